@@ -1,0 +1,135 @@
+// Little-endian reads built from bytes, record layouts as named fields, and the byte
+// cursor that walks the variable part of the e-file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "gamefiles/run_error.h"
+
+namespace tarvik {
+
+using TBytes = std::span<const std::uint8_t>;
+
+// One field of a record layout: where it starts and how many bytes it takes.
+struct TField {
+    std::size_t offset;
+    std::size_t size;
+    constexpr std::size_t End() const { return offset + size; }
+};
+
+// A read outside its buffer is a fault of the program, never of the file: every
+// caller has already checked what the file holds.
+inline void CheckInside(TBytes bytes, std::size_t offset, std::size_t size)
+{
+    if (offset > bytes.size() || size > bytes.size() - offset)
+        throw std::out_of_range("read of " + std::to_string(size) + " bytes at offset " +
+                                std::to_string(offset) + " outside a buffer of " +
+                                std::to_string(bytes.size()));
+}
+
+inline std::uint8_t u8at(TBytes bytes, std::size_t offset)
+{
+    CheckInside(bytes, offset, 1);
+    return bytes[offset];
+}
+
+inline std::uint16_t u16le(TBytes bytes, std::size_t offset)
+{
+    CheckInside(bytes, offset, 2);
+    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+inline std::uint32_t u32le(TBytes bytes, std::size_t offset)
+{
+    CheckInside(bytes, offset, 4);
+    return static_cast<std::uint32_t>(bytes[offset]) |
+           (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
+           (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) |
+           (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+}
+
+inline std::int32_t i32le(TBytes bytes, std::size_t offset)
+{
+    return static_cast<std::int32_t>(u32le(bytes, offset));
+}
+
+// The equipment record's nation mask is the one big-endian field of the game's files.
+inline std::uint32_t u32be(TBytes bytes, std::size_t offset)
+{
+    CheckInside(bytes, offset, 4);
+    return (static_cast<std::uint32_t>(bytes[offset]) << 24) |
+           (static_cast<std::uint32_t>(bytes[offset + 1]) << 16) |
+           (static_cast<std::uint32_t>(bytes[offset + 2]) << 8) |
+           static_cast<std::uint32_t>(bytes[offset + 3]);
+}
+
+// A text field of fixed size: its characters before the first NUL byte, all of them if
+// there is none.
+inline std::string_view TextField(TBytes bytes, std::size_t offset, std::size_t size)
+{
+    CheckInside(bytes, offset, size);
+    std::size_t length = 0;
+    while (length < size && bytes[offset + length] != 0)
+        ++length;
+    return {reinterpret_cast<const char*>(bytes.data() + offset), length};
+}
+
+inline std::string_view AsText(TBytes bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Walks a buffer; a read past its end is a TRunError that names the file and the offset.
+class TByteCursor {
+public:
+    TByteCursor(TBytes bytes, std::size_t position, std::string file, std::string limitNote)
+        : bytes_(bytes), position_(position), file_(std::move(file)), limitNote_(std::move(limitNote))
+    {
+    }
+
+    std::size_t Position() const { return position_; }
+
+    void Need(std::size_t size, std::string_view what) const
+    {
+        if (position_ > bytes_.size() || size > bytes_.size() - position_)
+            throw TRunError(file_, AtOffset(position_),
+                            std::string(what) + " runs past " + limitNote_);
+    }
+
+    std::uint8_t U8(std::string_view what)
+    {
+        Need(1, what);
+        return bytes_[position_++];
+    }
+
+    std::uint16_t U16(std::string_view what)
+    {
+        Need(2, what);
+        const std::uint16_t value = u16le(bytes_, position_);
+        position_ += 2;
+        return value;
+    }
+
+    TBytes Take(std::size_t size, std::string_view what)
+    {
+        Need(size, what);
+        const TBytes taken = bytes_.subspan(position_, size);
+        position_ += size;
+        return taken;
+    }
+
+    void Skip(std::size_t size, std::string_view what) { Take(size, what); }
+
+private:
+    TBytes bytes_;
+    std::size_t position_;
+    std::string file_;
+    std::string limitNote_;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,74 @@
+// The campaign file (a 44-byte header, then one 636-byte record per scenario) and the
+// scenario text files, whose first line is a scenario's title.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gamefiles/bytes.h"
+#include "gamefiles/efile.h"
+#include "gamefiles/file_source.h"
+#include "gamefiles/text_list.h"
+
+namespace tarvik {
+
+namespace scenario_record {
+inline constexpr std::size_t kSize = 636;
+inline constexpr TField cap{0, 2};
+inline constexpr TField fileName{8, 20};
+inline constexpr std::size_t kOutcomes = 4;  // BV, V, TV, Ls
+constexpr TField OutcomeFigure(std::size_t k) { return {88 + 82 * k, 2}; }
+constexpr TField Branch(std::size_t k) { return {416 + 30 * k, 6}; }
+namespace branch {
+inline constexpr TField primary{0, 2};
+inline constexpr TField flag{2, 2};
+inline constexpr TField alternative{4, 2};
+}  // namespace branch
+static_assert(OutcomeFigure(3).End() <= Branch(0).offset);
+static_assert(Branch(3).End() <= kSize);
+}  // namespace scenario_record
+
+namespace campaign_file {
+inline constexpr std::size_t kHeader = 44;
+inline constexpr std::size_t kScenarios = 50;
+inline constexpr std::size_t kCapacity = kHeader + kScenarios * scenario_record::kSize + 100;
+}  // namespace campaign_file
+
+inline constexpr std::uint16_t kLossMarker = 255;
+inline constexpr std::uint16_t kWinMarker = 254;
+
+struct TCampaignImage {
+    std::string path;
+    std::string scenarioFolder;
+    std::array<std::uint8_t, campaign_file::kCapacity> bytes{};
+    std::size_t length = 0;  // bytes the file held, up to the capacity
+
+    // The record of scenario s, or a TRunError when s is past the 50 records or the
+    // record does not lie wholly inside the file; `why` says what it was wanted for.
+    TBytes Record(std::uint16_t s, std::string_view why) const;
+
+    void Clear();
+};
+
+// Reads `scenarioFolder` + `campaignFile` into `campaign`.
+void ReadCampaignFile(TCampaignImage& campaign, TFileSource& files, const std::string& scenarioFolder,
+                      std::string_view campaignFile, const std::string& efilePath);
+
+// The scenario (or kLossMarker, kWinMarker) that follows outcome k of scenario s.
+std::uint16_t NextScenario(const TCampaignImage& campaign, std::uint16_t s, std::size_t k, const TEFileImage& efile);
+
+// The name of scenario s's text file: its fileName less the last three characters,
+// then "txt".
+std::string ScenarioTextName(const TCampaignImage& campaign, std::uint16_t s);
+
+// Loads scenario s's text file into `scenarioText` and returns its first line.
+std::string_view ScenarioTitle(const TCampaignImage& campaign, std::uint16_t s, TTextList& scenarioText,
+                               TFileSource& files);
+
+std::uint16_t OutcomeFigure(const TCampaignImage& campaign, std::uint16_t s, std::size_t k);
+std::uint16_t Cap(const TCampaignImage& campaign, std::uint16_t s);
+
+}  // namespace tarvik

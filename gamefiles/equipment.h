@@ -1,0 +1,78 @@
+// The equipment database: equip97.eqp (fixed 73-byte records placed by id), equip97.txt
+// (equipment names by id) and gui97.txt (nation names).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gamefiles/bytes.h"
+#include "gamefiles/file_source.h"
+#include "gamefiles/text_list.h"
+
+namespace tarvik {
+
+namespace equip_record {
+inline constexpr std::size_t kSize = 73;
+inline constexpr TField id{0, 2};
+inline constexpr TField unitClass{2, 1};
+inline constexpr TField cost{21, 1};
+inline constexpr TField nationMask{30, 4};  // big-endian
+static_assert(nationMask.End() <= kSize);
+}  // namespace equip_record
+
+namespace equip_file {
+inline constexpr std::size_t kCount = 0;    // u16 record count
+inline constexpr std::size_t kRecords = 2;  // record k at 2 + 73k
+inline constexpr std::size_t kMaxRecords = 10001;
+inline constexpr std::size_t kMaxBytes = kRecords + kMaxRecords * equip_record::kSize;
+}  // namespace equip_file
+
+inline constexpr std::size_t kEquipSlots = 10001;  // ids 0..10000
+inline constexpr std::uint16_t kMaxEquipId = 10000;
+
+// TEquipTable: one record per id, whole as the file holds it. An id that no record of
+// the current file names, or one past 10000, reads as all zero bytes.
+class TEquipTable {
+public:
+    void Clear() { bytes_.fill(0); }
+
+    TBytes Record(std::uint16_t id) const
+    {
+        if (id > kMaxEquipId)
+            return TBytes(kZeroRecord);
+        return TBytes(bytes_).subspan(std::size_t{id} * equip_record::kSize, equip_record::kSize);
+    }
+    std::uint8_t UnitClass(std::uint16_t id) const { return Record(id)[equip_record::unitClass.offset]; }
+    std::uint8_t Cost(std::uint16_t id) const { return Record(id)[equip_record::cost.offset]; }
+    std::uint32_t NationMask(std::uint16_t id) const { return u32be(Record(id), equip_record::nationMask.offset); }
+
+    void Store(std::uint16_t id, TBytes record);
+
+private:
+    static constexpr std::array<std::uint8_t, equip_record::kSize> kZeroRecord{};
+    std::array<std::uint8_t, kEquipSlots * equip_record::kSize> bytes_{};
+};
+
+// The nation number that a nation mask encodes: its count of leading zero bits, with
+// 0x4FFFFFFF and 0 giving 0 (no nation).
+int NationNumber(std::uint32_t nationMask);
+
+struct TEquipmentDatabase {
+    TEquipTable table;
+    std::vector<std::uint8_t> loadBuffer = std::vector<std::uint8_t>(equip_file::kMaxBytes);
+    TTextList equipNames;   // line k: the name of equipment id k
+    TTextList nationNames;  // line k: the name of nation k + 1
+
+    void Clear();
+};
+
+// Loads equip97.txt, gui97.txt and equip97.eqp from `gameFolder`, in that order.
+void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, const std::string& gameFolder);
+
+// Places the records of an equip97.eqp image; `path` names it in errors.
+void LoadEquipmentRecords(TEquipTable& table, TBytes file, const std::string& path);
+
+}  // namespace tarvik

@@ -1,0 +1,64 @@
+#include "gamefiles/paths.h"
+
+#include <array>
+#include <cctype>
+
+#include "gamefiles/file_source.h"
+
+namespace tarvik {
+
+std::string FolderOf(std::string_view path, TPathStyle style)
+{
+    if (style == TPathStyle::Posix) {
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string_view::npos)
+            return {};
+        return std::string(path.substr(0, slash == 0 ? 1 : slash));
+    }
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    const std::size_t last = path.find_last_of("\\/:");
+    if (last == std::string_view::npos)
+        return {};
+    std::size_t length = last + 1;
+    if (isSeparator(path[last]) && last > 0 && path[last - 1] != ':' && !isSeparator(path[last - 1]))
+        length = last;
+    return std::string(path.substr(0, length));
+}
+
+char FolderSeparator(TPathStyle style)
+{
+    return style == TPathStyle::Windows ? '\\' : '/';
+}
+
+std::string GameFolderOf(std::string_view efilePath, TPathStyle style)
+{
+    const char sep = FolderSeparator(style);
+    std::string folder = FolderOf(efilePath, style);
+    folder += sep;
+    folder += "..";
+    folder += sep;
+    return folder;
+}
+
+std::string WhyNotPlainFileName(std::string_view name)
+{
+    if (name.empty())
+        return "is empty";
+    if (name.find_first_of("/\\:") != std::string_view::npos)
+        return "holds a folder separator or a drive";
+    if (name == "." || name == "..")
+        return "names a folder";
+
+    // Windows opens a device for these names, also with an extension after them.
+    const std::string_view base = name.substr(0, name.find('.'));
+    static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+    for (std::string_view device : kPlain)
+        if (EqualIgnoringAsciiCase(base, device))
+            return "is the name of a device";
+    if (base.size() == 4 && std::isdigit(static_cast<unsigned char>(base[3])) && base[3] != '0' &&
+        (EqualIgnoringAsciiCase(base.substr(0, 3), "COM") || EqualIgnoringAsciiCase(base.substr(0, 3), "LPT")))
+        return "is the name of a device";
+    return {};
+}
+
+}  // namespace tarvik

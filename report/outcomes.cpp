@@ -1,0 +1,74 @@
+#include "report/outcomes.h"
+
+#include <array>
+#include <string_view>
+
+#include "gamefiles/run_error.h"
+#include "report/line_text.h"
+#include "report/summary.h"
+
+namespace tarvik {
+
+namespace {
+
+struct TOutcome {
+    std::string_view loss;
+    std::string_view win;
+    std::string_view prefix;
+};
+
+constexpr std::array<TOutcome, 4> kOutcomes = {{
+    {"BV: Loss", "BV: Win", "BV: "},
+    {"V: Loss", "V: Win", "V: "},
+    {"TV: Loss", "TV: Win", "TV: "},
+    {"Ls: Loss", "Ls: Win", "Ls: "},
+}};
+
+constexpr std::size_t kFirstOutcomeLine = 2;
+
+}  // namespace
+
+std::int32_t RemainingTurnPrestige(std::uint8_t limit, const TEFileImage& efile)
+{
+    const long long first = static_cast<long long>(efile.currentTurn) + 1;
+    std::int32_t sum = 0;
+    for (long long t = first; t <= limit && t <= efile_layout::kLastTurn; ++t)
+        sum += efile.TurnPrestige(t);
+    return sum;
+}
+
+void AddOutcomeLines(TReportLines& report, const TCampaignImage& campaign, const TEFileImage& efile,
+                     TTextList& scenarioText, TFileSource& files, std::string& line)
+{
+    const std::uint16_t current = efile.Scenario();
+    for (std::size_t k = 0; k < kOutcomes.size(); ++k) {
+        const std::uint16_t next = NextScenario(campaign, current, k, efile);
+        if (next == kLossMarker) {
+            report.Insert(kFirstOutcomeLine + k, kOutcomes[k].loss);
+        } else if (next == kWinMarker) {
+            report.Insert(kFirstOutcomeLine + k, kOutcomes[k].win);
+        } else {
+            const std::string_view title = ScenarioTitle(campaign, next, scenarioText, files);
+            line.assign(kOutcomes[k].prefix);
+            AppendNumber(line, OutcomeFigure(campaign, current, k));
+            line += "; ";
+            AppendName(line, title);
+            line += "; cap ";
+            AppendNumber(line, Cap(campaign, next));
+            report.Insert(kFirstOutcomeLine + k, line);
+        }
+    }
+
+    std::int32_t figure = 0;
+    for (std::size_t k = 0; k < kOutcomes.size(); ++k) {
+        // The Ls line has no turn limit of its own: it carries the TV line's figure.
+        if (k < efile.turnLimits.size())
+            figure = ScaleByPercent(RemainingTurnPrestige(efile.turnLimits[k], efile), efile.prestigePercent);
+        line.assign(report.Line(kFirstOutcomeLine + k));
+        line += "; turn prestige: ";
+        AppendNumber(line, figure);
+        report.Replace(kFirstOutcomeLine + k, line);
+    }
+}
+
+}  // namespace tarvik

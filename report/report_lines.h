@@ -1,0 +1,38 @@
+// TReportLines: the report as single-byte text lines, numbered from 0, held as one
+// buffer in which every line is followed by CR LF (so the whole text costs nothing).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvik {
+
+class TReportLines {
+public:
+    TReportLines();
+
+    void Clear();
+    void Append(std::string_view line);
+    // Inserts before line i; i equal to Count() appends. A larger i does nothing.
+    void Insert(std::size_t i, std::string_view line);
+    // Replaces the characters of line i; nothing happens when line i does not exist.
+    void Replace(std::size_t i, std::string_view line);
+    // The whole of line i without its CR LF; empty when line i does not exist.
+    std::string_view Line(std::size_t i) const;
+    std::size_t Count() const { return starts_.size(); }
+
+    // Every line followed by CR LF, the last one included.
+    std::string_view Text() const { return text_; }
+    // Holds exactly `text`, cut into lines at each CR LF; a last line without one gets it.
+    void SetText(std::string_view text);
+
+private:
+    std::size_t LineEnd(std::size_t i) const;  // where line i's CR LF starts
+
+    std::string text_;
+    std::vector<std::size_t> starts_;
+};
+
+}  // namespace tarvik

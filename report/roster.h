@@ -1,0 +1,45 @@
+// The roster: the unit records put in report order, then the core units listed under
+// class headers, one line each, with the army's value totalled.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "gamefiles/efile.h"
+#include "gamefiles/equipment.h"
+#include "report/report_lines.h"
+
+namespace tarvik {
+
+struct TReportOptions {
+    bool showName = false;
+    bool showNation = false;
+    bool showOverstr = false;
+    bool showKilled = false;
+    bool ezboard = false;
+};
+
+// Scratch room for the ordering, kept with the process-wide tables.
+struct TOrderScratch {
+    std::array<std::uint32_t, unit_record::kMaxUnits> keys{};
+    std::array<std::uint16_t, unit_record::kMaxUnits> order{};
+    std::array<TUnitRecord, unit_record::kMaxUnits> units{};
+};
+
+// Puts units 0..unitCount-1 in report order by (class position, equipment id) with the
+// exchange procedure whose order among equal keys the report keeps.
+void OrderUnits(TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch);
+
+// Empties `report`, lists the core units and returns armyValue.
+std::int32_t AddRosterLines(TReportLines& report, const TReportOptions& options, const TEFileImage& efile,
+                            const TEquipmentDatabase& equipment, std::string& scratchLine);
+
+// A unit's line; `scratchLine` is reused and holds the result.
+void BuildUnitLine(std::string& line, const TUnitRecord& unit, const TReportOptions& options,
+                   const TEFileImage& efile, const TEquipmentDatabase& equipment);
+
+// 12 x (cost of the equipment + cost of the transport, when there is one).
+std::int32_t PrestigeValue(const TUnitRecord& unit, const TEquipTable& table);
+
+}  // namespace tarvik

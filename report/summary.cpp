@@ -1,0 +1,110 @@
+#include "report/summary.h"
+
+#include <array>
+#include <string_view>
+
+#include "gamefiles/run_error.h"
+#include "report/line_text.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::array<std::string_view, 8> kKillPrefixes = {
+    "Killed:  AD ", "  ;  AT ", "  ;  ATY ", "  ;  INF ", "  ;  REC ", "  ;  TK ", "  ;  FTR ", "  ;  TB "};
+constexpr std::string_view kLossFirstPrefix = "Lost:  AD ";
+
+void AppendTotalsLines(TReportLines& report, const std::array<std::int32_t, 8>& totals, std::string_view first,
+                       std::string& line)
+{
+    line.clear();
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        line += i == 0 ? first : kKillPrefixes[i];
+        AppendNumber(line, totals[i]);
+        sum += static_cast<std::uint32_t>(totals[i]);
+    }
+    report.Append(line);
+    line.assign("Total: ");
+    AppendNumber(line, static_cast<std::int32_t>(sum));
+    report.Append(line);
+}
+
+}  // namespace
+
+THexSums SumHexPrestige(const TEFileImage& efile)
+{
+    const TBytes cells = efile.HexMap();
+    const std::uint8_t sideMask = efile.side == 0 ? 0x0E : efile.side == 1 ? 0x70 : 0x00;
+    THexSums sums;
+    for (std::size_t at = 0; at < cells.size(); at += efile_layout::kHexCellSize) {
+        if ((cells[at] >> 5) <= 1)
+            continue;
+        std::int32_t x = (cells[at + 2] & sideMask) != 0 ? 80 : 0;
+        std::int32_t h = x > 0 ? x : 40;
+        if ((cells[at + 1] & 0x0F) > 1) {
+            x *= 2;
+            h *= 2;
+        }
+        sums.vhSum += x;
+        sums.allHexSum += h;
+    }
+    return sums;
+}
+
+std::int32_t ScaleByPercent(std::int32_t v, std::int32_t percent)
+{
+    const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(percent));
+    return product / 100;
+}
+
+std::string_view CurrentScenarioName(const TEFileImage& efile)
+{
+    const std::uint16_t scenario = efile.Scenario();
+    if (scenario >= campaign_state::kScenarioCount)
+        throw TRunError(efile.path, AtOffset(efile.ScenarioOffsetInFile()),
+                        "the current scenario " + std::to_string(scenario) + " is past the " +
+                            std::to_string(campaign_state::kScenarioCount) + " scenarios of a campaign");
+    return efile.ScenarioName(scenario);
+}
+
+void AddSummaryLines(TReportLines& report, std::int32_t armyValue, const TEFileImage& efile, std::string& line)
+{
+    const std::string_view scenarioName = CurrentScenarioName(efile);
+    const THexSums sums = SumHexPrestige(efile);
+
+    line.assign("Total army value ");
+    AppendNumber(line, armyValue);
+    line += " Current prestige is ";
+    AppendNumber(line, efile.prestige);
+    report.Replace(0, line);
+    report.Insert(1, "");
+    report.Append("");
+    AppendTotalsLines(report, efile.killedTotals, kKillPrefixes[0], line);
+    AppendTotalsLines(report, efile.lostTotals, kLossFirstPrefix, line);
+    report.Append("");
+    static constexpr std::array<std::string_view, 4> kTallies = {"BV ", "V ", "TV ", "L "};
+    for (std::size_t i = 0; i < kTallies.size(); ++i) {
+        line.assign(kTallies[i]);
+        AppendNumber(line, efile.resultCounts[i]);
+        report.Append(line);
+    }
+
+    line.assign("Current scenario: ");
+    AppendName(line, scenarioName);
+    line += "; VH prestige is ";
+    AppendNumber(line, ScaleByPercent(sums.vhSum, efile.prestigePercent));
+    line += "; All hex prestige is ";
+    AppendNumber(line, ScaleByPercent(sums.allHexSum, efile.prestigePercent));
+    report.Insert(0, line);
+}
+
+void AddLegendLines(TReportLines& report)
+{
+    report.Append("");
+    report.Append("* <- original core or experienced prototype");
+    report.Append("*** <- inexperienced core or new prototype");
+    report.Append("pp <- prestige points");
+}
+
+}  // namespace tarvik

@@ -1,0 +1,19 @@
+// The CSV export: the report's lines as comma-separated records.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+// The report text with every ";" turned into ",". A field (the text between two ";")
+// that holds a "," or a double quote is enclosed in double quotes, each double quote
+// doubled, so that a name with a comma stays one field.
+void BuildCsv(std::string_view reportText, std::string& csv);
+
+// Writes `bytes` to `path` through a temporary file in the same folder renamed over it,
+// so that a failed save leaves an existing file as it was. Throws TRunError with the
+// path and the system's reason.
+void SaveFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace tarvik

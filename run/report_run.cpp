@@ -1,0 +1,99 @@
+#include "run/report_run.h"
+
+#include <new>
+
+#include "gamefiles/paths.h"
+#include "gamefiles/run_error.h"
+#include "report/outcomes.h"
+#include "report/summary.h"
+#include "run/csv_export.h"
+
+namespace tarvik {
+
+void TWindowOps::SaveCsvFile(const std::string& path, std::string_view bytes)
+{
+    SaveFileAtomically(path, bytes);
+}
+
+bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efilePath, const TReportOptions& options)
+{
+    // Every run starts from zeroed tables, so a report depends only on its own files.
+    tables.equipment.Clear();
+    tables.scenarioText.Clear();
+    tables.campaign.Clear();
+    tables.report.Clear();
+
+    const std::string gameFolder = GameFolderOf(efilePath);
+    LoadEquipmentDatabase(tables.equipment, files, gameFolder);
+    ReadEFile(tables.efile, files, efilePath);
+    const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
+    ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
+    OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
+    const std::int32_t armyValue = AddRosterLines(tables.report, options, tables.efile, tables.equipment, tables.line);
+    if (tables.report.Count() == 0)
+        return false;
+    AddSummaryLines(tables.report, armyValue, tables.efile, tables.line);
+    AddOutcomeLines(tables.report, tables.campaign, tables.efile, tables.scenarioText, files, tables.line);
+    AddLegendLines(tables.report);
+    return true;
+}
+
+namespace {
+
+// The report to the clipboard, then on Yes into a CSV file. The text box shows the
+// report before and after, and the CSV text while the save chooser is open.
+TRunEnd Export(TRunTables& tables, TWindowOps& window)
+{
+    const std::string_view report = tables.report.Text();
+    window.ShowText(report);
+    window.CopyToClipboard(report);
+    if (!window.AskYesNo(kSaveQuestion))
+        return TRunEnd::Reported;
+    BuildCsv(report, tables.csv);
+    window.ShowText(tables.csv);
+    const std::optional<std::string> path = window.ChooseCsvFile();
+    TRunEnd end = TRunEnd::Reported;
+    if (path) {
+        try {
+            window.SaveCsvFile(*path, tables.csv);
+        } catch (const TRunError& error) {
+            // The e-file is fine: the report stays, and the message says what failed.
+            window.ShowText(report);
+            window.ShowMessage(TMessageKind::Error, kCsvNotSaved, error.Cause());
+            return TRunEnd::CsvNotSaved;
+        }
+    }
+    window.ShowText(report);
+    return end;
+}
+
+}  // namespace
+
+TRunEnd RunReport(TRunTables& tables, TFileSource& files, TWindowOps& window)
+{
+    const std::optional<std::string> efilePath = window.ChooseEFile();
+    if (!efilePath)
+        return TRunEnd::Cancelled;
+    std::string cause;
+    try {
+        const TReportOptions options = window.ReadOptions();
+        if (!BuildReport(tables, files, *efilePath, options)) {
+            window.ShowText(kNoCoreUnits);
+            window.ShowMessage(TMessageKind::Information, kNoCoreUnits, {});
+            return TRunEnd::NoCoreUnits;
+        }
+        return Export(tables, window);
+    } catch (const TRunError& error) {
+        cause = error.Cause();
+    } catch (const std::bad_alloc&) {
+        cause = "not enough memory for the report";
+    } catch (const std::exception& error) {
+        cause = error.what();
+    }
+    tables.report.Clear();
+    window.ShowText({});
+    window.ShowMessage(TMessageKind::Error, kCheckYourEFile, cause);
+    return TRunEnd::Failed;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,35 @@
+// The report run: one press of the button, from the open dialog to the export, inside
+// one failure scope.
+#pragma once
+
+#include <string>
+
+#include "gamefiles/file_source.h"
+#include "run/run_tables.h"
+#include "run/window_ops.h"
+
+namespace tarvik {
+
+inline constexpr std::string_view kNoCoreUnits = "No core units";
+inline constexpr std::string_view kCheckYourEFile = "Error! Check your e-file!";
+inline constexpr std::string_view kSaveQuestion = "Save at Excel format?";
+inline constexpr std::string_view kCsvNotSaved = "Could not save the CSV file.";
+
+enum class TRunEnd {
+    Cancelled,    // the open dialog was cancelled; nothing changed
+    NoCoreUnits,  // the e-file lists no core unit
+    Reported,     // the report was built and exported
+    Failed,       // "Error! Check your e-file!"
+    CsvNotSaved,  // the report stands, but the CSV file could not be saved
+};
+
+// Reads the game's files for `efilePath` and builds the report into tables.report.
+// Returns false when no core unit is listed (the report is then empty). Throws
+// TRunError, or std::exception for any other failure.
+bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efilePath,
+                 const TReportOptions& options);
+
+// One whole run through the front end's window operations.
+TRunEnd RunReport(TRunTables& tables, TFileSource& files, TWindowOps& window);
+
+}  // namespace tarvik

@@ -1,0 +1,31 @@
+// The process-wide tables of fixed capacity, owned by one object that the front end
+// creates once; every run reuses them.
+#pragma once
+
+#include <string>
+
+#include "gamefiles/campaign.h"
+#include "gamefiles/efile.h"
+#include "gamefiles/equipment.h"
+#include "gamefiles/text_list.h"
+#include "report/report_lines.h"
+#include "report/roster.h"
+
+namespace tarvik {
+
+struct TRunTables {
+    TEquipmentDatabase equipment;
+    TEFileImage efile;
+    TCampaignImage campaign;
+    TTextList scenarioText;
+    TReportLines report;
+    TOrderScratch orderScratch;
+    std::string line;  // the line being built
+    std::string csv;   // the CSV text being saved
+
+    TRunTables() { line.reserve(4096); }
+    TRunTables(const TRunTables&) = delete;
+    TRunTables& operator=(const TRunTables&) = delete;
+};
+
+}  // namespace tarvik
