@@ -1,12 +1,28 @@
-// The readers of the game's files: text lists, the equipment database, the e-file and
-// the campaign file.
+// The readers of the game's files: text lists, the equipment database, the e-file, the
+// campaign file and scenario texts, and the names and paths taken from them.
 #include <gtest/gtest.h>
 
+#include "gamefiles/campaign.h"
 #include "gamefiles/equipment.h"
+#include "gamefiles/paths.h"
 #include "gamefiles/text_list.h"
+#include "tests/test_support.h"
 
 namespace tarvik {
 namespace {
+
+using namespace tarvik::testing;
+using writer::TEquip;
+
+std::string CauseOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const TRunError& error) {
+        return error.Cause();
+    }
+    return "no failure";
+}
 
 TEST(TextList, CutsLinesAtCrLfLoneCrLoneLfAndStopsAtNul)
 {
@@ -19,18 +35,382 @@ TEST(TextList, CutsLinesAtCrLfLoneCrLoneLfAndStopsAtNul)
         {"A\n\rB", {"A", "", "B"}},
         {"A\rB", {"A", "B"}},
         {std::string("A\n\0B", 4), {"A"}},
+        {std::string("A\0B", 3), {"A"}},
         {"A\r\n", {"A"}},
+        {"A", {"A"}},
         {"", {}},
         {std::string("\0A", 2), {}},
         {"\r\nTitle", {"", "Title"}},
     };
     for (const TCase& c : cases) {
         TTextList list;
-        list.Parse(TBytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()));
+        list.Parse(Span(c.bytes));
         ASSERT_EQ(list.Count(), c.lines.size()) << c.bytes;
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(list.Line(i), c.lines[i]);
     }
+}
+
+TEST(TextList, AskingForAMissingLineFailsNamingTheFileAndTheLine)
+{
+    writer::TMemoryFileSource files;
+    files.Put("/game/equip97.txt", writer::TextFile({"a", "b"}));
+    TTextList list;
+    list.Load(files, "/game/equip97.txt");
+    EXPECT_EQ(list.LineOrFail(1, "x"), "b");
+    EXPECT_EQ(CauseOf([&] { list.LineOrFail(2, "the name of equipment 2"); }),
+              "/game/equip97.txt: has no line 2 for the name of equipment 2 (it has 2 lines, numbered from 0)");
+    EXPECT_NE(CauseOf([&] { list.LineOrFail(-1, "the name of nation 0"); }).find("no line -1"), std::string::npos);
+}
+
+TEST(EquipmentDatabase, PlacesRecordsByIdWithTheLaterOfTwoEqualIdsWinning)
+{
+    TEquipTable table;
+    LoadEquipmentRecords(table, Span(writer::EquipFile({{7, 1, 10, 0}, {3, 2, 20, 0}, {7, 8, 30, 0}})), "eqp");
+    EXPECT_EQ(table.UnitClass(3), 2);
+    EXPECT_EQ(table.Cost(3), 20);
+    EXPECT_EQ(table.UnitClass(7), 8);
+    EXPECT_EQ(table.Cost(7), 30);
+    // Slots no record names, and ids past the table, read as zero.
+    EXPECT_EQ(table.UnitClass(5), 0);
+    EXPECT_EQ(table.NationMask(5), 0u);
+    EXPECT_EQ(table.Cost(65535), 0);
+}
+
+TEST(EquipmentDatabase, LoadsACountOfZeroAndIgnoresBytesAfterTheLastRecord)
+{
+    TEquipTable table;
+    EXPECT_NO_THROW(LoadEquipmentRecords(table, Span(writer::EquipFile({})), "eqp"));
+    writer::TFileBytes longer = writer::EquipFile({{4, 3, 9, 0}});
+    longer.resize(longer.size() + 30, 0xFF);
+    LoadEquipmentRecords(table, Span(longer), "eqp");
+    EXPECT_EQ(table.UnitClass(4), 3);
+}
+
+TEST(EquipmentDatabase, RefusesFilesThatDoNotHoldWhatTheirCountSays)
+{
+    struct TCase {
+        writer::TFileBytes bytes;
+        std::string cause;
+    };
+    writer::TFileBytes oneByte = {1};
+    writer::TFileBytes badId = writer::EquipFile({{1, 0, 0, 0}, {10001, 0, 0, 0}});
+    const std::vector<TCase> cases = {
+        {oneByte, "eqp: holds 1 bytes, too short for its record count"},
+        {writer::EquipFile({{1, 0, 0, 0}, {2, 0, 0, 0}}, 3), "eqp: holds 148 bytes, but its 3 records need 221"},
+        {writer::EquipFile({}, 10002), "eqp: record count 10002 is above 10001 (offset 0)"},
+        {badId, "eqp: record 1 has the id 10001, above 10000 (offset 75)"},
+    };
+    for (const TCase& c : cases) {
+        TEquipTable table;
+        EXPECT_EQ(CauseOf([&] { LoadEquipmentRecords(table, Span(c.bytes), "eqp"); }), c.cause);
+    }
+}
+
+TEST(EquipmentDatabase, NationNumberCountsLeadingZeroBitsWithTwoMasksMeaningNoNation)
+{
+    const std::vector<std::pair<std::uint32_t, int>> cases = {
+        {0x40000000, 1}, {0x20000000, 2}, {0x01000000, 7}, {0x00800000, 8}, {0x00000001, 31},
+        {0x4FFFFFFE, 1}, {0x4FFFFFFF, 0}, {0x00000000, 0}, {0x80000000, 0}, {0xC0000000, 0},
+    };
+    for (const auto& [mask, nation] : cases)
+        EXPECT_EQ(NationNumber(mask), nation) << std::hex << mask;
+}
+
+TEST(EquipmentDatabase, ReadsTheNationMaskBigEndian)
+{
+    TEquipTable table;
+    LoadEquipmentRecords(table, Span(writer::EquipFile({{17, 2, 20, 0x01000000}})), "eqp");
+    EXPECT_EQ(NationNumber(table.NationMask(17)), 7);
+}
+
+TEST(EFile, EmptySectionsPutTheCampaignStateSixBytesAfterTheFixedPart)
+{
+    writer::TEFile spec;
+    spec.scenario = 7;
+    spec.campaignFile = "ABCDEFGHIJKLMNOPQRSTU";  // 21 characters, no NUL
+    spec.scenarioNames[7] = std::string(200, 'N');
+    TEFileImage efile;
+    LoadEFile(efile, spec);
+    EXPECT_EQ(efile.campaignStateOffset, 23310u);
+    EXPECT_EQ(efile.Scenario(), 7);
+    EXPECT_EQ(efile.CampaignFile(), "ABCDEFGHIJKLMNOPQRSTU");
+    EXPECT_EQ(efile.ScenarioName(7), std::string(200, 'N'));
+}
+
+TEST(EFile, NameEntriesTakeFourBytesAndTheirLength)
+{
+    writer::TEFile spec;
+    spec.names1 = {"", "Exactly Twenty Chars", "Owl"};
+    spec.names2 = {"Second"};
+    spec.units = {Unit(1)};
+    TEFileImage efile;
+    LoadEFile(efile, spec);
+    EXPECT_EQ(efile.nameTable1.count, 3);
+    EXPECT_EQ(efile.Name(efile.nameTable1, 0), "");
+    EXPECT_EQ(efile.Name(efile.nameTable1, 1), "Exactly Twenty Chars");
+    EXPECT_EQ(efile.Name(efile.nameTable1, 2), "Owl");
+    EXPECT_EQ(efile.Name(efile.nameTable1, 3), "");  // past the entry count
+    EXPECT_EQ(efile.Name(efile.nameTable2, 0), "Second");
+    EXPECT_EQ(efile.campaignStateOffset, 23304u + 6 + 4 + 24 + 7 + 10 + 65);
+}
+
+TEST(EFile, DecodesEveryUnitFieldAtItsOffset)
+{
+    writer::TEFile spec;
+    TUnitRecord unit{0x04, 0x16, 513, 1027, 2049, 300, 60, 12, 1, 14, {1, 2, 3, 4, 5, 6, 7, 8}};
+    spec.units = {unit, Unit(9)};
+    TEFileImage efile;
+    LoadEFile(efile, spec);
+    ASSERT_EQ(efile.unitCount, 2);
+    const TUnitRecord& u = efile.units[0];
+    EXPECT_EQ(u.flags0, 0x04);
+    EXPECT_EQ(u.flags1, 0x16);
+    EXPECT_EQ(u.nameSlot, 513);
+    EXPECT_EQ(u.equipId, 1027);
+    EXPECT_EQ(u.transportId, 2049);
+    EXPECT_EQ(u.experience, 300);
+    EXPECT_EQ(u.abilityRecord, 60);
+    EXPECT_EQ(u.strength, 12);
+    EXPECT_EQ(u.hideMark, 1);
+    EXPECT_EQ(u.overStrength, 14);
+    EXPECT_EQ(u.kills, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(efile.units[1].equipId, 9);
+}
+
+TEST(EFile, TakesTheHeaderFieldsFromTheirOffsets)
+{
+    writer::TEFile spec;
+    spec.turnLimits = {3, 4, 185};
+    spec.side = 1;
+    spec.turnPrestige = {{1, 11}, {185, 999}};
+    spec.currentTurn = 65535;
+    spec.prestige = 60000;
+    spec.prestigePercent = -250;
+    spec.abilityNumbers[0] = 4;
+    spec.abilityNumbers[59] = 34;
+    spec.lostTotals = {-1, 2, 3, 4, 5, 6, 7, 2147483647};
+    spec.killedTotals = {8, 7, 6, 5, 4, 3, 2, -2147483647 - 1};
+    spec.resultCounts = {1, 2, 3, 65535};
+    TEFileImage efile;
+    LoadEFile(efile, spec);
+    EXPECT_EQ(efile.turnLimits, (std::array<std::uint8_t, 3>{3, 4, 185}));
+    EXPECT_EQ(efile.side, 1);
+    EXPECT_EQ(efile.TurnPrestige(1), 11);
+    EXPECT_EQ(efile.TurnPrestige(185), 999);
+    EXPECT_EQ(efile.TurnPrestige(186), 0);
+    EXPECT_EQ(efile.currentTurn, 65535);
+    EXPECT_EQ(efile.prestige, 60000);
+    EXPECT_EQ(efile.prestigePercent, -250);
+    EXPECT_EQ(efile.AbilityNumber(1), 4);
+    EXPECT_EQ(efile.AbilityNumber(60), 34);
+    EXPECT_EQ(efile.lostTotals[0], -1);
+    EXPECT_EQ(efile.lostTotals[7], 2147483647);
+    EXPECT_EQ(efile.killedTotals[7], -2147483647 - 1);
+    EXPECT_EQ(efile.resultCounts[3], 65535);
+}
+
+TEST(EFile, FlagsPastTheCampaignStateReadAsClear)
+{
+    writer::TEFile spec;
+    spec.flags = {{1, 1}, {621, 1}, {10621, 1}};
+    spec.trailingBytes = 64;
+    TEFileImage efile;
+    LoadEFile(efile, spec);
+    EXPECT_TRUE(efile.FlagSet(1));
+    EXPECT_FALSE(efile.FlagSet(2));
+    EXPECT_TRUE(efile.FlagSet(621));
+    EXPECT_TRUE(efile.FlagSet(10621));   // byte 10648, the block's last
+    EXPECT_FALSE(efile.FlagSet(10622));  // past the block
+}
+
+TEST(EFile, AShortFileReadsAsZeroAndALongOneAsItsFirst100000Bytes)
+{
+    writer::TMemoryFileSource files;
+    files.Put("/g/short.sav", writer::TFileBytes(100, 0));
+    TEFileImage efile;
+    ReadEFile(efile, files, "/g/short.sav");
+    EXPECT_EQ(efile.unitCount, 0);
+    EXPECT_EQ(efile.campaignStateOffset, 23310u);
+
+    writer::TEFile spec;
+    spec.units = {Unit(3)};
+    writer::TFileBytes longer = writer::EFile(spec);
+    longer.resize(150000, 0x77);
+    files.Put("/g/long.sav", longer);
+    ReadEFile(efile, files, "/g/long.sav");
+    EXPECT_EQ(efile.bytesRead, 100000u);
+    EXPECT_EQ(efile.units[0].equipId, 3);
+}
+
+TEST(EFile, RefusesFilesBeyondTheLimitsOfTheDataModel)
+{
+    struct TCase {
+        std::string name;
+        writer::TEFile spec;
+        std::string cause;
+    };
+    std::vector<TCase> cases;
+    {
+        writer::TEFile spec;
+        spec.names1 = {std::string(21, 'x')};
+        cases.push_back({"a name longer than 20", spec,
+                         "GAME01.SAV: name 0 of the first name section is 21 characters long, more than 20 "
+                         "(offset 23306)"});
+    }
+    {
+        writer::TEFile spec;
+        spec.units.assign(1001, Unit(1));
+        cases.push_back({"more than 1000 units", spec, "GAME01.SAV: the unit count 1001 is above 1000 (offset 23308)"});
+    }
+    {
+        writer::TEFile spec;
+        spec.units.assign(1000, Unit(1));
+        spec.names1.assign(150, std::string(20, 'n'));
+        cases.push_back({"a variable part past 100000", spec,
+                         "GAME01.SAV: the 1000 unit records and the campaign state runs past the 100000 bytes that "
+                         "an e-file may use (offset 26910)"});
+    }
+    for (const TCase& c : cases) {
+        TEFileImage efile;
+        EXPECT_EQ(CauseOf([&] { LoadEFile(efile, c.spec); }), c.cause) << c.name;
+    }
+}
+
+TEST(EFile, RefusesASectionCountAbove10001)
+{
+    writer::TEFile spec;
+    writer::TFileBytes bytes = writer::EFile(spec);
+    bytes[23304] = 10002 & 0xFF;
+    bytes[23305] = 10002 >> 8;
+    writer::TMemoryFileSource files;
+    files.Put("/g/x.sav", bytes);
+    TEFileImage efile;
+    EXPECT_EQ(CauseOf([&] { ReadEFile(efile, files, "/g/x.sav"); }),
+              "/g/x.sav: the first name section has 10002 entries, more than 10001 (offset 23304)");
+}
+
+TEST(EFile, AVariablePartThatEndsExactlyAt100000IsAccepted)
+{
+    writer::TEFile spec;
+    spec.units.assign(1000, Unit(1));
+    // 23304 + 6 + 65000 + 10649 = 98959: 1041 bytes left for names.
+    spec.names1.assign(49, std::string(17, 'n'));  // 49 x 21 = 1029
+    spec.names2 = {std::string(8, 'm')};           // 12
+    spec.trailingBytes = 0;
+    TEFileImage efile;
+    LoadEFile(efile, spec);
+    EXPECT_EQ(efile.campaignStateOffset + campaign_state::kSize, 100000u);
+}
+
+TEST(CampaignFile, ABranchFollowsItsFlag)
+{
+    writer::TEFile spec;
+    spec.flags = {{5, 1}};
+    TEFileImage efile;
+    LoadEFile(efile, spec);
+    writer::TScenario scenario;
+    scenario.branches = {writer::TBranch{3, 0, 4}, writer::TBranch{3, 5, 4}, writer::TBranch{3, 6, 4},
+                         writer::TBranch{3, 60000, 254}};
+    writer::TMemoryFileSource files;
+    files.Put("/g/SCENARIO/C.CAM", writer::CampaignFile({scenario}));
+    TCampaignImage campaign;
+    ReadCampaignFile(campaign, files, "/g/SCENARIO/", "C.CAM", "e");
+    EXPECT_EQ(NextScenario(campaign, 0, 0, efile), 3);    // unconditional
+    EXPECT_EQ(NextScenario(campaign, 0, 1, efile), 3);    // flag set
+    EXPECT_EQ(NextScenario(campaign, 0, 2, efile), 4);    // flag clear
+    EXPECT_EQ(NextScenario(campaign, 0, 3, efile), 254);  // flag past the block: clear
+}
+
+TEST(CampaignFile, ScenarioTextNamesReplaceTheLastThreeCharactersWithTxt)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"OPENING.SCN", "OPENING.txt"}, {"ab", "abtxt"}, {"", "txt"}, {"xyz", "txt"},
+        {"TWENTY_CHARACTER.ABC", "TWENTY_CHARACTER.txt"},
+    };
+    for (const auto& [fileName, textName] : cases) {
+        writer::TScenario scenario;
+        scenario.fileName = fileName;
+        writer::TMemoryFileSource files;
+        files.Put("/g/SCENARIO/C.CAM", writer::CampaignFile({scenario}));
+        TCampaignImage campaign;
+        ReadCampaignFile(campaign, files, "/g/SCENARIO/", "C.CAM", "e");
+        EXPECT_EQ(ScenarioTextName(campaign, 0), textName);
+    }
+}
+
+TEST(CampaignFile, RefusesRecordsPastTheFileOrPastFiftyScenarios)
+{
+    writer::TMemoryFileSource files;
+    writer::TFileBytes bytes = writer::CampaignFile({writer::TScenario{}, writer::TScenario{}});
+    bytes.resize(bytes.size() - 1);
+    files.Put("/g/S/C.CAM", bytes);
+    TCampaignImage campaign;
+    ReadCampaignFile(campaign, files, "/g/S/", "C.CAM", "e");
+    EXPECT_NO_THROW(campaign.Record(0, "x"));
+    EXPECT_EQ(CauseOf([&] { campaign.Record(1, "the next scenario"); }),
+              "/g/S/C.CAM: the next scenario is scenario 1, whose record ends past the 1315 bytes the file holds "
+              "(offset 680)");
+    EXPECT_EQ(CauseOf([&] { campaign.Record(50, "the next scenario"); }),
+              "/g/S/C.CAM: the next scenario is scenario 50, past the 50 scenarios a campaign may hold");
+}
+
+TEST(CampaignFile, ReadsNoMoreThanItsCapacity)
+{
+    writer::TMemoryFileSource files;
+    writer::TFileBytes bytes(50000, 0x01);
+    files.Put("/g/S/C.CAM", bytes);
+    TCampaignImage campaign;
+    ReadCampaignFile(campaign, files, "/g/S/", "C.CAM", "e");
+    EXPECT_EQ(campaign.length, campaign_file::kCapacity);
+    EXPECT_NO_THROW(campaign.Record(49, "x"));
+}
+
+TEST(CampaignFile, NamesFromTheGameFilesMustBePlainFileNames)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"CAMPAIGN.CAM", true}, {"con.cam", false}, {"CON", false}, {"Nul.txt", false}, {"aux", false},
+        {"PRN.x.y", false},     {"COM1", false},    {"lpt9.scn", false}, {"COM0", true}, {"COM10", true},
+        {"CONSOLE.CAM", true},  {"../x", false},    {"..", false},  {".", false},   {"a/b", false},
+        {"a\\b", false},        {"C:x", false},     {"", false},    {"...", true},  {"\xE4.cam", true},
+    };
+    for (const auto& [name, plain] : cases)
+        EXPECT_EQ(WhyNotPlainFileName(name).empty(), plain) << name;
+}
+
+TEST(Paths, TheGameFolderIsTheEFilesFolderFollowedByParent)
+{
+    struct TCase {
+        TPathStyle style;
+        std::string efile;
+        std::string gameFolder;
+    };
+    const std::vector<TCase> cases = {
+        {TPathStyle::Windows, "C:\\Game\\Save\\x.sav", "C:\\Game\\Save\\..\\"},
+        {TPathStyle::Windows, "C:\\x.sav", "C:\\\\..\\"},
+        {TPathStyle::Windows, "C:x.sav", "C:\\..\\"},
+        {TPathStyle::Windows, "\\x.sav", "\\\\..\\"},
+        {TPathStyle::Windows, "\\\\server\\share\\x.sav", "\\\\server\\share\\..\\"},
+        {TPathStyle::Windows, "C:/Game/Save/x.sav", "C:/Game/Save\\..\\"},
+        {TPathStyle::Posix, "/home/p/game/SAVE/x.sav", "/home/p/game/SAVE/../"},
+        {TPathStyle::Posix, "/x.sav", "//../"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(GameFolderOf(c.efile, c.style), c.gameFolder) << c.efile;
+}
+
+TEST(Paths, AMissingNameIsFoundIgnoringCaseUnlessTwoEntriesMatch)
+{
+    writer::TMemoryFileSource files;
+    files.Put("/g/EQUIP97.TXT", {});
+    files.Put("/g/Scenario/A", {});
+    files.Put("/g/GUI97.TXT", {});
+    files.Put("/g/gui97.Txt", {});
+    EXPECT_EQ(files.Locate("/g/", "equip97.txt"), "/g/EQUIP97.TXT");
+    EXPECT_EQ(files.Locate("/g/", "SCENARIO"), "/g/Scenario");
+    EXPECT_EQ(files.Locate("/g/", "equip97.eqp"), "/g/equip97.eqp");
+    EXPECT_NE(CauseOf([&] { files.Locate("/g/", "gui97.txt"); }).find("match it but for upper and lower case"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,397 @@
+// The report builders: roster ordering, roster lines, summary and outcome lines, and
+// the report's line model.
+#include <gtest/gtest.h>
+
+#include "report/name_tables.h"
+#include "report/outcomes.h"
+#include "report/roster.h"
+#include "report/summary.h"
+#include "tests/test_support.h"
+
+namespace tarvik {
+namespace {
+
+using namespace tarvik::testing;
+
+TUnitRecord Tagged(std::uint16_t equipId, std::uint16_t tag)
+{
+    TUnitRecord unit = Unit(equipId);
+    unit.experience = tag;  // tells equal keys apart
+    return unit;
+}
+
+struct TOrderCase {
+    std::string name;
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> equipment;  // id -> class
+    std::vector<TUnitRecord> units;
+    std::vector<std::uint16_t> expectedTags;
+};
+
+TEST(RosterOrdering, KeepsTheExchangeProceduresOrderAmongEqualKeys)
+{
+    // Equipment ids are chosen so that the examples' ids stand for themselves, with
+    // a separate id per class where the examples share one.
+    const std::vector<TOrderCase> cases = {
+        {"no unit", {}, {}, {}},
+        {"one unit", {{5, 1}}, {Tagged(5, 1)}, {1}},
+        {"all equal keys keep their order", {{5, 1}}, {Tagged(5, 1), Tagged(5, 2), Tagged(5, 3)}, {1, 2, 3}},
+        {"a third record carries the first past the second",
+         {{5, 1}, {7, 2}},
+         {Tagged(5, 1), Tagged(5, 2), Tagged(7, 3)},
+         {3, 2, 1}},
+        {"a lower id of the same class", {{5, 1}, {3, 1}}, {Tagged(5, 1), Tagged(5, 2), Tagged(3, 3)}, {3, 2, 1}},
+        {"four units of three classes",
+         {{9, 3}, {5, 1}, {1, 0}},
+         {Tagged(9, 1), Tagged(5, 2), Tagged(5, 3), Tagged(1, 4)},
+         {4, 1, 3, 2}},
+        {"an unwritten slot sorts as class 0", {{5, 2}}, {Tagged(5, 1), Tagged(6, 2)}, {2, 1}},
+        {"a class past the table follows every defined one",
+         {{5, 23}, {6, 22}, {7, 0}},
+         {Tagged(5, 1), Tagged(6, 2), Tagged(7, 3)},
+         {3, 2, 1}},
+        {"display positions, not class numbers, decide",
+         {{1, 1}, {2, 2}, {3, 8}, {4, 4}},
+         {Tagged(1, 1), Tagged(2, 2), Tagged(3, 3), Tagged(4, 4)},
+         {2, 4, 3, 1}},
+    };
+    for (const TOrderCase& c : cases) {
+        TEquipTable table;
+        std::vector<writer::TEquip> records;
+        for (const auto& [id, unitClass] : c.equipment)
+            records.push_back({id, unitClass, 0, 0});
+        LoadEquipmentRecords(table, Span(writer::EquipFile(records)), "eqp");
+        writer::TEFile spec;
+        spec.units = c.units;
+        auto efile = std::make_unique<TEFileImage>();
+        LoadEFile(*efile, spec);
+        auto scratch = std::make_unique<TOrderScratch>();
+        OrderUnits(*efile, table, *scratch);
+        std::vector<std::uint16_t> tags;
+        for (std::size_t i = 0; i < efile->unitCount; ++i)
+            tags.push_back(efile->units[i].experience);
+        EXPECT_EQ(tags, c.expectedTags) << c.name;
+    }
+}
+
+// The equipment of the worked examples: id 17 Lancer Mk2 (class 2, cost 20, nation 7),
+// id 40 Hauler 3t (cost 5).
+struct TRosterFixture {
+    std::unique_ptr<TRunTables> tables = std::make_unique<TRunTables>();
+    writer::TEFile spec;
+
+    TRosterFixture()
+    {
+        writer::TSmallGame game;
+        game.equipNames.assign(41, "unused");
+        game.equipNames[17] = "Lancer Mk2";
+        game.equipNames[40] = "Hauler 3t";
+        game.nationNames = {"N1", "N2", "N3", "N4", "N5", "N6", "Kessland"};
+        game.equipment = {{17, 2, 20, 0x01000000}, {40, 7, 5, 0}};
+        LoadEquipment(tables->equipment, game);
+        spec.names1 = {"n0", "n1", "n2", "Grey Wolf"};
+        spec.abilityNumbers[0] = 40;
+        spec.abilityNumbers[1] = 4;
+    }
+
+    std::vector<std::string> Roster(const TReportOptions& options, std::int32_t* armyValue = nullptr)
+    {
+        LoadEFile(tables->efile, spec);
+        const std::int32_t value = AddRosterLines(tables->report, options, tables->efile, tables->equipment, tables->line);
+        if (armyValue != nullptr)
+            *armyValue = value;
+        return LinesOf(std::string(tables->report.Text()));
+    }
+};
+
+TEST(RosterLines, GiveTheWorkedExamplesExactly)
+{
+    struct TCase {
+        TReportOptions options;
+        TUnitRecord unit;
+        std::string header;
+        std::string line;
+        std::int32_t armyValue;
+    };
+    const std::vector<TCase> cases = {
+        {{}, {0, 0, 0, 17, 0, 250, 0, 10, 0, 0, {}}, "Tank", "Lancer Mk2 ; 10 bars ; 250 exp. ;      ;  ; 240 pp ", 240},
+        {{true, true, true, true, true},
+         {0, 0x14, 3, 17, 40, 0, 2, 12, 0, 13, {2, 1, 0, 2, 0, 0, 0, 0}},
+         "[u]Tank[/u]",
+         "*** Grey Wolf ; Lancer Mk2 (Hauler 3t) ; 12 bars ; 0 exp. ; Tank Killer ; Kessland ; 13 str. ; 5 killed ;  ; 0 pp ",
+         0},
+        {{true, false, true, true, false},
+         {0, 0, 0, 17, 40, 120, 1, 8, 0, 10, {}},
+         "Tank",
+         "Lancer Mk2 ; Lancer Mk2 (Hauler 3t) ; 8 bars ; 120 exp. ;  ;      ;      ;  ; 300 pp ",
+         300},
+    };
+    const std::vector<std::size_t> lengths = {51, 114, 85};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        TRosterFixture fixture;
+        fixture.spec.units = {cases[i].unit};
+        std::int32_t armyValue = -1;
+        const std::vector<std::string> lines = fixture.Roster(cases[i].options, &armyValue);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "");
+        EXPECT_EQ(lines[1], cases[i].header);
+        EXPECT_EQ(lines[2], cases[i].line);
+        EXPECT_EQ(lines[2].size(), lengths[i]);
+        EXPECT_EQ(armyValue, cases[i].armyValue);
+    }
+}
+
+TEST(RosterLines, ColumnsFollowTheUnitsFields)
+{
+    struct TCase {
+        std::string name;
+        TReportOptions options;
+        TUnitRecord unit;
+        std::string line;
+    };
+    const TReportOptions all{true, true, true, true, false};
+    const std::vector<TCase> cases = {
+        {"an ability record naming item 0", {}, {0, 0, 0, 17, 0, 5, 3, 10, 0, 0, {}},
+         "Lancer Mk2 ; 10 bars ; 5 exp. ;  ;  ; 240 pp "},
+        {"an ability record past the 60 records", {}, {0, 0, 0, 17, 0, 5, 61, 10, 0, 0, {}},
+         "Lancer Mk2 ; 10 bars ; 5 exp. ;  ;  ; 240 pp "},
+        {"over-strength 11", all, {0, 0, 0, 17, 0, 5, 0, 10, 0, 11, {}},
+         "Lancer Mk2 ; Lancer Mk2 ; 10 bars ; 5 exp. ;      ; Kessland ; 11 str. ;      ;  ; 240 pp "},
+        {"a starred unit with experience 1", {}, {0, 0x10, 0, 17, 0, 1, 0, 10, 0, 0, {}},
+         "* Lancer Mk2 ; 10 bars ; 1 exp. ;      ;  ; 0 pp "},
+        {"both name bits take the second table", {true}, {0, 0x06, 0, 17, 0, 1, 0, 10, 0, 0, {}},
+         "Second ; Lancer Mk2 ; 10 bars ; 1 exp. ;      ;  ; 240 pp "},
+        {"a name slot past the section's count", {true}, {0, 0x04, 9, 17, 0, 1, 0, 10, 0, 0, {}},
+         " ; Lancer Mk2 ; 10 bars ; 1 exp. ;      ;  ; 240 pp "},
+        {"a name with NUL, CR and LF bytes", {true}, {0, 0x04, 1, 17, 0, 1, 0, 10, 0, 0, {}},
+         "a b c d ; Lancer Mk2 ; 10 bars ; 1 exp. ;      ;  ; 240 pp "},
+        {"kills of 255 each", {false, false, false, true}, {0, 0, 0, 17, 0, 1, 0, 10, 0, 0, {255, 255, 255, 255, 255, 255, 255, 255}},
+         "Lancer Mk2 ; 10 bars ; 1 exp. ;      ; 2040 killed ;  ; 240 pp "},
+    };
+    for (const TCase& c : cases) {
+        TRosterFixture fixture;
+        fixture.spec.names1 = {"n0", std::string("a\0b\rc\nd", 7)};
+        fixture.spec.names2 = {"Second"};
+        fixture.spec.units = {c.unit};
+        const std::vector<std::string> lines = fixture.Roster(c.options);
+        ASSERT_EQ(lines.size(), 3u) << c.name;
+        EXPECT_EQ(lines[2], c.line) << c.name;
+    }
+}
+
+TEST(RosterLines, ListOnlyCoreUnitsWithOneHeaderPerClass)
+{
+    TRosterFixture fixture;
+    TUnitRecord leftOff = Unit(17);
+    leftOff.flags0 = 0x04;
+    TUnitRecord hidden = Unit(17);
+    hidden.hideMark = 1;
+    TUnitRecord other = Unit(40);  // class 7
+    fixture.spec.units = {leftOff, Unit(17), hidden, Unit(17), other};
+    const std::vector<std::string> lines = fixture.Roster({});
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1], "Tank");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "Ground Transport");
+}
+
+TEST(RosterLines, AClassWithoutAHeaderTextGetsAnEmptyHeader)
+{
+    for (const bool ezboard : {false, true}) {
+        auto tables = std::make_unique<TRunTables>();
+        writer::TSmallGame game;
+        game.equipNames = {"a", "Dock"};
+        game.equipment = {{1, 22, 3, 0}};
+        LoadEquipment(tables->equipment, game);
+        writer::TEFile spec;
+        spec.units = {Unit(1)};
+        LoadEFile(tables->efile, spec);
+        TReportOptions options;
+        options.ezboard = ezboard;
+        AddRosterLines(tables->report, options, tables->efile, tables->equipment, tables->line);
+        EXPECT_EQ(tables->report.Line(1), ezboard ? "[u][/u]" : "");
+    }
+}
+
+TEST(RosterLines, FailOnANameThatItsListDoesNotHold)
+{
+    struct TCase {
+        std::string name;
+        TReportOptions options;
+        TUnitRecord unit;
+        std::string cause;
+    };
+    const std::vector<TCase> cases = {
+        {"an equipment id past equip97.txt", {}, Unit(41), "has no line 41 for the name of equipment 41"},
+        {"a transport past equip97.txt", {}, {0, 0, 0, 17, 41, 0, 0, 0, 0, 0, {}},
+         "has no line 41 for the name of equipment 41"},
+        {"no nation for mask 0", {false, true}, Unit(40), "has no line -1 for the name of nation 0 of equipment 40"},
+        {"an equipment id past the table", {}, Unit(65535), "has no line 65535 for the name of equipment 65535"},
+    };
+    for (const TCase& c : cases) {
+        TRosterFixture fixture;
+        fixture.spec.units = {c.unit};
+        try {
+            fixture.Roster(c.options);
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const TRunError& error) {
+            EXPECT_NE(error.What().find(c.cause), std::string::npos) << c.name << ": " << error.Cause();
+        }
+    }
+}
+
+TEST(RosterLines, ATransportWithAnUnwrittenSlotCostsNothingButNeedsItsName)
+{
+    TRosterFixture fixture;
+    fixture.spec.units = {{0, 0, 0, 17, 39, 1, 0, 10, 0, 0, {}}};
+    const std::vector<std::string> lines = fixture.Roster({});
+    EXPECT_EQ(lines[2], "Lancer Mk2 (unused) ; 10 bars ; 1 exp. ;      ;  ; 240 pp ");
+}
+
+TEST(NameTables, ReadPastTheirEndAsEmpty)
+{
+    EXPECT_EQ(ClassName(0), "none");
+    EXPECT_EQ(ClassName(21), "Light Cruiser");
+    EXPECT_EQ(ClassName(22), "");
+    EXPECT_EQ(AbilityName(0), "");
+    EXPECT_EQ(AbilityName(22), "Aggressive Maneuver");
+    EXPECT_EQ(AbilityName(34), "Shock Tactics");
+    EXPECT_EQ(AbilityName(35), "");
+    EXPECT_EQ(ClassPosition(8), 3);
+    EXPECT_EQ(ClassPosition(200), 200);
+}
+
+TEST(Summary, HexCellsCountByKindMarksAndWeight)
+{
+    struct TCase {
+        std::uint8_t side;
+        writer::THexCell cell;
+        std::int32_t vh;
+        std::int32_t all;
+    };
+    const std::vector<TCase> cases = {
+        {0, {0, 0x3F, 0x0F, 0xFF}, 0, 0},    // kind 1: never counts
+        {0, {0, 0x40, 0x01, 0x00}, 0, 40},   // kind 2, no mark, weight 1
+        {0, {0, 0xE0, 0x02, 0x70}, 0, 80},   // the other side's marks, weight 2
+        {0, {0, 0x40, 0x00, 0x02}, 80, 80},  // a mark of side 0
+        {1, {0, 0x40, 0x0F, 0x10}, 160, 160},
+        {0, {0, 0x40, 0x00, 0x7E}, 80, 80},  // marks of both sides count for either
+        {1, {0, 0x40, 0x00, 0x7E}, 80, 80},
+        {2, {0, 0x40, 0x00, 0x7E}, 0, 40},   // another side: never a VH
+        {0, {0, 0x40, 0xF1, 0x81}, 0, 40},   // bits that are not read
+    };
+    for (const TCase& c : cases) {
+        writer::TEFile spec;
+        spec.side = c.side;
+        spec.hexCells = {c.cell, writer::THexCell{1799, c.cell.byte0, c.cell.byte1, c.cell.byte2}};
+        auto efile = std::make_unique<TEFileImage>();
+        LoadEFile(*efile, spec);
+        const THexSums sums = SumHexPrestige(*efile);
+        EXPECT_EQ(sums.vhSum, 2 * c.vh) << int(c.cell.byte0) << " " << int(c.cell.byte2);
+        EXPECT_EQ(sums.allHexSum, 2 * c.all);
+    }
+}
+
+TEST(Summary, ScaleByPercentWrapsToThirtyTwoBitsAndTruncatesTowardZero)
+{
+    const std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> cases = {
+        {199, 1, 1}, {-150, 1, -1}, {288000, 0, 0}, {288000, -50, -144000}, {1000, 120, 1200},
+        {288000, 10000, -14149672}, {-2147483647 - 1, 1, -21474836},
+    };
+    for (const auto& [v, percent, scaled] : cases)
+        EXPECT_EQ(ScaleByPercent(v, percent), scaled) << v << " x " << percent;
+}
+
+TEST(Summary, SurroundsTheRosterWithTheArmyKillLossAndTallyLines)
+{
+    writer::TEFile spec;
+    spec.prestige = 65535;
+    spec.killedTotals = {1, 2, 0, 3, 0, 0, 4, 0};
+    spec.lostTotals = {-5, 0, 0, 0, 0, 0, 0, 2147483647};
+    spec.resultCounts = {1, 2, 3, 4};
+    spec.scenario = 49;
+    spec.scenarioNames[49] = std::string(200, 'S');
+    spec.prestigePercent = 50;
+    spec.hexCells = {{0, 0x40, 0x00, 0x02}};
+    auto efile = std::make_unique<TEFileImage>();
+    LoadEFile(*efile, spec);
+    TReportLines report;
+    report.Append("");
+    report.Append("Tank");
+    report.Append("unit");
+    std::string line;
+    AddSummaryLines(report, -7, *efile, line);
+    const std::vector<std::string> expected = {
+        "Current scenario: " + std::string(200, 'S') + "; VH prestige is 40; All hex prestige is 40",
+        "Total army value -7 Current prestige is 65535",
+        "",
+        "Tank",
+        "unit",
+        "",
+        "Killed:  AD 1  ;  AT 2  ;  ATY 0  ;  INF 3  ;  REC 0  ;  TK 0  ;  FTR 4  ;  TB 0",
+        "Total: 10",
+        "Lost:  AD -5  ;  AT 0  ;  ATY 0  ;  INF 0  ;  REC 0  ;  TK 0  ;  FTR 0  ;  TB 2147483647",
+        "Total: 2147483642",
+        "",
+        "BV 1",
+        "V 2",
+        "TV 3",
+        "L 4",
+    };
+    EXPECT_EQ(LinesOf(std::string(report.Text())), expected);
+    EXPECT_EQ(report.Line(6).size(), 80u);
+}
+
+TEST(Summary, ACurrentScenarioPastFiftyFailsNamingTheEFile)
+{
+    writer::TEFile spec;
+    spec.scenario = 50;
+    auto efile = std::make_unique<TEFileImage>();
+    LoadEFile(*efile, spec);
+    EXPECT_THROW(CurrentScenarioName(*efile), TRunError);
+}
+
+TEST(Outcomes, RemainingTurnPrestigeSumsTheTurnsAfterTheCurrentOneUpToTheLimit)
+{
+    struct TCase {
+        std::uint16_t currentTurn;
+        std::uint8_t limit;
+        std::int32_t sum;
+    };
+    const std::vector<TCase> cases = {
+        {10, 10, 0}, {11, 10, 0}, {0, 0, 0}, {9, 10, 10}, {7, 10, 8 + 9 + 10},
+        {0, 185, 185 * 186 / 2}, {180, 255, 181 + 182 + 183 + 184 + 185}, {65535, 255, 0},
+    };
+    writer::TEFile spec;
+    for (int t = 1; t <= 185; ++t)
+        spec.turnPrestige[t] = static_cast<std::uint16_t>(t);
+    for (const TCase& c : cases) {
+        spec.currentTurn = c.currentTurn;
+        auto efile = std::make_unique<TEFileImage>();
+        LoadEFile(*efile, spec);
+        EXPECT_EQ(RemainingTurnPrestige(c.limit, *efile), c.sum) << c.currentTurn << " to " << int(c.limit);
+    }
+}
+
+TEST(ReportLines, InsertReplaceAndReadKeepEveryLineEndedByCrLf)
+{
+    TReportLines report;
+    report.Append("b");
+    report.Insert(0, "a");
+    report.Insert(2, "d");
+    report.Insert(2, "c");
+    report.Replace(1, "bee");
+    report.Replace(9, "nothing");
+    report.Insert(9, "nothing");
+    EXPECT_EQ(report.Text(), "a\r\nbee\r\nc\r\nd\r\n");
+    EXPECT_EQ(report.Line(3), "d");
+    EXPECT_EQ(report.Line(4), "");
+    const std::string longLine(10000, 'x');
+    report.Replace(2, longLine);
+    EXPECT_EQ(report.Line(2), longLine);  // read whole, never cut
+    report.SetText("one\r\ntwo");
+    EXPECT_EQ(report.Count(), 2u);
+    EXPECT_EQ(report.Text(), "one\r\ntwo\r\n");
+}
+
+}  // namespace
+}  // namespace tarvik

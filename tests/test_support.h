@@ -1,0 +1,85 @@
+// Small helpers shared by the tests: loading fixtures written by the game writer into
+// the process-wide tables, and running whole reports over an in-memory installation.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run/report_run.h"
+#include "tests/writer/game_writer.h"
+#include "tests/writer/memory_files.h"
+
+namespace tarvik::testing {
+
+inline constexpr const char* kGameRoot = "/game";
+inline constexpr const char* kEFilePath = "/game/SAVE/GAME01.SAV";
+
+inline TBytes Span(const writer::TFileBytes& bytes)
+{
+    return TBytes(bytes.data(), bytes.size());
+}
+
+inline TBytes Span(const std::string& text)
+{
+    return TBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+inline void LoadEFile(TEFileImage& efile, const writer::TEFile& spec)
+{
+    const writer::TFileBytes bytes = writer::EFile(spec);
+    efile.Clear();
+    efile.path = "GAME01.SAV";
+    efile.bytesRead = std::min(bytes.size(), efile.image.size());
+    std::copy_n(bytes.begin(), efile.bytesRead, efile.image.begin());
+    ParseEFileImage(efile);
+}
+
+inline void LoadEquipment(TEquipmentDatabase& database, const writer::TSmallGame& game)
+{
+    database.Clear();
+    database.equipNames.Parse(Span(writer::TextFile(game.equipNames)));
+    database.nationNames.Parse(Span(writer::TextFile(game.nationNames)));
+    LoadEquipmentRecords(database.table, Span(writer::EquipFile(game.equipment)), "equip97.eqp");
+}
+
+// The report of `game` with `options`, or the cause of its failure after "FAILED: ".
+inline std::string ReportOf(const writer::TSmallGame& game, const TReportOptions& options = {})
+{
+    writer::TMemoryFileSource files(game.Install(), kGameRoot);
+    auto tables = std::make_unique<TRunTables>();
+    try {
+        if (!BuildReport(*tables, files, kEFilePath, options))
+            return "NO CORE UNITS";
+        return std::string(tables->report.Text());
+    } catch (const TRunError& error) {
+        return "FAILED: " + error.Cause();
+    }
+}
+
+// The report's lines, without their CR LF.
+inline std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at));
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+inline TUnitRecord Unit(std::uint16_t equipId)
+{
+    TUnitRecord unit;
+    unit.equipId = equipId;
+    unit.strength = 10;
+    return unit;
+}
+
+}  // namespace tarvik::testing
