@@ -1,0 +1,173 @@
+// tarvik-report end to end: a real installation on disk, the real binary, its exact
+// stdout, stderr, exit status and CSV file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/test_support.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarvik::testing;
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct TResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class TarvikReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() /
+                  ("tarvik-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path Install(const writer::TSmallGame& game)
+    {
+        game.Install().WriteTo(folder_ / "game");
+        return folder_ / "game" / "SAVE" / "GAME01.SAV";
+    }
+
+    TResult Run(const std::string& arguments)
+    {
+        const fs::path out = folder_ / "stdout";
+        const fs::path err = folder_ / "stderr";
+        const std::string command = "\"" + std::string(TARVIK_REPORT) + "\" " + arguments + " > \"" + out.string() +
+                                    "\" 2> \"" + err.string() + "\"";
+        int status = std::system(command.c_str());
+#ifndef _WIN32
+        status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+        return {status, Slurp(out), Slurp(err)};
+    }
+
+    static std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+    fs::path folder_;
+};
+
+TEST_F(TarvikReport, WritesTheReportsExactBytesToStdout)
+{
+    const writer::TSmallGame game = writer::TSmallGame::Make();
+    const fs::path efile = Install(game);
+    const TResult result = Run("--name --nation --overstr --killed --ezboard " + Quoted(efile));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    TReportOptions options{true, true, true, true, true};
+    EXPECT_EQ(result.out, ReportOf(game, options));
+    EXPECT_TRUE(result.out.ends_with("\r\npp <- prestige points\r\n"));
+    EXPECT_NE(result.out.find("[u]Tank[/u]\r\n*** Grey Wolf ; Lancer Mk2 (Hauler 3t) ; 12 bars ; 0 exp. ; Tank Killer ; "
+                              "Brennmark ; 13 str. ; 5 killed ;  ; 0 pp \r\n"),
+              std::string::npos);
+}
+
+TEST_F(TarvikReport, SavesTheCsvFileWhenAskedTo)
+{
+    const fs::path efile = Install(writer::TSmallGame::Make());
+    const fs::path csv = folder_ / "out.csv";
+    const TResult result = Run("--csv " + Quoted(csv) + " " + Quoted(efile));
+    EXPECT_EQ(result.status, 0);
+    std::string expected = result.out;
+    for (char& c : expected)
+        if (c == ';')
+            c = ',';
+    EXPECT_EQ(Slurp(csv), expected);
+}
+
+TEST_F(TarvikReport, SaysNoCoreUnitsWhenTheRosterIsEmpty)
+{
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    for (TUnitRecord& unit : game.efile.units)
+        unit.flags0 = 0x04;
+    const TResult result = Run(Quoted(Install(game)));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "No core units\r\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(TarvikReport, FailsWithTheMessageAndTheCauseOnStderr)
+{
+    const fs::path efile = Install(writer::TSmallGame::Make());
+    fs::remove(folder_ / "game" / "gui97.txt");
+    const fs::path csv = folder_ / "out.csv";
+    const TResult result = Run("--csv " + Quoted(csv) + " " + Quoted(efile));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Error! Check your e-file!\n" + (efile.parent_path() / "../gui97.txt").string() +
+                              ": cannot be opened: No such file or directory\n");
+    EXPECT_FALSE(fs::exists(csv));
+}
+
+TEST_F(TarvikReport, KeepsTheReportWhenTheCsvFileCannotBeSaved)
+{
+    const fs::path efile = Install(writer::TSmallGame::Make());
+    const fs::path csv = folder_ / "missing-folder" / "out.csv";
+    const TResult result = Run("--csv " + Quoted(csv) + " " + Quoted(efile));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, ReportOf(writer::TSmallGame::Make()));
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "Could not save the CSV file.");
+    EXPECT_NE(result.err.find(csv.string() + ": cannot be created: "), std::string::npos) << result.err;
+}
+
+TEST_F(TarvikReport, FindsGameFilesWhoseNamesDifferInCase)
+{
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    writer::TInstallation installation = game.Install();
+    writer::TInstallation renamed;
+    for (auto& [path, bytes] : installation.files) {
+        std::string upper = path;
+        if (path.rfind("SAVE/", 0) != 0)
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper.rfind("SCENARIO/", 0) == 0)
+            upper.replace(0, 8, "Scenario");
+        renamed.files[upper == "Scenario/CAMPAIGN.CAM" ? "Scenario/campaign.cam" : upper] = bytes;
+    }
+    renamed.WriteTo(folder_ / "game");
+    const TResult result = Run(Quoted(folder_ / "game" / "SAVE" / "GAME01.SAV"));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, ReportOf(game));
+}
+
+TEST_F(TarvikReport, TakesARelativePathFromTheCurrentFolder)
+{
+    Install(writer::TSmallGame::Make());
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_ / "game");
+    const TResult result = Run("SAVE/GAME01.SAV");
+    fs::current_path(before);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, ReportOf(writer::TSmallGame::Make()));
+}
+
+TEST_F(TarvikReport, RefusesAWrongCommandLineWithItsUsage)
+{
+    for (const std::string arguments : {"", "--bogus x.sav", "a.sav b.sav", "--csv"}) {
+        const TResult result = Run(arguments);
+        EXPECT_EQ(result.status, 2) << arguments;
+        EXPECT_EQ(result.out, "") << arguments;
+        EXPECT_NE(result.err.find("EFILE"), std::string::npos) << arguments;
+    }
+}
+
+}  // namespace
+}  // namespace tarvik

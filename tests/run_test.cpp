@@ -1,0 +1,356 @@
+// The report run as a whole: the final layout, the "No core units" and failure ends, the
+// export through the window operations, and the CSV file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "run/csv_export.h"
+#include "tests/test_support.h"
+
+namespace tarvik {
+namespace {
+
+using namespace tarvik::testing;
+
+// A window that answers as a test says and remembers what it was shown.
+class TScriptedWindow final : public TWindowOps {
+public:
+    std::optional<std::string> efile = kEFilePath;
+    TReportOptions options;
+    bool answerYes = false;
+    std::optional<std::string> csvFile;
+    bool failSave = false;
+
+    std::string text = "previous text";
+    std::string clipboard = "previous clipboard";
+    std::vector<std::string> shown;  // every text the box was given
+    std::vector<std::string> questions;
+    std::vector<std::tuple<TMessageKind, std::string, std::string>> messages;
+    std::vector<std::pair<std::string, std::string>> saves;
+
+    std::optional<std::string> ChooseEFile() override { return efile; }
+    TReportOptions ReadOptions() override { return options; }
+    void ShowText(std::string_view t) override
+    {
+        text = t;
+        shown.push_back(text);
+    }
+    void CopyToClipboard(std::string_view t) override { clipboard = t; }
+    bool AskYesNo(std::string_view question) override
+    {
+        questions.emplace_back(question);
+        return answerYes;
+    }
+    std::optional<std::string> ChooseCsvFile() override { return csvFile; }
+    void SaveCsvFile(const std::string& path, std::string_view bytes) override
+    {
+        if (failSave)
+            throw TRunError(path, "", "cannot be created: Read-only file system");
+        saves.emplace_back(path, std::string(bytes));
+    }
+    void ShowMessage(TMessageKind kind, std::string_view message, std::string_view detail) override
+    {
+        messages.emplace_back(kind, std::string(message), std::string(detail));
+    }
+};
+
+struct TRun {
+    TRunEnd end;
+    TScriptedWindow window;
+    std::vector<std::string> reads;
+};
+
+TRun RunGame(const writer::TSmallGame& game, TScriptedWindow window = {})
+{
+    writer::TMemoryFileSource files(game.Install(), kGameRoot);
+    auto tables = std::make_unique<TRunTables>();
+    TRun run{RunReport(*tables, files, window), window, files.Reads()};
+    run.window = window;
+    return run;
+}
+
+writer::TSmallGame OneUnitGame()
+{
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    game.efile.units.resize(1);
+    return game;
+}
+
+TEST(ReportRun, AOneUnitRosterGivesTheFinalLayout)
+{
+    const TRun run = RunGame(OneUnitGame());
+    ASSERT_EQ(run.end, TRunEnd::Reported);
+    const std::vector<std::string> expected = {
+        "Current scenario: Opening Moves; VH prestige is 80; All hex prestige is 160",
+        "Total army value 120 Current prestige is 1234",
+        "BV: 700; River Line; cap 1500; turn prestige: 100",
+        "V: 500; River Line; cap 1500; turn prestige: 330",
+        "TV: 300; Hill Country; cap 900; turn prestige: 600",
+        "Ls: Loss; turn prestige: 600",
+        "",
+        "Infantry",
+        "Rifle Squad ; 10 bars ; 120 exp. ;      ;  ; 120 pp ",
+        "",
+        "Killed:  AD 1  ;  AT 2  ;  ATY 0  ;  INF 3  ;  REC 0  ;  TK 0  ;  FTR 4  ;  TB 0",
+        "Total: 10",
+        "Lost:  AD 0  ;  AT 1  ;  ATY 0  ;  INF 2  ;  REC 0  ;  TK 0  ;  FTR 0  ;  TB 0",
+        "Total: 3",
+        "",
+        "BV 1",
+        "V 2",
+        "TV 0",
+        "L 1",
+        "",
+        "* <- original core or experienced prototype",
+        "*** <- inexperienced core or new prototype",
+        "pp <- prestige points",
+    };
+    EXPECT_EQ(LinesOf(run.window.text), expected);
+    EXPECT_EQ(run.window.clipboard, run.window.text);
+    EXPECT_EQ(run.window.questions, std::vector<std::string>{"Save at Excel format?"});
+    EXPECT_TRUE(run.window.messages.empty());
+}
+
+TEST(ReportRun, ReadsTheGameFilesInTheirOrderAndEachScenarioTextOncePerOutcome)
+{
+    const TRun run = RunGame(OneUnitGame());
+    const std::vector<std::string> expected = {
+        "/game/SAVE/../equip97.txt", "/game/SAVE/../gui97.txt", "/game/SAVE/../equip97.eqp", kEFilePath,
+        "/game/SAVE/../SCENARIO/CAMPAIGN.CAM", "/game/SAVE/../SCENARIO/RIVER.txt", "/game/SAVE/../SCENARIO/RIVER.txt",
+        "/game/SAVE/../SCENARIO/HILLS.txt",
+    };
+    EXPECT_EQ(run.reads, expected);
+}
+
+TEST(ReportRun, OutcomesEndingTheCampaignNeedNoScenarioText)
+{
+    writer::TSmallGame game = OneUnitGame();
+    game.scenarios[0].branches = {writer::TBranch{254, 0, 0}, writer::TBranch{255, 0, 0}, writer::TBranch{1, 7, 254},
+                                  writer::TBranch{2, 9, 1}};
+    game.efile.flags = {{9, 1}};
+    game.efile.turnLimits = {200, 12, 10};
+    game.scenarioTexts.erase("RIVER.txt");
+    const std::vector<std::string> lines = LinesOf(ReportOf(game));
+    EXPECT_EQ(lines[2], "BV: Win; turn prestige: 1650");  // turns 10..20 hold 10 x t; past 185 nothing
+    EXPECT_EQ(lines[3], "V: Loss; turn prestige: 330");
+    EXPECT_EQ(lines[4], "TV: Win; turn prestige: 100");
+    EXPECT_EQ(lines[5], "Ls: 0; Hill Country; cap 900; turn prestige: 100");
+}
+
+TEST(ReportRun, ListingNoCoreUnitEndsWithThatMessageAndNoExport)
+{
+    writer::TSmallGame game = OneUnitGame();
+    game.efile.units[0].hideMark = 1;
+    const TRun run = RunGame(game);
+    EXPECT_EQ(run.end, TRunEnd::NoCoreUnits);
+    EXPECT_EQ(run.window.text, "No core units");
+    EXPECT_EQ(run.window.clipboard, "previous clipboard");
+    EXPECT_TRUE(run.window.questions.empty());
+    ASSERT_EQ(run.window.messages.size(), 1u);
+    EXPECT_EQ(std::get<0>(run.window.messages[0]), TMessageKind::Information);
+    EXPECT_EQ(std::get<1>(run.window.messages[0]), "No core units");
+}
+
+TEST(ReportRun, FailuresEmptyTheTextAndNameTheCause)
+{
+    struct TCase {
+        std::string name;
+        std::function<void(writer::TSmallGame&)> change;
+        std::string cause;
+        std::string removed;  // a file taken out of the installation
+    };
+    const std::vector<TCase> cases = {
+        {"no campaign file, even with no core unit",
+         [](writer::TSmallGame& g) { g.efile.units.clear(); },
+         "/game/SAVE/../SCENARIO/CAMPAIGN.CAM: cannot be opened: No such file or directory", "SCENARIO/CAMPAIGN.CAM"},
+        {"a missing scenario text for the last outcome",
+         [](writer::TSmallGame& g) { g.scenarios[0].branches[3] = writer::TBranch{2, 0, 0}; g.scenarioTexts.erase("HILLS.txt"); },
+         "/game/SAVE/../SCENARIO/HILLS.txt: cannot be opened: No such file or directory"},
+        {"a scenario text without a line",
+         [](writer::TSmallGame& g) { g.scenarioTexts["HILLS.txt"] = std::string("\0Hill", 5); },
+         "/game/SAVE/../SCENARIO/HILLS.txt: has no line 0 for the title of scenario 2 (it has 0 lines, numbered from 0)"},
+        {"a campaign file name with a folder in it",
+         [](writer::TSmallGame& g) { g.efile.campaignFile = "../equip97.txt"; },
+         "/game/SAVE/GAME01.SAV: the campaign file name \"../equip97.txt\" holds a folder separator or a drive; it "
+         "must be a plain file name (campaign state)"},
+        {"a scenario file name that is a device",
+         [](writer::TSmallGame& g) { g.scenarios[1].fileName = "CON.SCN"; },
+         "/game/SAVE/../SCENARIO/CAMPAIGN.CAM: the file name \"CON.SCN\" of scenario 1 is the name of a device; it "
+         "must be a plain file name (offset 688)"},
+        {"a next scenario past fifty",
+         [](writer::TSmallGame& g) { g.scenarios[0].branches[1] = writer::TBranch{50, 0, 0}; },
+         "/game/SAVE/../SCENARIO/CAMPAIGN.CAM: the next scenario is scenario 50, past the 50 scenarios a campaign may "
+         "hold"},
+        {"a current scenario past fifty",
+         [](writer::TSmallGame& g) { g.efile.scenario = 51; },
+         "/game/SAVE/GAME01.SAV: the current scenario 51 is past the 50 scenarios of a campaign (offset 23388)"},
+        {"a current scenario past the campaign file's records",
+         [](writer::TSmallGame& g) { g.efile.scenario = 3; },
+         "/game/SAVE/../SCENARIO/CAMPAIGN.CAM: the current scenario is scenario 3, whose record ends past the 1952 "
+         "bytes the file holds (offset 1952)"},
+    };
+    for (const TCase& c : cases) {
+        writer::TSmallGame game = OneUnitGame();
+        c.change(game);
+        writer::TInstallation installation = game.Install();
+        installation.files.erase(c.removed);
+        writer::TMemoryFileSource files(installation, kGameRoot);
+        auto tables = std::make_unique<TRunTables>();
+        TRun run{TRunEnd::Cancelled, {}, {}};
+        run.end = RunReport(*tables, files, run.window);
+        EXPECT_EQ(run.end, TRunEnd::Failed) << c.name;
+        EXPECT_EQ(run.window.text, "") << c.name;
+        EXPECT_EQ(run.window.clipboard, "previous clipboard") << c.name;
+        ASSERT_EQ(run.window.messages.size(), 1u) << c.name;
+        EXPECT_EQ(std::get<0>(run.window.messages[0]), TMessageKind::Error);
+        EXPECT_EQ(std::get<1>(run.window.messages[0]), "Error! Check your e-file!");
+        EXPECT_EQ(std::get<2>(run.window.messages[0]), c.cause) << c.name;
+    }
+}
+
+TEST(ReportRun, EachMissingGameFileFailsNamingIt)
+{
+    for (const std::string file : {"equip97.txt", "gui97.txt", "equip97.eqp", "SAVE/GAME01.SAV", "SCENARIO/CAMPAIGN.CAM",
+                                   "SCENARIO/RIVER.txt"}) {
+        writer::TInstallation installation = OneUnitGame().Install();
+        installation.files.erase(file);
+        writer::TMemoryFileSource files(installation, kGameRoot);
+        auto tables = std::make_unique<TRunTables>();
+        TScriptedWindow window;
+        EXPECT_EQ(RunReport(*tables, files, window), TRunEnd::Failed) << file;
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_NE(std::get<2>(window.messages[0]).find(file.substr(file.find('/') + 1) + ": cannot be opened"),
+                  std::string::npos)
+            << std::get<2>(window.messages[0]);
+    }
+}
+
+TEST(ReportRun, CancellingTheOpenDialogChangesNothing)
+{
+    TScriptedWindow window;
+    window.efile.reset();
+    const TRun run = RunGame(OneUnitGame(), window);
+    EXPECT_EQ(run.end, TRunEnd::Cancelled);
+    EXPECT_EQ(run.window.text, "previous text");
+    EXPECT_TRUE(run.window.shown.empty());
+    EXPECT_TRUE(run.window.messages.empty());
+    EXPECT_TRUE(run.reads.empty());
+}
+
+TEST(ReportRun, EveryRunStartsFromZeroedTables)
+{
+    writer::TSmallGame first = writer::TSmallGame::Make();
+    writer::TSmallGame second = OneUnitGame();
+    second.equipment.erase(second.equipment.begin());  // Rifle Squad's record is gone
+    writer::TMemoryFileSource files1(first.Install(), kGameRoot);
+    writer::TMemoryFileSource files2(second.Install(), kGameRoot);
+    auto tables = std::make_unique<TRunTables>();
+    ASSERT_TRUE(BuildReport(*tables, files1, kEFilePath, {}));
+    ASSERT_TRUE(BuildReport(*tables, files2, kEFilePath, {}));
+    EXPECT_EQ(tables->report.Line(7), "none");
+    EXPECT_EQ(tables->report.Line(8), "Rifle Squad ; 10 bars ; 120 exp. ;      ;  ; 0 pp ");
+}
+
+TEST(Export, AnsweringNoLeavesTheReportAndWritesNoFile)
+{
+    TScriptedWindow window;
+    window.csvFile = "/out/report.csv";
+    const TRun run = RunGame(OneUnitGame(), window);
+    EXPECT_EQ(run.end, TRunEnd::Reported);
+    EXPECT_TRUE(run.window.saves.empty());
+    EXPECT_EQ(run.window.text, run.window.clipboard);
+}
+
+TEST(Export, AnsweringYesSavesTheCsvAndShowsTheReportAgain)
+{
+    writer::TSmallGame game = OneUnitGame();
+    game.equipNames[1] = "Rifle, \"Old\" Squad";
+    TScriptedWindow window;
+    window.answerYes = true;
+    window.csvFile = "/out/report.csv";
+    const TRun run = RunGame(game, window);
+    EXPECT_EQ(run.end, TRunEnd::Reported);
+    ASSERT_EQ(run.window.saves.size(), 1u);
+    EXPECT_EQ(run.window.saves[0].first, "/out/report.csv");
+    const std::vector<std::string> records = LinesOf(run.window.saves[0].second);
+    EXPECT_EQ(records[8], "\"Rifle, \"\"Old\"\" Squad \", 10 bars , 120 exp. ,      ,  , 120 pp ");
+    EXPECT_EQ(records[10], "Killed:  AD 1  ,  AT 2  ,  ATY 0  ,  INF 3  ,  REC 0  ,  TK 0  ,  FTR 4  ,  TB 0");
+    EXPECT_EQ(records[9], "");
+    // The box showed the CSV text while the chooser was open, and the report after.
+    ASSERT_EQ(run.window.shown.size(), 3u);
+    EXPECT_EQ(run.window.shown[1], run.window.saves[0].second);
+    EXPECT_EQ(run.window.text, run.window.clipboard);
+    EXPECT_NE(run.window.text.find("Rifle, \"Old\" Squad ; 10 bars"), std::string::npos);
+}
+
+TEST(Export, CancellingTheSaveChooserWritesNothing)
+{
+    TScriptedWindow window;
+    window.answerYes = true;
+    const TRun run = RunGame(OneUnitGame(), window);
+    EXPECT_EQ(run.end, TRunEnd::Reported);
+    EXPECT_TRUE(run.window.saves.empty());
+    EXPECT_EQ(run.window.text, run.window.clipboard);
+}
+
+TEST(Export, AFailedSaveKeepsTheReportAndSaysWhichFile)
+{
+    TScriptedWindow window;
+    window.answerYes = true;
+    window.csvFile = "/out/report.csv";
+    window.failSave = true;
+    const TRun run = RunGame(OneUnitGame(), window);
+    EXPECT_EQ(run.end, TRunEnd::CsvNotSaved);
+    EXPECT_EQ(run.window.text, run.window.clipboard);
+    EXPECT_EQ(LinesOf(run.window.text).size(), 23u);
+    ASSERT_EQ(run.window.messages.size(), 1u);
+    EXPECT_EQ(std::get<1>(run.window.messages[0]), "Could not save the CSV file.");
+    EXPECT_EQ(std::get<2>(run.window.messages[0]), "/out/report.csv: cannot be created: Read-only file system");
+}
+
+TEST(Csv, TurnsSeparatorsIntoCommasAndQuotesOnlyFieldsThatNeedIt)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Killed:  AD 1  ;  AT 2  ;  ATY 0  ;  INF 3  ;  REC 0  ;  TK 0  ;  FTR 4  ;  TB 0\r\n",
+         "Killed:  AD 1  ,  AT 2  ,  ATY 0  ,  INF 3  ,  REC 0  ,  TK 0  ,  FTR 4  ,  TB 0\r\n"},
+        {"\r\nTank\r\n\r\n", "\r\nTank\r\n\r\n"},
+        {"a, b ; c\r\n", "\"a, b \", c\r\n"},
+        {"say \"hi\";x\r\n", "\"say \"\"hi\"\"\",x\r\n"},
+        {"\xE4;\r\n", "\xE4,\r\n"},
+    };
+    std::string csv;
+    for (const auto& [report, expected] : cases) {
+        BuildCsv(report, csv);
+        EXPECT_EQ(csv, expected);
+    }
+    BuildCsv(cases[0].first, csv);
+    EXPECT_EQ(csv.size(), 82u);
+}
+
+TEST(Csv, SavingReplacesAFileWholeAndLeavesNoTemporaryFile)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvik-csv-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "out.CSV").string();
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << std::string(1000, 'o');
+    }
+    SaveFileAtomically(path, "a,b\r\n");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a,b\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    EXPECT_THROW(SaveFileAtomically(path, "new"), TRunError);
+    std::ifstream still(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(still), {}), "a,b\r\n");
+    EXPECT_THROW(SaveFileAtomically((folder / "no-such-folder" / "x.csv").string(), "x"), TRunError);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace tarvik
