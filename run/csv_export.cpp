@@ -99,12 +99,13 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes)
         }
         written += static_cast<std::size_t>(got);
     }
-    if (_commit(fd) != 0 || _close(fd) != 0) {
+    if (_close(fd) != 0) {
         const std::string reason = SystemReason();
         _unlink(temp.c_str());
         SaveFailed(path, "cannot be written: " + reason);
     }
-    if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // As on other systems, no flush to the disk: the move replaces the old file whole.
+    if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         const DWORD code = GetLastError();
         _unlink(temp.c_str());
         char message[512] = {0};
@@ -159,13 +160,14 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes)
             abandon("cannot be written: ");
         written += static_cast<std::size_t>(got);
     }
-    if (::fsync(fd) != 0)
-        abandon("cannot be written: ");
     if (::close(fd) != 0) {
         const std::string reason = SystemReason();
         ::unlink(temp.c_str());
         SaveFailed(path, "cannot be written: " + reason);
     }
+    // No flush to the disk before the rename: the rename alone makes the new file
+    // replace the old one whole, and waiting for the disk (many milliseconds on an old
+    // laptop's drive) would cost more than reading every game file.
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const std::string reason = SystemReason();
         ::unlink(temp.c_str());
