@@ -10,7 +10,7 @@ PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test demo clean
+.PHONY: all deps configure build test demo bench clean
 
 all: build
 
@@ -34,6 +34,27 @@ demo: build
 	rm -rf $(DEMO)
 	$(BUILD)/make-demo-game $(DEMO)
 	$(BUILD)/tarvik-report --name --nation --overstr --killed $(DEMO)/SAVE/DEMO01.SAV
+
+# make bench: the stage benchmarks, then the whole process on the largest installation
+# against cat of the files it reads (medians, their ratio, peak memory). The first of
+# BENCH_READS is the e-file.
+BENCH_PACKAGES = libbenchmark-dev
+BENCH_RUNS ?= 101
+BENCH_GAME = $(abspath $(BUILD))/bench-game
+BENCH_READS = SAVE/LARGEST.SAV equip97.txt gui97.txt equip97.eqp SCENARIO/LARGEST.CAM \
+  SCENARIO/TARN_CAMPAIGN_11.txt SCENARIO/TARN_CAMPAIGN_12.txt SCENARIO/TARN_CAMPAIGN_13.txt \
+  SCENARIO/TARN_CAMPAIGN_14.txt
+
+bench:
+	$(MAKE) deps PACKAGES="$(PACKAGES) $(BENCH_PACKAGES)"
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_BUILD_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	rm -rf $(BENCH_GAME)
+	$(BUILD)/make-bench-game $(BENCH_GAME)
+	$(BUILD)/tarvik-stage-bench
+	$(BUILD)/tarvik-process-bench $(BENCH_RUNS) $(abspath $(BUILD))/bench-report.csv \
+	  $(addprefix $(BENCH_GAME)/,$(BENCH_READS)) -- \
+	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard
 
 clean:
 	rm -rf $(BUILD)

@@ -9,7 +9,8 @@ namespace tarvik {
 
 void TEquipTable::Store(std::uint16_t id, TBytes record)
 {
-    std::copy(record.begin(), record.end(), bytes_.begin() + std::size_t{id} * equip_record::kSize);
+    std::copy(record.begin(), record.end(), bytes_.get() + std::size_t{id} * equip_record::kSize);
+    written_[id] = 1;
 }
 
 int NationNumber(std::uint32_t nationMask)
@@ -57,8 +58,9 @@ void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, con
     database.equipNames.Load(files, files.Locate(gameFolder, "equip97.txt"));
     database.nationNames.Load(files, files.Locate(gameFolder, "gui97.txt"));
     const std::string eqpPath = files.Locate(gameFolder, "equip97.eqp");
-    const std::size_t got = files.Read(eqpPath, database.loadBuffer);
-    LoadEquipmentRecords(database.table, TBytes(database.loadBuffer).first(got), eqpPath);
+    const std::span<std::uint8_t> buffer(database.loadBuffer.get(), equip_file::kMaxBytes);
+    const std::size_t got = files.Read(eqpPath, buffer);
+    LoadEquipmentRecords(database.table, TBytes(buffer).first(got), eqpPath);
 }
 
 }  // namespace tarvik

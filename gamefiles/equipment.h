@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,16 +35,22 @@ inline constexpr std::size_t kEquipSlots = 10001;  // ids 0..10000
 inline constexpr std::uint16_t kMaxEquipId = 10000;
 
 // TEquipTable: one record per id, whole as the file holds it. An id that no record of
-// the current file names, or one past 10000, reads as all zero bytes.
+// the current file names, or one past 10000, reads as all zero bytes. A slot counts as
+// written only once a record is stored in it, so clearing the table touches one byte
+// per id instead of the 730 kB of records.
 class TEquipTable {
 public:
-    void Clear() { bytes_.fill(0); }
+    TEquipTable() : bytes_(new std::uint8_t[kEquipSlots * equip_record::kSize]) {}
+    TEquipTable(const TEquipTable&) = delete;
+    TEquipTable& operator=(const TEquipTable&) = delete;
+
+    void Clear() { written_.fill(0); }
 
     TBytes Record(std::uint16_t id) const
     {
-        if (id > kMaxEquipId)
+        if (id > kMaxEquipId || written_[id] == 0)
             return TBytes(kZeroRecord);
-        return TBytes(bytes_).subspan(std::size_t{id} * equip_record::kSize, equip_record::kSize);
+        return TBytes(bytes_.get() + std::size_t{id} * equip_record::kSize, equip_record::kSize);
     }
     std::uint8_t UnitClass(std::uint16_t id) const { return Record(id)[equip_record::unitClass.offset]; }
     std::uint8_t Cost(std::uint16_t id) const { return Record(id)[equip_record::cost.offset]; }
@@ -53,7 +60,8 @@ public:
 
 private:
     static constexpr std::array<std::uint8_t, equip_record::kSize> kZeroRecord{};
-    std::array<std::uint8_t, kEquipSlots * equip_record::kSize> bytes_{};
+    std::unique_ptr<std::uint8_t[]> bytes_;  // not zeroed: a slot is read only once written
+    std::array<std::uint8_t, kEquipSlots> written_{};
 };
 
 // The nation number that a nation mask encodes: its count of leading zero bits, with
@@ -62,7 +70,8 @@ int NationNumber(std::uint32_t nationMask);
 
 struct TEquipmentDatabase {
     TEquipTable table;
-    std::vector<std::uint8_t> loadBuffer = std::vector<std::uint8_t>(equip_file::kMaxBytes);
+    // Room for the largest equip97.eqp; not zeroed, since only the bytes read are used.
+    std::unique_ptr<std::uint8_t[]> loadBuffer{new std::uint8_t[equip_file::kMaxBytes]};
     TTextList equipNames;   // line k: the name of equipment id k
     TTextList nationNames;  // line k: the name of nation k + 1
 

@@ -43,13 +43,16 @@ void TTextList::ParseOwnBytes()
     }
 }
 
+void TTextList::FailNoLine(long long i, std::string_view purpose) const
+{
+    throw TRunError(path_, "",
+                    "has no line " + std::to_string(i) + " for " + std::string(purpose) + " (it has " +
+                        std::to_string(lines_.size()) + " lines, numbered from 0)");
+}
+
 std::string_view TTextList::LineOrFail(long long i, std::string_view purpose) const
 {
-    if (i < 0 || static_cast<unsigned long long>(i) >= lines_.size())
-        throw TRunError(path_, "",
-                        "has no line " + std::to_string(i) + " for " + std::string(purpose) +
-                            " (it has " + std::to_string(lines_.size()) + " lines, numbered from 0)");
-    return Line(static_cast<std::size_t>(i));
+    return LineOrFailWith(i, [purpose] { return purpose; });
 }
 
 }  // namespace tarvik

@@ -40,10 +40,21 @@ public:
     // says what the line was wanted for ("the name of equipment 120").
     std::string_view LineOrFail(long long i, std::string_view purpose) const;
 
+    // As LineOrFail, with the purpose made by `purpose()` only when the line is missing,
+    // so that the lookups of a roster cost no text each.
+    template <typename TPurpose>
+    std::string_view LineOrFailWith(long long i, TPurpose&& purpose) const
+    {
+        if (i < 0 || static_cast<unsigned long long>(i) >= lines_.size())
+            FailNoLine(i, purpose());
+        return Line(static_cast<std::size_t>(i));
+    }
+
     const std::string& Path() const { return path_; }
 
 private:
     void ParseOwnBytes();
+    [[noreturn]] void FailNoLine(long long i, std::string_view purpose) const;
 
     struct TLineSpan {
         std::uint32_t start;

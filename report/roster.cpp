@@ -23,7 +23,7 @@ bool IsCoreUnit(const TUnitRecord& unit)
 
 std::string_view EquipmentName(const TEquipmentDatabase& equipment, std::uint16_t id)
 {
-    return equipment.equipNames.LineOrFail(id, "the name of equipment " + std::to_string(id));
+    return equipment.equipNames.LineOrFailWith(id, [id] { return "the name of equipment " + std::to_string(id); });
 }
 
 }  // namespace
@@ -103,9 +103,9 @@ void BuildUnitLine(std::string& line, const TUnitRecord& unit, const TReportOpti
     }
     if (options.showNation) {
         const int nation = NationNumber(equipment.table.NationMask(unit.equipId));
-        AppendName(line, equipment.nationNames.LineOrFail(
-                             nation - 1, "the name of nation " + std::to_string(nation) + " of equipment " +
-                                             std::to_string(unit.equipId)));
+        AppendName(line, equipment.nationNames.LineOrFailWith(nation - 1, [&] {
+            return "the name of nation " + std::to_string(nation) + " of equipment " + std::to_string(unit.equipId);
+        }));
         line += " ; ";
     }
     if (options.showOverstr) {

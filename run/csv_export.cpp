@@ -1,5 +1,6 @@
 #include "run/csv_export.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -20,38 +21,65 @@
 
 namespace tarvik {
 
+namespace {
+
+// The bytes at which the CSV text differs from the report: separators, line ends and
+// the characters that make a field quoted.
+constexpr std::array<bool, 256> kCsvSpecial = [] {
+    std::array<bool, 256> special{};
+    special[static_cast<unsigned char>(';')] = true;
+    special[static_cast<unsigned char>('\r')] = true;
+    special[static_cast<unsigned char>(',')] = true;
+    special[static_cast<unsigned char>('"')] = true;
+    return special;
+}();
+
+}  // namespace
+
 void BuildCsv(std::string_view reportText, std::string& csv)
 {
     csv.clear();
     csv.reserve(reportText.size() + 64);
+    const char* const text = reportText.data();
+    const std::size_t size = reportText.size();
     std::size_t fieldStart = 0;
+    bool quoted = false;  // the field holds a "," or a double quote
     const auto putField = [&](std::size_t end) {
-        const std::string_view field = reportText.substr(fieldStart, end - fieldStart);
-        if (field.find_first_of(",\"") == std::string_view::npos) {
-            csv.append(field);
+        if (!quoted) {
+            csv.append(text + fieldStart, end - fieldStart);
             return;
         }
         csv += '"';
-        for (char c : field) {
-            if (c == '"')
+        for (std::size_t k = fieldStart; k < end; ++k) {
+            if (text[k] == '"')
                 csv += '"';
-            csv += c;
+            csv += text[k];
         }
         csv += '"';
     };
-    for (std::size_t i = 0; i < reportText.size(); ++i) {
-        if (reportText[i] == ';') {
+    // One pass: plain bytes are skipped and copied a field at a time.
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        if (!kCsvSpecial[static_cast<unsigned char>(c)])
+            continue;
+        if (c == ';') {
             putField(i);
             csv += ',';
             fieldStart = i + 1;
-        } else if (reportText.compare(i, 2, "\r\n") == 0) {
-            putField(i);
-            csv += "\r\n";
-            fieldStart = i + 2;
-            ++i;
+            quoted = false;
+        } else if (c == '\r') {
+            if (i + 1 < size && text[i + 1] == '\n') {
+                putField(i);
+                csv += "\r\n";
+                fieldStart = i + 2;
+                quoted = false;
+                ++i;
+            }
+        } else {
+            quoted = true;
         }
     }
-    putField(reportText.size());
+    putField(size);
 }
 
 namespace {
@@ -99,12 +127,13 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes)
         }
         written += static_cast<std::size_t>(got);
     }
-    if (_commit(fd) != 0 || _close(fd) != 0) {
+    if (_close(fd) != 0) {
         const std::string reason = SystemReason();
         _unlink(temp.c_str());
         SaveFailed(path, "cannot be written: " + reason);
     }
-    if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // As on other systems, no flush to the disk: the move replaces the old file whole.
+    if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         const DWORD code = GetLastError();
         _unlink(temp.c_str());
         char message[512] = {0};
@@ -159,13 +188,14 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes)
             abandon("cannot be written: ");
         written += static_cast<std::size_t>(got);
     }
-    if (::fsync(fd) != 0)
-        abandon("cannot be written: ");
     if (::close(fd) != 0) {
         const std::string reason = SystemReason();
         ::unlink(temp.c_str());
         SaveFailed(path, "cannot be written: " + reason);
     }
+    // No flush to the disk before the rename: the rename alone makes the new file
+    // replace the old one whole, and waiting for the disk (many milliseconds on an old
+    // laptop's drive) would cost more than reading every game file.
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const std::string reason = SystemReason();
         ::unlink(temp.c_str());

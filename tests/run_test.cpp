@@ -318,11 +318,18 @@ TEST(Csv, TurnsSeparatorsIntoCommasAndQuotesOnlyFieldsThatNeedIt)
         {"a, b ; c\r\n", "\"a, b \", c\r\n"},
         {"say \"hi\";x\r\n", "\"say \"\"hi\"\"\",x\r\n"},
         {"\xE4;\r\n", "\xE4,\r\n"},
+        {"", ""},
+        {"BV: 9; Part 1, the hills; cap 5\r\n", "BV: 9,\" Part 1, the hills\", cap 5\r\n"},
+        {"lone\rcr;y\r\n", "lone\rcr,y\r\n"},
+        {"a,b\r\nc;d", "\"a,b\"\r\nc,d"},
+        {";;\r\n", ",,\r\n"},
+        {"end\r", "end\r"},
     };
     std::string csv;
     for (const auto& [report, expected] : cases) {
+        csv = "left over";
         BuildCsv(report, csv);
-        EXPECT_EQ(csv, expected);
+        EXPECT_EQ(csv, expected) << report;
     }
     BuildCsv(cases[0].first, csv);
     EXPECT_EQ(csv.size(), 82u);

@@ -1,0 +1,121 @@
+// process-bench: the whole process against the cost of reading the game's files.
+//
+//   process-bench RUNS CSVFILE EFILE GAMEFILE... -- REPORT [OPTION...]
+//
+// Runs `cat EFILE GAMEFILE...` (output to /dev/null) and `REPORT OPTION... --csv CSVFILE EFILE`
+// (stdout to /dev/null) RUNS times each, alternating, after a few warm-up runs; prints
+// the median wall time of each, their ratio and the report's peak resident memory.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct TTiming {
+    double seconds = 0;
+    long maxRssKiB = 0;
+};
+
+TTiming RunOnce(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : command)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "process-bench: cannot start %s\n", argv[0]);
+        std::exit(2);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid) {
+        std::perror("process-bench: wait4");
+        std::exit(2);
+    }
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "process-bench: %s failed (status %d)\n", argv[0], status);
+        std::exit(2);
+    }
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto separator = std::find(args.begin(), args.end(), "--");
+    if (args.size() < 4 || separator == args.end() || separator - args.begin() < 4 || separator + 1 == args.end()) {
+        std::fprintf(stderr, "usage: process-bench RUNS CSVFILE EFILE GAMEFILE... -- REPORT [OPTION...]\n");
+        return 2;
+    }
+    const int runs = std::atoi(args[0].c_str());
+    const std::string csvFile = args[1];
+    const std::string efile = args[2];
+    std::vector<std::string> cat = {"/bin/cat"};
+    cat.insert(cat.end(), args.begin() + 2, separator);  // the e-file and the other files read
+    std::vector<std::string> report(separator + 1, args.end());
+    report.push_back("--csv");
+    report.push_back(csvFile);
+    report.push_back(efile);
+    if (runs < 30) {
+        std::fprintf(stderr, "process-bench: at least 30 runs\n");
+        return 2;
+    }
+
+    for (int i = 0; i < 10; ++i) {
+        RunOnce(cat);
+        RunOnce(report);
+    }
+    std::vector<double> catTimes;
+    std::vector<double> reportTimes;
+    long peakKiB = 0;
+    for (int i = 0; i < runs; ++i) {
+        catTimes.push_back(RunOnce(cat).seconds);
+        const TTiming timing = RunOnce(report);
+        reportTimes.push_back(timing.seconds);
+        peakKiB = std::max(peakKiB, timing.maxRssKiB);
+    }
+    const double catMedian = Median(catTimes);
+    const double reportMedian = Median(reportTimes);
+    const double ratio = reportMedian / catMedian;
+    const double peakMiB = static_cast<double>(peakKiB) / 1024.0;
+
+    std::printf("whole process, %d runs each, alternating:\n", runs);
+    std::printf("  cat of the game files (%zu files)   median %.3f ms\n", cat.size() - 1, catMedian * 1e3);
+    std::printf("  tarvik-report, every option, --csv  median %.3f ms\n", reportMedian * 1e3);
+    std::printf("  ratio report / cat                  %.2f   (goal: at most 1.50, %s)\n", ratio,
+                ratio <= 1.5 ? "met" : "NOT met");
+    std::printf("  peak resident memory of the report  %.2f MiB (goal: at most 8 MiB, %s)\n", peakMiB,
+                peakMiB <= 8.0 ? "met" : "NOT met");
+    return 0;
+}
