@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "gamefiles/run_error.h"
 
 namespace tarvik {
 
-void TEquipTable::Store(std::uint16_t id, TBytes record)
+void TEquipTable::KeepFile(TBytes file, std::size_t length)
 {
-    std::copy(record.begin(), record.end(), bytes_.get() + std::size_t{id} * equip_record::kSize);
-    written_[id] = 1;
+    CheckInside(file, 0, length);
+    CheckInside(TBytes(file_.get(), equip_file::kMaxBytes), 0, length);
+    if (file.data() != file_.get())
+        std::memmove(file_.get(), file.data(), length);
 }
 
 int NationNumber(std::uint32_t nationMask)
@@ -41,15 +44,15 @@ void LoadEquipmentRecords(TEquipTable& table, TBytes file, const std::string& pa
     if (file.size() < needed)
         throw TRunError(path, "", "holds " + std::to_string(file.size()) + " bytes, but its " +
                                       std::to_string(count) + " records need " + std::to_string(needed));
+    table.KeepFile(file, needed);
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t start = equip_file::kRecords + k * equip_record::kSize;
-        const TBytes record = file.subspan(start, equip_record::kSize);
-        const std::uint16_t id = u16le(record, equip_record::id.offset);
+        const std::uint16_t id = u16le(file, start + equip_record::id.offset);
         if (id > kMaxEquipId)
             throw TRunError(path, AtOffset(start),
                             "record " + std::to_string(k) + " has the id " + std::to_string(id) +
                                 ", above " + std::to_string(kMaxEquipId));
-        table.Store(id, record);
+        table.Place(id, start);
     }
 }
 
@@ -58,9 +61,9 @@ void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, con
     database.equipNames.Load(files, files.Locate(gameFolder, "equip97.txt"));
     database.nationNames.Load(files, files.Locate(gameFolder, "gui97.txt"));
     const std::string eqpPath = files.Locate(gameFolder, "equip97.eqp");
-    const std::span<std::uint8_t> buffer(database.loadBuffer.get(), equip_file::kMaxBytes);
-    const std::size_t got = files.Read(eqpPath, buffer);
-    LoadEquipmentRecords(database.table, TBytes(buffer).first(got), eqpPath);
+    const std::span<std::uint8_t> room = database.table.FileRoom();
+    const std::size_t got = files.Read(eqpPath, room);
+    LoadEquipmentRecords(database.table, TBytes(room).first(got), eqpPath);
 }
 
 }  // namespace tarvik

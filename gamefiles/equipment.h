@@ -34,34 +34,43 @@ inline constexpr std::size_t kMaxBytes = kRecords + kMaxRecords * equip_record::
 inline constexpr std::size_t kEquipSlots = 10001;  // ids 0..10000
 inline constexpr std::uint16_t kMaxEquipId = 10000;
 
-// TEquipTable: one record per id, whole as the file holds it. An id that no record of
-// the current file names, or one past 10000, reads as all zero bytes. A slot counts as
-// written only once a record is stored in it, so clearing the table touches one byte
-// per id instead of the 730 kB of records.
+// TEquipTable: equip97.eqp's bytes as the file holds them, and for each id where its
+// record lies in them. An id that no record of the current file names, or one past
+// 10000, reads as all zero bytes. The records stay where the file's bytes were read, so
+// loading a file costs one index entry per record, and clearing the table touches the
+// index only.
 class TEquipTable {
 public:
-    TEquipTable() : bytes_(new std::uint8_t[kEquipSlots * equip_record::kSize]) {}
+    TEquipTable() : file_(new std::uint8_t[equip_file::kMaxBytes]) {}
     TEquipTable(const TEquipTable&) = delete;
     TEquipTable& operator=(const TEquipTable&) = delete;
 
-    void Clear() { written_.fill(0); }
+    void Clear() { recordAt_.fill(0); }
 
     TBytes Record(std::uint16_t id) const
     {
-        if (id > kMaxEquipId || written_[id] == 0)
+        if (id > kMaxEquipId || recordAt_[id] == 0)
             return TBytes(kZeroRecord);
-        return TBytes(bytes_.get() + std::size_t{id} * equip_record::kSize, equip_record::kSize);
+        return TBytes(file_.get() + recordAt_[id], equip_record::kSize);
     }
     std::uint8_t UnitClass(std::uint16_t id) const { return Record(id)[equip_record::unitClass.offset]; }
     std::uint8_t Cost(std::uint16_t id) const { return Record(id)[equip_record::cost.offset]; }
     std::uint32_t NationMask(std::uint16_t id) const { return u32be(Record(id), equip_record::nationMask.offset); }
 
-    void Store(std::uint16_t id, TBytes record);
+    // Room for the largest equip97.eqp; a file read into it is indexed where it lies.
+    std::span<std::uint8_t> FileRoom() { return {file_.get(), equip_file::kMaxBytes}; }
+
+    // Keeps the first `length` bytes of `file` (already checked to hold whole records)
+    // as the table's bytes, copying them unless they were read into FileRoom().
+    void KeepFile(TBytes file, std::size_t length);
+    // The record of `id` starts at `offset` in the kept bytes.
+    void Place(std::uint16_t id, std::size_t offset) { recordAt_[id] = static_cast<std::uint32_t>(offset); }
 
 private:
     static constexpr std::array<std::uint8_t, equip_record::kSize> kZeroRecord{};
-    std::unique_ptr<std::uint8_t[]> bytes_;  // not zeroed: a slot is read only once written
-    std::array<std::uint8_t, kEquipSlots> written_{};
+    std::unique_ptr<std::uint8_t[]> file_;  // not zeroed: only the bytes of placed records are read
+    // Where each id's record starts in file_; 0, where no record can start, for none.
+    std::array<std::uint32_t, kEquipSlots> recordAt_{};
 };
 
 // The nation number that a nation mask encodes: its count of leading zero bits, with
@@ -70,8 +79,6 @@ int NationNumber(std::uint32_t nationMask);
 
 struct TEquipmentDatabase {
     TEquipTable table;
-    // Room for the largest equip97.eqp; not zeroed, since only the bytes read are used.
-    std::unique_ptr<std::uint8_t[]> loadBuffer{new std::uint8_t[equip_file::kMaxBytes]};
     TTextList equipNames;   // line k: the name of equipment id k
     TTextList nationNames;  // line k: the name of nation k + 1
 
@@ -81,7 +88,8 @@ struct TEquipmentDatabase {
 // Loads equip97.txt, gui97.txt and equip97.eqp from `gameFolder`, in that order.
 void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, const std::string& gameFolder);
 
-// Places the records of an equip97.eqp image; `path` names it in errors.
+// Places the records of an equip97.eqp image; `path` names it in errors. The table keeps
+// the image's records, so `file` need not outlive the call.
 void LoadEquipmentRecords(TEquipTable& table, TBytes file, const std::string& path);
 
 }  // namespace tarvik
