@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/process_heap.h"
 #include "gamefiles/file_source.h"
 #include "run/report_run.h"
 
@@ -74,6 +75,7 @@ std::string FullPath(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    PrepareProcessHeap();
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
