@@ -28,31 +28,60 @@ std::string_view EquipmentName(const TEquipmentDatabase& equipment, std::uint16_
 
 }  // namespace
 
+namespace {
+
+// The keys are scanned this many at a time for one below the front key.
+constexpr std::size_t kScanBlock = 16;
+
+bool AnyBelow(const std::int32_t* keys, std::int32_t front)
+{
+    // No early exit: the compiler does the whole block in a few vector instructions.
+    bool below = false;
+    for (std::size_t k = 0; k < kScanBlock; ++k)
+        below |= keys[k] < front;
+    return below;
+}
+
+}  // namespace
+
 void OrderUnits(TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch)
 {
     const std::size_t n = efile.unitCount;
     if (n < 2)
         return;
     // Position and id in one key: the class position decides first and equal positions
-    // mean the same class, since every class has a position of its own.
+    // mean the same class, since every class has a position of its own. A position takes
+    // 8 bits, so a key stays below 2^24.
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint16_t id = efile.units[i].equipId;
-        scratch.keys[i] = (std::uint32_t{ClassPosition(table.UnitClass(id))} << 16) | id;
+        scratch.keys[i] = static_cast<std::int32_t>((std::uint32_t{ClassPosition(table.UnitClass(id))} << 16) | id);
         scratch.order[i] = static_cast<std::uint16_t>(i);
     }
-    // The exchange procedure on indices; each pass compares against whatever record
-    // stands at its front position at that moment.
-    std::uint32_t* keys = scratch.keys.data();
+    // The exchange procedure on indices: pass i walks j from the last position down to
+    // i + 1 and exchanges whenever the key at j is below the one at i at that moment.
+    // The front key only falls during a pass, so a run of keys none of which is below it
+    // holds no exchange; such runs are passed over kScanBlock keys at a time.
+    std::int32_t* keys = scratch.keys.data();
     std::uint16_t* order = scratch.order.data();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        std::uint32_t front = keys[i];
-        for (std::size_t j = n - 1; j > i; --j) {
-            if (front > keys[j]) {
-                std::swap(keys[i], keys[j]);
-                std::swap(order[i], order[j]);
-                front = keys[i];
-            }
+    const auto exchangeAt = [&](std::size_t i, std::size_t j, std::int32_t& front) {
+        if (front > keys[j]) {
+            std::swap(keys[i], keys[j]);
+            std::swap(order[i], order[j]);
+            front = keys[i];
         }
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        std::int32_t front = keys[i];
+        std::size_t end = n;  // positions end-1, end-2, ... remain, down to i + 1
+        for (; end >= i + 1 + kScanBlock; end -= kScanBlock) {
+            const std::size_t first = end - kScanBlock;
+            if (!AnyBelow(keys + first, front))
+                continue;
+            for (std::size_t j = end; j-- > first;)
+                exchangeAt(i, j, front);
+        }
+        for (std::size_t j = end; j-- > i + 1;)
+            exchangeAt(i, j, front);
     }
     for (std::size_t i = 0; i < n; ++i)
         scratch.units[i] = efile.units[order[i]];

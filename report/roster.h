@@ -22,7 +22,7 @@ struct TReportOptions {
 
 // Scratch room for the ordering, kept with the process-wide tables.
 struct TOrderScratch {
-    std::array<std::uint32_t, unit_record::kMaxUnits> keys{};
+    std::array<std::int32_t, unit_record::kMaxUnits> keys{};
     std::array<std::uint16_t, unit_record::kMaxUnits> order{};
     std::array<TUnitRecord, unit_record::kMaxUnits> units{};
 };

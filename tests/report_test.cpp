@@ -2,6 +2,8 @@
 // the report's line model.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "report/name_tables.h"
 #include "report/outcomes.h"
 #include "report/roster.h"
@@ -70,6 +72,58 @@ TEST(RosterOrdering, KeepsTheExchangeProceduresOrderAmongEqualKeys)
         for (std::size_t i = 0; i < efile->unitCount; ++i)
             tags.push_back(efile->units[i].experience);
         EXPECT_EQ(tags, c.expectedTags) << c.name;
+    }
+}
+
+// The exchange procedure as plainly as it can be written: whole records exchanged in
+// place, pass i walking j from the last record down to i + 1.
+std::vector<std::uint16_t> TagsInPlainExchangeOrder(std::vector<TUnitRecord> units, const TEquipTable& table)
+{
+    const auto key = [&](const TUnitRecord& unit) {
+        return std::pair(ClassPosition(table.UnitClass(unit.equipId)), unit.equipId);
+    };
+    for (std::size_t i = 0; i + 1 < units.size(); ++i)
+        for (std::size_t j = units.size() - 1; j > i; --j)
+            if (key(units[j]) < key(units[i]))
+                std::swap(units[i], units[j]);
+    std::vector<std::uint16_t> tags;
+    for (const TUnitRecord& unit : units)
+        tags.push_back(unit.experience);
+    return tags;
+}
+
+TEST(RosterOrdering, GivesThePlainExchangeOrderOnRandomRosters)
+{
+    // Few ids of few classes make many equal keys; the sizes go around the blocks in
+    // which the ordering scans its keys, up to the largest roster.
+    struct TCase {
+        std::size_t units;
+        std::uint16_t ids;
+        std::uint32_t seed;
+    };
+    const std::vector<TCase> cases = {
+        {2, 2, 1},   {3, 2, 2},   {15, 3, 3},   {16, 3, 4},   {17, 3, 5},    {31, 4, 6},   {32, 2, 7},
+        {33, 5, 8},  {48, 6, 9},  {100, 8, 10}, {257, 30, 11}, {999, 12, 12}, {1000, 40, 13}, {1000, 1000, 14},
+    };
+    for (const TCase& c : cases) {
+        std::mt19937 random(c.seed);
+        std::vector<writer::TEquip> records;
+        for (std::uint16_t id = 1; id <= c.ids; ++id)
+            records.push_back({id, static_cast<std::uint8_t>(random() % 25), 0, 0});
+        TEquipTable table;
+        LoadEquipmentRecords(table, Span(writer::EquipFile(records)), "eqp");
+        writer::TEFile spec;
+        // Id 0 and one id past the records read as class 0.
+        for (std::size_t k = 0; k < c.units; ++k)
+            spec.units.push_back(Tagged(static_cast<std::uint16_t>(random() % (c.ids + 2)), static_cast<std::uint16_t>(k)));
+        auto efile = std::make_unique<TEFileImage>();
+        LoadEFile(*efile, spec);
+        auto scratch = std::make_unique<TOrderScratch>();
+        OrderUnits(*efile, table, *scratch);
+        std::vector<std::uint16_t> tags;
+        for (std::size_t i = 0; i < efile->unitCount; ++i)
+            tags.push_back(efile->units[i].experience);
+        EXPECT_EQ(tags, TagsInPlainExchangeOrder(spec.units, table)) << c.units << " units, seed " << c.seed;
     }
 }
 
