@@ -324,6 +324,8 @@ TEST(Csv, TurnsSeparatorsIntoCommasAndQuotesOnlyFieldsThatNeedIt)
         {"a,b\r\nc;d", "\"a,b\"\r\nc,d"},
         {";;\r\n", ",,\r\n"},
         {"end\r", "end\r"},
+        {"x;\"q\"\r\n\"\";a,\r\r\n,", "x,\"\"\"q\"\"\"\r\n\"\"\"\"\"\",\"a,\r\"\r\n\",\""},
+        {"a;b,c;d\r\ne;f", "a,\"b,c\",d\r\ne,f"},
     };
     std::string csv;
     for (const auto& [report, expected] : cases) {
