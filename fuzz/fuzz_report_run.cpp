@@ -112,6 +112,100 @@ void CheckReport(const TReportLines& report, const TReportOptions& options)
     FUZZ_CHECK(at == text.size());
 }
 
+// The roster's share of the report, its army value and the totals, from the tables the
+// run left: one line per core unit, a blank line and a header for each change of class.
+void CheckFigures(const TRunTables& tables)
+{
+    const TEFileImage& efile = tables.efile;
+    const TEquipTable& equipment = tables.equipment.table;
+    std::size_t rosterLines = 0;
+    int lastClass = -1;
+    std::uint32_t armyValue = 0;
+    for (std::size_t i = 0; i < efile.unitCount; ++i) {
+        const TUnitRecord& unit = efile.units[i];
+        if ((unit.flags0 & 0x04) != 0 || unit.hideMark != 0)
+            continue;
+        const int unitClass = equipment.UnitClass(unit.equipId);
+        if (unitClass != lastClass)
+            rosterLines += 2;
+        lastClass = unitClass;
+        ++rosterLines;
+        if ((unit.flags1 & 0x10) == 0) {
+            std::uint32_t cost = equipment.Cost(unit.equipId);
+            if (unit.transportId != 0)
+                cost += equipment.Cost(unit.transportId);
+            armyValue += 12 * cost;
+        }
+    }
+    const TReportLines& report = tables.report;
+    FUZZ_CHECK(report.Count() == rosterLines + 20);
+    FUZZ_CHECK(report.Line(1) == "Total army value " + std::to_string(static_cast<std::int32_t>(armyValue)) +
+                                     " Current prestige is " + std::to_string(efile.prestige));
+    const std::size_t killed = 7 + rosterLines;
+    FUZZ_CHECK(report.Line(killed - 1).empty());
+    FUZZ_CHECK(StartsWith(report.Line(killed), "Killed:  AD "));
+    FUZZ_CHECK(StartsWith(report.Line(killed + 2), "Lost:  AD "));
+    std::uint32_t kills = 0;
+    std::uint32_t losses = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        kills += static_cast<std::uint32_t>(efile.killedTotals[i]);
+        losses += static_cast<std::uint32_t>(efile.lostTotals[i]);
+    }
+    FUZZ_CHECK(report.Line(killed + 1) == "Total: " + std::to_string(static_cast<std::int32_t>(kills)));
+    FUZZ_CHECK(report.Line(killed + 3) == "Total: " + std::to_string(static_cast<std::int32_t>(losses)));
+    FUZZ_CHECK(report.Line(killed + 4).empty());
+    FUZZ_CHECK(report.Line(killed + 5) == "BV " + std::to_string(efile.resultCounts[0]));
+    FUZZ_CHECK(report.Line(killed + 8) == "L " + std::to_string(efile.resultCounts[3]));
+}
+
+std::int32_t Scaled(std::int32_t v, std::int32_t percent)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(percent)) / 100;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The hex prestige of line 0 and the turn prestige of lines 2 to 5, worked out afresh
+// from the e-file's bytes.
+void CheckPrestige(const TRunTables& tables)
+{
+    const TEFileImage& efile = tables.efile;
+    const std::uint8_t* image = efile.image.data();
+    const std::uint8_t side = image[330];
+    std::int32_t vhSum = 0;
+    std::int32_t allHexSum = 0;
+    for (std::size_t cell = 0; cell < 1800; ++cell) {
+        const std::uint8_t* c = image + 702 + 6 * cell;
+        if ((c[0] >> 5) < 2)
+            continue;
+        const bool vh = (side == 0 && (c[2] & 0x0E) != 0) || (side == 1 && (c[2] & 0x70) != 0);
+        const int factor = (c[1] & 0x0F) > 1 ? 2 : 1;
+        vhSum += vh ? 80 * factor : 0;
+        allHexSum += (vh ? 80 : 40) * factor;
+    }
+    const std::int32_t percent = static_cast<std::int32_t>(image[11668] | (image[11669] << 8) |
+                                                           (image[11670] << 16) |
+                                                           (static_cast<std::uint32_t>(image[11671]) << 24));
+    const std::string_view line0 = tables.report.Line(0);
+    FUZZ_CHECK(EndsWith(line0, "; VH prestige is " + std::to_string(Scaled(vhSum, percent)) +
+                                   "; All hex prestige is " + std::to_string(Scaled(allHexSum, percent))));
+
+    const long long first = (image[11648] | (image[11649] << 8)) + 1LL;
+    std::int32_t figure = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (k < 3) {
+            std::int32_t sum = 0;
+            for (long long t = first; t <= image[306 + k] && t <= 185; ++t)
+                sum += image[329 + 2 * t] | (image[330 + 2 * t] << 8);
+            figure = Scaled(sum, percent);
+        }
+        FUZZ_CHECK(EndsWith(tables.report.Line(2 + k), "; turn prestige: " + std::to_string(figure)));
+    }
+}
+
 void CheckCsv(const TReportLines& report, const std::string& csv)
 {
     const std::vector<std::vector<std::string>> records = ReadCsv(csv);
@@ -160,6 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckReport(tables.report, options);
+    CheckFigures(tables);
+    CheckPrestige(tables);
     BuildCsv(tables.report.Text(), csv);
     CheckCsv(tables.report, csv);
     return 0;

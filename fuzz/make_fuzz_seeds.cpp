@@ -71,6 +71,27 @@ std::vector<TGame> Games()
     last.scenarioTexts["ABCDEFGHIJKLMNOPQ.txt"] = "The Last One\r\n";
     add("last-scenario", last);
 
+    TSmallGame crowded = small;  // near the limits: 900 units, 100 names, longer than 100000 bytes
+    crowded.efile.names1.clear();
+    for (int i = 0; i < 100; ++i)
+        crowded.efile.names1.push_back("Battalion number " + std::to_string(100 + i));
+    crowded.efile.units.clear();
+    for (int i = 0; i < 900; ++i) {
+        TUnitRecord unit;
+        unit.flags1 = static_cast<std::uint8_t>(i % 3 == 0 ? 0x04 : i % 7 == 0 ? 0x10 : 0);
+        unit.nameSlot = static_cast<std::uint16_t>(i % 100);
+        unit.equipId = static_cast<std::uint16_t>(1 + i % 4);
+        unit.transportId = static_cast<std::uint16_t>(i % 5 == 0 ? 3 : 0);
+        unit.experience = static_cast<std::uint16_t>(i);
+        unit.abilityRecord = static_cast<std::uint8_t>(i % 61);
+        unit.strength = 10;
+        unit.hideMark = static_cast<std::uint8_t>(i % 11 == 0);
+        unit.overStrength = static_cast<std::uint8_t>(10 + i % 5);
+        crowded.efile.units.push_back(unit);
+    }
+    crowded.efile.trailingBytes = 10000;
+    add("crowded", crowded);
+
     games.push_back({"demo", DemoGame(), "SAVE/DEMO01.SAV"});
     return games;
 }
@@ -95,9 +116,10 @@ void WriteSeeds(const std::filesystem::path& root)
         Write(root / "text_list", game.name + "-equip97", fuzz::ToText(files.files.at("equip97.txt")));
         Write(root / "text_list", game.name + "-gui97", fuzz::ToText(files.files.at("gui97.txt")));
 
-        // The campaign state: the e-file's last 10649 bytes before the 16 that the
-        // writer leaves after it.
-        std::vector<std::string> campaign = {efile.substr(efile.size() - 16 - 10649, 10649)};
+        // The campaign state: the e-file's last 10649 bytes before the zero bytes that
+        // the writer leaves after it.
+        const std::size_t trailing = game.name == "crowded" ? 10000 : 16;
+        std::vector<std::string> campaign = {efile.substr(efile.size() - trailing - 10649, 10649)};
         for (const auto& [path, bytes] : files.files) {
             if (path.compare(0, 9, "SCENARIO/") != 0)
                 continue;
