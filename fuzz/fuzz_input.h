@@ -117,7 +117,9 @@ inline std::string RunInputOf(const writer::TInstallation& game, const std::stri
     for (const auto& [path, bytes] : game.files)
         if (path.compare(0, folder.size(), folder) == 0)
             parts.push_back(NamedFile(path.substr(folder.size()), bytes));
-    return std::string(1, static_cast<char>(options)) + JoinParts(parts);
+    std::string input(1, static_cast<char>(options));
+    input += JoinParts(parts);
+    return input;
 }
 
 // The campaign reader's input: the e-file's campaign state block (short ones are padded
