@@ -10,7 +10,7 @@ PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test demo bench clean
+.PHONY: all deps configure build test demo bench clean fuzz-deps fuzz test-sanitize
 
 all: build
 
@@ -57,4 +57,42 @@ bench:
 	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer; any
+# report fails the test that met it.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS = -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
+
+test-sanitize: deps
+	@[ -f $(SANITIZE_BUILD)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
+	  -DTARVIK_STATIC_REPORT=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The libFuzzer fuzzers (clang-14, with ASan and UBSan), each run for FUZZ_SECONDS from
+# seeds written by make-fuzz-seeds. A finding fails the target and stays in
+# fuzz/findings/NAME/ (README: Fuzzing).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES = cmake ninja-build clang-14 libclang-rt-14-dev
+FUZZ_FLAGS = -g -O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link
+
+fuzz-deps:
+	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q --no-install-recommends $$missing; \
+	fi
+
+fuzz: fuzz-deps
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
+	  -DCMAKE_CXX_COMPILER=clang++-14 "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" -DTARVIK_BUILD_FUZZERS=ON \
+	  -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_CLI=OFF -DTARVIK_BUILD_TOOLS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	rm -rf $(FUZZ_BUILD)/seeds
+	$(FUZZ_BUILD)/make-fuzz-seeds $(FUZZ_BUILD)/seeds
+	fuzz/run-fuzzers $(abspath $(FUZZ_BUILD)) $(FUZZ_SECONDS)
