@@ -10,7 +10,7 @@ PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test demo clean
+.PHONY: all deps configure build test demo clean deps-windows windows test-windows
 
 all: build
 
@@ -37,3 +37,19 @@ demo: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Windows: cross-built with MinGW-w64, tested under Wine. The programs land in
+# $(WINDOWS_BUILD), such as $(WINDOWS_BUILD)/tarvik-report.exe.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine64 wine
+
+deps-windows:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+
+windows: deps deps-windows
+	@[ -f $(WINDOWS_BUILD)/build.ninja ] || cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: build windows
+	JOBS=$(JOBS) tools/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
