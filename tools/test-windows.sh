@@ -77,6 +77,8 @@ odd="$work/odd/SAVE/GAME01.SAV"
 
 compare demo-plain "$demo" "$(winpath "$demo")" "$work"
 compare demo-all "$demo" "$(winpath "$demo")" "$work" "${all[@]}"
+# Once more onto the CSV files that the last runs saved: both builds replace them.
+compare demo-all "$demo" "$(winpath "$demo")" "$work" "${all[@]}"
 compare demo-ezboard "$demo" "$(winpath "$demo")" "$work" --ezboard --name --killed
 compare small-plain "$small" "$(winpath "$small")" "$work"
 compare small-all "$small" "$(winpath "$small")" "$work" "${all[@]}"
