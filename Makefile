@@ -10,7 +10,7 @@ PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test demo bench clean fuzz-deps fuzz test-sanitize
+.PHONY: all deps configure build test demo bench clean fuzz-deps fuzz test-sanitize deps-windows windows test-windows
 
 all: build
 
@@ -57,7 +57,7 @@ bench:
 	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer; any
 # report fails the test that met it.
@@ -96,3 +96,19 @@ fuzz: fuzz-deps
 	rm -rf $(FUZZ_BUILD)/seeds
 	$(FUZZ_BUILD)/make-fuzz-seeds $(FUZZ_BUILD)/seeds
 	fuzz/run-fuzzers $(abspath $(FUZZ_BUILD)) $(FUZZ_SECONDS)
+
+# Windows: cross-built with MinGW-w64, tested under Wine. The programs land in
+# $(WINDOWS_BUILD), such as $(WINDOWS_BUILD)/tarvik-report.exe.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine64 wine
+
+deps-windows:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+
+windows: deps deps-windows
+	@[ -f $(WINDOWS_BUILD)/build.ninja ] || cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: build windows
+	JOBS=$(JOBS) tools/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
