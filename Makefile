@@ -6,7 +6,7 @@ DEMO ?= $(BUILD)/demo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build needs.
-PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev
+PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev qt6-base-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -37,3 +37,27 @@ demo: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The desktop program. `make run` starts the window; `make screenshot` draws it with the
+# demo game's report under a virtual X server into docs/window.png.
+SCREENSHOT_PACKAGES = xvfb xauth fonts-liberation
+SHOT_GAME = $(BUILD)/screenshot-game
+
+.PHONY: run screenshot deps-screenshot
+
+run: build
+	$(BUILD)/tarvik
+
+deps-screenshot:
+	@missing=$$(for p in $(SCREENSHOT_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
+	fi
+
+screenshot: build deps-screenshot
+	rm -rf $(SHOT_GAME)
+	$(BUILD)/make-demo-game $(SHOT_GAME)
+	mkdir -p docs
+	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" \
+	  $(BUILD)/tarvik --screenshot $(SHOT_GAME)/SAVE/DEMO01.SAV docs/window.png
