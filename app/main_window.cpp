@@ -91,14 +91,6 @@ QString DecodeMessage(std::string_view bytes)
     return text;
 }
 
-// The text box holds lines; the report ends each with CR LF.
-QString ForTextBox(std::string_view text)
-{
-    QString decoded = DecodeWindows1252(text);
-    decoded.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return decoded;
-}
-
 // A path for the core's file functions, in the system's own form.
 std::string NativePath(const QString& path)
 {
@@ -339,7 +331,8 @@ tarvik::TReportOptions TfMain::ReadOptions()
 
 void TfMain::ShowText(std::string_view text)
 {
-    Memo1->setPlainText(ForTextBox(text));
+    // The text box takes each CR LF as one line break.
+    Memo1->setPlainText(DecodeWindows1252(text));
     // Nothing selected, the caret and the view at the start.
     Memo1->moveCursor(QTextCursor::Start);
     Memo1->horizontalScrollBar()->setValue(0);

@@ -184,13 +184,14 @@ TUser::TStep Cancel(TSeenChooser* seen = nullptr)
     };
 }
 
-// A small game on disk; its first equipment name holds the byte 0xE4.
+// A small game on disk; its first equipment name holds bytes that Windows-1252 and
+// Latin-1 read alike (0xE4) and others that they do not (0x93, 0x94).
 class TGameOnDisk {
 public:
     explicit TGameOnDisk(const std::function<void(TSmallGame&)>& change = {})
     {
         TSmallGame game = TSmallGame::Make();
-        game.equipNames[1] = "Rifle Squ\xE4" "d";
+        game.equipNames[1] = "Rifle Squ\xE4" "d \x93" "A\x94";
         if (change)
             change(game);
         installation = game.Install();
@@ -430,7 +431,7 @@ private Q_SLOTS:
             QVERIFY(replace.text.contains(QStringLiteral("already exists")));
 
         QCOMPARE(w.Memo()->toPlainText(), AsShown(report));
-        QVERIFY(w.Memo()->toPlainText().contains(QStringLiteral("Rifle Squ\u00e4d")));
+        QVERIFY(w.Memo()->toPlainText().contains(QStringLiteral("Rifle Squ\u00e4d \u201cA\u201d")));
         QVERIFY(!w.Memo()->textCursor().hasSelection());
         QCOMPARE(w.Memo()->textCursor().position(), 0);
         QCOMPARE(Clipboard(), DecodeWindows1252(report));
@@ -439,7 +440,7 @@ private Q_SLOTS:
         } else {
             const QByteArray csv = ReadAll(game.Path(expectedFile));
             QCOMPARE(csv, CsvOf(report));
-            QVERIFY(csv.contains("Rifle Squ\xE4" "d"));
+            QVERIFY(csv.contains("Rifle Squ\xE4" "d \x93" "A\x94"));
         }
     }
 
