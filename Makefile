@@ -6,7 +6,7 @@ DEMO ?= $(BUILD)/demo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build needs.
-PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev
+PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev qt6-base-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -82,16 +82,12 @@ FUZZ_PACKAGES = cmake ninja-build clang-14 libclang-rt-14-dev
 FUZZ_FLAGS = -g -O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link
 
 fuzz-deps:
-	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:" $$missing; \
-	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q --no-install-recommends $$missing; \
-	fi
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
 
 fuzz: fuzz-deps
 	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
 	  -DCMAKE_CXX_COMPILER=clang++-14 "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" -DTARVIK_BUILD_FUZZERS=ON \
-	  -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_CLI=OFF -DTARVIK_BUILD_TOOLS=OFF
+	  -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_CLI=OFF -DTARVIK_BUILD_TOOLS=OFF -DTARVIK_BUILD_APP=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	rm -rf $(FUZZ_BUILD)/seeds
 	$(FUZZ_BUILD)/make-fuzz-seeds $(FUZZ_BUILD)/seeds
@@ -112,3 +108,24 @@ windows: deps deps-windows
 
 test-windows: build windows
 	JOBS=$(JOBS) tools/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD)
+
+# The desktop program. `make run` starts the window; `make screenshot` draws it with the
+# demo game's report under a virtual X server into docs/window.png.
+SCREENSHOT_PACKAGES = xvfb xauth fonts-liberation
+SHOT_GAME = $(BUILD)/screenshot-game
+
+.PHONY: run screenshot deps-screenshot
+
+run: build
+	$(BUILD)/tarvik
+
+deps-screenshot:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENSHOT_PACKAGES)"
+
+screenshot: build deps-screenshot
+	rm -rf $(SHOT_GAME)
+	$(BUILD)/make-demo-game $(SHOT_GAME)
+	mkdir -p docs
+	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" \
+	  $(BUILD)/tarvik --screenshot $(SHOT_GAME)/SAVE/DEMO01.SAV docs/window.png
