@@ -46,9 +46,9 @@ inline TBytes Span(const std::string& text)
     return TBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-inline void LoadEFile(TEFileImage& efile, const writer::TEFile& spec)
+inline void LoadEFile(TEFileImage& efile, const writer::TEFile& save)
 {
-    const writer::TFileBytes bytes = writer::EFile(spec);
+    const writer::TFileBytes bytes = writer::EFile(save);
     efile.Clear();
     efile.path = "GAME01.SAV";
     efile.bytesRead = std::min(bytes.size(), efile.image.size());
