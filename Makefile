@@ -6,11 +6,11 @@ DEMO ?= $(BUILD)/demo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build needs.
-PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev
+PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev qt6-base-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test demo bench clean
+.PHONY: all deps configure build test demo bench clean fuzz-deps fuzz test-sanitize deps-windows windows test-windows
 
 all: build
 
@@ -57,4 +57,75 @@ bench:
 	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard
 
 clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer; any
+# report fails the test that met it.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS = -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
+
+test-sanitize: deps
+	@[ -f $(SANITIZE_BUILD)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
+	  -DTARVIK_STATIC_REPORT=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The libFuzzer fuzzers (clang-14, with ASan and UBSan), each run for FUZZ_SECONDS from
+# seeds written by make-fuzz-seeds. A finding fails the target and stays in
+# fuzz/findings/NAME/ (README: Fuzzing).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES = cmake ninja-build clang-14 libclang-rt-14-dev
+FUZZ_FLAGS = -g -O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link
+
+fuzz-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+
+fuzz: fuzz-deps
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
+	  -DCMAKE_CXX_COMPILER=clang++-14 "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" -DTARVIK_BUILD_FUZZERS=ON \
+	  -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_CLI=OFF -DTARVIK_BUILD_TOOLS=OFF -DTARVIK_BUILD_APP=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	rm -rf $(FUZZ_BUILD)/seeds
+	$(FUZZ_BUILD)/make-fuzz-seeds $(FUZZ_BUILD)/seeds
+	fuzz/run-fuzzers $(abspath $(FUZZ_BUILD)) $(FUZZ_SECONDS)
+
+# Windows: cross-built with MinGW-w64, tested under Wine. The programs land in
+# $(WINDOWS_BUILD), such as $(WINDOWS_BUILD)/tarvik-report.exe.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine64 wine
+
+deps-windows:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+
+windows: deps deps-windows
+	@[ -f $(WINDOWS_BUILD)/build.ninja ] || cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: build windows
+	JOBS=$(JOBS) tools/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
 	rm -rf $(BUILD)
+
+# The desktop program. `make run` starts the window; `make screenshot` draws it with the
+# demo game's report under a virtual X server into docs/window.png.
+SCREENSHOT_PACKAGES = xvfb xauth fonts-liberation
+SHOT_GAME = $(BUILD)/screenshot-game
+
+.PHONY: run screenshot deps-screenshot
+
+run: build
+	$(BUILD)/tarvik
+
+deps-screenshot:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENSHOT_PACKAGES)"
+
+screenshot: build deps-screenshot
+	rm -rf $(SHOT_GAME)
+	$(BUILD)/make-demo-game $(SHOT_GAME)
+	mkdir -p docs
+	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" \
+	  $(BUILD)/tarvik --screenshot $(SHOT_GAME)/SAVE/DEMO01.SAV docs/window.png

@@ -98,6 +98,12 @@ std::string SystemReason()
 
 void SaveFileAtomically(const std::string& path, std::string_view bytes)
 {
+    // The same refusals as on other systems, before anything is written.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        SaveFailed(path, "is a folder");
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        SaveFailed(path, "is read-only");
     const std::string folder = FolderOf(path);
     std::string prefix = folder.empty() ? std::string() : folder;
     if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/' && prefix.back() != ':')

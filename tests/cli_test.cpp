@@ -2,27 +2,20 @@
 // stdout, stderr, exit status and CSV file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "gamefiles/paths.h"
+#include "tests/child_process.h"
 #include "tests/test_support.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace tarvik {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace tarvik::testing;
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct TResult {
     int status;
@@ -47,20 +40,12 @@ protected:
         return folder_ / "game" / "SAVE" / "GAME01.SAV";
     }
 
-    TResult Run(const std::string& arguments)
+    // tarvik-report with `arguments`, started with no shell in between.
+    TResult Run(const std::vector<std::string>& arguments)
     {
-        const fs::path out = folder_ / "stdout";
-        const fs::path err = folder_ / "stderr";
-        const std::string command = "\"" + std::string(TARVIK_REPORT) + "\" " + arguments + " > \"" + out.string() +
-                                    "\" 2> \"" + err.string() + "\"";
-        int status = std::system(command.c_str());
-#ifndef _WIN32
-        status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-        return {status, Slurp(out), Slurp(err)};
+        const TChildResult child = RunChild(HostPath(TARVIK_REPORT), arguments, folder_);
+        return {child.exitCode, child.out, child.err};
     }
-
-    static std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
     fs::path folder_;
 };
@@ -69,7 +54,7 @@ TEST_F(TarvikReport, WritesTheReportsExactBytesToStdout)
 {
     const writer::TSmallGame game = writer::TSmallGame::Make();
     const fs::path efile = Install(game);
-    const TResult result = Run("--name --nation --overstr --killed --ezboard " + Quoted(efile));
+    const TResult result = Run({"--name", "--nation", "--overstr", "--killed", "--ezboard", efile.string()});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     TReportOptions options{true, true, true, true, true};
@@ -84,7 +69,7 @@ TEST_F(TarvikReport, SavesTheCsvFileWhenAskedTo)
 {
     const fs::path efile = Install(writer::TSmallGame::Make());
     const fs::path csv = folder_ / "out.csv";
-    const TResult result = Run("--csv " + Quoted(csv) + " " + Quoted(efile));
+    const TResult result = Run({"--csv", csv.string(), efile.string()});
     EXPECT_EQ(result.status, 0);
     std::string expected = result.out;
     for (char& c : expected)
@@ -98,7 +83,7 @@ TEST_F(TarvikReport, SaysNoCoreUnitsWhenTheRosterIsEmpty)
     writer::TSmallGame game = writer::TSmallGame::Make();
     for (TUnitRecord& unit : game.efile.units)
         unit.flags0 = 0x04;
-    const TResult result = Run(Quoted(Install(game)));
+    const TResult result = Run({Install(game).string()});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "No core units\r\n");
     EXPECT_EQ(result.err, "");
@@ -109,11 +94,13 @@ TEST_F(TarvikReport, FailsWithTheMessageAndTheCauseOnStderr)
     const fs::path efile = Install(writer::TSmallGame::Make());
     fs::remove(folder_ / "game" / "gui97.txt");
     const fs::path csv = folder_ / "out.csv";
-    const TResult result = Run("--csv " + Quoted(csv) + " " + Quoted(efile));
+    const TResult result = Run({"--csv", csv.string(), efile.string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Error! Check your e-file!\n" + (efile.parent_path() / "../gui97.txt").string() +
-                              ": cannot be opened: No such file or directory\n");
+    const std::vector<std::string> lines = SplitLines(result.err);
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_EQ(lines[0], "Error! Check your e-file!");
+    EXPECT_TRUE(lines[1].starts_with(GameFolderOf(efile.string()) + "gui97.txt: cannot be opened: ")) << lines[1];
     EXPECT_FALSE(fs::exists(csv));
 }
 
@@ -121,10 +108,10 @@ TEST_F(TarvikReport, KeepsTheReportWhenTheCsvFileCannotBeSaved)
 {
     const fs::path efile = Install(writer::TSmallGame::Make());
     const fs::path csv = folder_ / "missing-folder" / "out.csv";
-    const TResult result = Run("--csv " + Quoted(csv) + " " + Quoted(efile));
+    const TResult result = Run({"--csv", csv.string(), efile.string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, ReportOf(writer::TSmallGame::Make()));
-    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "Could not save the CSV file.");
+    EXPECT_EQ(SplitLines(result.err).at(0), "Could not save the CSV file.");
     EXPECT_NE(result.err.find(csv.string() + ": cannot be created: "), std::string::npos) << result.err;
 }
 
@@ -143,7 +130,7 @@ TEST_F(TarvikReport, FindsGameFilesWhoseNamesDifferInCase)
         renamed.files[upper == "Scenario/CAMPAIGN.CAM" ? "Scenario/campaign.cam" : upper] = bytes;
     }
     renamed.WriteTo(folder_ / "game");
-    const TResult result = Run(Quoted(folder_ / "game" / "SAVE" / "GAME01.SAV"));
+    const TResult result = Run({(folder_ / "game" / "SAVE" / "GAME01.SAV").string()});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, ReportOf(game));
 }
@@ -153,7 +140,7 @@ TEST_F(TarvikReport, TakesARelativePathFromTheCurrentFolder)
     Install(writer::TSmallGame::Make());
     const fs::path before = fs::current_path();
     fs::current_path(folder_ / "game");
-    const TResult result = Run("SAVE/GAME01.SAV");
+    const TResult result = Run({"SAVE/GAME01.SAV"});
     fs::current_path(before);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, ReportOf(writer::TSmallGame::Make()));
@@ -161,11 +148,12 @@ TEST_F(TarvikReport, TakesARelativePathFromTheCurrentFolder)
 
 TEST_F(TarvikReport, RefusesAWrongCommandLineWithItsUsage)
 {
-    for (const std::string arguments : {"", "--bogus x.sav", "a.sav b.sav", "--csv"}) {
+    const std::vector<std::vector<std::string>> cases = {{}, {"--bogus", "x.sav"}, {"a.sav", "b.sav"}, {"--csv"}};
+    for (const std::vector<std::string>& arguments : cases) {
         const TResult result = Run(arguments);
-        EXPECT_EQ(result.status, 2) << arguments;
-        EXPECT_EQ(result.out, "") << arguments;
-        EXPECT_NE(result.err.find("EFILE"), std::string::npos) << arguments;
+        EXPECT_EQ(result.status, 2) << arguments.size();
+        EXPECT_EQ(result.out, "") << arguments.size();
+        EXPECT_NE(result.err.find("EFILE"), std::string::npos) << arguments.size();
     }
 }
 

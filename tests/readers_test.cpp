@@ -126,12 +126,12 @@ TEST(EquipmentDatabase, ReadsTheNationMaskBigEndian)
 
 TEST(EFile, EmptySectionsPutTheCampaignStateSixBytesAfterTheFixedPart)
 {
-    writer::TEFile spec;
-    spec.scenario = 7;
-    spec.campaignFile = "ABCDEFGHIJKLMNOPQRSTU";  // 21 characters, no NUL
-    spec.scenarioNames[7] = std::string(200, 'N');
+    writer::TEFile save;
+    save.scenario = 7;
+    save.campaignFile = "ABCDEFGHIJKLMNOPQRSTU";  // 21 characters, no NUL
+    save.scenarioNames[7] = std::string(200, 'N');
     TEFileImage efile;
-    LoadEFile(efile, spec);
+    LoadEFile(efile, save);
     EXPECT_EQ(efile.campaignStateOffset, 23310u);
     EXPECT_EQ(efile.Scenario(), 7);
     EXPECT_EQ(efile.CampaignFile(), "ABCDEFGHIJKLMNOPQRSTU");
@@ -140,12 +140,12 @@ TEST(EFile, EmptySectionsPutTheCampaignStateSixBytesAfterTheFixedPart)
 
 TEST(EFile, NameEntriesTakeFourBytesAndTheirLength)
 {
-    writer::TEFile spec;
-    spec.names1 = {"", "Exactly Twenty Chars", "Owl"};
-    spec.names2 = {"Second"};
-    spec.units = {Unit(1)};
+    writer::TEFile save;
+    save.names1 = {"", "Exactly Twenty Chars", "Owl"};
+    save.names2 = {"Second"};
+    save.units = {Unit(1)};
     TEFileImage efile;
-    LoadEFile(efile, spec);
+    LoadEFile(efile, save);
     EXPECT_EQ(efile.nameTable1.count, 3);
     EXPECT_EQ(efile.Name(efile.nameTable1, 0), "");
     EXPECT_EQ(efile.Name(efile.nameTable1, 1), "Exactly Twenty Chars");
@@ -157,11 +157,11 @@ TEST(EFile, NameEntriesTakeFourBytesAndTheirLength)
 
 TEST(EFile, DecodesEveryUnitFieldAtItsOffset)
 {
-    writer::TEFile spec;
+    writer::TEFile save;
     TUnitRecord unit{0x04, 0x16, 513, 1027, 2049, 300, 60, 12, 1, 14, {1, 2, 3, 4, 5, 6, 7, 8}};
-    spec.units = {unit, Unit(9)};
+    save.units = {unit, Unit(9)};
     TEFileImage efile;
-    LoadEFile(efile, spec);
+    LoadEFile(efile, save);
     ASSERT_EQ(efile.unitCount, 2);
     const TUnitRecord& u = efile.units[0];
     EXPECT_EQ(u.flags0, 0x04);
@@ -180,20 +180,20 @@ TEST(EFile, DecodesEveryUnitFieldAtItsOffset)
 
 TEST(EFile, TakesTheHeaderFieldsFromTheirOffsets)
 {
-    writer::TEFile spec;
-    spec.turnLimits = {3, 4, 185};
-    spec.side = 1;
-    spec.turnPrestige = {{1, 11}, {185, 999}};
-    spec.currentTurn = 65535;
-    spec.prestige = 60000;
-    spec.prestigePercent = -250;
-    spec.abilityNumbers[0] = 4;
-    spec.abilityNumbers[59] = 34;
-    spec.lostTotals = {-1, 2, 3, 4, 5, 6, 7, 2147483647};
-    spec.killedTotals = {8, 7, 6, 5, 4, 3, 2, -2147483647 - 1};
-    spec.resultCounts = {1, 2, 3, 65535};
+    writer::TEFile save;
+    save.turnLimits = {3, 4, 185};
+    save.side = 1;
+    save.turnPrestige = {{1, 11}, {185, 999}};
+    save.currentTurn = 65535;
+    save.prestige = 60000;
+    save.prestigePercent = -250;
+    save.abilityNumbers[0] = 4;
+    save.abilityNumbers[59] = 34;
+    save.lostTotals = {-1, 2, 3, 4, 5, 6, 7, 2147483647};
+    save.killedTotals = {8, 7, 6, 5, 4, 3, 2, -2147483647 - 1};
+    save.resultCounts = {1, 2, 3, 65535};
     TEFileImage efile;
-    LoadEFile(efile, spec);
+    LoadEFile(efile, save);
     EXPECT_EQ(efile.turnLimits, (std::array<std::uint8_t, 3>{3, 4, 185}));
     EXPECT_EQ(efile.side, 1);
     EXPECT_EQ(efile.TurnPrestige(1), 11);
@@ -212,11 +212,11 @@ TEST(EFile, TakesTheHeaderFieldsFromTheirOffsets)
 
 TEST(EFile, FlagsPastTheCampaignStateReadAsClear)
 {
-    writer::TEFile spec;
-    spec.flags = {{1, 1}, {621, 1}, {10621, 1}};
-    spec.trailingBytes = 64;
+    writer::TEFile save;
+    save.flags = {{1, 1}, {621, 1}, {10621, 1}};
+    save.trailingBytes = 64;
     TEFileImage efile;
-    LoadEFile(efile, spec);
+    LoadEFile(efile, save);
     EXPECT_TRUE(efile.FlagSet(1));
     EXPECT_FALSE(efile.FlagSet(2));
     EXPECT_TRUE(efile.FlagSet(621));
@@ -233,9 +233,9 @@ TEST(EFile, AShortFileReadsAsZeroAndALongOneAsItsFirst100000Bytes)
     EXPECT_EQ(efile.unitCount, 0);
     EXPECT_EQ(efile.campaignStateOffset, 23310u);
 
-    writer::TEFile spec;
-    spec.units = {Unit(3)};
-    writer::TFileBytes longer = writer::EFile(spec);
+    writer::TEFile save;
+    save.units = {Unit(3)};
+    writer::TFileBytes longer = writer::EFile(save);
     longer.resize(150000, 0x77);
     files.Put("/g/long.sav", longer);
     ReadEFile(efile, files, "/g/long.sav");
@@ -247,40 +247,40 @@ TEST(EFile, RefusesFilesBeyondTheLimitsOfTheDataModel)
 {
     struct TCase {
         std::string name;
-        writer::TEFile spec;
+        writer::TEFile save;
         std::string cause;
     };
     std::vector<TCase> cases;
     {
-        writer::TEFile spec;
-        spec.names1 = {std::string(21, 'x')};
-        cases.push_back({"a name longer than 20", spec,
+        writer::TEFile save;
+        save.names1 = {std::string(21, 'x')};
+        cases.push_back({"a name longer than 20", save,
                          "GAME01.SAV: name 0 of the first name section is 21 characters long, more than 20 "
                          "(offset 23306)"});
     }
     {
-        writer::TEFile spec;
-        spec.units.assign(1001, Unit(1));
-        cases.push_back({"more than 1000 units", spec, "GAME01.SAV: the unit count 1001 is above 1000 (offset 23308)"});
+        writer::TEFile save;
+        save.units.assign(1001, Unit(1));
+        cases.push_back({"more than 1000 units", save, "GAME01.SAV: the unit count 1001 is above 1000 (offset 23308)"});
     }
     {
-        writer::TEFile spec;
-        spec.units.assign(1000, Unit(1));
-        spec.names1.assign(150, std::string(20, 'n'));
-        cases.push_back({"a variable part past 100000", spec,
+        writer::TEFile save;
+        save.units.assign(1000, Unit(1));
+        save.names1.assign(150, std::string(20, 'n'));
+        cases.push_back({"a variable part past 100000", save,
                          "GAME01.SAV: the 1000 unit records and the campaign state runs past the 100000 bytes that "
                          "an e-file may use (offset 26910)"});
     }
     for (const TCase& c : cases) {
         TEFileImage efile;
-        EXPECT_EQ(CauseOf([&] { LoadEFile(efile, c.spec); }), c.cause) << c.name;
+        EXPECT_EQ(CauseOf([&] { LoadEFile(efile, c.save); }), c.cause) << c.name;
     }
 }
 
 TEST(EFile, RefusesASectionCountAbove10001)
 {
-    writer::TEFile spec;
-    writer::TFileBytes bytes = writer::EFile(spec);
+    writer::TEFile save;
+    writer::TFileBytes bytes = writer::EFile(save);
     bytes[23304] = 10002 & 0xFF;
     bytes[23305] = 10002 >> 8;
     writer::TMemoryFileSource files;
@@ -292,23 +292,23 @@ TEST(EFile, RefusesASectionCountAbove10001)
 
 TEST(EFile, AVariablePartThatEndsExactlyAt100000IsAccepted)
 {
-    writer::TEFile spec;
-    spec.units.assign(1000, Unit(1));
+    writer::TEFile save;
+    save.units.assign(1000, Unit(1));
     // 23304 + 6 + 65000 + 10649 = 98959: 1041 bytes left for names.
-    spec.names1.assign(49, std::string(17, 'n'));  // 49 x 21 = 1029
-    spec.names2 = {std::string(8, 'm')};           // 12
-    spec.trailingBytes = 0;
+    save.names1.assign(49, std::string(17, 'n'));  // 49 x 21 = 1029
+    save.names2 = {std::string(8, 'm')};           // 12
+    save.trailingBytes = 0;
     TEFileImage efile;
-    LoadEFile(efile, spec);
+    LoadEFile(efile, save);
     EXPECT_EQ(efile.campaignStateOffset + campaign_state::kSize, 100000u);
 }
 
 TEST(CampaignFile, ABranchFollowsItsFlag)
 {
-    writer::TEFile spec;
-    spec.flags = {{5, 1}};
+    writer::TEFile save;
+    save.flags = {{5, 1}};
     TEFileImage efile;
-    LoadEFile(efile, spec);
+    LoadEFile(efile, save);
     writer::TScenario scenario;
     scenario.branches = {writer::TBranch{3, 0, 4}, writer::TBranch{3, 5, 4}, writer::TBranch{3, 6, 4},
                          writer::TBranch{3, 60000, 254}};

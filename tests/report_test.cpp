@@ -62,10 +62,10 @@ TEST(RosterOrdering, KeepsTheExchangeProceduresOrderAmongEqualKeys)
         for (const auto& [id, unitClass] : c.equipment)
             records.push_back({id, unitClass, 0, 0});
         LoadEquipmentRecords(table, Span(writer::EquipFile(records)), "eqp");
-        writer::TEFile spec;
-        spec.units = c.units;
+        writer::TEFile save;
+        save.units = c.units;
         auto efile = std::make_unique<TEFileImage>();
-        LoadEFile(*efile, spec);
+        LoadEFile(*efile, save);
         auto scratch = std::make_unique<TOrderScratch>();
         OrderUnits(*efile, table, *scratch);
         std::vector<std::uint16_t> tags;
@@ -112,18 +112,18 @@ TEST(RosterOrdering, GivesThePlainExchangeOrderOnRandomRosters)
             records.push_back({id, static_cast<std::uint8_t>(random() % 25), 0, 0});
         TEquipTable table;
         LoadEquipmentRecords(table, Span(writer::EquipFile(records)), "eqp");
-        writer::TEFile spec;
+        writer::TEFile save;
         // Id 0 and one id past the records read as class 0.
         for (std::size_t k = 0; k < c.units; ++k)
-            spec.units.push_back(Tagged(static_cast<std::uint16_t>(random() % (c.ids + 2)), static_cast<std::uint16_t>(k)));
+            save.units.push_back(Tagged(static_cast<std::uint16_t>(random() % (c.ids + 2)), static_cast<std::uint16_t>(k)));
         auto efile = std::make_unique<TEFileImage>();
-        LoadEFile(*efile, spec);
+        LoadEFile(*efile, save);
         auto scratch = std::make_unique<TOrderScratch>();
         OrderUnits(*efile, table, *scratch);
         std::vector<std::uint16_t> tags;
         for (std::size_t i = 0; i < efile->unitCount; ++i)
             tags.push_back(efile->units[i].experience);
-        EXPECT_EQ(tags, TagsInPlainExchangeOrder(spec.units, table)) << c.units << " units, seed " << c.seed;
+        EXPECT_EQ(tags, TagsInPlainExchangeOrder(save.units, table)) << c.units << " units, seed " << c.seed;
     }
 }
 
@@ -131,7 +131,7 @@ TEST(RosterOrdering, GivesThePlainExchangeOrderOnRandomRosters)
 // id 40 Hauler 3t (cost 5).
 struct TRosterFixture {
     std::unique_ptr<TRunTables> tables = std::make_unique<TRunTables>();
-    writer::TEFile spec;
+    writer::TEFile save;
 
     TRosterFixture()
     {
@@ -142,14 +142,14 @@ struct TRosterFixture {
         game.nationNames = {"N1", "N2", "N3", "N4", "N5", "N6", "Kessland"};
         game.equipment = {{17, 2, 20, 0x01000000}, {40, 7, 5, 0}};
         LoadEquipment(tables->equipment, game);
-        spec.names1 = {"n0", "n1", "n2", "Grey Wolf"};
-        spec.abilityNumbers[0] = 40;
-        spec.abilityNumbers[1] = 4;
+        save.names1 = {"n0", "n1", "n2", "Grey Wolf"};
+        save.abilityNumbers[0] = 40;
+        save.abilityNumbers[1] = 4;
     }
 
     std::vector<std::string> Roster(const TReportOptions& options, std::int32_t* armyValue = nullptr)
     {
-        LoadEFile(tables->efile, spec);
+        LoadEFile(tables->efile, save);
         const std::int32_t value = AddRosterLines(tables->report, options, tables->efile, tables->equipment, tables->line);
         if (armyValue != nullptr)
             *armyValue = value;
@@ -182,7 +182,7 @@ TEST(RosterLines, GiveTheWorkedExamplesExactly)
     const std::vector<std::size_t> lengths = {51, 114, 85};
     for (std::size_t i = 0; i < cases.size(); ++i) {
         TRosterFixture fixture;
-        fixture.spec.units = {cases[i].unit};
+        fixture.save.units = {cases[i].unit};
         std::int32_t armyValue = -1;
         const std::vector<std::string> lines = fixture.Roster(cases[i].options, &armyValue);
         ASSERT_EQ(lines.size(), 3u);
@@ -223,9 +223,9 @@ TEST(RosterLines, ColumnsFollowTheUnitsFields)
     };
     for (const TCase& c : cases) {
         TRosterFixture fixture;
-        fixture.spec.names1 = {"n0", std::string("a\0b\rc\nd", 7)};
-        fixture.spec.names2 = {"Second"};
-        fixture.spec.units = {c.unit};
+        fixture.save.names1 = {"n0", std::string("a\0b\rc\nd", 7)};
+        fixture.save.names2 = {"Second"};
+        fixture.save.units = {c.unit};
         const std::vector<std::string> lines = fixture.Roster(c.options);
         ASSERT_EQ(lines.size(), 3u) << c.name;
         EXPECT_EQ(lines[2], c.line) << c.name;
@@ -240,7 +240,7 @@ TEST(RosterLines, ListOnlyCoreUnitsWithOneHeaderPerClass)
     TUnitRecord hidden = Unit(17);
     hidden.hideMark = 1;
     TUnitRecord other = Unit(40);  // class 7
-    fixture.spec.units = {leftOff, Unit(17), hidden, Unit(17), other};
+    fixture.save.units = {leftOff, Unit(17), hidden, Unit(17), other};
     const std::vector<std::string> lines = fixture.Roster({});
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[1], "Tank");
@@ -256,9 +256,9 @@ TEST(RosterLines, AClassWithoutAHeaderTextGetsAnEmptyHeader)
         game.equipNames = {"a", "Dock"};
         game.equipment = {{1, 22, 3, 0}};
         LoadEquipment(tables->equipment, game);
-        writer::TEFile spec;
-        spec.units = {Unit(1)};
-        LoadEFile(tables->efile, spec);
+        writer::TEFile save;
+        save.units = {Unit(1)};
+        LoadEFile(tables->efile, save);
         TReportOptions options;
         options.ezboard = ezboard;
         AddRosterLines(tables->report, options, tables->efile, tables->equipment, tables->line);
@@ -283,7 +283,7 @@ TEST(RosterLines, FailOnANameThatItsListDoesNotHold)
     };
     for (const TCase& c : cases) {
         TRosterFixture fixture;
-        fixture.spec.units = {c.unit};
+        fixture.save.units = {c.unit};
         try {
             fixture.Roster(c.options);
             ADD_FAILURE() << c.name << ": no failure";
@@ -296,7 +296,7 @@ TEST(RosterLines, FailOnANameThatItsListDoesNotHold)
 TEST(RosterLines, ATransportWithAnUnwrittenSlotCostsNothingButNeedsItsName)
 {
     TRosterFixture fixture;
-    fixture.spec.units = {{0, 0, 0, 17, 39, 1, 0, 10, 0, 0, {}}};
+    fixture.save.units = {{0, 0, 0, 17, 39, 1, 0, 10, 0, 0, {}}};
     const std::vector<std::string> lines = fixture.Roster({});
     EXPECT_EQ(lines[2], "Lancer Mk2 (unused) ; 10 bars ; 1 exp. ;      ;  ; 240 pp ");
 }
@@ -334,11 +334,11 @@ TEST(Summary, HexCellsCountByKindMarksAndWeight)
         {0, {0, 0x40, 0xF1, 0x81}, 0, 40},   // bits that are not read
     };
     for (const TCase& c : cases) {
-        writer::TEFile spec;
-        spec.side = c.side;
-        spec.hexCells = {c.cell, writer::THexCell{1799, c.cell.byte0, c.cell.byte1, c.cell.byte2}};
+        writer::TEFile save;
+        save.side = c.side;
+        save.hexCells = {c.cell, writer::THexCell{1799, c.cell.byte0, c.cell.byte1, c.cell.byte2}};
         auto efile = std::make_unique<TEFileImage>();
-        LoadEFile(*efile, spec);
+        LoadEFile(*efile, save);
         const THexSums sums = SumHexPrestige(*efile);
         EXPECT_EQ(sums.vhSum, 2 * c.vh) << int(c.cell.byte0) << " " << int(c.cell.byte2);
         EXPECT_EQ(sums.allHexSum, 2 * c.all);
@@ -357,17 +357,17 @@ TEST(Summary, ScaleByPercentWrapsToThirtyTwoBitsAndTruncatesTowardZero)
 
 TEST(Summary, SurroundsTheRosterWithTheArmyKillLossAndTallyLines)
 {
-    writer::TEFile spec;
-    spec.prestige = 65535;
-    spec.killedTotals = {1, 2, 0, 3, 0, 0, 4, 0};
-    spec.lostTotals = {-5, 0, 0, 0, 0, 0, 0, 2147483647};
-    spec.resultCounts = {1, 2, 3, 4};
-    spec.scenario = 49;
-    spec.scenarioNames[49] = std::string(200, 'S');
-    spec.prestigePercent = 50;
-    spec.hexCells = {{0, 0x40, 0x00, 0x02}};
+    writer::TEFile save;
+    save.prestige = 65535;
+    save.killedTotals = {1, 2, 0, 3, 0, 0, 4, 0};
+    save.lostTotals = {-5, 0, 0, 0, 0, 0, 0, 2147483647};
+    save.resultCounts = {1, 2, 3, 4};
+    save.scenario = 49;
+    save.scenarioNames[49] = std::string(200, 'S');
+    save.prestigePercent = 50;
+    save.hexCells = {{0, 0x40, 0x00, 0x02}};
     auto efile = std::make_unique<TEFileImage>();
-    LoadEFile(*efile, spec);
+    LoadEFile(*efile, save);
     TReportLines report;
     report.Append("");
     report.Append("Tank");
@@ -397,10 +397,10 @@ TEST(Summary, SurroundsTheRosterWithTheArmyKillLossAndTallyLines)
 
 TEST(Summary, ACurrentScenarioPastFiftyFailsNamingTheEFile)
 {
-    writer::TEFile spec;
-    spec.scenario = 50;
+    writer::TEFile save;
+    save.scenario = 50;
     auto efile = std::make_unique<TEFileImage>();
-    LoadEFile(*efile, spec);
+    LoadEFile(*efile, save);
     EXPECT_THROW(CurrentScenarioName(*efile), TRunError);
 }
 
@@ -415,13 +415,13 @@ TEST(Outcomes, RemainingTurnPrestigeSumsTheTurnsAfterTheCurrentOneUpToTheLimit)
         {10, 10, 0}, {11, 10, 0}, {0, 0, 0}, {9, 10, 10}, {7, 10, 8 + 9 + 10},
         {0, 185, 185 * 186 / 2}, {180, 255, 181 + 182 + 183 + 184 + 185}, {65535, 255, 0},
     };
-    writer::TEFile spec;
+    writer::TEFile save;
     for (int t = 1; t <= 185; ++t)
-        spec.turnPrestige[t] = static_cast<std::uint16_t>(t);
+        save.turnPrestige[t] = static_cast<std::uint16_t>(t);
     for (const TCase& c : cases) {
-        spec.currentTurn = c.currentTurn;
+        save.currentTurn = c.currentTurn;
         auto efile = std::make_unique<TEFileImage>();
-        LoadEFile(*efile, spec);
+        LoadEFile(*efile, save);
         EXPECT_EQ(RemainingTurnPrestige(c.limit, *efile), c.sum) << c.currentTurn << " to " << int(c.limit);
     }
 }

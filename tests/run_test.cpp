@@ -116,9 +116,9 @@ TEST(ReportRun, ReadsTheGameFilesInTheirOrderAndEachScenarioTextOncePerOutcome)
 {
     const TRun run = RunGame(OneUnitGame());
     const std::vector<std::string> expected = {
-        "/game/SAVE/../equip97.txt", "/game/SAVE/../gui97.txt", "/game/SAVE/../equip97.eqp", kEFilePath,
-        "/game/SAVE/../SCENARIO/CAMPAIGN.CAM", "/game/SAVE/../SCENARIO/RIVER.txt", "/game/SAVE/../SCENARIO/RIVER.txt",
-        "/game/SAVE/../SCENARIO/HILLS.txt",
+        InGameFolder("equip97.txt"), InGameFolder("gui97.txt"), InGameFolder("equip97.eqp"), kEFilePath,
+        InGameFolder("SCENARIO/CAMPAIGN.CAM"), InGameFolder("SCENARIO/RIVER.txt"), InGameFolder("SCENARIO/RIVER.txt"),
+        InGameFolder("SCENARIO/HILLS.txt"),
     };
     EXPECT_EQ(run.reads, expected);
 }
@@ -163,31 +163,31 @@ TEST(ReportRun, FailuresEmptyTheTextAndNameTheCause)
     const std::vector<TCase> cases = {
         {"no campaign file, even with no core unit",
          [](writer::TSmallGame& g) { g.efile.units.clear(); },
-         "/game/SAVE/../SCENARIO/CAMPAIGN.CAM: cannot be opened: No such file or directory", "SCENARIO/CAMPAIGN.CAM"},
+         InGameFolder("SCENARIO/CAMPAIGN.CAM") + ": cannot be opened: No such file or directory", "SCENARIO/CAMPAIGN.CAM"},
         {"a missing scenario text for the last outcome",
          [](writer::TSmallGame& g) { g.scenarios[0].branches[3] = writer::TBranch{2, 0, 0}; g.scenarioTexts.erase("HILLS.txt"); },
-         "/game/SAVE/../SCENARIO/HILLS.txt: cannot be opened: No such file or directory"},
+         InGameFolder("SCENARIO/HILLS.txt") + ": cannot be opened: No such file or directory"},
         {"a scenario text without a line",
          [](writer::TSmallGame& g) { g.scenarioTexts["HILLS.txt"] = std::string("\0Hill", 5); },
-         "/game/SAVE/../SCENARIO/HILLS.txt: has no line 0 for the title of scenario 2 (it has 0 lines, numbered from 0)"},
+         InGameFolder("SCENARIO/HILLS.txt") + ": has no line 0 for the title of scenario 2 (it has 0 lines, numbered from 0)"},
         {"a campaign file name with a folder in it",
          [](writer::TSmallGame& g) { g.efile.campaignFile = "../equip97.txt"; },
          "/game/SAVE/GAME01.SAV: the campaign file name \"../equip97.txt\" holds a folder separator or a drive; it "
          "must be a plain file name (campaign state)"},
         {"a scenario file name that is a device",
          [](writer::TSmallGame& g) { g.scenarios[1].fileName = "CON.SCN"; },
-         "/game/SAVE/../SCENARIO/CAMPAIGN.CAM: the file name \"CON.SCN\" of scenario 1 is the name of a device; it "
+         InGameFolder("SCENARIO/CAMPAIGN.CAM") + ": the file name \"CON.SCN\" of scenario 1 is the name of a device; it "
          "must be a plain file name (offset 688)"},
         {"a next scenario past fifty",
          [](writer::TSmallGame& g) { g.scenarios[0].branches[1] = writer::TBranch{50, 0, 0}; },
-         "/game/SAVE/../SCENARIO/CAMPAIGN.CAM: the next scenario is scenario 50, past the 50 scenarios a campaign may "
+         InGameFolder("SCENARIO/CAMPAIGN.CAM") + ": the next scenario is scenario 50, past the 50 scenarios a campaign may "
          "hold"},
         {"a current scenario past fifty",
          [](writer::TSmallGame& g) { g.efile.scenario = 51; },
          "/game/SAVE/GAME01.SAV: the current scenario 51 is past the 50 scenarios of a campaign (offset 23388)"},
         {"a current scenario past the campaign file's records",
          [](writer::TSmallGame& g) { g.efile.scenario = 3; },
-         "/game/SAVE/../SCENARIO/CAMPAIGN.CAM: the current scenario is scenario 3, whose record ends past the 1952 "
+         InGameFolder("SCENARIO/CAMPAIGN.CAM") + ": the current scenario is scenario 3, whose record ends past the 1952 "
          "bytes the file holds (offset 1952)"},
     };
     for (const TCase& c : cases) {
@@ -348,14 +348,12 @@ TEST(Csv, SavingReplacesAFileWholeAndLeavesNoTemporaryFile)
         old << std::string(1000, 'o');
     }
     SaveFileAtomically(path, "a,b\r\n");
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a,b\r\n");
+    EXPECT_EQ(Slurp(path), "a,b\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     EXPECT_THROW(SaveFileAtomically(path, "new"), TRunError);
-    std::ifstream still(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(still), {}), "a,b\r\n");
+    EXPECT_EQ(Slurp(path), "a,b\r\n");
     EXPECT_THROW(SaveFileAtomically((folder / "no-such-folder" / "x.csv").string(), "x"), TRunError);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     std::filesystem::remove_all(folder);

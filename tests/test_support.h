@@ -2,10 +2,14 @@
 // the process-wide tables, and running whole reports over an in-memory installation.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gamefiles/paths.h"
 #include "run/report_run.h"
 #include "tests/writer/game_writer.h"
 #include "tests/writer/memory_files.h"
@@ -14,6 +18,23 @@ namespace tarvik::testing {
 
 inline constexpr const char* kGameRoot = "/game";
 inline constexpr const char* kEFilePath = "/game/SAVE/GAME01.SAV";
+
+// The path a run gives to a file of the game folder, such as "SCENARIO/CAMPAIGN.CAM":
+// the e-file's folder and "..", joined with the system's folder separator.
+inline std::string InGameFolder(std::string tail)
+{
+    for (char& c : tail)
+        if (c == '/')
+            c = FolderSeparator();
+    return GameFolderOf(kEFilePath) + tail;
+}
+
+// The whole of a file ("" when it cannot be read); the file is closed on return.
+inline std::string Slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 inline TBytes Span(const writer::TFileBytes& bytes)
 {
@@ -25,9 +46,9 @@ inline TBytes Span(const std::string& text)
     return TBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-inline void LoadEFile(TEFileImage& efile, const writer::TEFile& spec)
+inline void LoadEFile(TEFileImage& efile, const writer::TEFile& save)
 {
-    const writer::TFileBytes bytes = writer::EFile(spec);
+    const writer::TFileBytes bytes = writer::EFile(save);
     efile.Clear();
     efile.path = "GAME01.SAV";
     efile.bytesRead = std::min(bytes.size(), efile.image.size());

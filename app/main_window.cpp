@@ -1,0 +1,384 @@
+// The window TfMain: its controls as designed, the choosers, the message boxes and the
+// window operations through which the report run reaches them.
+#include "main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "windows1252.h"
+
+namespace {
+
+using tarvik::TMessageKind;
+using tarvik::TRunEnd;
+
+// The client area as designed: the window's 492 x 332 less a sizeable frame of 4 pixels
+// on each side and a 19-pixel caption, at 96 dots per inch.
+constexpr int kClientWidth = 484;
+constexpr int kClientHeight = 305;
+constexpr int kLeft = 148;
+constexpr int kTop = 101;
+// The row of button and check boxes; a smaller client area scrolls.
+constexpr int kRowWidth = 401;
+constexpr int kRowHeight = 33;
+// Memo1 at 0, 40, 483 x 263: its distances to the client area's four edges.
+constexpr int kMemoLeft = 0;
+constexpr int kMemoTop = 40;
+constexpr int kMemoRight = kClientWidth - 483;
+constexpr int kMemoBottom = kClientHeight - 40 - 263;
+constexpr int kDesignedFontPixels = 11;
+
+// Keeps a dialog where it belongs whenever it is sized: message boxes in the middle of
+// the window's screen, choosers centred horizontally with their top at a third of the
+// free height.
+class TPlacer final : public QObject {
+public:
+    enum class TWhere { Centre, UpperThird };
+
+    TPlacer(QWidget* dialog, const QWidget* window, TWhere where) : QObject(dialog), window_(window), where_(where)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            auto* dialog = static_cast<QWidget*>(watched);
+            const QScreen* screen = window_->screen();
+            const QRect free = screen ? screen->availableGeometry() : QRect();
+            if (free.isValid()) {
+                const QSize size = dialog->frameGeometry().size();
+                const int x = free.left() + (free.width() - size.width()) / 2;
+                const int spare = free.height() - size.height();
+                const int y = free.top() + (where_ == TWhere::Centre ? spare / 2 : spare / 3);
+                dialog->move(std::max(x, free.left()), std::max(y, free.top()));
+            }
+        }
+        return false;
+    }
+
+private:
+    const QWidget* window_;
+    TWhere where_;
+};
+
+// The run's texts other than the report are ASCII or the system's own text (paths and
+// reasons); a byte that is not in the local encoding is read as Windows-1252.
+QString DecodeMessage(std::string_view bytes)
+{
+    QStringDecoder local(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+    QString text = local.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (local.hasError())
+        return DecodeWindows1252(bytes);
+    return text;
+}
+
+// A path for the core's file functions, in the system's own form.
+std::string NativePath(const QString& path)
+{
+    return QFile::encodeName(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())).toStdString();
+}
+
+std::optional<QString> ChooseWith(QFileDialog& dialog, QString& last)
+{
+    if (!last.isEmpty())
+        dialog.selectFile(last);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    last = files.first();
+    return last;
+}
+
+}  // namespace
+
+TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* parent)
+    : QWidget(parent), tables_(tables), files_(files)
+{
+    setObjectName(QStringLiteral("fMain"));
+    setWindowTitle(QStringLiteral("Tarvik v3.5"));
+    setAcceptDrops(true);
+
+    // Designed at 96 dots per inch: the font follows the screen's density, the controls
+    // the ratio of the resulting text height to the designed one.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    QFont designed = font;
+    designed.setPixelSize(kDesignedFontPixels);
+    font.setPixelSize(std::max(1, static_cast<int>(kDesignedFontPixels * dpi / 96.0 + 0.5)));
+    if (font.pixelSize() != kDesignedFontPixels)
+        scale_ = QFontMetricsF(font).height() / QFontMetricsF(designed).height();
+    setFont(font);
+    setBackgroundRole(QPalette::Button);
+
+    // The window's own scroll bars appear only when the client area is smaller than the row.
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidgetResizable(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);  // the window may get as small as the user likes
+    layout->addWidget(scrollArea_);
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setMinimumSize(Scaled(kRowWidth), Scaled(kRowHeight));
+    client_->installEventFilter(this);
+    scrollArea_->setWidget(client_);
+
+    Button1 = new QPushButton(QStringLiteral("Load Saved Game"), client_);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(Scaled(8), Scaled(8), Scaled(105), Scaled(25));
+    Button1->setAutoDefault(true);  // Enter presses it as Space does
+    connect(Button1, &QPushButton::clicked, this, &TfMain::Button1Click);
+
+    Memo1 = new QPlainTextEdit(client_);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setTabChangesFocus(true);
+    Memo1->viewport()->installEventFilter(this);
+
+    const auto makeBox = [this](const char* name, const char* caption, int left, int width) {
+        auto* box = new QCheckBox(QString::fromLatin1(caption), client_);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(Scaled(left), Scaled(13), Scaled(width), Scaled(17));
+        return box;
+    };
+    cbName = makeBox("cbName", "Name", 120, 57);
+    cbNation = makeBox("cbNation", "Nation", 176, 57);
+    cbOverstr = makeBox("cbOverstr", "Overstr", 232, 57);
+    cbKill = makeBox("cbKill", "Killed", 288, 57);
+    cbEz = makeBox("cbEz", "Ezboard", 336, 65);
+
+    QWidget* const order[] = {Button1, Memo1, cbName, cbNation, cbOverstr, cbKill, cbEz};
+    for (QWidget* widget : order)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    // The choosers are Qt's own on every platform, so that they behave alike everywhere.
+    openDialog_ = new QFileDialog(this);
+    openDialog_->setObjectName(QStringLiteral("openDialog"));
+    openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    openDialog_->setFileMode(QFileDialog::AnyFile);
+    openDialog_->setNameFilters({QStringLiteral("CSV files (*.csv *.CSV)"), QStringLiteral("All files (*)")});
+    new TPlacer(openDialog_, this, TPlacer::TWhere::UpperThird);
+
+    SD = new QFileDialog(this);
+    SD->setObjectName(QStringLiteral("SD"));
+    SD->setOption(QFileDialog::DontUseNativeDialog);
+    SD->setAcceptMode(QFileDialog::AcceptSave);
+    SD->setFileMode(QFileDialog::AnyFile);
+    SD->setNameFilter(QStringLiteral("CSV Excel files (*.CSV *.csv)"));
+    SD->setDefaultSuffix(QStringLiteral("CSV"));
+    new TPlacer(SD, this, TPlacer::TWhere::UpperThird);
+
+    resize(Scaled(kClientWidth), Scaled(kClientHeight));
+    move(kLeft, kTop);
+    PlaceMemo();
+}
+
+int TfMain::Scaled(int designed) const
+{
+    return static_cast<int>(designed * scale_ + 0.5);
+}
+
+// Memo1 keeps its designed distances to the four edges of the client area.
+void TfMain::PlaceMemo()
+{
+    const int width = client_->width() - Scaled(kMemoLeft) - Scaled(kMemoRight);
+    const int height = client_->height() - Scaled(kMemoTop) - Scaled(kMemoBottom);
+    Memo1->setGeometry(Scaled(kMemoLeft), Scaled(kMemoTop), std::max(0, width), std::max(0, height));
+}
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (Memo1 == nullptr)  // still being built
+        return false;
+    if (watched == client_ && event->type() == QEvent::Resize)
+        PlaceMemo();
+    if (watched == Memo1->viewport())
+        return TakeDrop(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+QString DroppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return {};
+    return data->urls().first().toLocalFile();
+}
+
+}  // namespace
+
+bool TfMain::TakeDrop(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (running_ || DroppedFile(drag->mimeData()).isEmpty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = DroppedFile(drop->mimeData());
+        if (running_ || path.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        // The run shows modal boxes: start it once the drop has been delivered.
+        QTimer::singleShot(0, this, [this, path] { RunOnFile(path); });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TfMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    TakeDrop(event);
+}
+
+void TfMain::dragMoveEvent(QDragMoveEvent* event)
+{
+    TakeDrop(event);
+}
+
+void TfMain::dropEvent(QDropEvent* event)
+{
+    TakeDrop(event);
+}
+
+void TfMain::Button1Click()
+{
+    Run();
+}
+
+TRunEnd TfMain::RunOnFile(const QString& path)
+{
+    if (running_)
+        return TRunEnd::Cancelled;
+    droppedFile_ = path;
+    const TRunEnd end = Run();
+    droppedFile_.clear();
+    return end;
+}
+
+TRunEnd TfMain::Run()
+{
+    if (running_)
+        return TRunEnd::Cancelled;
+    running_ = true;
+    const TRunEnd end = tarvik::RunReport(tables_, files_, *this);
+    running_ = false;
+    return end;
+}
+
+std::optional<std::string> TfMain::ChooseEFile()
+{
+    if (!droppedFile_.isEmpty()) {
+        lastEFile_ = std::exchange(droppedFile_, QString());
+        return NativePath(lastEFile_);
+    }
+    const std::optional<QString> path = ChooseWith(*openDialog_, lastEFile_);
+    if (!path)
+        return std::nullopt;
+    return NativePath(*path);
+}
+
+tarvik::TReportOptions TfMain::ReadOptions()
+{
+    tarvik::TReportOptions options;
+    options.showName = cbName->isChecked();
+    options.showNation = cbNation->isChecked();
+    options.showOverstr = cbOverstr->isChecked();
+    options.showKilled = cbKill->isChecked();
+    options.ezboard = cbEz->isChecked();
+    return options;
+}
+
+void TfMain::ShowText(std::string_view text)
+{
+    // The text box takes each CR LF as one line break.
+    Memo1->setPlainText(DecodeWindows1252(text));
+    // Nothing selected, the caret and the view at the start.
+    Memo1->moveCursor(QTextCursor::Start);
+    Memo1->horizontalScrollBar()->setValue(0);
+    Memo1->verticalScrollBar()->setValue(0);
+}
+
+void TfMain::CopyToClipboard(std::string_view text)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(DecodeWindows1252(text));
+}
+
+bool TfMain::AskYesNo(std::string_view question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), DecodeMessage(question),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("question"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);  // Esc and the close box
+    new TPlacer(&box, this, TPlacer::TWhere::Centre);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+std::optional<std::string> TfMain::ChooseCsvFile()
+{
+    const std::optional<QString> path = ChooseWith(*SD, lastCsvFile_);
+    if (!path)
+        return std::nullopt;
+    return NativePath(*path);
+}
+
+void TfMain::ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail)
+{
+    const bool information = kind == TMessageKind::Information;
+    QMessageBox box(information ? QMessageBox::Information : QMessageBox::Critical,
+                    information ? QStringLiteral("Information") : QStringLiteral("Error"), DecodeMessage(text),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("message"));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    if (!detail.empty())
+        box.setInformativeText(DecodeMessage(detail));
+    new TPlacer(&box, this, TPlacer::TWhere::Centre);
+    box.exec();
+}

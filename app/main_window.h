@@ -1,0 +1,79 @@
+// TfMain, the program's one window: the button, the five option boxes, the report's text
+// box, the two file choosers and the message boxes. It is the desktop front end of the
+// report run and gives the run its window operations.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QString>
+#include <QWidget>
+
+#include "gamefiles/file_source.h"
+#include "run/report_run.h"
+#include "run/run_tables.h"
+#include "run/window_ops.h"
+
+class QCheckBox;
+class QFileDialog;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+
+class TfMain final : public QWidget, public tarvik::TWindowOps {
+    Q_OBJECT
+
+public:
+    // The tables and the file source belong to the process and outlive the window.
+    TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* parent = nullptr);
+
+    // One run on `path`, as if it had been chosen in the open dialog.
+    tarvik::TRunEnd RunOnFile(const QString& path);
+
+    // The window operations of the run.
+    std::optional<std::string> ChooseEFile() override;
+    tarvik::TReportOptions ReadOptions() override;
+    void ShowText(std::string_view text) override;
+    void CopyToClipboard(std::string_view text) override;
+    bool AskYesNo(std::string_view question) override;
+    std::optional<std::string> ChooseCsvFile() override;
+    void ShowMessage(tarvik::TMessageKind kind, std::string_view text, std::string_view detail) override;
+
+public Q_SLOTS:
+    // The button's handler: one whole report run.
+    void Button1Click();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    tarvik::TRunEnd Run();
+    int Scaled(int designed) const;
+    void PlaceMemo();
+    // A drop of one local file starts a run on it once the drop has finished.
+    bool TakeDrop(QEvent* event);
+
+    tarvik::TRunTables& tables_;
+    tarvik::TFileSource& files_;
+    double scale_ = 1.0;
+    bool running_ = false;
+    QString droppedFile_;  // the e-file of the next run, given by a drop
+    QString lastEFile_;    // the open dialog's last chosen path
+    QString lastCsvFile_;  // SD's last chosen path
+
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* client_ = nullptr;
+    QFileDialog* openDialog_ = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QCheckBox* cbName = nullptr;
+    QCheckBox* cbNation = nullptr;
+    QCheckBox* cbOverstr = nullptr;
+    QCheckBox* cbKill = nullptr;
+    QCheckBox* cbEz = nullptr;
+    QFileDialog* SD = nullptr;
+};

@@ -1,0 +1,731 @@
+// Tests of the window: its state at start-up, whole runs started with its button and
+// answered through its real boxes and choosers, the options, the remembered paths, drops,
+// the geometry that follows the window's size, and the Windows-1252 decoding.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include "main_window.h"
+#include "run/csv_export.h"
+#include "tests/writer/game_writer.h"
+#include "windows1252.h"
+
+using namespace tarvik;
+using namespace tarvik::writer;
+
+namespace {
+
+// What the user saw in a message box.
+struct TSeenBox {
+    QString title;
+    QString text;
+    QString detail;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// What the user saw when a chooser opened.
+struct TSeenChooser {
+    QStringList selected;
+    QString memoText;  // the text box behind it
+};
+
+// Plays the user at the modal boxes and choosers of a run: each step acts on the next
+// modal widget that comes up. A modal widget that no step expects is noted by its name
+// and cancelled, so that a wrong run ends instead of waiting.
+class TUser {
+public:
+    using TStep = std::function<void(QWidget*)>;
+
+    void Then(TStep step) { steps_.push_back(std::move(step)); }
+
+    void Play(const std::function<void()>& action)
+    {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [this] { Look(); });
+        watch.start(0);
+        action();
+        watch.stop();
+    }
+
+    bool Done() const { return steps_.empty(); }
+    QStringList unexpected;
+
+private:
+    void Look()
+    {
+        // A widget already acted on counts again only once it has been hidden.
+        std::erase_if(handled_, [](const QPointer<QWidget>& w) { return w.isNull() || !w->isVisible(); });
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible() ||
+            std::find(handled_.begin(), handled_.end(), modal) != handled_.end())
+            return;
+        handled_.emplace_back(modal);
+        QPointer<QWidget> target(modal);
+        if (steps_.empty()) {
+            unexpected << modal->objectName();
+            QTimer::singleShot(0, modal, [target] {
+                if (auto* dialog = qobject_cast<QDialog*>(target.data()))
+                    dialog->reject();
+            });
+            return;
+        }
+        TStep step = std::move(steps_.front());
+        steps_.erase(steps_.begin());
+        // Acting may open a nested modal widget; the watch must go on meanwhile.
+        QTimer::singleShot(0, modal, [target, step] {
+            if (target)
+                step(target);
+        });
+    }
+
+    std::vector<TStep> steps_;
+    std::vector<QPointer<QWidget>> handled_;
+};
+
+QMessageBox* AsBox(QWidget* widget)
+{
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr)
+        qWarning("expected a message box, got %s", qPrintable(widget->objectName()));
+    return box;
+}
+
+TSeenBox See(QMessageBox* box)
+{
+    TSeenBox seen{box->windowTitle(), box->text(), box->informativeText(), box->icon(), {}};
+    for (QAbstractButton* button : box->buttons())
+        seen.buttons << button->text();
+    return seen;
+}
+
+// A step that notes the box and presses one of its buttons with the mouse.
+TUser::TStep Press(QMessageBox::StandardButton which, TSeenBox* seen = nullptr)
+{
+    return [which, seen](QWidget* widget) {
+        QMessageBox* box = AsBox(widget);
+        if (box == nullptr)
+            return;
+        if (seen)
+            *seen = See(box);
+        if (QAbstractButton* button = box->button(which))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            box->reject();
+    };
+}
+
+QFileDialog* AsChooser(QWidget* widget)
+{
+    auto* chooser = qobject_cast<QFileDialog*>(widget);
+    if (chooser == nullptr)
+        qWarning("expected a chooser, got %s", qPrintable(widget->objectName()));
+    return chooser;
+}
+
+QPlainTextEdit* MemoBehind(QWidget* dialog)
+{
+    return dialog->parentWidget()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+}
+
+// A step that types `path` into the chooser's file name field (when not empty) and
+// presses its Open or Save button.
+TUser::TStep Choose(const QString& path, TSeenChooser* seen = nullptr)
+{
+    return [path, seen](QWidget* widget) {
+        QFileDialog* chooser = AsChooser(widget);
+        if (chooser == nullptr)
+            return;
+        if (seen)
+            *seen = {chooser->selectedFiles(), MemoBehind(chooser)->toPlainText()};
+        if (!path.isEmpty()) {
+            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->clear();
+            QTest::keyClicks(name, path);
+        }
+        auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* accept = buttons->button(chooser->acceptMode() == QFileDialog::AcceptSave
+                                                  ? QDialogButtonBox::Save
+                                                  : QDialogButtonBox::Open);
+        QTest::mouseClick(accept, Qt::LeftButton);
+    };
+}
+
+TUser::TStep Cancel(TSeenChooser* seen = nullptr)
+{
+    return [seen](QWidget* widget) {
+        QFileDialog* chooser = AsChooser(widget);
+        if (chooser == nullptr)
+            return;
+        if (seen)
+            *seen = {chooser->selectedFiles(), MemoBehind(chooser)->toPlainText()};
+        auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    };
+}
+
+// A small game on disk; its first equipment name holds bytes that Windows-1252 and
+// Latin-1 read alike (0xE4) and others that they do not (0x93, 0x94).
+class TGameOnDisk {
+public:
+    explicit TGameOnDisk(const std::function<void(TSmallGame&)>& change = {})
+    {
+        TSmallGame game = TSmallGame::Make();
+        game.equipNames[1] = "Rifle Squ\xE4" "d \x93" "A\x94";
+        if (change)
+            change(game);
+        installation = game.Install();
+    }
+
+    // Writes the installation, less the files named in `leaveOut`.
+    void Write(const QStringList& leaveOut = {})
+    {
+        TInstallation written = installation;
+        for (const QString& name : leaveOut)
+            written.files.erase(name.toStdString());
+        written.WriteTo(folder.path().toStdString());
+    }
+
+    QString EFile() const { return folder.filePath(QStringLiteral("SAVE/GAME01.SAV")); }
+    QString Path(const QString& name) const { return folder.filePath(name); }
+
+    // The report the run builds for these options, straight from the core.
+    std::string Report(const TReportOptions& options = {}) const
+    {
+        auto tables = std::make_unique<TRunTables>();
+        TDiskFileSource files;
+        if (!BuildReport(*tables, files, EFile().toStdString(), options))
+            return {};
+        return std::string(tables->report.Text());
+    }
+
+    TInstallation installation;
+    QTemporaryDir folder;
+};
+
+QString AsShown(const std::string& report)
+{
+    return DecodeWindows1252(report).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QByteArray CsvOf(const std::string& report)
+{
+    std::string csv;
+    BuildCsv(report, csv);
+    return QByteArray::fromStdString(csv);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The window with the process's tables, as main() makes it.
+struct TWindowUnderTest {
+    std::unique_ptr<TRunTables> tables = std::make_unique<TRunTables>();
+    TDiskFileSource files;
+    TfMain window{*tables, files};
+
+    template <typename T>
+    T* Get(const char* name)
+    {
+        T* child = window.findChild<T*>(QString::fromLatin1(name));
+        if (child == nullptr)
+            qFatal("no %s in the window", name);
+        return child;
+    }
+    QPlainTextEdit* Memo() { return Get<QPlainTextEdit>("Memo1"); }
+    void PressButton(TUser& user)
+    {
+        user.Play([this] { QTest::mouseClick(Get<QPushButton>("Button1"), Qt::LeftButton); });
+    }
+};
+
+QString Clipboard()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+}  // namespace
+
+class TWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Qt's own choosers keep their state in the user's settings: not in a test.
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void init() { QGuiApplication::clipboard()->setText(QStringLiteral("before the run")); }
+
+    void theWindowStartsAsDesigned()
+    {
+        TWindowUnderTest w;
+        QCOMPARE(w.window.objectName(), QStringLiteral("fMain"));
+        QCOMPARE(w.window.windowTitle(), QStringLiteral("Tarvik v3.5"));
+        QCOMPARE(w.window.pos(), QPoint(148, 101));
+        QCOMPARE(w.window.size(), QSize(484, 305));
+        QPlainTextEdit* memo = w.Memo();
+        QVERIFY(memo->toPlainText().isEmpty());
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(memo->tabChangesFocus());
+        QVERIFY(!memo->isReadOnly());
+        // Nothing but the designed controls is shown.
+        const QWidget* client = memo->parentWidget();
+        QCOMPARE(client->findChildren<QCheckBox*>().size(), 5);
+        QCOMPARE(client->findChildren<QPushButton*>().size(), 1);
+        QCOMPARE(client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 7);
+    }
+
+    void everyControlStartsAtItsDesignedPlace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("the button") << "Button1" << "Load Saved Game" << QRect(8, 8, 105, 25);
+        QTest::newRow("the text box") << "Memo1" << "" << QRect(0, 40, 483, 263);
+        QTest::newRow("Name") << "cbName" << "Name" << QRect(120, 13, 57, 17);
+        QTest::newRow("Nation") << "cbNation" << "Nation" << QRect(176, 13, 57, 17);
+        QTest::newRow("Overstr") << "cbOverstr" << "Overstr" << QRect(232, 13, 57, 17);
+        QTest::newRow("Killed") << "cbKill" << "Killed" << QRect(288, 13, 57, 17);
+        QTest::newRow("Ezboard") << "cbEz" << "Ezboard" << QRect(336, 13, 65, 17);
+    }
+
+    void everyControlStartsAtItsDesignedPlace()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, geometry);
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        if (w.window.screen()->logicalDotsPerInchY() != 96)
+            QSKIP("the designed pixels hold at 96 dots per inch");
+        auto* control = w.window.findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QVERIFY(control->isVisible());
+        QCOMPARE(QRect(control->mapTo(&w.window, QPoint(0, 0)), control->size()), geometry);
+        if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            QCOMPARE(box->text(), caption);
+            QVERIFY(!box->isChecked());
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            QCOMPARE(button->text(), caption);
+        }
+    }
+
+    void tabMovesTheFocusInTheDesignedOrder()
+    {
+        TWindowUnderTest w;
+        w.window.show();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.Get<QPushButton>("Button1")->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, (QStringList{"Memo1", "cbName", "cbNation", "cbOverstr", "cbKill", "cbEz", "Button1"}));
+    }
+
+    void theChoosersOfferTheirFileTypes()
+    {
+        TWindowUnderTest w;
+        auto* open = w.Get<QFileDialog>("openDialog");
+        QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(open->nameFilters(), (QStringList{"CSV files (*.csv *.CSV)", "All files (*)"}));
+        auto* save = w.Get<QFileDialog>("SD");
+        QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(save->nameFilters(), QStringList{"CSV Excel files (*.CSV *.csv)"});
+        QCOMPARE(save->defaultSuffix(), QStringLiteral("CSV"));
+        QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+    }
+
+    void aWholeRunEndsWithTheReportShownCopiedAndSavedAsAnswered_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("typed");         // into SD; empty: cancel it
+        QTest::addColumn<QByteArray>("existing");   // a file of that name before
+        QTest::addColumn<QString>("expectedFile");  // where the CSV lands; empty: none
+        QTest::newRow("No saves nothing") << false << "" << QByteArray() << "";
+        QTest::newRow("Yes and a new file saves the CSV") << true << "out.csv" << QByteArray() << "out.csv";
+        QTest::newRow("Yes and a name without extension gets .CSV") << true << "out" << QByteArray() << "out.CSV";
+        QTest::newRow("Yes and a longer existing file replaces it after asking")
+            << true << "old.csv" << QByteArray(5000, 'x') << "old.csv";
+        QTest::newRow("Yes and cancelling the chooser saves nothing") << true << "" << QByteArray() << "";
+    }
+
+    void aWholeRunEndsWithTheReportShownCopiedAndSavedAsAnswered()
+    {
+        QFETCH(bool, yes);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, existing);
+        QFETCH(QString, expectedFile);
+        TGameOnDisk game;
+        game.Write();
+        if (!existing.isEmpty())
+            WriteAll(game.Path(typed), existing);
+        const std::string report = game.Report();
+        QVERIFY(report.find('\xE4') != std::string::npos);
+
+        TWindowUnderTest w;
+        TUser user;
+        TSeenBox question;
+        TSeenChooser whileSaving;
+        TSeenBox replace;
+        user.Then(Choose(game.EFile()));
+        user.Then(Press(yes ? QMessageBox::Yes : QMessageBox::No, &question));
+        if (yes && typed.isEmpty())
+            user.Then(Cancel(&whileSaving));
+        else if (yes)
+            user.Then(Choose(game.Path(typed), &whileSaving));
+        if (!existing.isEmpty())
+            user.Then(Press(QMessageBox::Yes, &replace));
+        w.PressButton(user);
+
+        QVERIFY(user.Done());
+        QCOMPARE(user.unexpected, QStringList());
+        QCOMPARE(question.title, QStringLiteral("Confirm"));
+        QCOMPARE(question.text, QStringLiteral("Save at Excel format?"));
+        QCOMPARE(question.icon, QMessageBox::Question);
+        QCOMPARE(question.buttons, (QStringList{"&Yes", "&No"}));
+        if (yes) {
+            QVERIFY(!whileSaving.memoText.contains(QLatin1Char(';')));
+            QVERIFY(whileSaving.memoText.contains(QLatin1Char(',')));
+        }
+        if (!existing.isEmpty())
+            QVERIFY(replace.text.contains(QStringLiteral("already exists")));
+
+        QCOMPARE(w.Memo()->toPlainText(), AsShown(report));
+        QVERIFY(w.Memo()->toPlainText().contains(QStringLiteral("Rifle Squ\u00e4d \u201cA\u201d")));
+        QVERIFY(!w.Memo()->textCursor().hasSelection());
+        QCOMPARE(w.Memo()->textCursor().position(), 0);
+        QCOMPARE(Clipboard(), DecodeWindows1252(report));
+        if (expectedFile.isEmpty()) {
+            QCOMPARE(QDir(game.folder.path()).entryList({"*.csv", "*.CSV"}, QDir::Files), QStringList());
+        } else {
+            const QByteArray csv = ReadAll(game.Path(expectedFile));
+            QCOMPARE(csv, CsvOf(report));
+            QVERIFY(csv.contains("Rifle Squ\xE4" "d \x93" "A\x94"));
+        }
+    }
+
+    void theQuestionAnswersToItsKeys_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Enter gives Yes") << "Enter" << true;
+        QTest::newRow("Y gives Yes") << "Y" << true;
+        QTest::newRow("Esc gives No") << "Esc" << false;
+        QTest::newRow("N gives No") << "N" << false;
+        QTest::newRow("the close box gives No") << "close" << false;
+    }
+
+    void theQuestionAnswersToItsKeys()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, yes);
+        TGameOnDisk game;
+        game.Write();
+        TWindowUnderTest w;
+        TUser user;
+        user.Then(Choose(game.EFile()));
+        user.Then([how](QWidget* widget) {
+            QMessageBox* box = AsBox(widget);
+            if (how == "close")
+                box->close();
+            else if (how == "Enter")
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (how == "Esc")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                QTest::keyClick(box, how.at(0).toLatin1());
+        });
+        w.PressButton(user);
+        QVERIFY(user.Done());
+        // Only Yes goes on to the save chooser (which the user then leaves unanswered).
+        QCOMPARE(user.unexpected, yes ? QStringList{"SD"} : QStringList());
+    }
+
+    void eachOptionBoxReachesTheReport_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("field");
+        QTest::newRow("Name") << "cbName" << 0;
+        QTest::newRow("Nation") << "cbNation" << 1;
+        QTest::newRow("Overstr") << "cbOverstr" << 2;
+        QTest::newRow("Killed") << "cbKill" << 3;
+        QTest::newRow("Ezboard") << "cbEz" << 4;
+    }
+
+    void eachOptionBoxReachesTheReport()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, field);
+        TGameOnDisk game;
+        game.Write();
+        TReportOptions options;
+        bool* const fields[] = {&options.showName, &options.showNation, &options.showOverstr,
+                                &options.showKilled, &options.ezboard};
+        *fields[field] = true;
+        const std::string report = game.Report(options);
+        QVERIFY(report != game.Report());
+
+        TWindowUnderTest w;
+        QTest::mouseClick(w.window.findChild<QCheckBox*>(box), Qt::LeftButton);
+        QVERIFY(w.window.findChild<QCheckBox*>(box)->isChecked());
+        TUser user;
+        user.Then(Choose(game.EFile()));
+        user.Then(Press(QMessageBox::No));
+        w.PressButton(user);
+        QVERIFY(user.Done());
+        QCOMPARE(w.Memo()->toPlainText(), AsShown(report));
+    }
+
+    void bothChoosersStartWithTheirLastChosenPath()
+    {
+        TGameOnDisk game;
+        game.Write();
+        TWindowUnderTest w;
+        const QString csv = game.Path("report.CSV");
+        TUser first;
+        first.Then(Choose(game.EFile()));
+        first.Then(Press(QMessageBox::Yes));
+        first.Then(Choose(csv));
+        w.PressButton(first);
+        QVERIFY(first.Done());
+        WriteAll(csv, "old");
+
+        // The second time the user takes both choosers as they open.
+        TUser second;
+        TSeenChooser open;
+        TSeenChooser save;
+        second.Then(Choose({}, &open));
+        second.Then(Press(QMessageBox::Yes));
+        second.Then(Choose({}, &save));
+        second.Then(Press(QMessageBox::Yes));  // replace the file
+        w.PressButton(second);
+        QVERIFY(second.Done());
+        QCOMPARE(second.unexpected, QStringList());
+        QCOMPARE(open.selected, QStringList{game.EFile()});
+        QCOMPARE(save.selected, QStringList{csv});
+        QCOMPARE(ReadAll(csv), CsvOf(game.Report()));
+    }
+
+    void cancellingTheOpenDialogChangesNothing()
+    {
+        TWindowUnderTest w;
+        QTest::keyClicks(w.Memo(), "my own notes");
+        TUser user;
+        user.Then(Cancel());
+        w.PressButton(user);
+        QVERIFY(user.Done());
+        QCOMPARE(user.unexpected, QStringList());
+        QCOMPARE(w.Memo()->toPlainText(), QStringLiteral("my own notes"));
+        QCOMPARE(Clipboard(), QStringLiteral("before the run"));
+    }
+
+    void aGameWithoutCoreUnitsSaysSoInTheBoxAndTheTextBox()
+    {
+        TGameOnDisk game([](TSmallGame& g) { g.efile.units.clear(); });
+        game.Write();
+        TWindowUnderTest w;
+        TUser user;
+        TSeenBox seen;
+        user.Then(Choose(game.EFile()));
+        user.Then(Press(QMessageBox::Ok, &seen));
+        w.PressButton(user);
+        QVERIFY(user.Done());
+        QCOMPARE(user.unexpected, QStringList());
+        QCOMPARE(seen.title, QStringLiteral("Information"));
+        QCOMPARE(seen.text, QStringLiteral("No core units"));
+        QCOMPARE(seen.icon, QMessageBox::Information);
+        QCOMPARE(seen.buttons, QStringList{"OK"});
+        QCOMPARE(w.Memo()->toPlainText(), QStringLiteral("No core units"));
+        QCOMPARE(Clipboard(), QStringLiteral("before the run"));
+    }
+
+    void aFailedRunEmptiesTheTextBoxAndNamesTheCause_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("no equipment names") << "equip97.txt";
+        QTest::newRow("no campaign file") << "SCENARIO/CAMPAIGN.CAM";
+    }
+
+    void aFailedRunEmptiesTheTextBoxAndNamesTheCause()
+    {
+        QFETCH(QString, missing);
+        TGameOnDisk game;
+        game.Write({missing});
+        TWindowUnderTest w;
+        QTest::keyClicks(w.Memo(), "earlier text");
+        TUser user;
+        TSeenBox seen;
+        user.Then(Choose(game.EFile()));
+        user.Then(Press(QMessageBox::Ok, &seen));
+        w.PressButton(user);
+        QVERIFY(user.Done());
+        QCOMPARE(user.unexpected, QStringList());
+        QCOMPARE(seen.title, QStringLiteral("Error"));
+        QCOMPARE(seen.text, QStringLiteral("Error! Check your e-file!"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, QStringList{"OK"});
+        QVERIFY2(seen.detail.contains(QFileInfo(missing).fileName()), qPrintable(seen.detail));
+        QVERIFY(w.Memo()->toPlainText().isEmpty());
+        QCOMPARE(Clipboard(), QStringLiteral("before the run"));
+    }
+
+    void aCsvFileThatCannotBeSavedLeavesTheReport()
+    {
+        TGameOnDisk game;
+        game.Write();
+        const QString csv = game.Path("locked.csv");
+        WriteAll(csv, "keep me");
+        QVERIFY(QFile::setPermissions(csv, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        TWindowUnderTest w;
+        TUser user;
+        TSeenBox seen;
+        user.Then(Choose(game.EFile()));
+        user.Then(Press(QMessageBox::Yes));
+        user.Then(Choose(csv));
+        user.Then(Press(QMessageBox::Yes));  // replace it
+        user.Then(Press(QMessageBox::Ok, &seen));
+        w.PressButton(user);
+        QVERIFY(user.Done());
+        QCOMPARE(user.unexpected, QStringList());
+        QCOMPARE(seen.title, QStringLiteral("Error"));
+        QCOMPARE(seen.text, QStringLiteral("Could not save the CSV file."));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QVERIFY2(seen.detail.contains(QStringLiteral("locked.csv")), qPrintable(seen.detail));
+        QVERIFY2(seen.detail.contains(QStringLiteral("read-only")), qPrintable(seen.detail));
+        const std::string report = game.Report();
+        QCOMPARE(w.Memo()->toPlainText(), AsShown(report));
+        QCOMPARE(Clipboard(), DecodeWindows1252(report));
+        QCOMPARE(ReadAll(csv), QByteArray("keep me"));
+    }
+
+    void droppingAFileStartsARunOnIt()
+    {
+        TGameOnDisk game;
+        game.Write();
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QWidget* target = w.Memo()->viewport();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(game.EFile())});
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        TUser user;
+        user.Then(Press(QMessageBox::No));
+        user.Play([&] {
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+            QVERIFY(drop.isAccepted());
+            QTRY_VERIFY(user.Done() && QApplication::activeModalWidget() == nullptr);
+        });
+        QCOMPARE(w.Memo()->toPlainText(), AsShown(game.Report()));
+
+        // As if chosen in the open dialog: the next time it starts with that file.
+        TUser next;
+        TSeenChooser open;
+        next.Then(Cancel(&open));
+        w.PressButton(next);
+        QCOMPARE(open.selected, QStringList{game.EFile()});
+    }
+
+    void theTextBoxFollowsTheWindowAndTheWindowScrollsBelowTheRow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrollsAcross");
+        QTest::addColumn<bool>("scrollsDown");
+        QTest::newRow("larger") << QSize(800, 600) << false << false;
+        QTest::newRow("as wide as the row") << QSize(401, 200) << false << false;
+        QTest::newRow("narrower than the row") << QSize(300, 200) << true << false;
+        QTest::newRow("lower than the row") << QSize(600, 20) << false << true;
+        QTest::newRow("smaller both ways") << QSize(200, 20) << true << true;
+    }
+
+    void theTextBoxFollowsTheWindowAndTheWindowScrollsBelowTheRow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, scrollsAcross);
+        QFETCH(bool, scrollsDown);
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.window.resize(size);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.window.size(), size);
+        auto* area = w.window.findChild<QScrollArea*>();
+        QCOMPARE(area->horizontalScrollBar()->isVisible(), scrollsAcross);
+        QCOMPARE(area->verticalScrollBar()->isVisible(), scrollsDown);
+        // The text box keeps its distances to the client area's edges: 0, 40, 1 and 2.
+        const QWidget* client = w.Memo()->parentWidget();
+        if (!scrollsAcross && !scrollsDown)
+            QCOMPARE(client->size(), size);
+        QCOMPARE(w.Memo()->geometry(),
+                 QRect(0, 40, client->width() - 1, std::max(0, client->height() - 42)));
+    }
+
+    void windows1252BytesReadAsTheirCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ASCII") << QByteArray("Tank; 10 bars\r\n") << QStringLiteral("Tank; 10 bars\r\n");
+        QTest::newRow("a-umlaut") << QByteArray("R\xE4uber") << QStringLiteral("R\u00e4uber");
+        QTest::newRow("euro sign") << QByteArray("\x80") << QStringLiteral("\u20ac");
+        QTest::newRow("curly quotes") << QByteArray("\x93x\x94") << QStringLiteral("\u201cx\u201d");
+        QTest::newRow("Y with diaeresis") << QByteArray("\x9F") << QStringLiteral("\u0178");
+        QTest::newRow("unassigned 0x81") << QByteArray("\x81") << QStringLiteral("\u0081");
+        QTest::newRow("y with diaeresis") << QByteArray("\xFF") << QStringLiteral("\u00ff");
+        QTest::newRow("a NUL byte stays one character") << QByteArray("a\0b", 3) << QString(QStringLiteral("a")
+                                                                                          + QChar(0) + QStringLiteral("b"));
+    }
+
+    void windows1252BytesReadAsTheirCharacters()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(DecodeWindows1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))), text);
+    }
+};
+
+QTEST_MAIN(TWindowTest)
+#include "window_test.moc"

@@ -1,0 +1,262 @@
+// The whole run over an installation held in memory: equip97.eqp, equip97.txt,
+// gui97.txt, the e-file and the SCENARIO folder come from one input, the report options
+// from its first byte. A run either fails with a TRunError, ends with no core units, or
+// gives a report of the fixed layout whose CSV file reads back to the same lines.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
+#include "gamefiles/paths.h"
+#include "gamefiles/run_error.h"
+#include "run/csv_export.h"
+#include "run/report_run.h"
+#include "tests/writer/memory_files.h"
+
+using namespace tarvik;
+
+namespace {
+
+const std::string kRoot = "/game/";
+const std::string kEFilePath = "/game/SAVE/GAME01.SAV";
+
+TReportOptions OptionsOf(std::uint8_t bits)
+{
+    TReportOptions options;
+    options.showName = (bits & 0x01) != 0;
+    options.showNation = (bits & 0x02) != 0;
+    options.showOverstr = (bits & 0x04) != 0;
+    options.showKilled = (bits & 0x08) != 0;
+    options.ezboard = (bits & 0x10) != 0;
+    return options;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The records of a CSV text, each cut into its fields, quotes undone.
+std::vector<std::vector<std::string>> ReadCsv(std::string_view csv)
+{
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> fields;
+    std::string field;
+    std::size_t i = 0;
+    while (i < csv.size()) {
+        if (csv[i] == '"') {
+            ++i;
+            for (;;) {
+                FUZZ_CHECK(i < csv.size());
+                if (csv[i] == '"') {
+                    if (i + 1 < csv.size() && csv[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += csv[i++];
+            }
+            FUZZ_CHECK(i == csv.size() || csv[i] == ',' || csv[i] == '\r');
+            continue;
+        }
+        if (csv[i] == ',') {
+            fields.push_back(field);
+            field.clear();
+            ++i;
+        } else if (csv[i] == '\r') {
+            FUZZ_CHECK(i + 1 < csv.size() && csv[i + 1] == '\n');
+            fields.push_back(field);
+            field.clear();
+            records.push_back(fields);
+            fields.clear();
+            i += 2;
+        } else {
+            FUZZ_CHECK(csv[i] != '\n');
+            field += csv[i++];
+        }
+    }
+    FUZZ_CHECK(field.empty() && fields.empty());
+    return records;
+}
+
+void CheckReport(const TReportLines& report, const TReportOptions& options)
+{
+    // Lines 0 to 6, at least one class header and unit line, the totals and the legend.
+    FUZZ_CHECK(report.Count() >= 7 + 2 + 1 + 4 + 1 + 4 + 1 + 3);
+    FUZZ_CHECK(StartsWith(report.Line(0), "Current scenario: "));
+    FUZZ_CHECK(StartsWith(report.Line(1), "Total army value "));
+    FUZZ_CHECK(StartsWith(report.Line(2), "BV: "));
+    FUZZ_CHECK(StartsWith(report.Line(3), "V: "));
+    FUZZ_CHECK(StartsWith(report.Line(4), "TV: "));
+    FUZZ_CHECK(StartsWith(report.Line(5), "Ls: "));
+    FUZZ_CHECK(report.Line(6).empty());
+    FUZZ_CHECK(!options.ezboard || StartsWith(report.Line(7), "[u]"));
+    FUZZ_CHECK(report.Line(report.Count() - 1) == "pp <- prestige points");
+
+    // Names never break a line: the text is the lines, each followed by CR LF.
+    const std::string_view text = report.Text();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < report.Count(); ++i) {
+        const std::string_view line = report.Line(i);
+        FUZZ_CHECK(text.substr(at, line.size()) == line);
+        FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos);
+        at += line.size();
+        FUZZ_CHECK(text.substr(at, 2) == "\r\n");
+        at += 2;
+    }
+    FUZZ_CHECK(at == text.size());
+}
+
+// The roster's share of the report, its army value and the totals, from the tables the
+// run left: one line per core unit, a blank line and a header for each change of class.
+void CheckFigures(const TRunTables& tables)
+{
+    const TEFileImage& efile = tables.efile;
+    const TEquipTable& equipment = tables.equipment.table;
+    std::size_t rosterLines = 0;
+    int lastClass = -1;
+    std::uint32_t armyValue = 0;
+    for (std::size_t i = 0; i < efile.unitCount; ++i) {
+        const TUnitRecord& unit = efile.units[i];
+        if ((unit.flags0 & 0x04) != 0 || unit.hideMark != 0)
+            continue;
+        const int unitClass = equipment.UnitClass(unit.equipId);
+        if (unitClass != lastClass)
+            rosterLines += 2;
+        lastClass = unitClass;
+        ++rosterLines;
+        if ((unit.flags1 & 0x10) == 0) {
+            std::uint32_t cost = equipment.Cost(unit.equipId);
+            if (unit.transportId != 0)
+                cost += equipment.Cost(unit.transportId);
+            armyValue += 12 * cost;
+        }
+    }
+    const TReportLines& report = tables.report;
+    FUZZ_CHECK(report.Count() == rosterLines + 20);
+    FUZZ_CHECK(report.Line(1) == "Total army value " + std::to_string(static_cast<std::int32_t>(armyValue)) +
+                                     " Current prestige is " + std::to_string(efile.prestige));
+    const std::size_t killed = 7 + rosterLines;
+    FUZZ_CHECK(report.Line(killed - 1).empty());
+    FUZZ_CHECK(StartsWith(report.Line(killed), "Killed:  AD "));
+    FUZZ_CHECK(StartsWith(report.Line(killed + 2), "Lost:  AD "));
+    std::uint32_t kills = 0;
+    std::uint32_t losses = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        kills += static_cast<std::uint32_t>(efile.killedTotals[i]);
+        losses += static_cast<std::uint32_t>(efile.lostTotals[i]);
+    }
+    FUZZ_CHECK(report.Line(killed + 1) == "Total: " + std::to_string(static_cast<std::int32_t>(kills)));
+    FUZZ_CHECK(report.Line(killed + 3) == "Total: " + std::to_string(static_cast<std::int32_t>(losses)));
+    FUZZ_CHECK(report.Line(killed + 4).empty());
+    FUZZ_CHECK(report.Line(killed + 5) == "BV " + std::to_string(efile.resultCounts[0]));
+    FUZZ_CHECK(report.Line(killed + 8) == "L " + std::to_string(efile.resultCounts[3]));
+}
+
+std::int32_t Scaled(std::int32_t v, std::int32_t percent)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * static_cast<std::uint32_t>(percent)) / 100;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The hex prestige of line 0 and the turn prestige of lines 2 to 5, worked out afresh
+// from the e-file's bytes.
+void CheckPrestige(const TRunTables& tables)
+{
+    const TEFileImage& efile = tables.efile;
+    const std::uint8_t* image = efile.image.data();
+    const std::uint8_t side = image[330];
+    std::int32_t vhSum = 0;
+    std::int32_t allHexSum = 0;
+    for (std::size_t cell = 0; cell < 1800; ++cell) {
+        const std::uint8_t* c = image + 702 + 6 * cell;
+        if ((c[0] >> 5) < 2)
+            continue;
+        const bool vh = (side == 0 && (c[2] & 0x0E) != 0) || (side == 1 && (c[2] & 0x70) != 0);
+        const int factor = (c[1] & 0x0F) > 1 ? 2 : 1;
+        vhSum += vh ? 80 * factor : 0;
+        allHexSum += (vh ? 80 : 40) * factor;
+    }
+    const std::int32_t percent = static_cast<std::int32_t>(image[11668] | (image[11669] << 8) |
+                                                           (image[11670] << 16) |
+                                                           (static_cast<std::uint32_t>(image[11671]) << 24));
+    const std::string_view line0 = tables.report.Line(0);
+    FUZZ_CHECK(EndsWith(line0, "; VH prestige is " + std::to_string(Scaled(vhSum, percent)) +
+                                   "; All hex prestige is " + std::to_string(Scaled(allHexSum, percent))));
+
+    const long long first = (image[11648] | (image[11649] << 8)) + 1LL;
+    std::int32_t figure = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (k < 3) {
+            std::int32_t sum = 0;
+            for (long long t = first; t <= image[306 + k] && t <= 185; ++t)
+                sum += image[329 + 2 * t] | (image[330 + 2 * t] << 8);
+            figure = Scaled(sum, percent);
+        }
+        FUZZ_CHECK(EndsWith(tables.report.Line(2 + k), "; turn prestige: " + std::to_string(figure)));
+    }
+}
+
+void CheckCsv(const TReportLines& report, const std::string& csv)
+{
+    const std::vector<std::vector<std::string>> records = ReadCsv(csv);
+    FUZZ_CHECK(records.size() == report.Count());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::string joined;
+        for (std::size_t f = 0; f < records[i].size(); ++f) {
+            if (f > 0)
+                joined += ';';
+            joined += records[i][f];
+        }
+        FUZZ_CHECK(joined == report.Line(i));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static TRunTables tables;
+    static std::string csv;
+
+    const fuzz::TRunInput input = fuzz::ParseRunInput(fuzz::AsView(data, size));
+    writer::TMemoryFileSource files;
+    if (input.equipRecords)
+        files.Put(kRoot + "equip97.eqp", *input.equipRecords);
+    if (input.equipNames)
+        files.Put(kRoot + "equip97.txt", *input.equipNames);
+    if (input.nationNames)
+        files.Put(kRoot + "gui97.txt", *input.nationNames);
+    if (input.efile)
+        files.Put(kEFilePath, *input.efile);
+    for (const fuzz::TNamedFile& file : input.scenarioFolder)
+        if (WhyNotPlainFileName(file.name).empty())
+            files.Put(kRoot + "SCENARIO/" + file.name, file.bytes);
+
+    const TReportOptions options = OptionsOf(input.options);
+    bool reported = false;
+    try {
+        reported = BuildReport(tables, files, kEFilePath, options);
+    } catch (const TRunError&) {
+        return 0;
+    }
+    if (!reported) {
+        FUZZ_CHECK(tables.report.Count() == 0);
+        return 0;
+    }
+    CheckReport(tables.report, options);
+    CheckFigures(tables);
+    CheckPrestige(tables);
+    BuildCsv(tables.report.Text(), csv);
+    CheckCsv(tables.report, csv);
+    return 0;
+}

@@ -1,0 +1,553 @@
+// The bad-input matrix: tarvik-report, run as a child process on a small game that each
+// case changes in one way (a file missing, replaced by a folder or a pipe, empty, cut
+// short at a boundary its reader uses, over a limit, with an unsafe name, with control
+// bytes in a name). Every case ends in a report with the expected key lines or in the
+// error message with a cause that names the right file, and no game file is touched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "tests/child_process.h"
+#include "tests/writer/game_writer.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarvik::writer;
+using tarvik::testing::HostPath;
+using tarvik::testing::RunChild;
+using tarvik::testing::SplitLines;
+
+const std::string kEFile = "SAVE/GAME01.SAV";
+const std::vector<std::string> kAllColumns = {"--name", "--nation", "--overstr", "--killed"};
+
+// What a case must end in: a report that holds `lines` one after the other, or the
+// error message with a cause naming `causeFile` and saying `causeText`.
+struct TExpected {
+    int exitCode = 0;
+    std::vector<std::string> lines;
+    std::string causeFile;
+    std::string causeText;
+};
+
+TExpected Reports(std::vector<std::string> lines)
+{
+    return {0, std::move(lines), {}, {}};
+}
+
+TExpected Fails(std::string file, std::string text = {})
+{
+    return {1, {}, std::move(file), std::move(text)};
+}
+
+struct TCase {
+    std::string what;
+    std::function<void(TSmallGame&)> changeGame;                       // before it is installed
+    std::function<void(TInstallation&, const TSmallGame&)> changeFiles;  // before they are written
+    std::function<void(const fs::path&)> changeDisk;                   // after they are written
+    TExpected expected;
+    std::vector<std::string> options = kAllColumns;
+};
+
+// The key lines of the small game's own report.
+const std::string kCurrentLine = "Current scenario: Opening Moves; VH prestige is 80; All hex prestige is 160";
+const std::string kBvLine = "BV: 700; River Line; cap 1500; turn prestige: 100";
+const std::string kTankLine =
+    "*** Grey Wolf ; Lancer Mk2 (Hauler 3t) ; 12 bars ; 0 exp. ; Tank Killer ; Brennmark ; 13 str. ; 5 killed ;  ; "
+    "0 pp ";
+const std::string kRifleLine = "Rifle Squad ; Rifle Squad ; 10 bars ; 120 exp. ;      ; Ardovia ;      ; 1 killed ;  ; 120 pp ";
+const std::string kGunLine = "Field Gun 75 ; Field Gun 75 ; 9 bars ; 250 exp. ;      ; Calvonia ;      ;      ;  ; 180 pp ";
+
+TExpected ReportsAsUsual()
+{
+    return Reports({kCurrentLine, "Total army value 300 Current prestige is 1234", kBvLine});
+}
+
+std::string TankLineWithName(const std::string& name)
+{
+    return "*** " + name + kTankLine.substr(std::string("*** Grey Wolf").size());
+}
+
+void Put16(TFileBytes& bytes, std::size_t at, std::uint16_t value)
+{
+    bytes.at(at) = static_cast<std::uint8_t>(value & 0xFF);
+    bytes.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+std::function<void(TInstallation&, const TSmallGame&)> CutTo(const std::string& file, std::size_t size)
+{
+    return [file, size](TInstallation& installation, const TSmallGame&) {
+        TFileBytes& bytes = installation.files.at(file);
+        ASSERT_LE(size, bytes.size()) << file;
+        bytes.resize(size);
+    };
+}
+
+std::function<void(TInstallation&, const TSmallGame&)> Append(const std::string& file, std::size_t count,
+                                                              std::uint8_t value)
+{
+    return [file, count, value](TInstallation& installation, const TSmallGame&) {
+        TFileBytes& bytes = installation.files.at(file);
+        bytes.insert(bytes.end(), count, value);
+    };
+}
+
+std::function<void(TInstallation&, const TSmallGame&)> Patch16(const std::string& file, std::size_t at,
+                                                               std::uint16_t value)
+{
+    return [file, at, value](TInstallation& installation, const TSmallGame&) {
+        Put16(installation.files.at(file), at, value);
+    };
+}
+
+// The e-file written with another campaign file name; `decoy` also puts the campaign
+// under that name, so that only the name itself can make the run fail.
+std::function<void(TInstallation&, const TSmallGame&)> CampaignNamed(const std::string& name, bool decoy)
+{
+    return [name, decoy](TInstallation& installation, const TSmallGame& game) {
+        TEFile efile = game.efile;
+        efile.campaignFile = name;
+        installation.Put(kEFile, EFile(efile));
+        if (decoy)
+            installation.Put("SCENARIO/" + name, installation.files.at("SCENARIO/CAMPAIGN.CAM"));
+    };
+}
+
+// The e-file's units: `count` copies of the rifle squad.
+void RifleSquads(TSmallGame& game, std::size_t count)
+{
+    game.efile.units.assign(count, game.efile.units[0]);
+}
+
+// Adds names to the first name section until the campaign state ends at `end`.
+void FillNamesUntilStateEndsAt(TSmallGame& game, std::size_t end)
+{
+    TEFile& e = game.efile;
+    while (CampaignStateOffset(e) + 10649 < end) {
+        const std::size_t room = end - (CampaignStateOffset(e) + 10649);
+        ASSERT_GE(room, 4u);
+        // An entry takes 4 + length bytes; never leave less room than one entry needs.
+        e.names1.push_back(std::string(room >= 28 ? 20 : room <= 24 ? room - 4 : 12, 'n'));
+    }
+    ASSERT_EQ(CampaignStateOffset(e) + 10649, end);
+}
+
+std::vector<std::string> GameFiles()
+{
+    return {kEFile, "equip97.eqp", "equip97.txt", "gui97.txt", "SCENARIO/CAMPAIGN.CAM", "SCENARIO/RIVER.txt"};
+}
+
+std::string NameOf(const std::string& file)
+{
+    return file.substr(file.rfind('/') + 1);
+}
+
+std::vector<TCase> Cases()
+{
+    const TSmallGame small = TSmallGame::Make();
+    const std::size_t state = CampaignStateOffset(small.efile);  // 23518
+    const std::size_t units = state - 3 * 65;
+    std::vector<TCase> cases;
+    const auto add = [&cases](TCase c) { cases.push_back(std::move(c)); };
+
+    add({"the small game as it is", {}, {}, {}, ReportsAsUsual()});
+
+    // Each game file missing, a folder in its place, a pipe in its place, empty.
+    const std::map<std::string, TExpected> whenEmpty = {
+        {kEFile, Fails("GAME01.SAV", "the campaign file name \"\" is empty")},
+        {"equip97.eqp", Fails("equip97.eqp", "too short for its record count")},
+        {"equip97.txt", Fails("equip97.txt", "has no line 2")},
+        {"gui97.txt", Fails("gui97.txt", "has no line 1")},
+        {"SCENARIO/CAMPAIGN.CAM", Fails("CAMPAIGN.CAM", "the current scenario is scenario 0")},
+        {"SCENARIO/RIVER.txt", Fails("RIVER.txt", "has no line 0")},
+    };
+    for (const std::string& file : GameFiles()) {
+        add({file + " is missing", {}, [file](TInstallation& i, const TSmallGame&) { i.files.erase(file); }, {},
+             Fails(NameOf(file), "cannot be opened")});
+        add({file + " is a folder", {}, [file](TInstallation& i, const TSmallGame&) { i.files.erase(file); },
+             [file](const fs::path& root) { fs::create_directories(root / file); }, Fails(NameOf(file))});
+#ifndef _WIN32
+        // A pipe that nobody writes to: the run must not wait for it.
+        add({file + " is a pipe", {}, [file](TInstallation& i, const TSmallGame&) { i.files.erase(file); },
+             [file](const fs::path& root) { ASSERT_EQ(::mkfifo((root / file).c_str(), 0644), 0); },
+             Fails(NameOf(file), "is not a regular file")});
+#endif
+        add({file + " is empty", {}, CutTo(file, 0), {}, whenEmpty.at(file)});
+    }
+    add({"gui97.txt is empty and no nation is asked for", {}, CutTo("gui97.txt", 0), {},
+         Reports({"Rifle Squad ; Rifle Squad ; 10 bars ; 120 exp. ;      ;  ; 120 pp "}), {"--name"}});
+    add({"the text of a scenario that no outcome leads to is missing", {},
+         [](TInstallation& i, const TSmallGame&) { i.files.erase("SCENARIO/OPENING.txt"); }, {}, ReportsAsUsual()});
+
+    // The e-file cut short at each boundary of its reader: bytes past the end read as
+    // zero, so every cut before the campaign file's name leaves that name empty.
+    const TExpected noCampaignName = Fails("GAME01.SAV", "the campaign file name \"\" is empty");
+    for (const std::size_t size : {std::size_t{306}, std::size_t{702}, std::size_t{11728}, std::size_t{12604},
+                                   std::size_t{23304}, std::size_t{23306}, std::size_t{23310}, std::size_t{23319},
+                                   units - 1, units, units + 65, units + 100, state, state + 2})
+        add({"the e-file cut short at " + std::to_string(size), {}, CutTo(kEFile, size), {}, noCampaignName});
+    add({"the e-file cut short inside the campaign file's name", {}, CutTo(kEFile, state + 2 + 6), {},
+         Fails("CAMPAI", "cannot be opened")});
+    const std::string noScenarioName = "Current scenario: ; VH prestige is 80; All hex prestige is 160";
+    for (const std::size_t size : {state + 2 + 12, state + 23, state + 27 + 1, state + 649, state + 649 + 5})
+        add({"the e-file cut short at " + std::to_string(size) + ", inside the campaign state", {},
+             CutTo(kEFile, size), {},
+             Reports({size == state + 649 + 5 ? "Current scenario: Openi; VH prestige is 80; All hex prestige is 160"
+                                              : noScenarioName,
+                      "Total army value 300 Current prestige is 1234", kBvLine})});
+    add({"the e-file cut short right after its campaign state", {}, CutTo(kEFile, state + 10649), {},
+         ReportsAsUsual()});
+    add({"an e-file with 200000 bytes of noise after its campaign state", {}, Append(kEFile, 200000, 0xFF), {},
+         ReportsAsUsual()});
+
+    // The e-file's limits.
+    add({"the first name section holding 10002 entries", {}, Patch16(kEFile, 23304, 10002), {},
+         Fails("GAME01.SAV", "10002 entries, more than 10001")});
+    add({"the second name section holding 10002 entries", {}, Patch16(kEFile, 23304 + 2 + 13, 10002), {},
+         Fails("GAME01.SAV", "10002 entries, more than 10001")});
+    add({"the first name section holding 10001 entries",
+         [](TSmallGame& g) { g.efile.names1.resize(10001, "x"); }, {}, {}, ReportsAsUsual()});
+    add({"a name of 21 characters", [](TSmallGame& g) { g.efile.names1[0] = std::string(21, 'w'); }, {}, {},
+         Fails("GAME01.SAV", "21 characters long, more than 20")});
+    add({"a name of 20 characters", [](TSmallGame& g) { g.efile.names1[0] = "Twenty Characters Ok"; }, {}, {},
+         Reports({TankLineWithName("Twenty Characters Ok")})});
+    add({"1001 units", [](TSmallGame& g) { RifleSquads(g, 1001); }, {}, {},
+         Fails("GAME01.SAV", "the unit count 1001 is above 1000")});
+    add({"1000 units", [](TSmallGame& g) { RifleSquads(g, 1000); }, {}, {},
+         Reports({"Total army value 120000 Current prestige is 1234", kBvLine})});
+    add({"a campaign state that ends at offset 100000",
+         [](TSmallGame& g) {
+             RifleSquads(g, 1000);
+             FillNamesUntilStateEndsAt(g, 100000);
+         },
+         Append(kEFile, 5000, 0xFF), {}, Reports({"Total army value 120000 Current prestige is 1234", kBvLine})});
+    add({"a campaign state that ends at offset 100001",
+         [](TSmallGame& g) {
+             RifleSquads(g, 1000);
+             FillNamesUntilStateEndsAt(g, 100001);
+         },
+         {}, {}, Fails("GAME01.SAV", "runs past the 100000 bytes")});
+    add({"the current scenario 50", [](TSmallGame& g) { g.efile.scenario = 50; }, {}, {},
+         Fails("GAME01.SAV", "the current scenario 50 is past the 50 scenarios")});
+    add({"the current scenario 65535", [](TSmallGame& g) { g.efile.scenario = 65535; }, {}, {},
+         Fails("GAME01.SAV", "the current scenario 65535")});
+    add({"the current scenario 49 of a campaign of 50",
+         [](TSmallGame& g) {
+             g.scenarios.resize(50);
+             g.efile.scenario = 49;
+             g.efile.scenarioNames[49] = "Last Stand";
+             g.scenarios[49].branches[1] = TBranch{254, 0, 255};
+         },
+         {}, {},
+         Reports({"Current scenario: Last Stand; VH prestige is 80; All hex prestige is 160",
+                  "Total army value 300 Current prestige is 1234", "BV: Loss; turn prestige: 100",
+                  "V: Win; turn prestige: 330"})});
+    for (const std::uint16_t next : {std::uint16_t{50}, std::uint16_t{253}, std::uint16_t{65535}})
+        add({"a next scenario " + std::to_string(next),
+             [next](TSmallGame& g) { g.scenarios[0].branches[0] = TBranch{next, 0, 255}; }, {}, {},
+             Fails("CAMPAIGN.CAM", "the next scenario is scenario " + std::to_string(next))});
+    add({"a next scenario 49 of a campaign of 50",
+         [](TSmallGame& g) {
+             g.scenarios.resize(50);
+             g.scenarios[49].fileName = "FINALE.SCN";
+             g.scenarios[49].cap = 4900;
+             g.scenarioTexts["FINALE.txt"] = "The Finale\r\n";
+             g.scenarios[0].branches[0] = TBranch{49, 0, 255};
+         },
+         {}, {}, Reports({"BV: 700; The Finale; cap 4900; turn prestige: 100"})});
+    add({"a next scenario 254, the end in a win",
+         [](TSmallGame& g) { g.scenarios[0].branches[0] = TBranch{254, 0, 255}; }, {}, {},
+         Reports({kCurrentLine, "Total army value 300 Current prestige is 1234", "BV: Win; turn prestige: 100"})});
+    add({"the last flag inside the campaign state, set",
+         [](TSmallGame& g) {
+             g.scenarios[0].branches[0] = TBranch{254, 10621, 255};
+             g.efile.flags[10621] = 1;
+         },
+         {}, {}, Reports({"BV: Win; turn prestige: 100"})});
+    add({"a flag just past the campaign state, whose byte is set, reads as clear",
+         [](TSmallGame& g) {
+             g.scenarios[0].branches[0] = TBranch{254, 10622, 255};
+             g.efile.flags[10622] = 1;
+         },
+         {}, {}, Reports({"BV: Loss; turn prestige: 100"})});
+    add({"flag 65535 reads as clear",
+         [](TSmallGame& g) { g.scenarios[0].branches[0] = TBranch{254, 65535, 1}; }, {}, {},
+         Reports({kBvLine})});
+    add({"turn limits past turn 185 add nothing for the turns past it",
+         [](TSmallGame& g) {
+             g.efile.turnLimits = {185, 186, 255};
+             g.efile.turnPrestige[185] = 7;
+             // Turn 186 would take the byte of the first hex cell.
+             g.efile.hexCells[0].byte0 = 0xE0;
+         },
+         {}, {},
+         Reports({"BV: 700; River Line; cap 1500; turn prestige: 1657",
+                  "V: 500; River Line; cap 1500; turn prestige: 1657",
+                  "TV: 300; Hill Country; cap 900; turn prestige: 1657", "Ls: Loss; turn prestige: 1657"})});
+    for (const std::uint8_t unitClass : {std::uint8_t{23}, std::uint8_t{255}})
+        add({"a unit class of " + std::to_string(unitClass) + " sorts by its own value under an empty header",
+             [unitClass](TSmallGame& g) { g.equipment[1].unitClass = unitClass; }, {}, {},
+             Reports({"Infantry", kRifleLine, "", "", kTankLine, "", "Killed:  AD 1  ;  AT 2  ;  ATY 0  ;  INF 3  ;  "
+                                                                     "REC 0  ;  TK 0  ;  FTR 4  ;  TB 0"})});
+    add({"an equipment id and a transport id of 10001 read as an all-zero record",
+         [](TSmallGame& g) {
+             g.equipNames.resize(10001, "-");
+             g.equipNames.push_back("Ghost Rider");
+             g.efile.units[0].equipId = 10001;
+             g.efile.units[0].transportId = 10001;
+         },
+         {}, {},
+         Reports({"", "none", "Ghost Rider ; Ghost Rider (Ghost Rider) ; 10 bars ; 120 exp. ;      ; 1 killed ;  ; 0 pp "}),
+         {"--name", "--killed"}});
+    add({"an equipment id of 10001 has no nation",
+         [](TSmallGame& g) {
+             g.equipNames.resize(10002, "-");
+             g.efile.units[0].equipId = 10001;
+         },
+         {}, {}, Fails("gui97.txt", "has no line -1")});
+    add({"an equipment id without a line in equip97.txt", [](TSmallGame& g) { g.efile.units[0].equipId = 5; }, {},
+         {}, Fails("equip97.txt", "has no line 5")});
+    for (const std::uint16_t slot : {std::uint16_t{1}, std::uint16_t{10001}, std::uint16_t{65535}})
+        add({"a name slot of " + std::to_string(slot) + ", past the section's one entry",
+             [slot](TSmallGame& g) { g.efile.units[1].nameSlot = slot; }, {}, {},
+             Reports({TankLineWithName("")})});
+    for (const std::uint8_t record : {std::uint8_t{61}, std::uint8_t{255}})
+        add({"an ability record of " + std::to_string(record),
+             [record](TSmallGame& g) { g.efile.units[1].abilityRecord = record; }, {}, {},
+             Reports({"*** Grey Wolf ; Lancer Mk2 (Hauler 3t) ; 12 bars ; 0 exp. ;  ; Brennmark ; 13 str. ; 5 killed "
+                      ";  ; 0 pp "})});
+    add({"ability record 60",
+         [](TSmallGame& g) {
+             g.efile.units[1].abilityRecord = 60;
+             g.efile.abilityNumbers[59] = 12;
+         },
+         {}, {},
+         Reports({"*** Grey Wolf ; Lancer Mk2 (Hauler 3t) ; 12 bars ; 0 exp. ; First Strike ; Brennmark ; 13 str. ; "
+                  "5 killed ;  ; 0 pp "})});
+
+    // equip97.eqp: cut short, over its limits.
+    const std::size_t eqpSize = 2 + 73 * small.equipment.size();
+    for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{2 + 73}, eqpSize - 1})
+        add({"equip97.eqp cut short at " + std::to_string(size), {}, CutTo("equip97.eqp", size), {},
+             Fails("equip97.eqp", size < 2 ? "too short" : "records need " + std::to_string(eqpSize))});
+    add({"equip97.eqp with bytes after its last record", {}, Append("equip97.eqp", 100, 0xFF), {},
+         ReportsAsUsual()});
+    add({"equip97.eqp announcing 10002 records", {}, Patch16("equip97.eqp", 0, 10002), {},
+         Fails("equip97.eqp", "record count 10002 is above 10001")});
+    add({"equip97.eqp holding 10001 records, ids 0 to 10000",
+         [](TSmallGame& g) {
+             for (std::uint16_t id = 5; id <= 10000; ++id)
+                 g.equipment.push_back({id, 3, 1, 0});
+             g.equipment.push_back({0, 0, 0, 0});
+         },
+         {}, {}, ReportsAsUsual()});
+    add({"equip97.eqp with a record id of 10001",
+         [](TSmallGame& g) { g.equipment.push_back({10001, 1, 1, 0x40000000}); }, {}, {},
+         Fails("equip97.eqp", "record 4 has the id 10001, above 10000")});
+    add({"equip97.eqp with a record id of 10000",
+         [](TSmallGame& g) { g.equipment.push_back({10000, 1, 1, 0x40000000}); }, {}, {}, ReportsAsUsual()});
+
+    // The text lists cut short.
+    add({"equip97.txt cut short before its last line", {}, CutTo("equip97.txt", 44), {},
+         Fails("equip97.txt", "has no line 4")});
+    add({"equip97.txt cut short inside its last line", {}, CutTo("equip97.txt", 51), {},
+         Reports({"Field G ; Field G ; 9 bars ; 250 exp. ;      ; Calvonia ;      ;      ;  ; 180 pp "})});
+    add({"equip97.txt cut short between the CR and LF of its last line", {}, CutTo("equip97.txt", 57), {},
+         Reports({kGunLine})});
+    add({"equip97.txt with a NUL byte in its second line",
+         [](TSmallGame& g) { g.equipNames[1] = std::string("Rifle\0Squad", 11); }, {}, {},
+         Fails("equip97.txt", "has no line 2")});
+    add({"gui97.txt cut short before its third line", {}, CutTo("gui97.txt", 20), {},
+         Fails("gui97.txt", "has no line 2")});
+
+    // The campaign file cut short at its record boundaries, and longer than its image.
+    for (const std::size_t size : {std::size_t{43}, std::size_t{44}, std::size_t{44 + 636 - 1}})
+        add({"the campaign file cut short at " + std::to_string(size), {},
+             CutTo("SCENARIO/CAMPAIGN.CAM", size), {},
+             Fails("CAMPAIGN.CAM", "the current scenario is scenario 0, whose record ends past")});
+    for (const std::size_t size : {std::size_t{44 + 636}, std::size_t{44 + 2 * 636 - 1}})
+        add({"the campaign file cut short at " + std::to_string(size), {},
+             CutTo("SCENARIO/CAMPAIGN.CAM", size), {},
+             Fails("CAMPAIGN.CAM", "the next scenario is scenario 1, whose record ends past")});
+    for (const std::size_t size : {std::size_t{44 + 2 * 636}, std::size_t{44 + 3 * 636 - 1}})
+        add({"the campaign file cut short at " + std::to_string(size), {},
+             CutTo("SCENARIO/CAMPAIGN.CAM", size), {},
+             Fails("CAMPAIGN.CAM", "the next scenario is scenario 2, whose record ends past")});
+    add({"a campaign file longer than its image", {}, Append("SCENARIO/CAMPAIGN.CAM", 100000, 0xFF), {},
+         ReportsAsUsual()});
+
+    // A scenario text cut short or beginning oddly.
+    add({"a scenario text cut short inside its title", {}, CutTo("SCENARIO/RIVER.txt", 5), {},
+         Reports({"BV: 700; River; cap 1500; turn prestige: 100"})});
+    add({"a scenario text that begins with a line break",
+         [](TSmallGame& g) { g.scenarioTexts["RIVER.txt"] = "\r\nRiver Line\r\n"; }, {}, {},
+         Reports({"BV: 700; ; cap 1500; turn prestige: 100"})});
+    add({"a scenario text that begins with a NUL byte",
+         [](TSmallGame& g) { g.scenarioTexts["RIVER.txt"] = std::string("\0River Line\r\n", 13); }, {}, {},
+         Fails("RIVER.txt", "has no line 0")});
+
+    // Names that are not plain file names.
+    struct TUnsafe {
+        std::string name;
+        bool decoy;  // also a valid file name on this system
+    };
+#ifdef _WIN32
+    constexpr bool kDecoys = false;
+#else
+    constexpr bool kDecoys = true;
+#endif
+    const std::vector<TUnsafe> unsafe = {
+        {"../CAMPAIGN.CAM", false}, {"SUB/CAMPAIGN.CAM", false}, {"a\\b", kDecoys},   {"..\\CAMPAIGN.CAM", false},
+        {"C:x", kDecoys},           {"C:", kDecoys},             {"..", false},       {".", false},
+        {"CON", kDecoys},           {"con", kDecoys},            {"nul.txt", kDecoys}, {"COM1", kDecoys},
+        {"com9.cam", kDecoys},      {"LPT9.x", kDecoys},         {"lPt1", kDecoys},    {"Aux.CAM", kDecoys},
+        {"PRN", kDecoys}};
+    for (const TUnsafe& u : unsafe) {
+        add({"the campaign file name \"" + u.name + "\"", {}, CampaignNamed(u.name, u.decoy), {},
+             Fails("GAME01.SAV", "the campaign file name \"" + u.name + "\"")});
+        add({"the scenario file name \"" + u.name + "\"",
+             [u](TSmallGame& g) { g.scenarios[1].fileName = u.name; }, {}, {},
+             Fails("CAMPAIGN.CAM", "the file name \"" + u.name + "\" of scenario 1")});
+    }
+    std::vector<std::string> plainNames = {"CONSOLE.CAM", "LPT10", "x.CON", "COMA"};
+#ifndef _WIN32
+    // Names that Windows itself would not keep as they are.
+    plainNames.insert(plainNames.end(), {"COM0", "..."});
+#endif
+    for (const std::string& plain : plainNames)
+        add({"the campaign file name \"" + plain + "\", a plain name", {}, CampaignNamed(plain, true), {},
+             ReportsAsUsual()});
+
+    // Control bytes inside names are written as spaces.
+    add({"a unit name with NUL, CR and LF bytes",
+         [](TSmallGame& g) { g.efile.names1[0] = std::string("Gr\0y\rWo\nf", 9); }, {}, {},
+         Reports({TankLineWithName("Gr y Wo f")})});
+    add({"a current scenario name with CR and LF bytes",
+         [](TSmallGame& g) { g.efile.scenarioNames[0] = "Open\ring\nMoves"; }, {}, {},
+         Reports({"Current scenario: Open ing Moves; VH prestige is 80; All hex prestige is 160"})});
+    add({"a current scenario name that a NUL byte ends",
+         [](TSmallGame& g) { g.efile.scenarioNames[0] = std::string("Open\0ing", 8); }, {}, {},
+         Reports({"Current scenario: Open; VH prestige is 80; All hex prestige is 160"})});
+    return cases;
+}
+
+// Every entry under the game folder: kind, bytes and modification time.
+struct TEntry {
+    fs::file_type type;
+    std::string bytes;
+    fs::file_time_type modified;
+    bool operator==(const TEntry&) const = default;
+};
+
+std::map<std::string, TEntry> Snapshot(const fs::path& root)
+{
+    std::map<std::string, TEntry> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        TEntry e{entry.symlink_status().type(), {}, {}};
+        if (e.type == fs::file_type::regular) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            e.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (e.type == fs::file_type::regular || e.type == fs::file_type::directory)
+            e.modified = fs::last_write_time(entry.path());
+        entries[fs::relative(entry.path(), root).generic_string()] = std::move(e);
+    }
+    return entries;
+}
+
+bool HoldsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted)
+{
+    if (wanted.size() > lines.size())
+        return false;
+    for (std::size_t start = 0; start + wanted.size() <= lines.size(); ++start)
+        if (std::equal(wanted.begin(), wanted.end(), lines.begin() + static_cast<std::ptrdiff_t>(start)))
+            return true;
+    return false;
+}
+
+class TScratchFolder {
+public:
+    TScratchFolder()
+    {
+        const std::string tag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+        path_ = fs::temp_directory_path() / ("tarvik-matrix-" + tag);
+        fs::create_directories(path_);
+    }
+    ~TScratchFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+TEST(BadInputMatrix, EachBrokenGameFileEndsInItsDecidedResultAndNoGameFileIsTouched)
+{
+    const std::string program = HostPath(TARVIK_REPORT_PATH);
+    const TScratchFolder scratch;
+    int index = 0;
+    for (const TCase& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = scratch.Path() / ("case" + std::to_string(index++));
+        const fs::path output = root / "output";
+        const fs::path game = root / "game";
+        fs::create_directories(output);
+
+        TSmallGame small = TSmallGame::Make();
+        if (c.changeGame)
+            c.changeGame(small);
+        TInstallation installation = small.Install(kEFile);
+        if (c.changeFiles)
+            c.changeFiles(installation, small);
+        installation.WriteTo(game);
+        fs::create_directories(game / "SAVE");
+        if (c.changeDisk)
+            c.changeDisk(game);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // Back-dated, so that any write would show in the modification time.
+        const auto past = fs::file_time_type::clock::now() - std::chrono::hours(30 * 24);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game))
+            if (entry.symlink_status().type() == fs::file_type::regular)
+                fs::last_write_time(entry.path(), past);
+        const auto before = Snapshot(game);
+
+        std::vector<std::string> args = c.options;
+        args.push_back((game / kEFile).make_preferred().string());
+        const auto result = RunChild(program, args, output);
+
+        const std::vector<std::string> out = SplitLines(result.out);
+        const std::vector<std::string> err = SplitLines(result.err);
+        ASSERT_EQ(result.exitCode, c.expected.exitCode) << "stdout:\n" << result.out << "stderr:\n" << result.err;
+        if (c.expected.exitCode == 0) {
+            EXPECT_TRUE(HoldsInOrder(out, c.expected.lines)) << "stdout:\n" << result.out;
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_EQ(result.out, "");
+            ASSERT_EQ(err.size(), 2u) << result.err;
+            EXPECT_EQ(err[0], "Error! Check your e-file!");
+            EXPECT_NE(err[1].find(c.expected.causeFile + ": "), std::string::npos) << err[1];
+            EXPECT_NE(err[1].find(c.expected.causeText), std::string::npos) << err[1];
+        }
+        EXPECT_TRUE(Snapshot(game) == before) << "a game file was changed";
+    }
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,29 @@
+// Runs a program as a child process with its standard output and error captured, for
+// the tests that drive the built tarvik-report.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarvik::testing {
+
+struct TChildResult {
+    int exitCode = -1;
+    std::string out;  // the exact bytes written to stdout
+    std::string err;  // the exact bytes written to stderr
+};
+
+// Starts `program` with `args` (no shell in between), waits for it and returns what it
+// wrote. Its output goes through files in `scratch`, a folder the caller owns.
+TChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& scratch);
+
+// The lines of `text`, cut at LF with a CR before it dropped.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// The path of a program as the running system names it: on Windows (also under Wine) a
+// path that starts with "/" names a file of drive Z:, the drive Wine maps the Linux root to.
+std::string HostPath(const std::string& path);
+
+}  // namespace tarvik::testing

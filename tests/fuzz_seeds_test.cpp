@@ -1,0 +1,85 @@
+// Every fuzzer's rules hold on every seed, and on every input kept under
+// tests/regressions/<fuzzer>/ from an earlier finding. A broken rule stops the test
+// program with the rule's text.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include "fuzz/fuzz_seeds.h"
+
+extern "C" int TarvikFuzz_efile(const std::uint8_t* data, std::size_t size);
+extern "C" int TarvikFuzz_equipment(const std::uint8_t* data, std::size_t size);
+extern "C" int TarvikFuzz_text_list(const std::uint8_t* data, std::size_t size);
+extern "C" int TarvikFuzz_campaign(const std::uint8_t* data, std::size_t size);
+extern "C" int TarvikFuzz_report_run(const std::uint8_t* data, std::size_t size);
+
+namespace tarvik::fuzz {
+namespace {
+
+using TFuzzer = int (*)(const std::uint8_t*, std::size_t);
+
+const std::map<std::string, TFuzzer>& Fuzzers()
+{
+    static const std::map<std::string, TFuzzer> fuzzers = {
+        {"efile", TarvikFuzz_efile},       {"equipment", TarvikFuzz_equipment},
+        {"text_list", TarvikFuzz_text_list}, {"campaign", TarvikFuzz_campaign},
+        {"report_run", TarvikFuzz_report_run},
+    };
+    return fuzzers;
+}
+
+void RunFuzzer(const std::string& fuzzer, const std::string& bytes)
+{
+    Fuzzers().at(fuzzer)(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST(FuzzSeeds, EveryFuzzerHasSeedsAndItsRulesHoldOnEachOfThem)
+{
+    std::set<std::string> seeded;
+    for (const TSeed& seed : FuzzSeeds()) {
+        SCOPED_TRACE(seed.fuzzer + "/" + seed.name);
+        ASSERT_EQ(Fuzzers().count(seed.fuzzer), 1u);
+        RunFuzzer(seed.fuzzer, seed.bytes);
+        seeded.insert(seed.fuzzer);
+    }
+    for (const auto& [name, fuzzer] : Fuzzers())
+        EXPECT_EQ(seeded.count(name), 1u) << name << " has no seed";
+}
+
+TEST(FuzzSeeds, EveryFuzzerAcceptsEmptyAndOneByteInputs)
+{
+    for (const auto& [name, fuzzer] : Fuzzers()) {
+        SCOPED_TRACE(name);
+        for (const std::string& input : {std::string(), std::string(1, '\0'), std::string(1, '\xFF')})
+            RunFuzzer(name, input);
+    }
+}
+
+TEST(FuzzRegressions, EveryFuzzerKeepsItsRulesOnTheInputsItOnceFailedOn)
+{
+    const std::filesystem::path root = TARVIK_REGRESSIONS_DIR;
+    if (!std::filesystem::exists(root))
+        return;
+    for (const auto& folder : std::filesystem::directory_iterator(root)) {
+        if (!folder.is_directory())
+            continue;
+        const std::string fuzzer = folder.path().filename().string();
+        ASSERT_EQ(Fuzzers().count(fuzzer), 1u) << folder.path() << " names no fuzzer";
+        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+            SCOPED_TRACE(file.path().string());
+            std::ifstream in(file.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            RunFuzzer(fuzzer, bytes);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvik::fuzz

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# test-windows.sh LINUX_BUILD WINDOWS_BUILD: runs the Windows build's tests under Wine,
+# then compares the Windows tarvik-report with the Linux one on the same games: the exit
+# status, every byte of the report on stdout and of the CSV file, and the first line of
+# stderr (less the CR of a Windows line end) must agree. The Windows runs also take the e-file in the root of a drive (a
+# drive letter that Wine maps to a folder), with forward slashes and as a relative path.
+set -euo pipefail
+
+linux=$(cd "$1" && pwd)
+windows=$(cd "$2" && pwd)
+jobs=${JOBS:-2}
+
+export WINEPREFIX="$windows/wine"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# A wineserver that stays for the whole run, and a prefix that exists before the tests:
+# otherwise every program start pays for both.
+mkdir -p "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k || true' EXIT
+wine wineboot </dev/null >/dev/null 2>&1
+
+ctest --test-dir "$windows" --output-on-failure -j "$jobs"
+
+work="$windows/compare"
+rm -rf "$work"
+mkdir -p "$work/out"
+"$linux/make-demo-game" "$work/demo"
+"$linux/make-small-games" "$work"
+
+# The drive T: of the prefix is the folder of the root game.
+rm -f "$WINEPREFIX/dosdevices/t:"
+ln -s "$work/root" "$WINEPREFIX/dosdevices/t:"
+
+winpath() {  # Wine's drive Z: is the Linux root
+    local p="Z:$1"
+    printf '%s' "${p//\//\\}"
+}
+
+failures=0
+count=0
+
+# compare NAME LINUX_EFILE WINDOWS_EFILE WINDOWS_FOLDER [OPTION...]
+# The Linux run takes LINUX_EFILE, the Windows run WINDOWS_EFILE from WINDOWS_FOLDER.
+compare() {
+    local name=$1 linuxEfile=$2 windowsEfile=$3 windowsFolder=$4
+    shift 4
+    local l="$work/out/$name.linux" w="$work/out/$name.windows"
+    count=$((count + 1))
+    local lrc=0 wrc=0
+    "$linux/tarvik-report" "$@" --csv "$l.csv" "$linuxEfile" >"$l.out" 2>"$l.err" || lrc=$?
+    (cd "$windowsFolder" && wine "$windows/tarvik-report.exe" "$@" --csv "$(winpath "$w.csv")" "$windowsEfile") \
+        >"$w.out" 2>"$w.err" || wrc=$?
+    local problem=""
+    [ "$lrc" = "$wrc" ] || problem+=" exit status $lrc on Linux, $wrc on Windows;"
+    cmp -s "$l.out" "$w.out" || problem+=" stdout differs;"
+    if [ -e "$l.csv" ] || [ -e "$w.csv" ]; then
+        cmp -s "$l.csv" "$w.csv" || problem+=" the CSV file differs;"
+    fi
+    # stderr is text for a person: Windows ends its lines in CR LF.
+    [ "$(head -n 1 "$l.err")" = "$(head -n 1 "$w.err" | tr -d '\r')" ] || problem+=" stderr differs;"
+    if grep -q $'\r\r' "$w.out"; then problem+=" stdout has a doubled CR;"; fi
+    if [ -n "$problem" ]; then
+        echo "DIFFERS  $name:$problem"
+        sed 's/^/  windows stderr: /' "$w.err"
+        failures=$((failures + 1))
+    else
+        echo "same     $name (exit $lrc, $(wc -c <"$l.out") bytes)"
+    fi
+}
+
+all=(--name --nation --overstr --killed)
+demo="$work/demo/SAVE/DEMO01.SAV"
+small="$work/small/SAVE/GAME01.SAV"
+odd="$work/odd/SAVE/GAME01.SAV"
+
+compare demo-plain "$demo" "$(winpath "$demo")" "$work"
+compare demo-all "$demo" "$(winpath "$demo")" "$work" "${all[@]}"
+# Once more onto the CSV files that the last runs saved: both builds replace them.
+compare demo-all "$demo" "$(winpath "$demo")" "$work" "${all[@]}"
+compare demo-ezboard "$demo" "$(winpath "$demo")" "$work" --ezboard --name --killed
+compare small-plain "$small" "$(winpath "$small")" "$work"
+compare small-all "$small" "$(winpath "$small")" "$work" "${all[@]}"
+compare odd-all "$odd" "$(winpath "$odd")" "$work" "${all[@]}"
+compare odd-ezboard "$odd" "$(winpath "$odd")" "$work" --ezboard --name
+compare small-forward-slashes "$small" "Z:$small" "$work" "${all[@]}"
+compare small-mixed-slashes "$small" "$(winpath "$work")/small/SAVE\\GAME01.SAV" "$work" "${all[@]}"
+compare small-relative "$small" 'SAVE\GAME01.SAV' "$work/small" "${all[@]}"
+compare small-drive-root "$small" 'T:\GAME01.SAV' "$work" "${all[@]}"
+compare small-drive-root-forward "$small" 'T:/GAME01.SAV' "$work" "${all[@]}"
+
+# A failing run fails alike: no campaign file.
+rm "$work/odd/SCENARIO/CAMPAIGN.CAM"
+compare odd-no-campaign "$odd" "$(winpath "$odd")" "$work" "${all[@]}"
+
+echo "$count comparisons, $failures differ"
+[ "$failures" = 0 ]
