@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <string>
 
 #include "fuzz/fuzz_check.h"
 #include "gamefiles/equipment.h"
@@ -15,6 +17,7 @@ using namespace tarvik;
 namespace {
 
 TEquipTable table;
+TEquipTable inPieces;  // the same bytes taken in pieces, as they come from the disk
 
 enum class TVerdict { Loads, Fails };
 
@@ -44,12 +47,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     table.Clear();
     TVerdict got = TVerdict::Loads;
+    std::string cause;
     try {
         LoadEquipmentRecords(table, TBytes(data, size), "/game/equip97.eqp");
-    } catch (const TRunError&) {
+    } catch (const TRunError& error) {
         got = TVerdict::Fails;
+        cause = error.Cause();
     }
     FUZZ_CHECK(got == expected);
+
+    inPieces.Clear();
+    const std::string path = "/game/equip97.eqp";
+    std::string causeInPieces;
+    const std::size_t pieceSize = size == 0 ? 1 : 1 + data[size - 1] % 150;
+    try {
+        TEquipFileDecoder decoder(inPieces, path);
+        for (std::size_t at = 0; at < size; at += pieceSize)
+            decoder.Take(TBytes(data + at, std::min(pieceSize, size - at)));
+        decoder.Finish();
+    } catch (const TRunError& error) {
+        causeInPieces = error.Cause();
+    }
+    FUZZ_CHECK(causeInPieces == cause);
     if (got == TVerdict::Fails)
         return 0;
 
@@ -62,19 +81,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ids[id - 1u] = true;
     }
     for (const auto& [id, unused] : ids) {
-        const TBytes record = table.Record(static_cast<std::uint16_t>(id));
-        FUZZ_CHECK(record.size() == equip_record::kSize);
+        const auto id16 = static_cast<std::uint16_t>(id);
+        FUZZ_CHECK(inPieces.UnitClass(id16) == table.UnitClass(id16) && inPieces.Cost(id16) == table.Cost(id16) &&
+                   inPieces.NationMask(id16) == table.NationMask(id16));
         const auto found = lastRecord.find(static_cast<std::uint16_t>(id));
         if (found == lastRecord.end()) {
-            for (std::uint8_t b : record)
-                FUZZ_CHECK(b == 0);
             FUZZ_CHECK(table.UnitClass(static_cast<std::uint16_t>(id)) == 0);
             FUZZ_CHECK(table.Cost(static_cast<std::uint16_t>(id)) == 0);
             FUZZ_CHECK(table.NationMask(static_cast<std::uint16_t>(id)) == 0);
             continue;
         }
         const std::uint8_t* source = data + 2 + 73 * found->second;
-        FUZZ_CHECK(std::memcmp(record.data(), source, equip_record::kSize) == 0);
+        FUZZ_CHECK(table.UnitClass(static_cast<std::uint16_t>(id)) == source[2]);
+        FUZZ_CHECK(table.Cost(static_cast<std::uint16_t>(id)) == source[21]);
         const std::uint32_t mask = (std::uint32_t{source[30]} << 24) | (std::uint32_t{source[31]} << 16) |
                                    (std::uint32_t{source[32]} << 8) | source[33];
         FUZZ_CHECK(table.NationMask(static_cast<std::uint16_t>(id)) == mask);

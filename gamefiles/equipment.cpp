@@ -8,12 +8,71 @@
 
 namespace tarvik {
 
-void TEquipTable::KeepFile(TBytes file, std::size_t length)
+void TEquipTable::Place(TBytes record)
 {
-    CheckInside(file, 0, length);
-    CheckInside(TBytes(file_.get(), equip_file::kMaxBytes), 0, length);
-    if (file.data() != file_.get())
-        std::memmove(file_.get(), file.data(), length);
+    const std::uint16_t id = u16le(record, equip_record::id.offset);
+    classes_[id] = record[equip_record::unitClass.offset];
+    costs_[id] = record[equip_record::cost.offset];
+    nationMasks_[id] = u32be(record, equip_record::nationMask.offset);
+}
+
+void TEquipFileDecoder::Take(TBytes piece)
+{
+    using equip_record::kSize;
+    std::size_t at = 0;
+    for (; taken_ + at < equip_file::kRecords && at < piece.size(); ++at) {
+        count_ |= std::size_t{piece[at]} << (8 * (taken_ + at));  // the u16 count, low byte first
+        if (taken_ + at + 1 == equip_file::kRecords && count_ > equip_file::kMaxRecords)
+            throw TRunError(path_, AtOffset(equip_file::kCount),
+                            "record count " + std::to_string(count_) + " is above " +
+                                std::to_string(equip_file::kMaxRecords));
+    }
+    const bool counted = taken_ + at >= equip_file::kRecords;
+    while (counted && at < piece.size() && decoded_ < count_) {
+        if (splitFill_ > 0 || piece.size() - at < kSize) {
+            const std::size_t part = std::min(kSize - splitFill_, piece.size() - at);
+            std::memcpy(split_.data() + splitFill_, piece.data() + at, part);
+            splitFill_ += part;
+            at += part;
+            if (splitFill_ == kSize) {
+                Decode(decoded_++, split_);
+                splitFill_ = 0;
+            }
+            continue;
+        }
+        const std::size_t whole = std::min((piece.size() - at) / kSize, count_ - decoded_);
+        for (std::size_t r = 0; r < whole; ++r, at += kSize)
+            Decode(decoded_++, piece.subspan(at, kSize));
+    }
+    taken_ += piece.size();  // bytes after the last record are not read
+}
+
+void TEquipFileDecoder::Decode(std::size_t k, TBytes record)
+{
+    if (badId_)
+        return;  // the run fails; what the table holds no longer matters
+    const std::uint16_t id = u16le(record, equip_record::id.offset);
+    if (id > kMaxEquipId) {
+        badId_ = true;
+        badRecord_ = k;
+        badIdValue_ = id;
+        return;
+    }
+    table_.Place(record);
+}
+
+void TEquipFileDecoder::Finish() const
+{
+    if (taken_ < equip_file::kRecords)
+        throw TRunError(path_, "", "holds " + std::to_string(taken_) + " bytes, too short for its record count");
+    const std::size_t needed = equip_file::kRecords + count_ * equip_record::kSize;
+    if (taken_ < needed)
+        throw TRunError(path_, "", "holds " + std::to_string(taken_) + " bytes, but its " +
+                                       std::to_string(count_) + " records need " + std::to_string(needed));
+    if (badId_)
+        throw TRunError(path_, AtOffset(equip_file::kRecords + badRecord_ * equip_record::kSize),
+                        "record " + std::to_string(badRecord_) + " has the id " + std::to_string(badIdValue_) +
+                            ", above " + std::to_string(kMaxEquipId));
 }
 
 int NationNumber(std::uint32_t nationMask)
@@ -32,28 +91,9 @@ void TEquipmentDatabase::Clear()
 
 void LoadEquipmentRecords(TEquipTable& table, TBytes file, const std::string& path)
 {
-    if (file.size() < equip_file::kRecords)
-        throw TRunError(path, "", "holds " + std::to_string(file.size()) +
-                                      " bytes, too short for its record count");
-    const std::size_t count = u16le(file, equip_file::kCount);
-    if (count > equip_file::kMaxRecords)
-        throw TRunError(path, AtOffset(equip_file::kCount),
-                        "record count " + std::to_string(count) + " is above " +
-                            std::to_string(equip_file::kMaxRecords));
-    const std::size_t needed = equip_file::kRecords + count * equip_record::kSize;
-    if (file.size() < needed)
-        throw TRunError(path, "", "holds " + std::to_string(file.size()) + " bytes, but its " +
-                                      std::to_string(count) + " records need " + std::to_string(needed));
-    table.KeepFile(file, needed);
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t start = equip_file::kRecords + k * equip_record::kSize;
-        const std::uint16_t id = u16le(file, start + equip_record::id.offset);
-        if (id > kMaxEquipId)
-            throw TRunError(path, AtOffset(start),
-                            "record " + std::to_string(k) + " has the id " + std::to_string(id) +
-                                ", above " + std::to_string(kMaxEquipId));
-        table.Place(id, start);
-    }
+    TEquipFileDecoder decoder(table, path);
+    decoder.Take(file.first(std::min(file.size(), equip_file::kMaxBytes)));
+    decoder.Finish();
 }
 
 void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, const std::string& gameFolder)
@@ -61,9 +101,9 @@ void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, con
     database.equipNames.Load(files, files.Locate(gameFolder, "equip97.txt"));
     database.nationNames.Load(files, files.Locate(gameFolder, "gui97.txt"));
     const std::string eqpPath = files.Locate(gameFolder, "equip97.eqp");
-    const std::span<std::uint8_t> room = database.table.FileRoom();
-    const std::size_t got = files.Read(eqpPath, room);
-    LoadEquipmentRecords(database.table, TBytes(room).first(got), eqpPath);
+    TEquipFileDecoder decoder(database.table, eqpPath);
+    files.ReadPieces(eqpPath, database.readRoom, equip_file::kMaxBytes, [&](TBytes piece) { decoder.Take(piece); });
+    decoder.Finish();
 }
 
 }  // namespace tarvik

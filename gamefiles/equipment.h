@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,43 +33,55 @@ inline constexpr std::size_t kMaxBytes = kRecords + kMaxRecords * equip_record::
 inline constexpr std::size_t kEquipSlots = 10001;  // ids 0..10000
 inline constexpr std::uint16_t kMaxEquipId = 10000;
 
-// TEquipTable: equip97.eqp's bytes as the file holds them, and for each id where its
-// record lies in them. An id that no record of the current file names, or one past
-// 10000, reads as all zero bytes. The records stay where the file's bytes were read, so
-// loading a file costs one index entry per record, and clearing the table touches the
-// index only.
+// TEquipTable: for each id, the fields of its record that the report reads. An id that
+// no record of the current file names, or one past 10000, reads as zero.
 class TEquipTable {
 public:
-    TEquipTable() : file_(new std::uint8_t[equip_file::kMaxBytes]) {}
-    TEquipTable(const TEquipTable&) = delete;
-    TEquipTable& operator=(const TEquipTable&) = delete;
-
-    void Clear() { recordAt_.fill(0); }
-
-    TBytes Record(std::uint16_t id) const
+    void Clear()
     {
-        if (id > kMaxEquipId || recordAt_[id] == 0)
-            return TBytes(kZeroRecord);
-        return TBytes(file_.get() + recordAt_[id], equip_record::kSize);
+        classes_.fill(0);
+        costs_.fill(0);
+        nationMasks_.fill(0);
     }
-    std::uint8_t UnitClass(std::uint16_t id) const { return Record(id)[equip_record::unitClass.offset]; }
-    std::uint8_t Cost(std::uint16_t id) const { return Record(id)[equip_record::cost.offset]; }
-    std::uint32_t NationMask(std::uint16_t id) const { return u32be(Record(id), equip_record::nationMask.offset); }
 
-    // Room for the largest equip97.eqp; a file read into it is indexed where it lies.
-    std::span<std::uint8_t> FileRoom() { return {file_.get(), equip_file::kMaxBytes}; }
+    std::uint8_t UnitClass(std::uint16_t id) const { return id > kMaxEquipId ? 0 : classes_[id]; }
+    std::uint8_t Cost(std::uint16_t id) const { return id > kMaxEquipId ? 0 : costs_[id]; }
+    std::uint32_t NationMask(std::uint16_t id) const { return id > kMaxEquipId ? 0 : nationMasks_[id]; }
 
-    // Keeps the first `length` bytes of `file` (already checked to hold whole records)
-    // as the table's bytes, copying them unless they were read into FileRoom().
-    void KeepFile(TBytes file, std::size_t length);
-    // The record of `id` starts at `offset` in the kept bytes.
-    void Place(std::uint16_t id, std::size_t offset) { recordAt_[id] = static_cast<std::uint32_t>(offset); }
+    // Takes the fields of a whole record whose id is at most 10000.
+    void Place(TBytes record);
 
 private:
-    static constexpr std::array<std::uint8_t, equip_record::kSize> kZeroRecord{};
-    std::unique_ptr<std::uint8_t[]> file_;  // not zeroed: only the bytes of placed records are read
-    // Where each id's record starts in file_; 0, where no record can start, for none.
-    std::array<std::uint32_t, kEquipSlots> recordAt_{};
+    std::array<std::uint8_t, kEquipSlots> classes_{};
+    std::array<std::uint8_t, kEquipSlots> costs_{};
+    std::array<std::uint32_t, kEquipSlots> nationMasks_{};
+};
+
+// Places the records of equip97.eqp in a table as the file's bytes arrive, a piece of
+// any size at a time, and checks the file as a whole at the end.
+class TEquipFileDecoder {
+public:
+    TEquipFileDecoder(TEquipTable& table, const std::string& path) : table_(table), path_(path) {}
+
+    // The file's next bytes. Throws TRunError at once for a record count above 10001.
+    void Take(TBytes piece);
+    // Every byte has been taken: throws TRunError when the file is shorter than its
+    // count says, or (that failing) for the first record whose id is above 10000.
+    void Finish() const;
+
+private:
+    void Decode(std::size_t k, TBytes record);
+
+    TEquipTable& table_;
+    std::string path_;
+    std::size_t taken_ = 0;
+    std::size_t count_ = 0;
+    std::size_t decoded_ = 0;  // records placed or checked so far
+    std::array<std::uint8_t, equip_record::kSize> split_{};  // a record that spans two pieces
+    std::size_t splitFill_ = 0;
+    bool badId_ = false;
+    std::size_t badRecord_ = 0;
+    std::uint16_t badIdValue_ = 0;
 };
 
 // The nation number that a nation mask encodes: its count of leading zero bits, with
@@ -79,6 +90,8 @@ int NationNumber(std::uint32_t nationMask);
 
 struct TEquipmentDatabase {
     TEquipTable table;
+    // equip97.eqp passes through this room on its way into the table.
+    std::array<std::uint8_t, 64 * 1024> readRoom{};
     TTextList equipNames;   // line k: the name of equipment id k
     TTextList nationNames;  // line k: the name of nation k + 1
 
@@ -88,8 +101,7 @@ struct TEquipmentDatabase {
 // Loads equip97.txt, gui97.txt and equip97.eqp from `gameFolder`, in that order.
 void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, const std::string& gameFolder);
 
-// Places the records of an equip97.eqp image; `path` names it in errors. The table keeps
-// the image's records, so `file` need not outlive the call.
+// Places the records of a whole equip97.eqp held in memory; `path` names it in errors.
 void LoadEquipmentRecords(TEquipTable& table, TBytes file, const std::string& path);
 
 }  // namespace tarvik

@@ -1,7 +1,12 @@
 #include "report/roster.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "report/line_text.h"
 #include "report/name_tables.h"
@@ -30,16 +35,26 @@ std::string_view EquipmentName(const TEquipmentDatabase& equipment, std::uint16_
 
 namespace {
 
-// The keys are scanned this many at a time for one below the front key.
+// The keys are scanned this many at a time for those below the front key.
 constexpr std::size_t kScanBlock = 16;
 
-bool AnyBelow(const std::int32_t* keys, std::int32_t front)
+// Bit k set: keys[k] is below `front`.
+std::uint32_t BelowMask(const std::int32_t* keys, std::int32_t front)
 {
-    // No early exit: the compiler does the whole block in a few vector instructions.
-    bool below = false;
+#ifdef __SSE2__
+    const __m128i bound = _mm_set1_epi32(front);
+    std::uint32_t mask = 0;
+    for (int q = 0; q < 4; ++q) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + 4 * q));
+        mask |= static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(four, bound)))) << (4 * q);
+    }
+    return mask;
+#else
+    std::uint32_t mask = 0;
     for (std::size_t k = 0; k < kScanBlock; ++k)
-        below |= keys[k] < front;
-    return below;
+        mask |= std::uint32_t{keys[k] < front} << k;
+    return mask;
+#endif
 }
 
 }  // namespace
@@ -59,29 +74,36 @@ void OrderUnits(TEFileImage& efile, const TEquipTable& table, TOrderScratch& scr
     }
     // The exchange procedure on indices: pass i walks j from the last position down to
     // i + 1 and exchanges whenever the key at j is below the one at i at that moment.
-    // The front key only falls during a pass, so a run of keys none of which is below it
-    // holds no exchange; such runs are passed over kScanBlock keys at a time.
+    // The front key only falls during a pass, so only keys below the front key as a
+    // block of kScanBlock keys is reached can take part in an exchange there; the others
+    // are passed over.
     std::int32_t* keys = scratch.keys.data();
     std::uint16_t* order = scratch.order.data();
-    const auto exchangeAt = [&](std::size_t i, std::size_t j, std::int32_t& front) {
-        if (front > keys[j]) {
-            std::swap(keys[i], keys[j]);
-            std::swap(order[i], order[j]);
-            front = keys[i];
-        }
-    };
     for (std::size_t i = 0; i + 1 < n; ++i) {
+        // The record at the front stays in these two during the pass: an exchange puts it
+        // at j and takes the one from j.
         std::int32_t front = keys[i];
+        std::uint16_t frontOrder = order[i];
+        const auto exchangeAt = [&](std::size_t j) {
+            const std::int32_t key = keys[j];
+            if (key < front) {
+                keys[j] = front;
+                front = key;
+                std::swap(order[j], frontOrder);
+            }
+        };
         std::size_t end = n;  // positions end-1, end-2, ... remain, down to i + 1
         for (; end >= i + 1 + kScanBlock; end -= kScanBlock) {
             const std::size_t first = end - kScanBlock;
-            if (!AnyBelow(keys + first, front))
+            if (BelowMask(keys + first, front) == 0)
                 continue;
             for (std::size_t j = end; j-- > first;)
-                exchangeAt(i, j, front);
+                exchangeAt(j);
         }
         for (std::size_t j = end; j-- > i + 1;)
-            exchangeAt(i, j, front);
+            exchangeAt(j);
+        keys[i] = front;
+        order[i] = frontOrder;
     }
     for (std::size_t i = 0; i < n; ++i)
         scratch.units[i] = efile.units[order[i]];

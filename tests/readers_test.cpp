@@ -107,6 +107,44 @@ TEST(EquipmentDatabase, RefusesFilesThatDoNotHoldWhatTheirCountSays)
     }
 }
 
+TEST(EquipmentDatabase, ReadsTheSameRecordsAndFaultsInPiecesOfAnySize)
+{
+    // As from the disk, a piece at a time: records and the count split across pieces.
+    writer::TFileBytes good = writer::EquipFile({{7, 1, 10, 0x40000000}, {3, 2, 20, 0x00000001}, {7, 8, 30, 0x01000000}});
+    good.resize(good.size() + 5, 0xFF);
+    const std::vector<writer::TFileBytes> files = {
+        good,
+        {1},
+        writer::EquipFile({{1, 0, 0, 0}, {2, 0, 0, 0}}, 3),
+        writer::EquipFile({}, 10002),
+        writer::EquipFile({{1, 0, 0, 0}, {10001, 0, 0, 0}}),
+        writer::EquipFile({{10001, 0, 0, 0}}, 2),  // too short wins over the bad id
+    };
+    for (const writer::TFileBytes& file : files) {
+        TEquipTable whole;
+        const std::string wholeCause = CauseOf([&] { LoadEquipmentRecords(whole, Span(file), "eqp"); });
+        for (const std::size_t pieceSize : {1u, 2u, 3u, 72u, 73u, 74u, 146u, 500u}) {
+            TEquipTable table;
+            const std::string cause = CauseOf([&] {
+                TEquipFileDecoder decoder(table, "eqp");
+                for (std::size_t at = 0; at < file.size(); at += pieceSize)
+                    decoder.Take(Span(file).subspan(at, std::min(pieceSize, file.size() - at)));
+                decoder.Finish();
+            });
+            EXPECT_EQ(cause, wholeCause) << "pieces of " << pieceSize;
+            for (const std::uint16_t id : {3, 7}) {
+                EXPECT_EQ(table.UnitClass(id), whole.UnitClass(id)) << "pieces of " << pieceSize;
+                EXPECT_EQ(table.Cost(id), whole.Cost(id));
+                EXPECT_EQ(table.NationMask(id), whole.NationMask(id));
+            }
+        }
+    }
+    TEquipTable table;
+    LoadEquipmentRecords(table, Span(good), "eqp");
+    EXPECT_EQ(table.Cost(7), 30);
+    EXPECT_EQ(table.NationMask(3), 1u);
+}
+
 TEST(EquipmentDatabase, NationNumberCountsLeadingZeroBitsWithTwoMasksMeaningNoNation)
 {
     const std::vector<std::pair<std::uint32_t, int>> cases = {
