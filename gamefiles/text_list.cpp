@@ -1,6 +1,12 @@
 #include "gamefiles/text_list.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "gamefiles/run_error.h"
 
@@ -30,15 +36,26 @@ void TTextList::Parse(TBytes text)
 
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-
-// Whether any of the eight bytes in `word` is a CR or an LF.
-bool HasLineEnd(std::uint64_t word)
+// Bit k: byte `base` + k of the text (of `size` bytes) is a CR or an LF.
+std::uint64_t LineEndMask(const std::uint8_t* bytes, std::size_t base, std::size_t size)
 {
-    const std::uint64_t cr = word ^ (kOnes * '\r');
-    const std::uint64_t lf = word ^ (kOnes * '\n');
-    return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+    std::uint64_t mask = 0;
+#ifdef __SSE2__
+    if (base + 64 <= size) {
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (int q = 0; q < 4; ++q) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + base + 16 * q));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(sixteen, cr), _mm_cmpeq_epi8(sixteen, lf));
+            mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(ends))) << (16 * q);
+        }
+        return mask;
+    }
+#endif
+    const std::size_t count = std::min<std::size_t>(64, size - base);
+    for (std::size_t k = 0; k < count; ++k)
+        mask |= std::uint64_t{bytes[base + k] == '\r' || bytes[base + k] == '\n'} << k;
+    return mask;
 }
 
 }  // namespace
@@ -50,17 +67,26 @@ void TTextList::ParseOwnBytes()
     // The text ends at its first NUL byte.
     const void* nul = bytes_.empty() ? nullptr : std::memchr(bytes, 0, bytes_.size());
     const std::size_t size = nul == nullptr ? bytes_.size() : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - bytes);
+    // The CRs and LFs are found 64 bytes at a time, as bits of a mask.
+    std::size_t base = 0;
+    std::uint64_t ends = size == 0 ? 0 : LineEndMask(bytes, 0, size);
+    const auto nextEnd = [&](std::size_t from) {
+        for (;;) {
+            if (from < base + 64) {
+                const std::uint64_t ahead = from <= base ? ends : ends & (~std::uint64_t{0} << (from - base));
+                if (ahead != 0)
+                    return base + static_cast<std::size_t>(std::countr_zero(ahead));
+            }
+            base += 64;
+            if (base >= size)
+                return size;
+            ends = LineEndMask(bytes, base, size);
+        }
+    };
     std::size_t at = 0;
     while (at < size) {
         const std::size_t start = at;
-        // Eight bytes at a time past those that end no line, then byte by byte.
-        for (std::uint64_t word; at + 8 <= size; at += 8) {
-            std::memcpy(&word, bytes + at, 8);
-            if (HasLineEnd(word))
-                break;
-        }
-        while (at < size && bytes[at] != '\r' && bytes[at] != '\n')
-            ++at;
+        at = nextEnd(at);
         lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at - start)});
         if (at < size && bytes[at] == '\r')
             ++at;

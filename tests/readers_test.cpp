@@ -2,6 +2,8 @@
 // campaign file and scenario texts, and the names and paths taken from them.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "gamefiles/campaign.h"
 #include "gamefiles/equipment.h"
 #include "gamefiles/paths.h"
@@ -48,6 +50,46 @@ TEST(TextList, CutsLinesAtCrLfLoneCrLoneLfAndStopsAtNul)
         ASSERT_EQ(list.Count(), c.lines.size()) << c.bytes;
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(list.Line(i), c.lines[i]);
+    }
+}
+
+// The line rule byte by byte, as plainly as it can be written.
+std::vector<std::string> LinesByTheRule(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size() && text[at] != '\0') {
+        const std::size_t start = at;
+        while (at < text.size() && text[at] != '\r' && text[at] != '\n' && text[at] != '\0')
+            ++at;
+        lines.push_back(text.substr(start, at - start));
+        if (at < text.size() && text[at] == '\r')
+            ++at;
+        if (at < text.size() && text[at] == '\n')
+            ++at;
+    }
+    return lines;
+}
+
+TEST(TextList, CutsLongTextsAsTheRuleDoesWhereverTheLineEndsFall)
+{
+    // Texts of a few hundred bytes, so that lines and CR LF pairs straddle every place
+    // where the text is scanned in blocks.
+    std::mt19937 random(7);
+    const std::string alphabet = std::string("ab \xE4\r\n\r\n", 8);
+    for (int round = 0; round < 300; ++round) {
+        std::string text(static_cast<std::size_t>(random() % 400), 'x');
+        const int ends = static_cast<int>(random() % 4);  // from few line ends to many
+        for (char& c : text)
+            c = random() % (1 + 8 * ends) == 0 ? "\r\n"[random() % 2] : alphabet[random() % 4];
+        if (round % 10 == 0 && !text.empty())
+            text[random() % text.size()] = '\0';
+        TTextList list;
+        list.Parse(TBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < list.Count(); ++i)
+            lines.emplace_back(list.Line(i));
+        ASSERT_EQ(lines, LinesByTheRule(text)) << "round " << round;
     }
 }
 
