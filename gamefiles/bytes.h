@@ -24,12 +24,12 @@ struct TField {
 
 // A read outside its buffer is a fault of the program, never of the file: every
 // caller has already checked what the file holds.
+[[noreturn]] void FailReadOutside(std::size_t bufferSize, std::size_t offset, std::size_t size);
+
 inline void CheckInside(TBytes bytes, std::size_t offset, std::size_t size)
 {
-    if (offset > bytes.size() || size > bytes.size() - offset)
-        throw std::out_of_range("read of " + std::to_string(size) + " bytes at offset " +
-                                std::to_string(offset) + " outside a buffer of " +
-                                std::to_string(bytes.size()));
+    if (offset > bytes.size() || size > bytes.size() - offset) [[unlikely]]
+        FailReadOutside(bytes.size(), offset, size);
 }
 
 inline std::uint8_t u8at(TBytes bytes, std::size_t offset)

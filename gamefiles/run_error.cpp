@@ -1,5 +1,9 @@
 #include "gamefiles/run_error.h"
 
+#include <stdexcept>
+
+#include "gamefiles/bytes.h"
+
 namespace tarvik {
 
 namespace {
@@ -28,6 +32,16 @@ std::string TRunError::Cause() const
 std::string AtOffset(std::size_t offset)
 {
     return "offset " + std::to_string(offset);
+}
+
+}  // namespace tarvik
+
+namespace tarvik {
+
+void FailReadOutside(std::size_t bufferSize, std::size_t offset, std::size_t size)
+{
+    throw std::out_of_range("read of " + std::to_string(size) + " bytes at offset " + std::to_string(offset) +
+                            " outside a buffer of " + std::to_string(bufferSize));
 }
 
 }  // namespace tarvik

@@ -21,9 +21,13 @@ inline void AppendName(std::string& out, std::string_view name)
 {
     const std::size_t start = out.size();
     out.append(name);
-    for (std::size_t i = start; i < out.size(); ++i)
-        if (out[i] == '\0' || out[i] == '\r' || out[i] == '\n')
-            out[i] = ' ';
+    // Every byte written back, changed or not: the compiler turns this into a few
+    // vector instructions for the whole name.
+    char* const text = out.data() + start;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = text[i];
+        text[i] = c == '\0' || c == '\r' || c == '\n' ? ' ' : c;
+    }
 }
 
 }  // namespace tarvik

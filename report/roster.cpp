@@ -13,6 +13,8 @@
 
 namespace tarvik {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::uint8_t kLeftOff = 0x04;       // flags0
@@ -130,39 +132,39 @@ void BuildUnitLine(std::string& line, const TUnitRecord& unit, const TReportOpti
             AppendName(line, efile.Name(efile.nameTable1, unit.nameSlot));
         else
             AppendName(line, equipName);
-        line += " ; ";
+        line += " ; "sv;
     }
     AppendName(line, equipName);
     line += ' ';
     if (unit.transportId > 0) {
         line += '(';
         AppendName(line, EquipmentName(equipment, unit.transportId));
-        line += ") ";
+        line += ") "sv;
     }
-    line += "; ";
+    line += "; "sv;
     AppendNumber(line, unit.strength);
-    line += " bars ; ";
+    line += " bars ; "sv;
     AppendNumber(line, unit.experience);
-    line += " exp. ; ";
+    line += " exp. ; "sv;
     if (unit.abilityRecord == 0) {
         line += kNoEntry;
     } else {
         // A record number past the 60 records names no ability.
         if (unit.abilityRecord <= efile_layout::kAbilityRecordCount)
             line += AbilityName(efile.AbilityNumber(unit.abilityRecord));
-        line += " ; ";
+        line += " ; "sv;
     }
     if (options.showNation) {
         const int nation = NationNumber(equipment.table.NationMask(unit.equipId));
         AppendName(line, equipment.nationNames.LineOrFailWith(nation - 1, [&] {
             return "the name of nation " + std::to_string(nation) + " of equipment " + std::to_string(unit.equipId);
         }));
-        line += " ; ";
+        line += " ; "sv;
     }
     if (options.showOverstr) {
         if (unit.overStrength > 10) {
             AppendNumber(line, unit.overStrength);
-            line += " str. ; ";
+            line += " str. ; "sv;
         } else {
             line += kNoEntry;
         }
@@ -171,18 +173,18 @@ void BuildUnitLine(std::string& line, const TUnitRecord& unit, const TReportOpti
         const int kills = std::accumulate(unit.kills.begin(), unit.kills.end(), 0);
         if (kills > 0) {
             AppendNumber(line, kills);
-            line += " killed ; ";
+            line += " killed ; "sv;
         } else {
             line += kNoEntry;
         }
     }
     if (unit.flags1 & kStarred) {
         line.insert(0, unit.experience == 0 ? "*** " : "* ");
-        line += " ; 0 pp ";
+        line += " ; 0 pp "sv;
     } else {
-        line += " ; ";
+        line += " ; "sv;
         AppendNumber(line, PrestigeValue(unit, equipment.table));
-        line += " pp ";
+        line += " pp "sv;
     }
 }
 
