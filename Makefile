@@ -108,7 +108,6 @@ windows: deps deps-windows
 
 test-windows: build windows
 	JOBS=$(JOBS) tools/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
-	rm -rf $(BUILD)
 
 # The desktop program. `make run` starts the window; `make screenshot` draws it with the
 # demo game's report under a virtual X server into docs/window.png.
