@@ -29,6 +29,22 @@ struct TOrderCase {
     std::vector<std::uint16_t> expectedTags;
 };
 
+
+// The tags (experience values) of `units` in the order that OrderUnits gives them.
+std::vector<std::uint16_t> TagsAfterOrdering(const std::vector<TUnitRecord>& units, const TEquipTable& table)
+{
+    writer::TEFile save;
+    save.units = units;
+    auto efile = std::make_unique<TEFileImage>();
+    LoadEFile(*efile, save);
+    auto scratch = std::make_unique<TOrderScratch>();
+    OrderUnits(*efile, table, *scratch);
+    std::vector<std::uint16_t> tags;
+    for (std::size_t i = 0; i < efile->unitCount; ++i)
+        tags.push_back(efile->units[i].experience);
+    return tags;
+}
+
 TEST(RosterOrdering, KeepsTheExchangeProceduresOrderAmongEqualKeys)
 {
     // Equipment ids are chosen so that the examples' ids stand for themselves, with
@@ -62,16 +78,7 @@ TEST(RosterOrdering, KeepsTheExchangeProceduresOrderAmongEqualKeys)
         for (const auto& [id, unitClass] : c.equipment)
             records.push_back({id, unitClass, 0, 0});
         LoadEquipmentRecords(table, Span(writer::EquipFile(records)), "eqp");
-        writer::TEFile save;
-        save.units = c.units;
-        auto efile = std::make_unique<TEFileImage>();
-        LoadEFile(*efile, save);
-        auto scratch = std::make_unique<TOrderScratch>();
-        OrderUnits(*efile, table, *scratch);
-        std::vector<std::uint16_t> tags;
-        for (std::size_t i = 0; i < efile->unitCount; ++i)
-            tags.push_back(efile->units[i].experience);
-        EXPECT_EQ(tags, c.expectedTags) << c.name;
+        EXPECT_EQ(TagsAfterOrdering(c.units, table), c.expectedTags) << c.name;
     }
 }
 
@@ -112,18 +119,12 @@ TEST(RosterOrdering, GivesThePlainExchangeOrderOnRandomRosters)
             records.push_back({id, static_cast<std::uint8_t>(random() % 25), 0, 0});
         TEquipTable table;
         LoadEquipmentRecords(table, Span(writer::EquipFile(records)), "eqp");
-        writer::TEFile save;
+        std::vector<TUnitRecord> units;
         // Id 0 and one id past the records read as class 0.
         for (std::size_t k = 0; k < c.units; ++k)
-            save.units.push_back(Tagged(static_cast<std::uint16_t>(random() % (c.ids + 2)), static_cast<std::uint16_t>(k)));
-        auto efile = std::make_unique<TEFileImage>();
-        LoadEFile(*efile, save);
-        auto scratch = std::make_unique<TOrderScratch>();
-        OrderUnits(*efile, table, *scratch);
-        std::vector<std::uint16_t> tags;
-        for (std::size_t i = 0; i < efile->unitCount; ++i)
-            tags.push_back(efile->units[i].experience);
-        EXPECT_EQ(tags, TagsInPlainExchangeOrder(save.units, table)) << c.units << " units, seed " << c.seed;
+            units.push_back(Tagged(static_cast<std::uint16_t>(random() % (c.ids + 2)), static_cast<std::uint16_t>(k)));
+        EXPECT_EQ(TagsAfterOrdering(units, table), TagsInPlainExchangeOrder(units, table))
+            << c.units << " units, seed " << c.seed;
     }
 }
 
