@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "report/line_text.h"
 #include "report/name_tables.h"
 #include "report/outcomes.h"
 #include "report/roster.h"
@@ -125,6 +126,28 @@ TEST(RosterOrdering, GivesThePlainExchangeOrderOnRandomRosters)
             units.push_back(Tagged(static_cast<std::uint16_t>(random() % (c.ids + 2)), static_cast<std::uint16_t>(k)));
         EXPECT_EQ(TagsAfterOrdering(units, table), TagsInPlainExchangeOrder(units, table))
             << c.units << " units, seed " << c.seed;
+    }
+}
+
+TEST(LineText, NamesHaveEachNulCrAndLfWrittenAsASpaceWhateverTheirLength)
+{
+    // Lengths around the sixteen bytes that names are tested in at a time, with each
+    // of the three bytes at each place.
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string plain(length, 'n');
+        std::string out = "x";
+        AppendName(out, plain);
+        EXPECT_EQ(out, "x" + plain);
+        for (std::size_t at = 0; at < length; ++at)
+            for (const char c : {'\0', '\r', '\n'}) {
+                std::string name = plain;
+                name[at] = c;
+                std::string expected = "x" + plain;
+                expected[1 + at] = ' ';
+                out = "x";
+                AppendName(out, name);
+                EXPECT_EQ(out, expected) << "length " << length << ", byte " << int{c} << " at " << at;
+            }
     }
 }
 
