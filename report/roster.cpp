@@ -1,7 +1,6 @@
 #include "report/roster.h"
 
 #include <algorithm>
-#include <bit>
 #include <numeric>
 
 #ifdef __SSE2__
@@ -32,10 +31,6 @@ std::string_view EquipmentName(const TEquipmentDatabase& equipment, std::uint16_
 {
     return equipment.equipNames.LineOrFailWith(id, [id] { return "the name of equipment " + std::to_string(id); });
 }
-
-}  // namespace
-
-namespace {
 
 // The keys are scanned this many at a time for those below the front key.
 constexpr std::size_t kScanBlock = 16;
