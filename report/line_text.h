@@ -40,6 +40,8 @@ inline bool HoldsLineBreaking(std::string_view name)
                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
         return _mm_movemask_epi8(hits) != 0;
     };
+    if (name.empty())
+        return false;
     if (name.size() < 16) {
         char padded[16];
         std::memset(padded, ' ', sizeof padded);
