@@ -2,6 +2,7 @@
 // CR and LF bytes are written as spaces so that a name never breaks a line.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <cstdint>
@@ -60,14 +61,21 @@ inline bool HoldsLineBreaking(std::string_view name)
 #endif
 }
 
+// Writes `name` at `out` with each NUL, CR and LF as a space; returns the end.
+inline char* WriteName(char* out, std::string_view name)
+{
+    if (!HoldsLineBreaking(name))
+        return std::copy(name.begin(), name.end(), out);
+    for (const char c : name)
+        *out++ = IsLineBreaking(c) ? ' ' : c;
+    return out;
+}
+
 inline void AppendName(std::string& out, std::string_view name)
 {
-    if (!HoldsLineBreaking(name)) {
-        out.append(name);
-        return;
-    }
-    for (const char c : name)
-        out += IsLineBreaking(c) ? ' ' : c;
+    const std::size_t start = out.size();
+    out.resize(start + name.size());
+    WriteName(out.data() + start, name);
 }
 
 }  // namespace tarvik

@@ -16,6 +16,18 @@ public:
 
     void Clear();
     void Append(std::string_view line);
+    // Appends the line that `write(out)` writes at `out`, where it has `room` bytes, and
+    // whose end it returns.
+    template <typename TWrite>
+    void AppendWritten(std::size_t room, TWrite&& write)
+    {
+        const std::size_t start = text_.size();
+        text_.resize(start + room);
+        const char* const end = write(text_.data() + start);
+        text_.resize(static_cast<std::size_t>(end - text_.data()));
+        text_.append("\r\n");
+        starts_.push_back(start);
+    }
     // Inserts before line i; i equal to Count() appends. A larger i does nothing.
     void Insert(std::size_t i, std::string_view line);
     // Replaces the characters of line i; nothing happens when line i does not exist.

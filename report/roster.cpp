@@ -1,6 +1,7 @@
 #include "report/roster.h"
 
 #include <algorithm>
+#include <charconv>
 #include <numeric>
 
 #ifdef __SSE2__
@@ -115,73 +116,128 @@ std::int32_t PrestigeValue(const TUnitRecord& unit, const TEquipTable& table)
     return 12 * cost;
 }
 
-void BuildUnitLine(std::string& line, const TUnitRecord& unit, const TReportOptions& options,
-                   const TEFileImage& efile, const TEquipmentDatabase& equipment)
+namespace {
+
+// Room for everything of a unit line but its texts: the fixed pieces and five numbers.
+constexpr std::size_t kUnitLineFixedRoom = 256;
+
+// The texts a unit line shows, looked up (and failed on) before any byte is written.
+struct TUnitLineTexts {
+    std::string_view ownName;        // with the name option
+    std::string_view equipName;
+    std::string_view transportName;  // when there is a transport
+    std::string_view ability;        // when the record names one
+    std::string_view nation;         // with the nation option
+
+    std::size_t Room() const
+    {
+        return ownName.size() + equipName.size() + transportName.size() + ability.size() + nation.size() +
+               kUnitLineFixedRoom;
+    }
+};
+
+TUnitLineTexts LookUpUnitLineTexts(const TUnitRecord& unit, const TReportOptions& options, const TEFileImage& efile,
+                                   const TEquipmentDatabase& equipment)
 {
-    line.clear();
-    const std::string_view equipName = EquipmentName(equipment, unit.equipId);
+    TUnitLineTexts texts;
+    texts.equipName = EquipmentName(equipment, unit.equipId);
     if (options.showName) {
         if (unit.flags1 & kNameInTable2)
-            AppendName(line, efile.Name(efile.nameTable2, unit.nameSlot));
+            texts.ownName = efile.Name(efile.nameTable2, unit.nameSlot);
         else if (unit.flags1 & kNameInTable1)
-            AppendName(line, efile.Name(efile.nameTable1, unit.nameSlot));
+            texts.ownName = efile.Name(efile.nameTable1, unit.nameSlot);
         else
-            AppendName(line, equipName);
-        line += " ; "sv;
+            texts.ownName = texts.equipName;
     }
-    AppendName(line, equipName);
-    line += ' ';
-    if (unit.transportId > 0) {
-        line += '(';
-        AppendName(line, EquipmentName(equipment, unit.transportId));
-        line += ") "sv;
-    }
-    line += "; "sv;
-    AppendNumber(line, unit.strength);
-    line += " bars ; "sv;
-    AppendNumber(line, unit.experience);
-    line += " exp. ; "sv;
-    if (unit.abilityRecord == 0) {
-        line += kNoEntry;
-    } else {
-        // A record number past the 60 records names no ability.
-        if (unit.abilityRecord <= efile_layout::kAbilityRecordCount)
-            line += AbilityName(efile.AbilityNumber(unit.abilityRecord));
-        line += " ; "sv;
-    }
+    if (unit.transportId > 0)
+        texts.transportName = EquipmentName(equipment, unit.transportId);
+    // A record number past the 60 records names no ability.
+    if (unit.abilityRecord != 0 && unit.abilityRecord <= efile_layout::kAbilityRecordCount)
+        texts.ability = AbilityName(efile.AbilityNumber(unit.abilityRecord));
     if (options.showNation) {
         const int nation = NationNumber(equipment.table.NationMask(unit.equipId));
-        AppendName(line, equipment.nationNames.LineOrFailWith(nation - 1, [&] {
+        texts.nation = equipment.nationNames.LineOrFailWith(nation - 1, [&] {
             return "the name of nation " + std::to_string(nation) + " of equipment " + std::to_string(unit.equipId);
-        }));
-        line += " ; "sv;
+        });
+    }
+    return texts;
+}
+
+// Writes at a cursor into room sized for the line beforehand.
+struct TLineWriter {
+    char* at;
+
+    void Put(std::string_view text) { at = std::copy(text.begin(), text.end(), at); }
+    void PutName(std::string_view name) { at = WriteName(at, name); }
+    template <typename Integer>
+    void PutNumber(Integer value)
+    {
+        at = std::to_chars(at, at + 24, value).ptr;
+    }
+};
+
+// Writes the unit's line at `out`, which has texts.Room() bytes; returns its end.
+char* WriteUnitLine(char* out, const TUnitLineTexts& texts, const TUnitRecord& unit, const TReportOptions& options,
+                    const TEquipTable& table)
+{
+    TLineWriter line{out};
+    const bool starred = (unit.flags1 & kStarred) != 0;
+    if (starred)
+        line.Put(unit.experience == 0 ? "*** "sv : "* "sv);
+    if (options.showName) {
+        line.PutName(texts.ownName);
+        line.Put(" ; "sv);
+    }
+    line.PutName(texts.equipName);
+    line.Put(" "sv);
+    if (unit.transportId > 0) {
+        line.Put("("sv);
+        line.PutName(texts.transportName);
+        line.Put(") "sv);
+    }
+    line.Put("; "sv);
+    line.PutNumber(unit.strength);
+    line.Put(" bars ; "sv);
+    line.PutNumber(unit.experience);
+    line.Put(" exp. ; "sv);
+    if (unit.abilityRecord == 0) {
+        line.Put(kNoEntry);
+    } else {
+        line.Put(texts.ability);
+        line.Put(" ; "sv);
+    }
+    if (options.showNation) {
+        line.PutName(texts.nation);
+        line.Put(" ; "sv);
     }
     if (options.showOverstr) {
         if (unit.overStrength > 10) {
-            AppendNumber(line, unit.overStrength);
-            line += " str. ; "sv;
+            line.PutNumber(unit.overStrength);
+            line.Put(" str. ; "sv);
         } else {
-            line += kNoEntry;
+            line.Put(kNoEntry);
         }
     }
     if (options.showKilled) {
         const int kills = std::accumulate(unit.kills.begin(), unit.kills.end(), 0);
         if (kills > 0) {
-            AppendNumber(line, kills);
-            line += " killed ; "sv;
+            line.PutNumber(kills);
+            line.Put(" killed ; "sv);
         } else {
-            line += kNoEntry;
+            line.Put(kNoEntry);
         }
     }
-    if (unit.flags1 & kStarred) {
-        line.insert(0, unit.experience == 0 ? "*** " : "* ");
-        line += " ; 0 pp "sv;
+    if (starred) {
+        line.Put(" ; 0 pp "sv);
     } else {
-        line += " ; "sv;
-        AppendNumber(line, PrestigeValue(unit, equipment.table));
-        line += " pp "sv;
+        line.Put(" ; "sv);
+        line.PutNumber(PrestigeValue(unit, table));
+        line.Put(" pp "sv);
     }
+    return line.at;
 }
+
+}  // namespace
 
 std::int32_t AddRosterLines(TReportLines& report, const TReportOptions& options, const TEFileImage& efile,
                             const TEquipmentDatabase& equipment, std::string& scratchLine)
@@ -206,8 +262,9 @@ std::int32_t AddRosterLines(TReportLines& report, const TReportOptions& options,
             report.Append(line);
             lastClass = unitClass;
         }
-        BuildUnitLine(line, unit, options, efile, equipment);
-        report.Append(line);
+        const TUnitLineTexts texts = LookUpUnitLineTexts(unit, options, efile, equipment);
+        report.AppendWritten(texts.Room(),
+                             [&](char* out) { return WriteUnitLine(out, texts, unit, options, equipment.table); });
         if ((unit.flags1 & kStarred) == 0)
             armyValue += static_cast<std::uint32_t>(PrestigeValue(unit, equipment.table));
     }

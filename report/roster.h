@@ -31,13 +31,10 @@ struct TOrderScratch {
 // exchange procedure whose order among equal keys the report keeps.
 void OrderUnits(TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch);
 
-// Empties `report`, lists the core units and returns armyValue.
+// Empties `report`, lists the core units and returns armyValue; `scratchLine` is
+// reused for the class headers.
 std::int32_t AddRosterLines(TReportLines& report, const TReportOptions& options, const TEFileImage& efile,
                             const TEquipmentDatabase& equipment, std::string& scratchLine);
-
-// A unit's line; `scratchLine` is reused and holds the result.
-void BuildUnitLine(std::string& line, const TUnitRecord& unit, const TReportOptions& options,
-                   const TEFileImage& efile, const TEquipmentDatabase& equipment);
 
 // 12 x (cost of the equipment + cost of the transport, when there is one).
 std::int32_t PrestigeValue(const TUnitRecord& unit, const TEquipTable& table);
