@@ -3,7 +3,6 @@
 // holds the last record that names it and every other id stays zero.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <algorithm>
 #include <map>
 #include <string>

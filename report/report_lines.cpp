@@ -1,11 +1,11 @@
 #include "report/report_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tarvik {
 
 namespace {
-constexpr std::string_view kLineEnd = "\r\n";
 // Room kept in front of the first line: the summary and the outcome lines are inserted
 // and lengthened at the top of a finished roster, and moving the few lines above the
 // change into this room costs nothing next to moving the whole roster down.
@@ -28,9 +28,7 @@ void TReportLines::Clear()
 
 void TReportLines::Append(std::string_view line)
 {
-    starts_.push_back(text_.size());
-    text_.append(line);
-    text_.append(kLineEnd);
+    AppendWritten(line.size(), [line](char* out) { return std::copy(line.begin(), line.end(), out); });
 }
 
 std::size_t TReportLines::LineEnd(std::size_t i) const

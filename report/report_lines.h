@@ -12,6 +12,8 @@ namespace tarvik {
 
 class TReportLines {
 public:
+    static constexpr std::string_view kLineEnd = "\r\n";
+
     TReportLines();
 
     void Clear();
@@ -25,7 +27,7 @@ public:
         text_.resize(start + room);
         const char* const end = write(text_.data() + start);
         text_.resize(static_cast<std::size_t>(end - text_.data()));
-        text_.append("\r\n");
+        text_.append(kLineEnd);
         starts_.push_back(start);
     }
     // Inserts before line i; i equal to Count() appends. A larger i does nothing.
