@@ -13,6 +13,7 @@
 
 #include "gamefiles/file_source.h"
 #include "main_window.h"
+#include "platform/files.h"
 #include "run/run_tables.h"
 
 namespace {
@@ -48,6 +49,7 @@ int Screenshot(QApplication& app, TfMain& window, const QString& efile, const QS
 
 int main(int argc, char** argv)
 {
+    tarvik::platform::InstallSaveCleanup();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvik"));
     // The text lists and tables of every run live as long as the process.

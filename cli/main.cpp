@@ -1,7 +1,6 @@
 // tarvik-report: the report run without a window. The report's bytes go to stdout, the
 // messages to stderr; --csv answers the export's question with Yes and that file.
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -9,14 +8,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/console.h"
 #include "cli/process_heap.h"
 #include "gamefiles/file_source.h"
+#include "platform/files.h"
 #include "run/report_run.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace {
 
@@ -52,9 +48,9 @@ public:
             std::fflush(stdout);
             return;
         }
-        std::cerr << text << '\n';
+        console::WriteErrorLine(text);
         if (!detail.empty())
-            std::cerr << detail << '\n';
+            console::WriteErrorLine(detail);
     }
 
 private:
@@ -66,19 +62,15 @@ private:
 // The open dialog gives full paths; a relative one is taken from the current folder.
 std::string FullPath(const std::string& path)
 {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), ec);
-    return ec ? path : full.string();
+    return platform::AbsolutePath(path);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
+int ReportMain(int argc, char** argv)
 {
     PrepareProcessHeap();
-#ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    platform::InstallSaveCleanup();
     CLI::App app{"Writes the report of a saved game (an e-file) to stdout.", "tarvik-report"};
     TReportOptions options;
     std::string efile;

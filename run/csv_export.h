@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace tarvik {
 
 // The report text with every ";" turned into ",". A field (the text between two ";")
@@ -12,8 +14,11 @@ namespace tarvik {
 void BuildCsv(std::string_view reportText, std::string& csv);
 
 // Writes `bytes` to `path` through a temporary file in the same folder renamed over it,
-// so that a failed save leaves an existing file as it was. Throws TRunError with the
-// path and the system's reason.
-void SaveFileAtomically(const std::string& path, std::string_view bytes);
+// so that a failed save leaves an existing file as it was. A link is followed to the
+// file it finally leads to, which is replaced in its own folder. Refused before anything
+// is written: a target that exists and is not a regular file, one of `gameFiles` (the
+// files the run read), a read-only file. Throws TRunError naming the path and why.
+void SaveFileAtomically(const std::string& path, std::string_view bytes,
+                        const platform::TFileIdentities& gameFiles = {});
 
 }  // namespace tarvik

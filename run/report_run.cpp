@@ -10,9 +10,10 @@
 
 namespace tarvik {
 
-void TWindowOps::SaveCsvFile(const std::string& path, std::string_view bytes)
+void TWindowOps::SaveCsvFile(const std::string& path, std::string_view bytes,
+                             const platform::TFileIdentities& gameFiles)
 {
-    SaveFileAtomically(path, bytes);
+    SaveFileAtomically(path, bytes, gameFiles);
 }
 
 bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efilePath, const TReportOptions& options)
@@ -22,6 +23,7 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
     tables.scenarioText.Clear();
     tables.campaign.Clear();
     tables.report.Clear();
+    files.ForgetFilesRead();
 
     const std::string gameFolder = GameFolderOf(efilePath);
     LoadEquipmentDatabase(tables.equipment, files, gameFolder);
@@ -40,9 +42,10 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
 
 namespace {
 
-// The report to the clipboard, then on Yes into a CSV file. The text box shows the
-// report before and after, and the CSV text while the save chooser is open.
-TRunEnd Export(TRunTables& tables, TWindowOps& window)
+// The report to the clipboard, then on Yes into a CSV file, which may be none of the
+// files the run read. The text box shows the report before and after, and the CSV text
+// while the save chooser is open.
+TRunEnd Export(TRunTables& tables, const TFileSource& files, TWindowOps& window)
 {
     const std::string_view report = tables.report.Text();
     window.ShowText(report);
@@ -55,7 +58,7 @@ TRunEnd Export(TRunTables& tables, TWindowOps& window)
     TRunEnd end = TRunEnd::Reported;
     if (path) {
         try {
-            window.SaveCsvFile(*path, tables.csv);
+            window.SaveCsvFile(*path, tables.csv, files.FilesRead());
         } catch (const TRunError& error) {
             // The e-file is fine: the report stays, and the message says what failed.
             window.ShowText(report);
@@ -82,7 +85,7 @@ TRunEnd RunReport(TRunTables& tables, TFileSource& files, TWindowOps& window)
             window.ShowMessage(TMessageKind::Information, kNoCoreUnits, {});
             return TRunEnd::NoCoreUnits;
         }
-        return Export(tables, window);
+        return Export(tables, files, window);
     } catch (const TRunError& error) {
         cause = error.Cause();
     } catch (const std::bad_alloc&) {

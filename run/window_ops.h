@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "report/roster.h"
 
 namespace tarvik {
@@ -27,8 +28,10 @@ public:
     virtual bool AskYesNo(std::string_view question) = 0;
     // The save chooser: the CSV file's full path, or nothing when cancelled.
     virtual std::optional<std::string> ChooseCsvFile() = 0;
-    // Writes the CSV file; throws TRunError naming the file and the system's reason.
-    virtual void SaveCsvFile(const std::string& path, std::string_view bytes);
+    // Writes the CSV file, never over one of `gameFiles` (the files the run read); throws
+    // TRunError naming the file and why (SaveFileAtomically).
+    virtual void SaveCsvFile(const std::string& path, std::string_view bytes,
+                             const platform::TFileIdentities& gameFiles);
     // A message box of that kind with one OK button; `detail`, when not empty, is the
     // cause shown below the message.
     virtual void ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail) = 0;

@@ -1,0 +1,131 @@
+// The one layer between the program and the computer's file system: reading the game's
+// files, listing a folder, telling which file a path names, and saving a file in place of
+// another whole. Paths are UTF-8 text everywhere in the program (on Linux, the bytes the
+// system itself uses); on Windows this layer turns them into UTF-16 for the wide API.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvik::platform {
+
+// Which file a path names, however it is reached (links, another spelling of the
+// path): the device and inode, or on Windows the volume's serial number and the
+// file index.
+struct TFileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+using TFileIdentities = std::vector<TFileIdentity>;
+
+// A regular file opened for reading only, closed with the object. Opening a pipe or a
+// device never waits; either one is refused.
+class TReadFile {
+public:
+    // Throws TRunError naming `path`: "cannot be opened: REASON", "is a folder, not a
+    // file" or "is not a regular file".
+    explicit TReadFile(const std::string& path);
+    ~TReadFile();
+    TReadFile(const TReadFile&) = delete;
+    TReadFile& operator=(const TReadFile&) = delete;
+
+    // Reads up to out.size() bytes; fewer only at the end of the file. Throws
+    // "cannot be read: REASON".
+    std::size_t ReadInto(std::span<std::uint8_t> out);
+    // The size the file system reports; a hint only, the reads decide.
+    std::uint64_t SizeHint() const { return size_; }
+    TFileIdentity Identity() const { return identity_; }
+
+    [[noreturn]] void Fail(const std::string& what) const;
+
+private:
+    std::string path_;
+    std::intptr_t handle_ = -1;  // a file descriptor, or on Windows a HANDLE
+    std::uint64_t size_ = 0;
+    TFileIdentity identity_;
+};
+
+// True when anything has that path: a file, a folder, a device, a link (also one that
+// leads nowhere).
+bool Exists(const std::string& path);
+
+// Every name in `folder` but "." and ".."; empty when the folder cannot be listed.
+std::vector<std::string> ListFolder(const std::string& folder);
+
+// Whether two names that differ only in case can name two files. Where they cannot
+// (Windows), the system finds a name in any case itself.
+bool NamesAreCaseSensitive();
+
+// The spellings under which a name read from the game's files (Windows-1252 bytes) is
+// looked for in a folder, in order. On Windows: its characters, decoded with the
+// system's code page 1252 (the five bytes that code page leaves unassigned become the
+// C1 controls). Elsewhere: its own bytes, then, when it holds a byte above 0x7F, its
+// UTF-8 spelling (an installation kept under Wine or unpacked on Linux stores its names
+// so).
+std::vector<std::string> SpellingsOfGameName(std::string_view name);
+
+// Windows-1252 bytes as UTF-8: 0x00-0x7F and 0xA0-0xFF as in Latin-1, 0x80-0x9F as the
+// code page has them, the unassigned 0x81, 0x8D, 0x8F, 0x90 and 0x9D as U+0081 and so
+// on, as Windows itself decodes them.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// `path` made absolute from the current folder, with nothing else changed on Linux (on
+// Windows, as GetFullPathNameW makes it). When the current folder cannot be read, the
+// path as it is, and the reason in `whyNot` when given.
+std::string AbsolutePath(const std::string& path, std::string* whyNot = nullptr);
+
+// What a save target is: `path` with its links followed as realpath follows them
+// (a relative link from its own folder), except that a last link leading to nothing
+// names the file to create.
+struct TSaveTarget {
+    std::string path;        // the file to write: `path` itself when no link is followed
+    std::string linkError;   // not empty when the links could not be followed (a loop)
+    bool exists = false;
+    bool regular = false;    // a regular file (not a folder, device or pipe)
+    bool readOnly = false;
+    TFileIdentity identity;  // when it exists
+};
+
+TSaveTarget InspectSaveTarget(const std::string& path);
+
+// How an atomic save failed.
+enum class TSaveStep {
+    FolderMissing,     // the folder of the target does not exist
+    FolderRefuses,     // the folder takes no new file (the temporary one)
+    Write,             // writing or closing the temporary file failed
+    Replace,           // the temporary file could not take the target's place
+};
+
+struct TSaveFailure {
+    TSaveStep step;
+    std::string folder;  // the target's folder
+    std::string reason;  // the system's words
+};
+
+// Writes `bytes` into a new file in the folder of `target.path` and renames it over
+// that path, so that a failed save leaves an existing file as it was. An existing
+// file's permissions carry over to the new one. The temporary file never outlives a
+// failure, nor a signal or console event that InstallSaveCleanup has seen to.
+std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::string_view bytes);
+
+// Sees to it, once at the start of a program, that a save cut off leaves no temporary
+// file: a write over the file-size limit fails with its reason instead of ending the
+// process (SIGXFSZ ignored), and on SIGINT, SIGTERM and SIGHUP (on Windows, Ctrl+C,
+// Ctrl+Break and the console's closing) the temporary file is removed before the
+// process ends as it would have.
+void InstallSaveCleanup();
+
+#ifdef _WIN32
+// UTF-8 and UTF-16, for the few places outside this layer that meet the wide API.
+std::wstring Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::wstring_view wide);
+#endif
+
+}  // namespace tarvik::platform

@@ -1,0 +1,392 @@
+// The file layer on Windows: every path is UTF-8 inside the program and UTF-16 for the
+// wide API, converted here. No "\\?\" prefix is put before a path: the system resolves
+// the game folder's "\..\" as it resolves it for every program.
+#include <algorithm>
+#include <random>
+
+#include <windows.h>
+
+#include "gamefiles/run_error.h"
+#include "platform/files.h"
+
+namespace tarvik::platform {
+
+namespace {
+
+std::string SystemReason(DWORD code)
+{
+    wchar_t* message = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    std::string reason = length > 0 ? WideToUtf8(std::wstring_view(message, length)) : std::string();
+    if (message != nullptr)
+        LocalFree(message);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' ||
+                               reason.back() == '.'))
+        reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(code) : reason;
+}
+
+HANDLE AsHandle(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+TFileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+bool IsSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+// The folder of a path with its separator (or drive) kept: "C:\Game\x.csv" gives
+// "C:\Game\", "C:x.csv" gives "C:", a bare name nothing.
+std::wstring FolderWithSeparator(const std::wstring& path)
+{
+    const std::size_t last = path.find_last_of(L"\\/:");
+    return last == std::wstring::npos ? std::wstring() : path.substr(0, last + 1);
+}
+
+wchar_t Upper(wchar_t c)
+{
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+bool SameIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i]))
+            return false;
+    return true;
+}
+
+// Whether the last part of a path is a name that Windows keeps for a device, whatever
+// the folder: CON, PRN, AUX, NUL, COM and LPT with a digit or a superscript 1, 2 or 3,
+// CONIN$ and CONOUT$, in any case, alone or before a dot, with any spaces the system
+// strips after them.
+bool NamesDevice(const std::wstring& path)
+{
+    const std::size_t last = path.find_last_of(L"\\/:");
+    std::wstring_view name = std::wstring_view(path).substr(last == std::wstring::npos ? 0 : last + 1);
+    name = name.substr(0, name.find(L'.'));
+    while (!name.empty() && name.back() == L' ')
+        name.remove_suffix(1);
+    for (const std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (SameIgnoringAsciiCase(name, device))
+            return true;
+    if (name.size() != 4)
+        return false;
+    const wchar_t n = name[3];
+    const bool number = (n >= L'0' && n <= L'9') || n == 0x00B9 || n == 0x00B2 || n == 0x00B3;
+    return number && (SameIgnoringAsciiCase(name.substr(0, 3), L"COM") || SameIgnoringAsciiCase(name.substr(0, 3), L"LPT"));
+}
+
+// The path that GetFinalPathNameByHandleW gives, without the "\\?\" it puts before it.
+std::wstring FinalPathOf(HANDLE file)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(length + 1);
+    }
+    if (path.starts_with(L"\\\\?\\UNC\\"))
+        return L"\\\\" + path.substr(8);
+    if (path.starts_with(L"\\\\?\\"))
+        return path.substr(4);
+    return path;
+}
+
+// The temporary file of the save under way, for the console control handler: its path
+// in room taken before any event can come, guarded by a lock that the handler takes and
+// keeps, so that no new temporary file appears while the process ends.
+wchar_t gTemporary[32768];
+bool gTemporaryLive = false;
+SRWLOCK gTemporaryLock = SRWLOCK_INIT;
+
+BOOL WINAPI RemoveTemporaryOnEvent(DWORD)
+{
+    AcquireSRWLockExclusive(&gTemporaryLock);
+    if (gTemporaryLive)
+        DeleteFileW(gTemporary);  // opened with FILE_SHARE_DELETE: it goes when the process closes it
+    gTemporaryLive = false;
+    // FALSE: the system's own handler then ends the process as it would have.
+    return FALSE;
+}
+
+class TTemporaryLock {
+public:
+    TTemporaryLock() { AcquireSRWLockExclusive(&gTemporaryLock); }
+    ~TTemporaryLock() { ReleaseSRWLockExclusive(&gTemporaryLock); }
+    TTemporaryLock(const TTemporaryLock&) = delete;
+    TTemporaryLock& operator=(const TTemporaryLock&) = delete;
+};
+
+}  // namespace
+
+std::wstring Utf8ToWide(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::string WideToUtf8(std::wstring_view wide)
+{
+    if (wide.empty())
+        return {};
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
+                        nullptr);
+    return utf8;
+}
+
+TReadFile::TReadFile(const std::string& path) : path_(path)
+{
+    const std::wstring wide = Utf8ToWide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        Fail("is a folder, not a file");
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        Fail("cannot be opened: " + SystemReason(GetLastError()));
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    if (GetFileType(file) != FILE_TYPE_DISK)
+        Fail("is not a regular file");
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info))
+        Fail("cannot be read: " + SystemReason(GetLastError()));
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        Fail("is a folder, not a file");
+    size_ = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    identity_ = IdentityOf(info);
+}
+
+TReadFile::~TReadFile()
+{
+    if (handle_ != reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE))
+        CloseHandle(AsHandle(handle_));
+}
+
+std::size_t TReadFile::ReadInto(std::span<std::uint8_t> out)
+{
+    std::size_t total = 0;
+    while (total < out.size()) {
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(out.size() - total, 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(AsHandle(handle_), out.data() + total, ask, &got, nullptr))
+            Fail("cannot be read: " + SystemReason(GetLastError()));
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
+void TReadFile::Fail(const std::string& what) const
+{
+    throw TRunError(path_, "", what);
+}
+
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::wstring pattern = Utf8ToWide(folder.empty() ? std::string(".") : folder);
+    if (!IsSeparator(pattern.back()) && pattern.back() != L':')
+        pattern += L'\\';
+    pattern += L'*';
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring_view name = entry.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(WideToUtf8(name));
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return names;
+}
+
+bool NamesAreCaseSensitive()
+{
+    return false;
+}
+
+std::vector<std::string> SpellingsOfGameName(std::string_view name)
+{
+    // Code page 1252 whatever the system's ANSI code page, and without
+    // MB_ERR_INVALID_CHARS, so that every byte has its character.
+    if (name.empty())
+        return {std::string()};
+    const int length = MultiByteToWideChar(1252, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(1252, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
+    return {WideToUtf8(wide)};
+}
+
+std::string AbsolutePath(const std::string& path, std::string* whyNot)
+{
+    if (path.empty())
+        return path;
+    const std::wstring wide = Utf8ToWide(path);
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) {
+            if (whyNot != nullptr)
+                *whyNot = SystemReason(GetLastError());
+            return path;
+        }
+        if (length < full.size()) {
+            full.resize(length);
+            return WideToUtf8(full);
+        }
+        full.resize(length);
+    }
+}
+
+TSaveTarget InspectSaveTarget(const std::string& path)
+{
+    TSaveTarget target;
+    target.path = path;
+    std::wstring wide = Utf8ToWide(path);
+    if (NamesDevice(wide)) {
+        target.exists = true;
+        return target;
+    }
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return target;
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        // A link: the file it finally leads to is the one to replace.
+        const HANDLE link =
+            CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (link == INVALID_HANDLE_VALUE) {
+            target.linkError = SystemReason(GetLastError());
+            return target;
+        }
+        const std::wstring final = FinalPathOf(link);
+        CloseHandle(link);
+        if (final.empty()) {
+            target.linkError = SystemReason(GetLastError());
+            return target;
+        }
+        wide = final;
+        target.path = WideToUtf8(final);
+    }
+    const HANDLE file =
+        CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    target.exists = true;
+    if (file == INVALID_HANDLE_VALUE) {
+        // Held open by another program, say: its attributes still tell what it is.
+        target.regular = (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        target.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+        return target;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info)) {
+        target.regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        target.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+        target.identity = IdentityOf(info);
+    }
+    CloseHandle(file);
+    return target;
+}
+
+std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::string_view bytes)
+{
+    const std::wstring wide = Utf8ToWide(target.path);
+    const std::wstring folder = FolderWithSeparator(wide);
+    const auto failure = [&](TSaveStep step, DWORD code) {
+        return TSaveFailure{step, folder.empty() ? std::string(".") : WideToUtf8(folder), SystemReason(code)};
+    };
+    std::random_device seed;
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    {
+        const TTemporaryLock lock;
+        for (int attempt = 0; attempt < 32 && file == INVALID_HANDLE_VALUE; ++attempt) {
+            temporary = folder + L"~tarvik-" + std::to_wstring(seed()) + L".tmp";
+            file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+                break;
+        }
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            return failure(code == ERROR_PATH_NOT_FOUND || code == ERROR_DIRECTORY ? TSaveStep::FolderMissing
+                                                                                  : TSaveStep::FolderRefuses,
+                           code);
+        }
+        if (temporary.size() < sizeof gTemporary / sizeof gTemporary[0]) {
+            temporary.copy(gTemporary, temporary.size());
+            gTemporary[temporary.size()] = L'\0';
+            gTemporaryLive = true;
+        }
+    }
+    const auto discard = [&] {
+        const TTemporaryLock lock;
+        DeleteFileW(temporary.c_str());
+        gTemporaryLive = false;
+    };
+
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 20));
+        DWORD got = 0;
+        if (!WriteFile(file, bytes.data() + written, ask, &got, nullptr) || got == 0) {
+            const DWORD code = GetLastError();
+            CloseHandle(file);
+            discard();
+            return failure(TSaveStep::Write, code);
+        }
+        written += got;
+    }
+    if (!CloseHandle(file)) {
+        const DWORD code = GetLastError();
+        discard();
+        return failure(TSaveStep::Write, code);
+    }
+    // As on other systems, no flush to the disk: the move replaces the old file whole.
+    const TTemporaryLock lock;
+    if (!MoveFileExW(temporary.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        const DWORD code = GetLastError();
+        DeleteFileW(temporary.c_str());
+        gTemporaryLive = false;
+        return failure(TSaveStep::Replace, code);
+    }
+    gTemporaryLive = false;
+    return std::nullopt;
+}
+
+void InstallSaveCleanup()
+{
+    SetConsoleCtrlHandler(RemoveTemporaryOnEvent, TRUE);
+}
+
+}  // namespace tarvik::platform
