@@ -3,6 +3,8 @@
 // short at a boundary its reader uses, over a limit, with an unsafe name, with control
 // bytes in a name). Every case ends in a report with the expected key lines or in the
 // error message with a cause that names the right file, and no game file is touched.
+// Then the CSV file aimed at what it must never replace (a game file, a pipe, a folder,
+// a folder that takes no new file) and through links.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,9 @@
 #include <unistd.h>
 #endif
 
+#include "run/csv_export.h"
 #include "tests/child_process.h"
+#include "tests/test_support.h"
 #include "tests/writer/game_writer.h"
 
 namespace tarvik {
@@ -30,6 +34,7 @@ using namespace tarvik::writer;
 using tarvik::testing::HostPath;
 using tarvik::testing::RunChild;
 using tarvik::testing::SplitLines;
+using tarvik::testing::TChildUser;
 
 const std::string kEFile = "SAVE/GAME01.SAV";
 const std::vector<std::string> kAllColumns = {"--name", "--nation", "--overstr", "--killed"};
@@ -463,9 +468,23 @@ std::map<std::string, TEntry> Snapshot(const fs::path& root)
         }
         if (e.type == fs::file_type::regular || e.type == fs::file_type::directory)
             e.modified = fs::last_write_time(entry.path());
-        entries[fs::relative(entry.path(), root).generic_string()] = std::move(e);
+        // Lexically: fs::relative would follow a link to the file it leads to.
+        entries[entry.path().lexically_relative(root).generic_string()] = std::move(e);
     }
     return entries;
+}
+
+// The entries that two snapshots do not share alike.
+std::string Differences(const std::map<std::string, TEntry>& before, const std::map<std::string, TEntry>& after)
+{
+    std::string names;
+    for (const auto& [name, entry] : before)
+        if (after.count(name) == 0 || !(after.at(name) == entry))
+            names += name + " ";
+    for (const auto& [name, entry] : after)
+        if (before.count(name) == 0)
+            names += name + " (new) ";
+    return names;
 }
 
 bool HoldsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted)
@@ -546,6 +565,160 @@ TEST(BadInputMatrix, EachBrokenGameFileEndsInItsDecidedResultAndNoGameFileIsTouc
             EXPECT_NE(err[1].find(c.expected.causeText), std::string::npos) << err[1];
         }
         EXPECT_TRUE(Snapshot(game) == before) << "a game file was changed";
+    }
+}
+
+// A CSV target of a case: what the case puts beside the game in `out` (a folder of its
+// own), and the --csv argument. A save that succeeds writes into `saved`; a refused one
+// says `causeText` and changes nothing.
+struct TCsvCase {
+    std::string what;
+    std::function<fs::path(const fs::path& game, const fs::path& out)> target;
+    std::string causeText;
+    std::string saved;
+    TChildUser user = TChildUser::Same;
+};
+
+const std::string kGameFileRefused = "is one of the game's files, which are only ever read";
+const std::string kNotRegular = "is not a regular file";
+
+std::vector<TCsvCase> CsvCases()
+{
+    std::vector<TCsvCase> cases;
+    for (const std::string& file : GameFiles())
+        cases.push_back({"onto " + file, [file](const fs::path& game, const fs::path&) { return game / file; },
+                         kGameFileRefused, {}});
+    cases.push_back({"onto a hard link to equip97.txt",
+                     [](const fs::path& game, const fs::path& out) {
+                         fs::create_hard_link(game / "equip97.txt", out / "names.csv");
+                         return out / "names.csv";
+                     },
+                     kGameFileRefused, {}});
+    cases.push_back({"onto the game's SAVE folder", [](const fs::path& game, const fs::path&) { return game / "SAVE"; },
+                     kNotRegular, {}});
+    cases.push_back({"onto a new file", [](const fs::path&, const fs::path& out) { return out / "army"; }, {}, "army"});
+#ifndef _WIN32
+    cases.push_back({"onto a pipe",
+                     [](const fs::path&, const fs::path& out) {
+                         EXPECT_EQ(::mkfifo((out / "pipe.csv").c_str(), 0644), 0);
+                         return out / "pipe.csv";
+                     },
+                     kNotRegular, {}});
+    cases.push_back({"through a link to the e-file",
+                     [](const fs::path& game, const fs::path& out) {
+                         fs::create_symlink(game / kEFile, out / "save.csv");
+                         return out / "save.csv";
+                     },
+                     kGameFileRefused, {}});
+    cases.push_back({"through a relative link",
+                     [](const fs::path&, const fs::path& out) {
+                         fs::create_directories(out / "sheets");
+                         std::ofstream(out / "sheets" / "army.csv") << "an older report";
+                         fs::create_symlink("sheets/army.csv", out / "army.csv");
+                         return out / "army.csv";
+                     },
+                     {}, "sheets/army.csv"});
+    cases.push_back({"through a chain of links, each read from its own folder",
+                     [](const fs::path&, const fs::path& out) {
+                         fs::create_directories(out / "a");
+                         fs::create_directories(out / "b");
+                         fs::create_symlink("a/first", out / "army.csv");
+                         fs::create_symlink("../b/second", out / "a" / "first");
+                         fs::create_symlink("army.csv", out / "b" / "second");
+                         std::ofstream(out / "b" / "army.csv") << "an older report";
+                         return out / "army.csv";
+                     },
+                     {}, "b/army.csv"});
+    cases.push_back({"through a link that leads to no file yet",
+                     [](const fs::path&, const fs::path& out) {
+                         fs::create_directories(out / "sheets");
+                         fs::create_symlink("sheets/new.csv", out / "army.csv");
+                         return out / "army.csv";
+                     },
+                     {}, "sheets/new.csv"});
+    cases.push_back({"through links that lead back to themselves",
+                     [](const fs::path&, const fs::path& out) {
+                         fs::create_symlink("b.csv", out / "a.csv");
+                         fs::create_symlink("a.csv", out / "b.csv");
+                         return out / "a.csv";
+                     },
+                     "cannot be followed to a file", {}});
+    cases.push_back({"into a folder that takes no new file, over a file in it",
+                     [](const fs::path&, const fs::path& out) {
+                         fs::create_directories(out / "locked");
+                         std::ofstream(out / "locked" / "army.csv") << "an older report";
+                         fs::permissions(out / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                                             fs::perms::group_read | fs::perms::group_exec |
+                                                             fs::perms::others_read | fs::perms::others_exec);
+                         return out / "locked" / "army.csv";
+                     },
+                     "cannot be written: Permission denied (Tarvik saves by writing a new file beside the old one)", {},
+                     TChildUser::Unprivileged});
+#endif
+    return cases;
+}
+
+TEST(BadInputMatrix, ACsvFileNeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLinks)
+{
+    const std::string program = HostPath(TARVIK_REPORT_PATH);
+    const TScratchFolder scratch;
+    int index = 0;
+    for (const TCsvCase& c : CsvCases()) {
+        SCOPED_TRACE(c.what);
+        if (c.user == TChildUser::Unprivileged && !tarvik::testing::CanRunUnprivileged()) {
+            ADD_FAILURE() << "no unprivileged user to run the case as";
+            continue;
+        }
+        const fs::path root = scratch.Path() / ("csv" + std::to_string(index++));
+        const fs::path output = root / "output";
+        const fs::path game = root / "game";
+        const fs::path out = root / "out";
+        fs::create_directories(output);
+        fs::create_directories(out);
+        TSmallGame::Make().Install(kEFile).WriteTo(game);
+        const fs::path target = c.target(game, out);
+        if (::testing::Test::HasFailure())
+            return;
+        const auto past = fs::file_time_type::clock::now() - std::chrono::hours(30 * 24);
+        for (const fs::path& folder : {game, out})
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+                if (entry.symlink_status().type() == fs::file_type::regular)
+                    fs::last_write_time(entry.path(), past);
+        const auto gameBefore = Snapshot(game);
+        auto outBefore = Snapshot(out);
+
+        const std::vector<std::string> report = {"--name", (game / kEFile).make_preferred().string()};
+        const auto plain = RunChild(program, report, output);
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        std::vector<std::string> args = {"--name", "--csv", fs::path(target).make_preferred().string(), report.back()};
+        const auto result = RunChild(program, args, output, c.user);
+
+        // The report stands on stdout whatever became of the CSV file.
+        EXPECT_EQ(result.out, plain.out);
+        if (c.causeText.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            std::string csv;
+            BuildCsv(plain.out, csv);
+            EXPECT_EQ(tarvik::testing::Slurp(out / c.saved), csv);
+            // Every link stays as it was: only the file saved and its folder changed.
+            auto outAfter = Snapshot(out);
+            for (fs::path changed = c.saved; !changed.empty(); changed = changed.parent_path()) {
+                outBefore.erase(changed.generic_string());
+                outAfter.erase(changed.generic_string());
+            }
+            EXPECT_TRUE(outAfter == outBefore) << "another file was changed: " << Differences(outBefore, outAfter);
+        } else {
+            EXPECT_EQ(result.exitCode, 1);
+            const std::vector<std::string> err = SplitLines(result.err);
+            ASSERT_EQ(err.size(), 2u) << result.err;
+            EXPECT_EQ(err[0], "Could not save the CSV file.");
+            EXPECT_NE(err[1].find(target.filename().string()), std::string::npos) << err[1];
+            EXPECT_NE(err[1].find(c.causeText), std::string::npos) << err[1];
+            EXPECT_TRUE(Snapshot(out) == outBefore) << "a file beside the target was changed: "
+                                                    << Differences(outBefore, Snapshot(out));
+        }
+        EXPECT_TRUE(Snapshot(game) == gameBefore) << "a game file was changed: " << Differences(gameBefore, Snapshot(game));
     }
 }
 

@@ -1,13 +1,25 @@
-// The folder rule for the e-file's path in both styles, and the disk layer on the system
-// the tests run on: reading a game through TDiskFileSource and saving a CSV file.
+// The folder rule for the e-file's path in both styles, and the file layer on the system
+// the tests run on: reading a game through TDiskFileSource, names found under their
+// spellings, and saving a CSV file (the refusals, links, a save cut off).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "gamefiles/paths.h"
 #include "gamefiles/run_error.h"
+#include "platform/files.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
 #include "tests/writer/game_writer.h"
@@ -73,6 +85,16 @@ std::string ReadFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string CauseOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const TRunError& error) {
+        return error.Cause();
+    }
+    return "no failure";
+}
+
 std::string ReportOf(const std::string& efilePath)
 {
     auto tables = std::make_unique<TRunTables>();
@@ -133,10 +155,327 @@ TEST(SaveFileAtomically, FailsOnAFolderAndLeavesItAsItWas)
     const TScratch scratch;
     fs::create_directories(scratch.Path() / "taken");
     const std::string path = (scratch.Path() / "taken").make_preferred().string();
-    EXPECT_THROW(SaveFileAtomically(path, "a\r\n"), TRunError);
+    EXPECT_EQ(CauseOf([&] { SaveFileAtomically(path, "a\r\n"); }), path + ": is not a regular file");
     EXPECT_TRUE(fs::is_directory(scratch.Path() / "taken"));
     EXPECT_TRUE(fs::is_empty(scratch.Path() / "taken"));
 }
+
+TEST(Windows1252ToUtf8, DecodesEveryByteAsTheCodePageDoes)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"CAMPAIGN.CAM", "CAMPAIGN.CAM"},
+        {"\xC4RMEL.CAM", "\xC3\x84RMEL.CAM"},
+        {"\xDF\xE4\xF8\xFF", "\xC3\x9F\xC3\xA4\xC3\xB8\xC3\xBF"},
+        {"\xA0", "\xC2\xA0"},
+        {"\x80", "\xE2\x82\xAC"},
+        {"\x8A\x9A", "\xC5\xA0\xC5\xA1"},
+        {"\x9F", "\xC5\xB8"},
+        // The five bytes the code page leaves unassigned: the C1 controls of their number.
+        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+    };
+    for (const auto& [bytes, utf8] : cases)
+        EXPECT_EQ(platform::Windows1252ToUtf8(bytes), utf8) << bytes;
+}
+
+TEST(SpellingsOfGameName, AreTheBytesThenTheirUtf8OrOnWindowsTheSystemsCodePage1252)
+{
+    for (int b = 1; b < 256; ++b) {
+        const std::string name = "A" + std::string(1, static_cast<char>(b)) + ".CAM";
+        const std::vector<std::string> spellings = platform::SpellingsOfGameName(name);
+        const std::string utf8 = platform::Windows1252ToUtf8(name);
+        if (!platform::NamesAreCaseSensitive()) {
+            // Windows decodes with MultiByteToWideChar(1252): the same characters.
+            EXPECT_EQ(spellings, std::vector<std::string>{utf8}) << b;
+        } else if (b < 0x80) {
+            EXPECT_EQ(spellings, std::vector<std::string>{name}) << b;
+        } else {
+            EXPECT_EQ(spellings, (std::vector<std::string>{name, utf8})) << b;
+        }
+    }
+}
+
+// A file created through the file layer itself, so that a UTF-8 name is the same name
+// on every system.
+void PutFile(const std::string& path, std::string_view bytes)
+{
+    SaveFileAtomically(path, bytes);
+}
+
+std::string Folder(const TScratch& scratch)
+{
+    return (scratch.Path() / "").make_preferred().string();
+}
+
+TEST(DiskFileSource, FindsANameOfTheGameFilesStoredInUtf8)
+{
+    const TScratch scratch;
+    const std::string folder = Folder(scratch);
+    PutFile(folder + "\xC3\x84RMEL.CAM", "campaign");
+    TDiskFileSource files;
+    const std::string path = files.Locate(folder, "\xC4RMEL.CAM");
+    EXPECT_EQ(path, folder + "\xC3\x84RMEL.CAM");
+    std::vector<std::uint8_t> bytes;
+    files.ReadAll(path, bytes, 100);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "campaign");
+    // Names differ but for the case of their ASCII letters.
+    EXPECT_EQ(files.Locate(folder, "\xC4rmel.cam"), folder + "\xC3\x84RMEL.CAM");
+}
+
+#ifndef _WIN32
+TEST(DiskFileSource, TriesTheBytesAndTheirCaseBeforeTheUtf8SpellingAndFailsOnTwoMatches)
+{
+    const TScratch scratch;
+    const std::string folder = Folder(scratch);
+    PutFile(folder + "\xC3\x84RMEL.CAM", "utf-8");
+    TDiskFileSource files;
+    PutFile(folder + "\xC4rmel.cam", "bytes");
+    EXPECT_EQ(files.Locate(folder, "\xC4RMEL.CAM"), folder + "\xC4rmel.cam");
+    PutFile(folder + "\xC4RMEL.CAM", "exact");
+    EXPECT_EQ(files.Locate(folder, "\xC4RMEL.CAM"), folder + "\xC4RMEL.CAM");
+    EXPECT_NE(CauseOf([&] { files.Locate(folder, "\xC4RMEL.cam"); }).find("match it but for upper and lower case"),
+              std::string::npos);
+    // Two entries whose UTF-8 spellings match but for case: no guess between them.
+    PutFile(folder + "\xC3\x84rmel.CAM", "utf-8 too");
+    EXPECT_NE(CauseOf([&] { files.Locate(folder, "\xC4RMEL.Cam"); }).find("match it but for upper and lower case"),
+              std::string::npos);
+    // Not the Unicode case of the letter itself: Linux keeps "\xC3\xA4" and "\xC3\x84" apart.
+    EXPECT_EQ(files.Locate(folder, "\xE4rmel.txt"), folder + "\xE4rmel.txt");
+}
+#endif
+
+TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
+{
+    const TScratch scratch;
+    writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
+    auto tables = std::make_unique<TRunTables>();
+    TDiskFileSource files;
+    const std::string efile = (scratch.Path() / "SAVE" / "GAME01.SAV").make_preferred().string();
+    ASSERT_TRUE(BuildReport(*tables, files, efile, {}));
+    // The e-file, equip97.eqp, equip97.txt, gui97.txt, the campaign file and the three
+    // scenario texts the outcomes lead to.
+    EXPECT_GE(files.FilesRead().size(), 6u);
+    for (const char* name : {"SAVE/GAME01.SAV", "equip97.eqp", "equip97.txt", "gui97.txt", "SCENARIO/CAMPAIGN.CAM",
+                             "SCENARIO/RIVER.txt"}) {
+        const std::string path = (scratch.Path() / name).make_preferred().string();
+        EXPECT_NE(CauseOf([&] { SaveFileAtomically(path, "x", files.FilesRead()); }).find("is one of the game's files"),
+                  std::string::npos)
+            << name;
+    }
+    files.ForgetFilesRead();
+    EXPECT_TRUE(files.FilesRead().empty());
+}
+
+TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
+{
+    const TScratch scratch;
+    const std::string game = (scratch.Path() / "game.sav").make_preferred().string();
+    PutFile(game, "the save");
+    TDiskFileSource files;
+    std::vector<std::uint8_t> bytes;
+    files.ReadAll(game, bytes, 100);
+    fs::path other = scratch.Path() / "report.csv";
+    fs::create_hard_link(game, other);
+    const std::string path = other.make_preferred().string();
+    EXPECT_EQ(CauseOf([&] { SaveFileAtomically(path, "csv", files.FilesRead()); }),
+              path + ": is one of the game's files, which are only ever read");
+    EXPECT_EQ(ReadFile(game), "the save");
+    // Any other file is saved as usual.
+    EXPECT_NO_THROW(SaveFileAtomically((scratch.Path() / "other.csv").make_preferred().string(), "csv",
+                                       files.FilesRead()));
+}
+
+TEST(SaveFileAtomically, RefusesAReadOnlyFileAndKeepsIt)
+{
+    const TScratch scratch;
+    const fs::path file = scratch.Path() / "kept.csv";
+    PutFile(file.string(), "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string path = fs::path(file).make_preferred().string();
+    EXPECT_EQ(CauseOf([&] { SaveFileAtomically(path, "new"); }), path + ": is read-only");
+    EXPECT_EQ(ReadFile(file), "old");
+    fs::permissions(file, fs::perms::owner_all);
+}
+
+TEST(SaveFileAtomically, SavesIntoAFolderWhoseNameHoldsLettersOutsideAscii)
+{
+    const TScratch scratch;
+    const std::string folder = Folder(scratch);
+    const std::string path = folder + "J\xC3\xBCrgen \xC5\x81ukasz d\xC3\xA6l\xC3\xB8g.csv";
+    SaveFileAtomically(path, "a,b\r\n");
+    TDiskFileSource files;
+    std::vector<std::uint8_t> bytes;
+    files.ReadAll(path, bytes, 100);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "a,b\r\n");
+    SaveFileAtomically(path, "c\r\n");
+    files.ReadAll(path, bytes, 100);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "c\r\n");
+    EXPECT_EQ(platform::ListFolder(folder), std::vector<std::string>{"J\xC3\xBCrgen \xC5\x81ukasz d\xC3\xA6l\xC3\xB8g.csv"});
+}
+
+#ifdef _WIN32
+TEST(InspectSaveTarget, TakesADeviceNameInAnyFolderForNoRegularFile)
+{
+    // Only inspected: a test never writes to a device.
+    const TScratch scratch;
+    const std::string folder = Folder(scratch);
+    for (const char* name : {"NUL", "nul", "AUX.csv", "con.txt", "PRN", "COM1", "lpt9.csv", "CONOUT$", "NUL .csv",
+                             "COM\xC2\xB9.csv", "NUL."}) {
+        const platform::TSaveTarget target = platform::InspectSaveTarget(folder + name);
+        EXPECT_TRUE(target.exists && !target.regular) << name;
+    }
+    for (const char* name : {"NULL.csv", "COMA", "CONSOLE.csv", "report.NUL", "LPT10"}) {
+        const platform::TSaveTarget target = platform::InspectSaveTarget(folder + name);
+        EXPECT_FALSE(target.exists) << name;
+    }
+}
+#else
+TEST(SaveFileAtomically, RefusesAPipeWithoutOpeningIt)
+{
+    const TScratch scratch;
+    const fs::path fifo = scratch.Path() / "pipe.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(CauseOf([&] { SaveFileAtomically(fifo.string(), "a\r\n"); }), fifo.string() + ": is not a regular file");
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+}
+
+TEST(SaveFileAtomically, SavesThroughLinksAtTheFileTheyLeadTo)
+{
+    struct TCase {
+        std::string what;
+        std::vector<std::pair<std::string, std::string>> links;  // name -> what it leads to
+        std::string saved;                                        // the file that receives the bytes
+    };
+    const std::vector<TCase> cases = {
+        {"a relative link", {{"out.csv", "real.csv"}}, "real.csv"},
+        {"a relative link into another folder", {{"out.csv", "sub/../sub/real.csv"}}, "sub/real.csv"},
+        {"a chain of links, each read from its own folder",
+         {{"out.csv", "sub/first.csv"}, {"sub/first.csv", "../other/second.csv"}, {"other/second.csv", "end.csv"}},
+         "other/end.csv"},
+        {"a last link that leads to nothing yet", {{"out.csv", "sub/new.csv"}}, "sub/new.csv"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TScratch scratch;
+        fs::create_directories(scratch.Path() / "sub");
+        fs::create_directories(scratch.Path() / "other");
+        const bool existed = c.what.find("nothing") == std::string::npos;
+        if (existed)
+            PutFile((scratch.Path() / c.saved).string(), std::string(1000, 'o'));
+        for (const auto& [name, to] : c.links)
+            fs::create_symlink(to, scratch.Path() / name);
+        SaveFileAtomically((scratch.Path() / "out.csv").string(), "a,b\r\n");
+        EXPECT_EQ(ReadFile(scratch.Path() / c.saved), "a,b\r\n");
+        for (const auto& [name, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(scratch.Path() / name)) << name;
+            EXPECT_EQ(fs::read_symlink(scratch.Path() / name), to) << name;
+        }
+        // The temporary file was in the folder of the file saved, and is gone.
+        for (const auto& entry : fs::recursive_directory_iterator(scratch.Path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tarvik-"), std::string::npos) << entry.path();
+    }
+}
+
+TEST(SaveFileAtomically, RefusesALinkThatLeadsToItselfOrToAGameFile)
+{
+    const TScratch scratch;
+    fs::create_symlink("b.csv", scratch.Path() / "a.csv");
+    fs::create_symlink("a.csv", scratch.Path() / "b.csv");
+    const std::string loop = (scratch.Path() / "a.csv").string();
+    EXPECT_NE(CauseOf([&] { SaveFileAtomically(loop, "x"); }).find("cannot be followed to a file"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(loop));
+
+    const std::string game = (scratch.Path() / "GAME01.SAV").string();
+    PutFile(game, "the save");
+    TDiskFileSource files;
+    std::vector<std::uint8_t> bytes;
+    files.ReadAll(game, bytes, 100);
+    fs::create_symlink(game, scratch.Path() / "report.csv");
+    const std::string link = (scratch.Path() / "report.csv").string();
+    EXPECT_EQ(CauseOf([&] { SaveFileAtomically(link, "x", files.FilesRead()); }),
+              link + " (a link to " + game + "): is one of the game's files, which are only ever read");
+    EXPECT_EQ(ReadFile(game), "the save");
+}
+
+// Runs `child` in a forked process and returns its wait status.
+int InChild(const std::function<int()>& child)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(child());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+std::vector<std::string> EntriesOf(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SaveCleanup, AWriteOverTheFileSizeLimitFailsWithItsReasonAndLeavesNoTemporaryFile)
+{
+    const TScratch scratch;
+    const fs::path file = scratch.Path() / "out.csv";
+    PutFile(file.string(), "old");
+    const int status = InChild([&] {
+        platform::InstallSaveCleanup();
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            SaveFileAtomically(file.string(), std::string(5000, 'x'));
+        } catch (const TRunError& error) {
+            return error.What().find("cannot be written: File too large") == 0 ? 0 : 2;
+        }
+        return 3;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(EntriesOf(scratch.Path()), std::vector<std::string>{"out.csv"});
+    EXPECT_EQ(ReadFile(file), "old");
+}
+
+TEST(SaveCleanup, ASignalDuringASaveRemovesTheTemporaryFileAndEndsTheProcessByThatSignal)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const TScratch scratch;
+        const fs::path file = scratch.Path() / "out.csv";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // Saves again and again, so that the signal comes during a save or between two.
+            platform::InstallSaveCleanup();
+            const std::string bytes(32 << 20, 'x');
+            for (;;) {
+                try {
+                    SaveFileAtomically(file.string(), bytes);
+                } catch (const TRunError&) {
+                    ::_exit(3);
+                }
+            }
+        }
+        // The signal is sent once a temporary file is there.
+        bool seen = false;
+        for (int wait = 0; wait < 20000 && !seen; ++wait) {
+            for (const auto& entry : fs::directory_iterator(scratch.Path()))
+                seen = seen || entry.path().filename().string().starts_with(".tarvik-");
+            if (!seen)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        EXPECT_TRUE(seen);
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal);
+        const std::vector<std::string> left = EntriesOf(scratch.Path());
+        EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"out.csv"}) << left.front();
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace tarvik
