@@ -217,8 +217,13 @@ TEST(DiskFileSource, FindsANameOfTheGameFilesStoredInUtf8)
     std::vector<std::uint8_t> bytes;
     files.ReadAll(path, bytes, 100);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "campaign");
-    // Names differ but for the case of their ASCII letters.
-    EXPECT_EQ(files.Locate(folder, "\xC4rmel.cam"), folder + "\xC3\x84RMEL.CAM");
+    // Names that differ but for the case of their ASCII letters: where names are
+    // case-sensitive the entry's own name, on Windows the system finds it.
+    const std::string otherCase = files.Locate(folder, "\xC4rmel.cam");
+    if (platform::NamesAreCaseSensitive())
+        EXPECT_EQ(otherCase, folder + "\xC3\x84RMEL.CAM");
+    files.ReadAll(otherCase, bytes, 100);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "campaign");
 }
 
 #ifndef _WIN32

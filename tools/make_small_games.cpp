@@ -4,6 +4,9 @@
 //   odd/       odd values: a unit class past the defined ones, control bytes and a comma
 //              in names, an ability record past 60, a name slot past its section
 //   root/      the small game with its e-file beside equip97.eqp, as in the root of a drive
+//   letters/   names outside ASCII: the save names the campaign file "\xC4RMEL.CAM" and
+//              a scenario "M\xDCHLE.SCN" (Windows-1252 bytes), and the files carry those
+//              names in UTF-8, as Windows stores them and Linux keeps them
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -29,6 +32,23 @@ TSmallGame OddGame()
     return game;
 }
 
+TInstallation LettersGame()
+{
+    TSmallGame game = TSmallGame::Make();
+    game.efile.campaignFile = "\xC4RMEL.CAM";
+    game.efile.names1 = {"Gr\xE5 Ulv"};
+    game.scenarios[1].fileName = "M\xDCHLE.SCN";
+    game.scenarioTexts.erase("RIVER.txt");
+    game.scenarioTexts["M\xDCHLE.txt"] = "M\xFChlenbach\r\n";
+    TInstallation installation = game.Install();
+    for (const auto& [bytes, utf8] : {std::pair<std::string, std::string>{"SCENARIO/\xC4RMEL.CAM", "SCENARIO/\xC3\x84RMEL.CAM"},
+                                      {"SCENARIO/M\xDCHLE.txt", "SCENARIO/M\xC3\x9CHLE.txt"}}) {
+        installation.files[utf8] = installation.files.at(bytes);
+        installation.files.erase(bytes);
+    }
+    return installation;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -42,6 +62,7 @@ int main(int argc, char** argv)
         TSmallGame::Make().Install().WriteTo(folder / "small");
         OddGame().Install().WriteTo(folder / "odd");
         TSmallGame::Make().Install("GAME01.SAV").WriteTo(folder / "root");
+        LettersGame().WriteTo(folder / "letters");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-small-games: %s\n", error.what());
         return 1;

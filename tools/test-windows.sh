@@ -3,7 +3,8 @@
 # then compares the Windows tarvik-report with the Linux one on the same games: the exit
 # status, every byte of the report on stdout and of the CSV file, and the first line of
 # stderr (less the CR of a Windows line end) must agree. The Windows runs also take the e-file in the root of a drive (a
-# drive letter that Wine maps to a folder), with forward slashes and as a relative path.
+# drive letter that Wine maps to a folder), with forward slashes and as a relative path,
+# and folders, saves, CSV files and game files whose names hold letters outside ASCII.
 set -euo pipefail
 
 linux=$(cd "$1" && pwd)
@@ -13,6 +14,8 @@ jobs=${JOBS:-2}
 export WINEPREFIX="$windows/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine reads the Linux names as UTF-8 (and its ANSI code page is 1252) under this locale.
+export LANG=C.UTF-8
 
 # A wineserver that stays for the whole run, and a prefix that exists before the tests:
 # otherwise every program start pays for both.
@@ -89,6 +92,23 @@ compare small-mixed-slashes "$small" "$(winpath "$work")/small/SAVE\\GAME01.SAV"
 compare small-relative "$small" 'SAVE\GAME01.SAV' "$work/small" "${all[@]}"
 compare small-drive-root "$small" 'T:\GAME01.SAV' "$work" "${all[@]}"
 compare small-drive-root-forward "$small" 'T:/GAME01.SAV' "$work" "${all[@]}"
+
+# Names outside ASCII, as a player's folders and saves hold them: a user folder, the
+# game's folder, the saves and the CSV files. The letters game's save names its campaign
+# file and a scenario in Windows-1252 bytes; on disk they are UTF-8, as Windows stores
+# them: Linux finds them under that spelling, Windows through code page 1252.
+letters="$work/Jürgen/Spiele/Kampagne Łukasz"
+mkdir -p "$(dirname "$letters")"
+cp -r "$work/letters" "$letters"
+for save in täi46.sav ßrinringar8.sav daløgarkar63.sav; do
+    cp "$letters/SAVE/GAME01.SAV" "$letters/SAVE/$save"
+    compare "letters-$save" "$letters/SAVE/$save" "$(winpath "$letters/SAVE/$save")" "$work" "${all[@]}"
+done
+compare letters-relative "$letters/SAVE/täi46.sav" 'SAVE\täi46.sav' "$letters" "${all[@]}"
+compare letters-forward-slashes "$letters/SAVE/daløgarkar63.sav" "Z:$letters/SAVE/daløgarkar63.sav" "$work" --ezboard --name
+# The letters game without its campaign file fails alike.
+rm "$letters/SCENARIO/ÄRMEL.CAM"
+compare letters-no-campaign "$letters/SAVE/täi46.sav" "$(winpath "$letters/SAVE/täi46.sav")" "$work" "${all[@]}"
 
 # A failing run fails alike: no campaign file.
 rm "$work/odd/SCENARIO/CAMPAIGN.CAM"
