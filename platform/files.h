@@ -97,10 +97,10 @@ TSaveTarget InspectSaveTarget(const std::string& path);
 
 // How an atomic save failed.
 enum class TSaveStep {
-    FolderMissing,     // the folder of the target does not exist
-    FolderRefuses,     // the folder takes no new file (the temporary one)
-    Write,             // writing or closing the temporary file failed
-    Replace,           // the temporary file could not take the target's place
+    Create,         // no new file can be made there (no such folder, a name the system refuses)
+    FolderRefuses,  // the folder takes no new file: its permissions, a read-only disk
+    Write,          // writing or closing the temporary file failed
+    Replace,        // the temporary file could not take the target's place
 };
 
 struct TSaveFailure {
@@ -111,7 +111,7 @@ struct TSaveFailure {
 
 // Writes `bytes` into a new file in the folder of `target.path` and renames it over
 // that path, so that a failed save leaves an existing file as it was. An existing
-// file's permissions carry over to the new one. The temporary file never outlives a
+// file's permission bits carry over to the new one. The temporary file never outlives a
 // failure, nor a signal or console event that InstallSaveCleanup has seen to.
 std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::string_view bytes);
 

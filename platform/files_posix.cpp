@@ -240,7 +240,8 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
                 break;
         }
         if (fd < 0)
-            return failure(errno == ENOENT || errno == ENOTDIR ? TSaveStep::FolderMissing : TSaveStep::FolderRefuses,
+            return failure(errno == EACCES || errno == EPERM || errno == EROFS ? TSaveStep::FolderRefuses
+                                                                              : TSaveStep::Create,
                            errno);
         if (temporary.size() < sizeof gTemporary) {
             std::memcpy(gTemporary, temporary.c_str(), temporary.size() + 1);
@@ -257,7 +258,7 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
 
     if (target.exists) {
         struct stat info {};
-        if (::stat(target.path.c_str(), &info) == 0 && ::fchmod(fd, info.st_mode & 07777) != 0)
+        if (::stat(target.path.c_str(), &info) == 0 && ::fchmod(fd, info.st_mode & 0777) != 0)
             return abandon(TSaveStep::Write, errno);
     }
     std::size_t written = 0;

@@ -339,9 +339,9 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
         }
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD code = GetLastError();
-            return failure(code == ERROR_PATH_NOT_FOUND || code == ERROR_DIRECTORY ? TSaveStep::FolderMissing
-                                                                                  : TSaveStep::FolderRefuses,
-                           code);
+            const bool refused = code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT ||
+                                 code == ERROR_NETWORK_ACCESS_DENIED;
+            return failure(refused ? TSaveStep::FolderRefuses : TSaveStep::Create, code);
         }
         if (temporary.size() < sizeof gTemporary / sizeof gTemporary[0]) {
             temporary.copy(gTemporary, temporary.size());

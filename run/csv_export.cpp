@@ -95,7 +95,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, const p
     if (!failure)
         return;
     switch (failure->step) {
-    case platform::TSaveStep::FolderMissing:
+    case platform::TSaveStep::Create:
         SaveFailed(named, "cannot be created: " + failure->reason);
     case platform::TSaveStep::FolderRefuses:
         SaveFailed(named, "the folder " + failure->folder + " cannot be written: " + failure->reason +

@@ -180,7 +180,9 @@ TEST(Windows1252ToUtf8, DecodesEveryByteAsTheCodePageDoes)
 TEST(SpellingsOfGameName, AreTheBytesThenTheirUtf8OrOnWindowsTheSystemsCodePage1252)
 {
     for (int b = 1; b < 256; ++b) {
-        const std::string name = "A" + std::string(1, static_cast<char>(b)) + ".CAM";
+        std::string name = "A";
+        name += static_cast<char>(b);
+        name += ".CAM";
         const std::vector<std::string> spellings = platform::SpellingsOfGameName(name);
         const std::string utf8 = platform::Windows1252ToUtf8(name);
         if (!platform::NamesAreCaseSensitive()) {
@@ -220,8 +222,9 @@ TEST(DiskFileSource, FindsANameOfTheGameFilesStoredInUtf8)
     // Names that differ but for the case of their ASCII letters: where names are
     // case-sensitive the entry's own name, on Windows the system finds it.
     const std::string otherCase = files.Locate(folder, "\xC4rmel.cam");
-    if (platform::NamesAreCaseSensitive())
+    if (platform::NamesAreCaseSensitive()) {
         EXPECT_EQ(otherCase, folder + "\xC3\x84RMEL.CAM");
+    }
     files.ReadAll(otherCase, bytes, 100);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "campaign");
 }
