@@ -73,6 +73,37 @@ compare() {
     fi
 }
 
+# refuse NAME EFILE TARGET [OPTION...]: the CSV file aimed at TARGET (given to the Windows
+# run on drive Z:), which both builds must refuse alike: the same exit status, stdout and
+# first line of stderr, and TARGET as it was.
+state() {  # what a file or folder is: its entry and, for a file, its bytes
+    ls -ld --time-style=full-iso "$1"
+    if [ -f "$1" ]; then md5sum <"$1"; fi
+}
+refuse() {
+    local name=$1 efile=$2 target=$3
+    shift 3
+    local l="$work/out/$name.linux" w="$work/out/$name.windows"
+    count=$((count + 1))
+    local before lrc=0 wrc=0 problem=""
+    before=$(state "$target")
+    "$linux/tarvik-report" "$@" --csv "$target" "$efile" >"$l.out" 2>"$l.err" || lrc=$?
+    wine "$windows/tarvik-report.exe" "$@" --csv "$(winpath "$target")" "$(winpath "$efile")" >"$w.out" 2>"$w.err" || wrc=$?
+    [ "$lrc" = 1 ] && [ "$wrc" = 1 ] || problem+=" exit status $lrc on Linux, $wrc on Windows;"
+    cmp -s "$l.out" "$w.out" && [ -s "$l.out" ] || problem+=" stdout differs or is empty;"
+    [ "$(head -n 1 "$l.err")" = "Could not save the CSV file." ] || problem+=" Linux stderr is not the failed save;"
+    [ "$(head -n 1 "$l.err")" = "$(head -n 1 "$w.err" | tr -d '\r')" ] || problem+=" stderr differs;"
+    [ "$before" = "$(state "$target")" ] ||
+        problem+=" the target was changed;"
+    if [ -n "$problem" ]; then
+        echo "DIFFERS  $name:$problem"
+        sed 's/^/  windows stderr: /' "$w.err"
+        failures=$((failures + 1))
+    else
+        echo "same     $name (refused: $(sed -n 2p "$l.err"))"
+    fi
+}
+
 all=(--name --nation --overstr --killed)
 demo="$work/demo/SAVE/DEMO01.SAV"
 small="$work/small/SAVE/GAME01.SAV"
@@ -106,6 +137,14 @@ for save in täi46.sav ßrinringar8.sav daløgarkar63.sav; do
 done
 compare letters-relative "$letters/SAVE/täi46.sav" 'SAVE\täi46.sav' "$letters" "${all[@]}"
 compare letters-forward-slashes "$letters/SAVE/daløgarkar63.sav" "Z:$letters/SAVE/daløgarkar63.sav" "$work" --ezboard --name
+# The CSV file is never saved over a file the run read, nor over a folder.
+ln "$work/small/gui97.txt" "$work/out/gui97-link.csv"
+refuse small-onto-its-save "$small" "$small" "${all[@]}"
+refuse small-onto-equip97-eqp "$small" "$work/small/equip97.eqp"
+refuse small-onto-a-hard-link-to-gui97-txt "$small" "$work/out/gui97-link.csv" --nation
+refuse letters-onto-its-campaign-file "$letters/SAVE/täi46.sav" "$letters/SCENARIO/ÄRMEL.CAM"
+refuse letters-onto-a-scenario-text "$letters/SAVE/täi46.sav" "$letters/SCENARIO/MÜHLE.txt"
+refuse small-onto-a-folder "$small" "$work/small/SAVE"
 # The letters game without its campaign file fails alike.
 rm "$letters/SCENARIO/ÄRMEL.CAM"
 compare letters-no-campaign "$letters/SAVE/täi46.sav" "$(winpath "$letters/SAVE/täi46.sav")" "$work" "${all[@]}"
