@@ -1,4 +1,5 @@
 // The file layer on Linux and other POSIX systems: paths are the system's own bytes.
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -39,15 +40,17 @@ std::string FolderPart(const std::string& path)
 }
 
 // The temporary file of the save under way, for the signal handler: its path in room
-// taken before any signal can come, and whether it is there to be removed.
+// taken before any signal can come, and whether it is there to be removed (lock-free,
+// so that a handler on any thread may read it).
 char gTemporary[PATH_MAX + 1];
-volatile std::sig_atomic_t gTemporaryLive = 0;
+std::atomic<bool> gTemporaryLive{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void RemoveTemporaryAndEnd(int signal)
 {
-    if (gTemporaryLive != 0)
+    if (gTemporaryLive.load())
         ::unlink(gTemporary);
     // SA_RESETHAND has put back the default action: once this handler returns, the
     // signal raised again (blocked until then) ends the process as it would have.
@@ -245,14 +248,14 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
                            errno);
         if (temporary.size() < sizeof gTemporary) {
             std::memcpy(gTemporary, temporary.c_str(), temporary.size() + 1);
-            gTemporaryLive = 1;
+            gTemporaryLive.store(true);
         }
     }
     const auto abandon = [&](TSaveStep step, int code) {
         ::close(fd);
         const TCleanupSignalsBlocked blocked;
         ::unlink(temporary.c_str());
-        gTemporaryLive = 0;
+        gTemporaryLive.store(false);
         return failure(step, code);
     };
 
@@ -274,7 +277,7 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
         const int code = errno;
         const TCleanupSignalsBlocked blocked;
         ::unlink(temporary.c_str());
-        gTemporaryLive = 0;
+        gTemporaryLive.store(false);
         return failure(TSaveStep::Write, code);
     }
     // No flush to the disk before the rename: the rename alone makes the new file
@@ -284,10 +287,10 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
     if (::rename(temporary.c_str(), target.path.c_str()) != 0) {
         const int code = errno;
         ::unlink(temporary.c_str());
-        gTemporaryLive = 0;
+        gTemporaryLive.store(false);
         return failure(TSaveStep::Replace, code);
     }
-    gTemporaryLive = 0;
+    gTemporaryLive.store(false);
     return std::nullopt;
 }
 

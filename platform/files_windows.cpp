@@ -291,9 +291,10 @@ TSaveTarget InspectSaveTarget(const std::string& path)
             return target;
         }
         const std::wstring final = FinalPathOf(link);
+        const DWORD code = GetLastError();
         CloseHandle(link);
         if (final.empty()) {
-            target.linkError = SystemReason(GetLastError());
+            target.linkError = SystemReason(code);
             return target;
         }
         wide = final;
