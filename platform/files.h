@@ -86,6 +86,7 @@ std::string AbsolutePath(const std::string& path, std::string* whyNot = nullptr)
 // names the file to create.
 struct TSaveTarget {
     std::string path;        // the file to write: `path` itself when no link is followed
+    bool throughLink = false;  // `path` is another file's name, reached through links
     std::string linkError;   // not empty when the links could not be followed (a loop)
     bool exists = false;
     bool regular = false;    // a regular file (not a folder, device or pipe)

@@ -203,6 +203,7 @@ TSaveTarget InspectSaveTarget(const std::string& path)
             return target;
         }
         link.resize(static_cast<std::size_t>(length));
+        target.throughLink = true;
         if (!link.empty() && link.front() == '/') {
             target.path = link;
         } else {

@@ -282,23 +282,28 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return target;
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        // A link: the file it finally leads to is the one to replace.
-        const HANDLE link =
-            CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (link == INVALID_HANDLE_VALUE) {
-            target.linkError = SystemReason(GetLastError());
-            return target;
-        }
-        const std::wstring final = FinalPathOf(link);
-        const DWORD code = GetLastError();
-        CloseHandle(link);
-        if (final.empty()) {
-            target.linkError = SystemReason(code);
-            return target;
-        }
+    // The file that the path finally leads to is the one to replace: through a link, and
+    // under Wine also through a link of the system below it, which Wine follows without
+    // showing it as one.
+    const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    const HANDLE followed =
+        CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    std::wstring final;
+    DWORD code = GetLastError();
+    if (followed != INVALID_HANDLE_VALUE) {
+        final = FinalPathOf(followed);
+        code = GetLastError();
+        CloseHandle(followed);
+    }
+    if (link && final.empty()) {
+        target.linkError = SystemReason(code);
+        return target;
+    }
+    // Another spelling of the same name (case, a short name) is no link.
+    if (!final.empty() && (link || !SameIgnoringAsciiCase(final, wide))) {
         wide = final;
         target.path = WideToUtf8(final);
+        target.throughLink = true;
     }
     const HANDLE file =
         CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

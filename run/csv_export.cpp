@@ -79,7 +79,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, const p
 {
     const platform::TSaveTarget target = platform::InspectSaveTarget(path);
     // The cause names the path as given, and where a link led elsewhere, that file too.
-    const std::string named = target.path == path ? path : path + " (a link to " + target.path + ")";
+    const std::string named = target.throughLink ? path + " (a link to " + target.path + ")" : path;
     const auto fail = [&named](const std::string& what) { SaveFailed(named, what); };
     if (!target.linkError.empty())
         fail("cannot be followed to a file: " + target.linkError);

@@ -137,6 +137,26 @@ for save in täi46.sav ßrinringar8.sav daløgarkar63.sav; do
 done
 compare letters-relative "$letters/SAVE/täi46.sav" 'SAVE\täi46.sav' "$letters" "${all[@]}"
 compare letters-forward-slashes "$letters/SAVE/daløgarkar63.sav" "Z:$letters/SAVE/daløgarkar63.sav" "$work" --ezboard --name
+# Through a relative link and a chain of links, both builds save at the file the links
+# finally lead to (Wine follows the Linux links), and the links stay.
+mkdir -p "$work/out/sheets"
+for side in linux windows; do
+    echo "an older report" >"$work/out/sheets/linked.$side.csv"
+    ln -s "sheets/linked.$side.csv" "$work/out/small-through-a-link.$side.csv"
+    ln -s "chained.$side.csv" "$work/out/sheets/first.$side.csv"
+    ln -s "sheets/first.$side.csv" "$work/out/small-through-links.$side.csv"
+    echo "an older report" >"$work/out/sheets/chained.$side.csv"
+done
+compare small-through-a-link "$small" "$(winpath "$small")" "$work" "${all[@]}"
+compare small-through-links "$small" "$(winpath "$small")" "$work" --name
+for side in linux windows; do
+    for link in small-through-a-link small-through-links sheets/first; do
+        [ -L "$work/out/$link.$side.csv" ] || { echo "DIFFERS  $link.$side.csv is no longer a link"; failures=$((failures + 1)); }
+    done
+    grep -q "River Line" "$work/out/sheets/linked.$side.csv" && grep -q "River Line" "$work/out/sheets/chained.$side.csv" ||
+        { echo "DIFFERS  the $side build did not save at the linked files"; failures=$((failures + 1)); }
+done
+
 # The CSV file is never saved over a file the run read, nor over a folder.
 ln "$work/small/gui97.txt" "$work/out/gui97-link.csv"
 refuse small-onto-its-save "$small" "$small" "${all[@]}"
