@@ -582,6 +582,8 @@ struct TCsvCase {
 const std::string kGameFileRefused = "is one of the game's files, which are only ever read";
 const std::string kNotRegular = "is not a regular file";
 
+// The Windows build runs the cases before the pipe: Wine knows no FIFOs, makes no links
+// of its own and runs as one user.
 std::vector<TCsvCase> CsvCases()
 {
     std::vector<TCsvCase> cases;
