@@ -85,13 +85,13 @@ std::string AbsolutePath(const std::string& path, std::string* whyNot = nullptr)
 // (a relative link from its own folder), except that a last link leading to nothing
 // names the file to create.
 struct TSaveTarget {
-    std::string path;        // the file to write: `path` itself when no link is followed
+    std::string path;          // the file to write: `path` itself when no link is followed
     bool throughLink = false;  // `path` is another file's name, reached through links
-    std::string linkError;   // not empty when the links could not be followed (a loop)
+    std::string linkError;     // not empty when the links could not be followed (a loop)
     bool exists = false;
-    bool regular = false;    // a regular file (not a folder, device or pipe)
+    bool regular = false;      // a regular file (not a folder, device or pipe)
     bool readOnly = false;
-    TFileIdentity identity;  // when it exists
+    TFileIdentity identity;    // when it exists
 };
 
 TSaveTarget InspectSaveTarget(const std::string& path);
