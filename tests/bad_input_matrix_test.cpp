@@ -414,7 +414,9 @@ std::vector<TCase> Cases()
         {"C:x", kDecoys},           {"C:", kDecoys},             {"..", false},       {".", false},
         {"CON", kDecoys},           {"con", kDecoys},            {"nul.txt", kDecoys}, {"COM1", kDecoys},
         {"com9.cam", kDecoys},      {"LPT9.x", kDecoys},         {"lPt1", kDecoys},    {"Aux.CAM", kDecoys},
-        {"PRN", kDecoys}};
+        {"PRN", kDecoys},           {"COM0", kDecoys},           {"lpt0.scn", kDecoys}, {"CON ", kDecoys},
+        {"AUX .CAM", kDecoys},      {"NUL.", kDecoys},           {"CONIN$", kDecoys},  {"conout$.cam", kDecoys},
+        {"COM\xB9", kDecoys},       {"LPT\xB3.CAM", kDecoys}};
     for (const TUnsafe& u : unsafe) {
         add({"the campaign file name \"" + u.name + "\"", {}, CampaignNamed(u.name, u.decoy), {},
              Fails("GAME01.SAV", "the campaign file name \"" + u.name + "\"")});
@@ -425,7 +427,7 @@ std::vector<TCase> Cases()
     std::vector<std::string> plainNames = {"CONSOLE.CAM", "LPT10", "x.CON", "COMA"};
 #ifndef _WIN32
     // Names that Windows itself would not keep as they are.
-    plainNames.insert(plainNames.end(), {"COM0", "..."});
+    plainNames.insert(plainNames.end(), {"..."});
 #endif
     for (const std::string& plain : plainNames)
         add({"the campaign file name \"" + plain + "\", a plain name", {}, CampaignNamed(plain, true), {},
