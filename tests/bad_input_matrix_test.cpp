@@ -167,7 +167,7 @@ std::vector<TCase> Cases()
 
     // Each game file missing, a folder in its place, a pipe in its place, empty.
     const std::map<std::string, TExpected> whenEmpty = {
-        {kEFile, Fails("GAME01.SAV", "the campaign file name \"\" is empty")},
+        {kEFile, Fails("GAME01.SAV", "the e-file is empty")},
         {"equip97.eqp", Fails("equip97.eqp", "too short for its record count")},
         {"equip97.txt", Fails("equip97.txt", "has no line 2")},
         {"gui97.txt", Fails("gui97.txt", "has no line 1")},
@@ -193,12 +193,18 @@ std::vector<TCase> Cases()
          [](TInstallation& i, const TSmallGame&) { i.files.erase("SCENARIO/OPENING.txt"); }, {}, ReportsAsUsual()});
 
     // The e-file cut short at each boundary of its reader: bytes past the end read as
-    // zero, so every cut before the campaign file's name leaves that name empty.
-    const TExpected noCampaignName = Fails("GAME01.SAV", "the campaign file name \"\" is empty");
-    for (const std::size_t size : {std::size_t{306}, std::size_t{702}, std::size_t{11728}, std::size_t{12604},
-                                   std::size_t{23304}, std::size_t{23306}, std::size_t{23310}, std::size_t{23319},
+    // zero, so every cut before the campaign file's name leaves that name empty, and the
+    // cause says that the file is too short.
+    for (const std::size_t size : {std::size_t{1}, std::size_t{306}, std::size_t{702}, std::size_t{11728},
+                                   std::size_t{12604}, std::size_t{23303}})
+        add({"the e-file cut short at " + std::to_string(size), {}, CutTo(kEFile, size), {},
+             Fails("GAME01.SAV", "the e-file holds only " + std::to_string(size) +
+                                     (size == 1 ? " byte" : " bytes") + ", fewer than a saved game's fixed part")});
+    for (const std::size_t size : {std::size_t{23304}, std::size_t{23306}, std::size_t{23310}, std::size_t{23319},
                                    units - 1, units, units + 65, units + 100, state, state + 2})
-        add({"the e-file cut short at " + std::to_string(size), {}, CutTo(kEFile, size), {}, noCampaignName});
+        add({"the e-file cut short at " + std::to_string(size), {}, CutTo(kEFile, size), {},
+             Fails("GAME01.SAV", "the e-file holds only " + std::to_string(size) +
+                                     " bytes and ends before its campaign file name")});
     add({"the e-file cut short inside the campaign file's name", {}, CutTo(kEFile, state + 2 + 6), {},
          Fails("CAMPAI", "cannot be opened")});
     const std::string noScenarioName = "Current scenario: ; VH prestige is 80; All hex prestige is 160";

@@ -209,6 +209,24 @@ TEST(ReportRun, FailuresEmptyTheTextAndNameTheCause)
     }
 }
 
+TEST(ReportRun, AnEFileShorterThanASavedGameFailsSayingSo)
+{
+    // An exported CSV file picked in place of the save: 1502 bytes of report lines.
+    std::string csv;
+    while (csv.size() < 1502)
+        csv += "Tank,Lancer Mk2,10 bars,120 exp.,,,240 pp\r\n";
+    csv.resize(1502);
+    writer::TInstallation installation = OneUnitGame().Install();
+    installation.files["SAVE/GAME01.SAV"] = writer::TFileBytes(csv.begin(), csv.end());
+    writer::TMemoryFileSource files(installation, kGameRoot);
+    auto tables = std::make_unique<TRunTables>();
+    TScriptedWindow window;
+    EXPECT_EQ(RunReport(*tables, files, window), TRunEnd::Failed);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(std::get<2>(window.messages[0]),
+              "/game/SAVE/GAME01.SAV: the e-file holds only 1502 bytes, fewer than a saved game's fixed part");
+}
+
 TEST(ReportRun, EachMissingGameFileFailsNamingIt)
 {
     for (const std::string file : {"equip97.txt", "gui97.txt", "equip97.eqp", "SAVE/GAME01.SAV", "SCENARIO/CAMPAIGN.CAM",
