@@ -337,7 +337,7 @@ TEST(Csv, TurnsSeparatorsIntoCommasAndQuotesOnlyFieldsThatNeedIt)
         {"say \"hi\";x\r\n", "\"say \"\"hi\"\"\",x\r\n"},
         {"\xE4;\r\n", "\xE4,\r\n"},
         {"", ""},
-        {"BV: 9; Part 1, the hills; cap 5\r\n", "BV: 9,\" Part 1, the hills\", cap 5\r\n"},
+        {"BV: 9; Chapter 1, the hills; cap 5\r\n", "BV: 9,\" Chapter 1, the hills\", cap 5\r\n"},
         {"lone\rcr;y\r\n", "lone\rcr,y\r\n"},
         {"a,b\r\nc;d", "\"a,b\"\r\nc,d"},
         {";;\r\n", ",,\r\n"},
