@@ -1,15 +1,18 @@
 // tarvik-report: the report run without a window. The report's bytes go to stdout, the
 // messages to stderr; --csv answers the export's question with Yes and that file.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/process_heap.h"
+#include "cli/stdout_report.h"
 #include "gamefiles/file_source.h"
 #include "run/report_run.h"
 
@@ -28,8 +31,9 @@ constexpr int kExitUsage = 2;
 
 class THeadlessWindow final : public TWindowOps {
 public:
-    THeadlessWindow(std::string efile, TReportOptions options, std::optional<std::string> csvFile)
-        : efile_(std::move(efile)), options_(options), csvFile_(std::move(csvFile))
+    THeadlessWindow(std::string efile, TReportOptions options, std::optional<std::string> csvFile,
+                    TStdoutReport& out)
+        : efile_(std::move(efile)), options_(options), csvFile_(std::move(csvFile)), out_(out)
     {
     }
 
@@ -37,19 +41,13 @@ public:
     TReportOptions ReadOptions() override { return options_; }
     void ShowText(std::string_view) override {}
     // The headless clipboard is stdout: the report's exact bytes, nothing else.
-    void CopyToClipboard(std::string_view text) override
-    {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    }
+    void CopyToClipboard(std::string_view text) override { out_.Write(text); }
     bool AskYesNo(std::string_view) override { return csvFile_.has_value(); }
     std::optional<std::string> ChooseCsvFile() override { return csvFile_; }
     void ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail) override
     {
         if (kind == TMessageKind::Information) {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fputs("\r\n", stdout);
-            std::fflush(stdout);
+            out_.Write(std::string(text) + "\r\n");
             return;
         }
         std::cerr << text << '\n';
@@ -61,19 +59,19 @@ private:
     std::string efile_;
     TReportOptions options_;
     std::optional<std::string> csvFile_;
+    TStdoutReport& out_;
 };
 
-// The open dialog gives full paths; a relative one is taken from the current folder.
-std::string FullPath(const std::string& path)
+// The open dialog gives full paths; a relative one is taken from the current folder. When
+// that folder cannot be read (it was deleted), `ec` says why and the path is kept as given.
+std::string FullPath(const std::string& path, std::error_code& ec)
 {
-    std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), ec);
     return ec ? path : full.string();
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The whole command; main adds the guard that no exception leaves it.
+int ReportCommand(int argc, char** argv)
 {
     PrepareProcessHeap();
 #ifdef _WIN32
@@ -99,18 +97,40 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
 
+    if (efile.empty()) {
+        std::cerr << "tarvik-report: EFILE is empty; it names the saved game\n" << app.help();
+        return kExitUsage;
+    }
+
     std::optional<std::string> csvFile;
     if (app.count("--csv") > 0) {
         if (csv.empty()) {
             std::cerr << "tarvik-report: --csv needs a file name\n" << app.help();
             return kExitUsage;
         }
-        csvFile = FullPath(csv);
+        // A relative name that cannot be made full is kept: its save fails and says why.
+        std::error_code csvError;
+        csvFile = FullPath(csv, csvError);
     }
-    THeadlessWindow window(FullPath(efile), options, csvFile);
+    std::error_code efileError;
+    const std::string efilePath = FullPath(efile, efileError);
+    if (efileError) {
+        // Taken from the root instead, the game's folder would be /../: the run fails.
+        std::cerr << kCheckYourEFile << '\n'
+                  << efile << ": the current folder, which the path is relative to, cannot be read: "
+                  << efileError.message() << '\n';
+        return kExitFailed;
+    }
+    TStdoutReport out;
+    THeadlessWindow window(efilePath, options, csvFile, out);
     TDiskFileSource files;
     auto tables = std::make_unique<TRunTables>();
-    switch (RunReport(*tables, files, window)) {
+    const TRunEnd end = RunReport(*tables, files, window);
+    if (!out.Finish()) {
+        window.ShowMessage(TMessageKind::Error, kReportNotWritten, out.Reason());
+        return kExitFailed;
+    }
+    switch (end) {
     case TRunEnd::Cancelled:
     case TRunEnd::NoCoreUnits:
     case TRunEnd::Reported:
@@ -118,6 +138,31 @@ int main(int argc, char** argv)
     case TRunEnd::Failed:
     case TRunEnd::CsvNotSaved:
         return kExitFailed;
+    }
+    return kExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Before anything is opened: a closed stdout must stay one that fails every write.
+    if (!FillClosedStandardDescriptors()) {
+        std::fputs("tarvik-report: the standard input, output and error cannot be set up\n", stderr);
+        return kExitFailed;
+    }
+    // No exception leaves main: the run catches its own, so only a failure around it
+    // (such as no room for the run's tables) arrives here.
+    try {
+        return ReportCommand(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tarvik-report: not enough memory\n", stderr);
+    } catch (const std::exception& error) {
+        std::fputs("tarvik-report: ", stderr);
+        std::fputs(error.what(), stderr);
+        std::fputs("\n", stderr);
+    } catch (...) {
+        std::fputs("tarvik-report: an unexpected failure\n", stderr);
     }
     return kExitFailed;
 }

@@ -72,12 +72,14 @@ std::string HostPath(const std::string& path)
 }
 
 TChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& scratch)
+                      const std::filesystem::path& scratch, const std::function<void()>& inChild)
 {
     const std::filesystem::path outPath = scratch / "child.out";
     const std::filesystem::path errPath = scratch / "child.err";
     TChildResult result;
 #ifdef _WIN32
+    if (inChild)
+        throw std::logic_error("a child's set-up runs on POSIX systems only");
     std::string line;
     AppendQuoted(line, program);
     for (const std::string& arg : args) {
@@ -120,6 +122,11 @@ TChildResult RunChild(const std::string& program, const std::vector<std::string>
         const int none = ::open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || none < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::dup2(none, 0) < 0)
             ::_exit(126);
+        for (const int fd : {out, err, none})
+            if (fd > 2)
+                ::close(fd);
+        if (inChild)
+            inChild();
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

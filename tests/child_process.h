@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,11 @@ struct TChildResult {
 };
 
 // Starts `program` with `args` (no shell in between), waits for it and returns what it
-// wrote. Its output goes through files in `scratch`, a folder the caller owns.
+// wrote. Its output goes through files in `scratch`, a folder the caller owns. `inChild`
+// (POSIX only) runs in the child just before the program starts, with its stdin, stdout
+// and stderr in place: to close or replace one of them, or to set a limit.
 TChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& scratch);
+                      const std::filesystem::path& scratch, const std::function<void()>& inChild = {});
 
 // The lines of `text`, cut at LF with a CR before it dropped.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -4,8 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "gamefiles/paths.h"
 #include "tests/child_process.h"
@@ -41,9 +46,9 @@ protected:
     }
 
     // tarvik-report with `arguments`, started with no shell in between.
-    TResult Run(const std::vector<std::string>& arguments)
+    TResult Run(const std::vector<std::string>& arguments, const std::function<void()>& inChild = {})
     {
-        const TChildResult child = RunChild(HostPath(TARVIK_REPORT), arguments, folder_);
+        const TChildResult child = RunChild(HostPath(TARVIK_REPORT), arguments, folder_, inChild);
         return {child.exitCode, child.out, child.err};
     }
 
@@ -155,6 +160,45 @@ TEST_F(TarvikReport, RefusesAWrongCommandLineWithItsUsage)
         EXPECT_EQ(result.out, "") << arguments.size();
         EXPECT_NE(result.err.find("EFILE"), std::string::npos) << arguments.size();
     }
+}
+
+TEST_F(TarvikReport, EndsWithNotEnoughMemoryWhenItCannotHaveItsTables)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the address space of a child is limited through setrlimit, which Windows lacks";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized tarvik-report needs far more address space than any limit here leaves";
+#else
+    const fs::path efile = Install(writer::TSmallGame::Make());
+    const std::string report = ReportOf(writer::TSmallGame::Make());
+    // From too little address space to start at all up to enough for the report. Below
+    // some limit the program cannot even be loaded (the C library fails before main).
+    // From the first run that gets going on, every run ends with the report or with exit
+    // 1 and a word on memory; none ever ends by an exception that left main.
+    bool started = false;
+    bool toldOfMemory = false;
+    for (rlim_t limit = 1 << 20; limit <= (rlim_t{32} << 20); limit += 64 << 10) {
+        const TResult result = Run({efile.string()}, [limit] {
+            const rlimit space{limit, limit};
+            ::setrlimit(RLIMIT_AS, &space);
+        });
+        EXPECT_EQ(result.err.find("terminate called"), std::string::npos) << limit << ": " << result.err;
+        const bool reported = result.status == 0 && result.out == report;
+        const bool outOfMemory =
+            result.status == 1 && result.out.empty() && result.err.find("memory") != std::string::npos &&
+            (result.err.starts_with("tarvik-report: ") || result.err.starts_with("Error! Check your e-file!\n"));
+        if (!started && !reported && !outOfMemory)
+            continue;
+        started = true;
+        EXPECT_TRUE(reported || outOfMemory) << "with " << limit << " bytes of address space: exit " << result.status
+                                             << "\n"
+                                             << result.err;
+        if (result.err == "tarvik-report: not enough memory\n")
+            toldOfMemory = true;
+    }
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(toldOfMemory);
+#endif
 }
 
 }  // namespace
