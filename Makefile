@@ -36,8 +36,9 @@ demo: build
 	$(BUILD)/tarvik-report --name --nation --overstr --killed $(DEMO)/SAVE/DEMO01.SAV
 
 # make bench: the stage benchmarks, then the whole process on the largest installation
-# against cat of the files it reads (medians, their ratio, peak memory). The first of
-# BENCH_READS is the e-file.
+# against cat of the files it reads (medians, their ratio, peak memory), then the peak
+# memory of a run whose equip97.txt is 64 MiB of line ends. The first of BENCH_READS is
+# the e-file.
 BENCH_PACKAGES = libbenchmark-dev
 BENCH_RUNS ?= 101
 BENCH_GAME = $(abspath $(BUILD))/bench-game
@@ -55,6 +56,12 @@ bench:
 	$(BUILD)/tarvik-process-bench $(BENCH_RUNS) $(abspath $(BUILD))/bench-report.csv \
 	  $(addprefix $(BENCH_GAME)/,$(BENCH_READS)) -- \
 	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard
+	rm -rf $(BENCH_GAME)-line-ends
+	$(BUILD)/make-bench-game --line-ends $(BENCH_GAME)-line-ends
+	$(BUILD)/tarvik-process-bench --peak $(BENCH_GAME)-line-ends/equip97.txt -- \
+	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard \
+	  $(BENCH_GAME)-line-ends/SAVE/LARGEST.SAV
+	rm -rf $(BENCH_GAME)-line-ends
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
