@@ -31,8 +31,7 @@ constexpr int kExitUsage = 2;
 
 class THeadlessWindow final : public TWindowOps {
 public:
-    THeadlessWindow(std::string efile, TReportOptions options, std::optional<std::string> csvFile,
-                    TStdoutReport& out)
+    THeadlessWindow(std::string efile, TReportOptions options, std::optional<std::string> csvFile, TStdoutReport& out)
         : efile_(std::move(efile)), options_(options), csvFile_(std::move(csvFile)), out_(out)
     {
     }
@@ -75,7 +74,8 @@ int ReportCommand(int argc, char** argv)
 {
     PrepareProcessHeap();
 #ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
+    if (_fileno(stdout) >= 0)  // a process started without stdout has none to set
+        _setmode(_fileno(stdout), _O_BINARY);
 #endif
     CLI::App app{"Writes the report of a saved game (an e-file) to stdout.", "tarvik-report"};
     TReportOptions options;

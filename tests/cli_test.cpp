@@ -2,6 +2,9 @@
 // stdout, stderr, exit status and CSV file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,9 +12,13 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
+#include "cli/stdout_report.h"
 #include "gamefiles/paths.h"
 #include "tests/child_process.h"
 #include "tests/test_support.h"
@@ -160,6 +167,45 @@ TEST_F(TarvikReport, RefusesAWrongCommandLineWithItsUsage)
         EXPECT_EQ(result.out, "") << arguments.size();
         EXPECT_NE(result.err.find("EFILE"), std::string::npos) << arguments.size();
     }
+}
+
+TEST_F(TarvikReport, FillsClosedStandardDescriptorsSoThatNoFileItOpensTakesTheirNumber)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows gives files handles, not the numbers of the standard descriptors";
+#else
+    // In a child, which may close its own descriptors: each case closes some of 0, 1, 2.
+    const std::string file = (folder_ / "opened-later").string();
+    for (const std::vector<int>& closed : std::vector<std::vector<int>>{{1}, {0, 1}, {0, 1, 2}, {2}}) {
+        std::fflush(stdout);  // nothing of this process's own output is left for the child to write
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (const int fd : closed)
+                ::close(fd);
+            if (!FillClosedStandardDescriptors())
+                ::_exit(10);
+            for (const int fd : closed)
+                if ((::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY)
+                    ::_exit(11);
+            // A file opened for writing, as the CSV file's temporary file is, never gets 0-2.
+            if (::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) <= 2)
+                ::_exit(12);
+            if (std::find(closed.begin(), closed.end(), 1) != closed.end()) {
+                TStdoutReport out;
+                out.Write("the report\r\n");
+                if (!out.Failed() || out.Reason() != std::strerror(EBADF) || out.Finish())
+                    ::_exit(13);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "closed: " << closed.size();
+        EXPECT_EQ(Slurp(file), "") << "closed: " << closed.size();
+    }
+#endif
 }
 
 TEST_F(TarvikReport, EndsWithNotEnoughMemoryWhenItCannotHaveItsTables)
