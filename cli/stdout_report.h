@@ -13,7 +13,9 @@ inline constexpr std::string_view kReportNotWritten = "Could not write the repor
 // is closed at start is filled with one that is open for reading only, so that no file
 // the run opens can take its number (a CSV file's temporary file would otherwise receive
 // the report) and every write to a closed stdout fails as it should. Returns false when
-// that cannot be done. Does nothing on Windows.
+// that cannot be done. Does nothing on Windows, whose C library keeps 0, 1 and 2 for the
+// standard streams even when the process was started without them (a write to such a
+// stdout fails).
 bool FillClosedStandardDescriptors();
 
 class TStdoutReport {
