@@ -2,8 +2,8 @@
 // the event loop until the window is closed.
 //
 // Start forms (start_form.h): `tarvik`, `tarvik FILE` (a run on FILE at once, as a drop
-// of it would), `tarvik --help`, `tarvik --version`. The last two print and end before
-// the application object exists, so that they need no display.
+// of it would), `tarvik --help`, `tarvik --version`. The last two, and a wrong command
+// line, print and end before the application object exists: they need no display.
 //
 // One hidden start, used only by `make screenshot`: `tarvik --screenshot EFILE PNG` runs
 // the report of EFILE as a drop of that file would, answers the question with No, saves
@@ -66,24 +66,27 @@ int Screenshot(QApplication& app, TfMain& window, const QString& efile, const QS
 
 int main(int argc, char** argv)
 {
-    // --help and --version before anything of the GUI.
-    QStringList raw;
+    // The whole command line is read before anything of the GUI, so that --help,
+    // --version and a wrong command line need no display. Qt is given none of it.
+    QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        raw << QString::fromLocal8Bit(argv[i]);
-    const TStartForm early = ReadStartForm(raw);
-    if (early.kind == TStartForm::TKind::Help)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TStartForm start = ReadStartForm(arguments);
+    switch (start.kind) {
+    case TStartForm::TKind::Help:
         return Print(HelpText(), stdout);
-    if (early.kind == TStartForm::TKind::Version)
+    case TStartForm::TKind::Version:
         return Print(VersionText(), stdout);
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tarvik"));
-    // What is left once Qt has taken its own options (such as -style).
-    const TStartForm start = ReadStartForm(QApplication::arguments().mid(1));
-    if (start.kind == TStartForm::TKind::Wrong) {
+    case TStartForm::TKind::Wrong:
         Print(UsageText(), stderr);
         return 2;
+    default:
+        break;
     }
+
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarvik"));
     const TPrivateSettings settings;  // before the first window
     QApplication::setWindowIcon(TarvikIcon());
 

@@ -1040,11 +1040,20 @@ private Q_SLOTS:
         QCOMPARE(end.err, QByteArray());
     }
 
-    void aWrongCommandLineShowsTheUsage()
+    void aWrongCommandLineShowsTheUsageWithoutADisplay_data()
     {
-        const TProgramEnd end = RunProgram({"--csv", "x.csv"}, {}, {{"QT_QPA_PLATFORM", "offscreen"}});
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("an option of the command's") << QStringList{"--csv", "x.csv"};
+        QTest::newRow("an option of Qt's") << QStringList{"-style", "fusion"};
+        QTest::newRow("two files") << QStringList{"A.SAV", "B.SAV"};
+    }
+
+    void aWrongCommandLineShowsTheUsageWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        const TProgramEnd end = RunProgram(arguments, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"});
         QCOMPARE(end.status, 2);
-        QVERIFY2(end.err.contains("Usage: tarvik [FILE]\n"), end.err.constData());
+        QCOMPARE(end.err, UsageText().toUtf8());
         QCOMPARE(end.out, QByteArray());
     }
 
