@@ -247,6 +247,7 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     openDialog_->setNameFilters({QStringLiteral("CSV files (*.csv *.CSV)"), QStringLiteral("All files (*)")});
     openDialog_->selectNameFilter(QStringLiteral("All files (*)"));
     new TPlacer(openDialog_, this, TPlacer::TWhere::UpperThird);
+    openDialog_->installEventFilter(this);  // for the boxes it shows
 
     SD = new QFileDialog(this);
     SD->setObjectName(QStringLiteral("SD"));
@@ -256,18 +257,21 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     SD->setNameFilter(QStringLiteral("CSV Excel files (*.CSV *.csv)"));
     SD->setDefaultSuffix(QStringLiteral("CSV"));
     new TPlacer(SD, this, TPlacer::TWhere::UpperThird);
+    SD->installEventFilter(this);  // for the boxes it shows, such as the question to replace a file
 
     resize(Scaled(kClientWidth), Scaled(kClientHeight));
     move(kLeft, kTop);
     PlaceMemo();
 }
 
+// Every message box of the program is wide enough and stands in the middle of the screen.
 // The box lays itself out anew when its texts are set: this comes after them. Its width
 // follows from its row of buttons.
-void TfMain::KeepWide(QMessageBox& box) const
+void TfMain::KeepInPlace(QMessageBox& box)
 {
     if (auto* buttons = box.findChild<QDialogButtonBox*>())
         buttons->setMinimumWidth(Scaled(kMessageBoxWidth));
+    new TPlacer(&box, this, TPlacer::TWhere::Centre);
 }
 
 int TfMain::Scaled(int designed) const
@@ -291,6 +295,11 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
         PlaceMemo();
     if (watched == Memo1->viewport())
         return TakeDrop(event);
+    // A box that a chooser shows is polished, its texts set, just before it first shows.
+    if ((watched == openDialog_ || watched == SD) && event->type() == QEvent::ChildPolished) {
+        if (auto* box = qobject_cast<QMessageBox*>(static_cast<QChildEvent*>(event)->child()))
+            KeepInPlace(*box);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -439,8 +448,7 @@ bool TfMain::AskYesNo(std::string_view question)
     box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);  // Esc and the close box
-    KeepWide(box);
-    new TPlacer(&box, this, TPlacer::TWhere::Centre);
+    KeepInPlace(box);
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }
@@ -465,7 +473,6 @@ void TfMain::ShowMessage(TMessageKind kind, std::string_view text, std::string_v
     box.setEscapeButton(QMessageBox::Ok);
     if (!detail.empty())
         box.setInformativeText(DecodeMessage(detail));
-    KeepWide(box);
-    new TPlacer(&box, this, TPlacer::TWhere::Centre);
+    KeepInPlace(box);
     box.exec();
 }

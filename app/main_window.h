@@ -61,7 +61,7 @@ protected:
 private:
     tarvik::TRunEnd Run();
     int Scaled(int designed) const;
-    void KeepWide(QMessageBox& box) const;
+    void KeepInPlace(QMessageBox& box);
     void PlaceMemo();
     // A drop of one local file starts a run on it once the drop has finished.
     bool TakeDrop(QEvent* event);

@@ -811,6 +811,7 @@ private Q_SLOTS:
         QTest::newRow("No core units") << "information";
         QTest::newRow("an error with its cause") << "error";
         QTest::newRow("the question") << "question";
+        QTest::newRow("the save chooser's question to replace a file") << "replace";
     }
 
     void theMessageBoxesStandCentredAndWideFromTheirFirstShowing()
@@ -821,6 +822,8 @@ private Q_SLOTS:
                 g.efile.units.clear();
         });
         game.Write(box == "error" ? QStringList{"equip97.txt"} : QStringList{});
+        const QString csv = game.Path(QStringLiteral("army.csv"));
+        WriteAll(csv, "old");
         TWindowUnderTest w;
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
@@ -830,7 +833,13 @@ private Q_SLOTS:
             TUser user;
             TSeenBox seen;
             user.Then(Choose(game.EFile()));
-            user.Then(Press(box == "question" ? QMessageBox::No : QMessageBox::Ok, &seen));
+            if (box == "replace") {
+                user.Then(Press(QMessageBox::Yes));
+                user.Then(Choose(csv));
+                user.Then(Press(QMessageBox::Yes, &seen));
+            } else {
+                user.Then(Press(box == "question" ? QMessageBox::No : QMessageBox::Ok, &seen));
+            }
             w.PressButton(user);
             QVERIFY(user.Done());
             QCOMPARE(user.unexpected, QStringList());
