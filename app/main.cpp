@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
     // --version and a wrong command line need no display. Qt is given none of it.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << QFile::decodeName(argv[i]);
     const TStartForm start = ReadStartForm(arguments);
     switch (start.kind) {
     case TStartForm::TKind::Help:
