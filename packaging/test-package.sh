@@ -104,9 +104,20 @@ for program in tarvik-report tarvik; do
     check "the page of $program has nothing that man warns about" no_man_warnings "$page"
     LC_ALL=C.UTF-8 MANWIDTH=200 man -E ascii -l "$page" 2>/dev/null | col -b >"$work/$program.man"
 done
-for option in $("$installed" --help | grep -o -- '--[a-z]*' | sort -u); do
+for option in $("$installed" --help | grep -o -- '--[a-z]\+' | sort -u); do
     check "the page of tarvik-report explains $option" contains "$work/tarvik-report.man" "$option"
 done
+# The window's --help and --version need no display; a tree whose window has none skips.
+if grep -q -- '"--version"' "$source"/app/*.cpp; then
+    window="$root/usr/bin/tarvik"
+    check "the installed tarvik prints its name and version without a display" \
+        equal "$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$window" --version)" "tarvik $version"
+    for option in $(env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$window" --help | grep -o -- '--[a-z]\+' | sort -u); do
+        check "the page of tarvik explains $option" contains "$work/tarvik.man" "$option"
+    done
+else
+    echo "SKIPPED  tarvik --help and --version: this tree's window has neither"
+fi
 for part in "EXIT STATUS" "FILES" "DIAGNOSTICS" "No core units" "Error! Check your e-file!" \
     "Could not save the CSV file." "cannot be opened" "equip97.eqp" "SCENARIO"; do
     check "the page of tarvik-report has \"$part\"" contains "$work/tarvik-report.man" "$part"
