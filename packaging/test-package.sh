@@ -71,6 +71,7 @@ folders_0755() { ! awk '/^d/ && $1 != "drwxr-xr-x"' "$work/contents" | grep .; }
 check "every entry belongs to root" owned_by_root
 check "every folder is 0755" folders_0755
 check "lintian reports no error" lintian --fail-on error "$deb"
+check "apt would install it here (a simulated install)" apt-get install --simulate "$deb"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
