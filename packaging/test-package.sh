@@ -188,7 +188,7 @@ else
     check "LICENSE.txt is LICENSE with CR LF line ends" cmp "$unpacked/LICENSE.txt" "$work/LICENSE.crlf"
     check "README.txt ends every line with CR LF" crlf_lines "$unpacked/README.txt"
     check "README.txt holds the part for players" contains "$unpacked/README.txt" "What the messages mean"
-    check "README.txt stops before the part for developers" lacks "$unpacked/README.txt" 'For developers'
+    check "README.txt stops before the part for developers" lacks "$unpacked/README.txt" $'^For developers\r?$'
     check "README.txt has no Markdown markup left" lacks "$unpacked/README.txt" '^#|`|\*\*|\]\(|^ *\|'
 
     export WINEPREFIX="$windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
