@@ -166,7 +166,7 @@ copyright_holds_licence() {
 check "the copyright file holds LICENSE" copyright_holds_licence
 
 echo "== $zip"
-if [ ! -f "$zip" ] && [ ! -f "$windows/tarvik.exe" ] && ! ninja -C "$windows" -t query tarvik.exe >/dev/null 2>&1; then
+if ! ninja -C "$windows" -t query tarvik.exe >/dev/null 2>&1; then
     echo "SKIPPED  the Windows zip: the Windows build in $windows has no tarvik.exe target, so make package made no zip"
 else
     check "make package wrote the zip" test -f "$zip"

@@ -15,7 +15,7 @@ version=$(sed -n 's/^#define TARVIK_VERSION "\(.*\)"$/\1/p' "$build/generated/ta
 [ -n "$version" ] || { echo "windows-zip: no version in $build/generated/tarvik_version.h" >&2; exit 1; }
 zip="$dist/tarvik-$version-windows-x64.zip"
 
-if [ ! -f "$build/tarvik.exe" ] && ! ninja -C "$build" -t query tarvik.exe >/dev/null 2>&1; then
+if ! ninja -C "$build" -t query tarvik.exe >/dev/null 2>&1; then
     echo "windows-zip: SKIPPED: the Windows build in $build has no tarvik.exe target, so $zip is not made"
     exit 0
 fi
