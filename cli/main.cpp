@@ -15,6 +15,7 @@
 #include "cli/stdout_report.h"
 #include "gamefiles/file_source.h"
 #include "run/report_run.h"
+#include "tarvik_version.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -88,10 +89,20 @@ int ReportCommand(int argc, char** argv)
     app.add_flag("--ezboard", options.ezboard, "class headers are wrapped in [u] and [/u]");
     app.add_option("--csv", csv, "also save the report as a CSV file")->type_name("FILE");
     app.add_option("EFILE", efile, "the saved game, in a folder of the game's installation")->required();
+    app.set_help_flag("-h,--help", "print this help and end");
+    app.set_version_flag("--version", "tarvik-report " TARVIK_VERSION, "print the name and version and end");
+    app.footer(
+        "The game's files are looked up from the folder of EFILE: equip97.eqp, equip97.txt and\n"
+        "gui97.txt in the folder above it, the campaign file and the scenario texts in that\n"
+        "folder's SCENARIO folder. Names that differ only in upper and lower case are found too.\n"
+        "\n"
+        "Exit status: 0 for a report (and for \"No core units\"), 1 when the run failed, the\n"
+        "CSV file could not be saved or the report could not be written to stdout,\n"
+        "2 for a wrong command line.");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
+    } catch (const CLI::Success& helpOrVersion) {
+        return app.exit(helpOrVersion);
     } catch (const CLI::ParseError& error) {
         std::cerr << "tarvik-report: " << error.what() << '\n' << app.help();
         return kExitUsage;

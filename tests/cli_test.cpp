@@ -20,6 +20,7 @@
 
 #include "cli/stdout_report.h"
 #include "gamefiles/paths.h"
+#include "tarvik_version.h"
 #include "tests/child_process.h"
 #include "tests/test_support.h"
 
@@ -245,6 +246,28 @@ TEST_F(TarvikReport, EndsWithNotEnoughMemoryWhenItCannotHaveItsTables)
     EXPECT_TRUE(started);
     EXPECT_TRUE(toldOfMemory);
 #endif
+}
+
+TEST_F(TarvikReport, PrintsItsNameAndVersionAndReadsNothing)
+{
+    const std::vector<std::vector<std::string>> cases = {{"--version"}, {"--version", "missing.sav"}};
+    for (const std::vector<std::string>& arguments : cases) {
+        const TResult result = Run(arguments);
+        EXPECT_EQ(result.status, 0) << arguments.size();
+        EXPECT_EQ(result.out, "tarvik-report " TARVIK_VERSION "\n") << arguments.size();
+        EXPECT_EQ(result.err, "") << arguments.size();
+    }
+}
+
+TEST_F(TarvikReport, HelpListsEveryOptionTheExitStatusAndWhereTheGameFilesAre)
+{
+    const TResult result = Run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    for (const char* part : {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--csv FILE", "--version",
+                             "EFILE", "Exit status: 0", "1 when the run failed", "2 for a wrong command line",
+                             "equip97.eqp, equip97.txt and\ngui97.txt in the folder above it", "SCENARIO folder"})
+        EXPECT_NE(result.out.find(part), std::string::npos) << part;
 }
 
 }  // namespace
