@@ -36,8 +36,9 @@ demo: build
 	$(BUILD)/tarvik-report --name --nation --overstr --killed $(DEMO)/SAVE/DEMO01.SAV
 
 # make bench: the stage benchmarks, then the whole process on the largest installation
-# against cat of the files it reads (medians, their ratio, peak memory). The first of
-# BENCH_READS is the e-file.
+# against cat of the files it reads (medians, their ratio, peak memory), then the peak
+# memory of a run whose equip97.txt is 64 MiB of line ends. The first of BENCH_READS is
+# the e-file.
 BENCH_PACKAGES = libbenchmark-dev
 BENCH_RUNS ?= 101
 BENCH_GAME = $(abspath $(BUILD))/bench-game
@@ -55,9 +56,15 @@ bench:
 	$(BUILD)/tarvik-process-bench $(BENCH_RUNS) $(abspath $(BUILD))/bench-report.csv \
 	  $(addprefix $(BENCH_GAME)/,$(BENCH_READS)) -- \
 	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard
+	rm -rf $(BENCH_GAME)-line-ends
+	$(BUILD)/make-bench-game --line-ends $(BENCH_GAME)-line-ends
+	$(BUILD)/tarvik-process-bench --peak $(BENCH_GAME)-line-ends/equip97.txt -- \
+	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard \
+	  $(BENCH_GAME)-line-ends/SAVE/LARGEST.SAV
+	rm -rf $(BENCH_GAME)-line-ends
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DIST)
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer; any
 # report fails the test that met it.
@@ -128,3 +135,23 @@ screenshot: build deps-screenshot
 	mkdir -p docs
 	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" \
 	  $(BUILD)/tarvik --screenshot $(SHOT_GAME)/SAVE/DEMO01.SAV docs/window.png
+
+# The packages. `make package` writes dist/tarvik_VERSION_amd64.deb (CPack on the install
+# rules of build/, cmake/packaging.cmake) and dist/tarvik-VERSION-windows-x64.zip (from the
+# MinGW-w64 build, packaging/windows-zip.sh); `make test-package` checks both
+# (packaging/test-package.sh). dpkg-dev and file compute the package's dependencies.
+DIST = dist
+PACKAGE_PACKAGES = dpkg-dev file lintian man-db desktop-file-utils appstream zip unzip
+
+.PHONY: deps-package package test-package
+
+deps-package:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGE_PACKAGES)"
+
+package: build windows deps-package
+	rm -f $(DIST)/tarvik_*_amd64.deb $(DIST)/tarvik-*-windows-x64.zip
+	cd $(BUILD) && cpack
+	packaging/windows-zip.sh $(WINDOWS_BUILD) $(DIST)
+
+test-package: package
+	packaging/test-package.sh $(BUILD) $(WINDOWS_BUILD) $(DIST)

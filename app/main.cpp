@@ -1,12 +1,20 @@
 // tarvik: the desktop program. Creates the process's tables, shows the window and runs
 // the event loop until the window is closed.
 //
+// Start forms (start_form.h): `tarvik`, `tarvik FILE` (a run on FILE at once, as a drop
+// of it would), `tarvik --help`, `tarvik --version`. The last two, and a wrong command
+// line, print and end before the application object exists: they need no display.
+//
 // One hidden start, used only by `make screenshot`: `tarvik --screenshot EFILE PNG` runs
 // the report of EFILE as a drop of that file would, answers the question with No, saves
 // a picture of the window to PNG and ends (status 0 when the report was made).
+#include <cstdio>
 #include <memory>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -14,9 +22,20 @@
 #include "gamefiles/file_source.h"
 #include "main_window.h"
 #include "platform/files.h"
+#include "private_settings.h"
 #include "run/run_tables.h"
+#include "start_form.h"
 
 namespace {
+
+// Writes `text` to `stream`; 0 when all of it got there, 1 otherwise.
+int Print(const QString& text, std::FILE* stream)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
+                         static_cast<std::size_t>(bytes.size());
+    return written && std::fflush(stream) == 0 && !std::ferror(stream) ? 0 : 1;
+}
 
 int Screenshot(QApplication& app, TfMain& window, const QString& efile, const QString& png)
 {
@@ -49,18 +68,41 @@ int Screenshot(QApplication& app, TfMain& window, const QString& efile, const QS
 
 int main(int argc, char** argv)
 {
+    // The whole command line is read before anything of the GUI, so that --help,
+    // --version and a wrong command line need no display. Qt is given none of it.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    const TStartForm start = ReadStartForm(arguments);
+    switch (start.kind) {
+    case TStartForm::TKind::Help:
+        return Print(HelpText(), stdout);
+    case TStartForm::TKind::Version:
+        return Print(VersionText(), stdout);
+    case TStartForm::TKind::Wrong:
+        Print(UsageText(), stderr);
+        return 2;
+    default:
+        break;
+    }
+
     tarvik::platform::InstallSaveCleanup();
-    QApplication app(argc, argv);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvik"));
+    const TPrivateSettings settings;  // before the first window
+    QApplication::setWindowIcon(TarvikIcon());
+
     // The text lists and tables of every run live as long as the process.
     auto tables = std::make_unique<tarvik::TRunTables>();
     tarvik::TDiskFileSource files;
     TfMain fMain(*tables, files);
 
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() == 4 && arguments.at(1) == QStringLiteral("--screenshot"))
-        return Screenshot(app, fMain, arguments.at(2), arguments.at(3));
+    if (start.kind == TStartForm::TKind::Screenshot)
+        return Screenshot(app, fMain, start.file, start.png);
 
     fMain.show();
+    if (!start.file.isEmpty())
+        fMain.RunOnFileLater(QFileInfo(start.file).absoluteFilePath());
     return app.exec();
 }

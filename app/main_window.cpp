@@ -2,9 +2,12 @@
 // window operations through which the report run reaches them.
 #include "main_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "tarvik_version.h"
 #include "windows1252.h"
 
 namespace {
@@ -46,9 +50,20 @@ constexpr int kMemoRight = kClientWidth - 483;
 constexpr int kMemoBottom = kClientHeight - 40 - 263;
 constexpr int kDesignedFontPixels = 11;
 
+// The frame that the window manager drew around a top-level widget; none before it has.
+QMargins FrameOf(const QWidget& widget)
+{
+    const QRect frame = widget.frameGeometry();
+    const QRect client = widget.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
 // Keeps a dialog where it belongs whenever it is sized: message boxes in the middle of
 // the window's screen, choosers centred horizontally with their top at a third of the
-// free height.
+// free height, both with the window manager's frame counted. Before its first showing a
+// dialog has no frame yet: it is placed as if it had the main window's, since both come
+// from the same window manager, and placed again once its own frame is known.
 class TPlacer final : public QObject {
 public:
     enum class TWhere { Centre, UpperThird };
@@ -60,25 +75,54 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-            auto* dialog = static_cast<QWidget*>(watched);
-            const QScreen* screen = window_->screen();
-            const QRect free = screen ? screen->availableGeometry() : QRect();
-            if (free.isValid()) {
-                const QSize size = dialog->frameGeometry().size();
-                const int x = free.left() + (free.width() - size.width()) / 2;
-                const int spare = free.height() - size.height();
-                const int y = free.top() + (where_ == TWhere::Centre ? spare / 2 : spare / 3);
-                dialog->move(std::max(x, free.left()), std::max(y, free.top()));
-            }
+        auto* dialog = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+            Place(*dialog);
+            break;
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            // The first of these comes once the window manager has framed the dialog.
+            if (dialog->frameGeometry().size() != placedFor_)
+                Place(*dialog);
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    void Place(QWidget& dialog)
+    {
+        const QScreen* screen = window_->screen();
+        const QRect free = screen ? screen->availableGeometry() : QRect();
+        if (!free.isValid())
+            return;
+        const QMargins own = FrameOf(dialog);
+        const QMargins frame = own.isNull() ? FrameOf(*window_) : own;
+        const QSize size = dialog.size().grownBy(frame);
+        const int x = free.left() + (free.width() - size.width()) / 2;
+        const int spare = free.height() - size.height();
+        const int y = free.top() + (where_ == TWhere::Centre ? spare / 2 : spare / 3);
+        // move() places the frame as far as Qt knows it: a frame that is not there yet is
+        // added to the position.
+        const QPoint to = QPoint(std::max(x, free.left()), std::max(y, free.top())) +
+                          QPoint(frame.left() - own.left(), frame.top() - own.top());
+        placedFor_ = size;
+        if (dialog.pos() != to)
+            dialog.move(to);
+    }
+
     const QWidget* window_;
     TWhere where_;
+    QSize placedFor_;  // the frame's size that the dialog was last placed for
 };
+
+// A message box at least this wide (at 96 dots per inch), so that the window manager
+// has room for a title such as "Information".
+constexpr int kMessageBoxWidth = 240;
 
 // The run's texts other than the report are ASCII or the system's own text (paths and
 // reasons); a byte that is not in the local encoding is read as Windows-1252.
@@ -112,11 +156,21 @@ std::optional<QString> ChooseWith(QFileDialog& dialog, QString& last)
 
 }  // namespace
 
+QIcon TarvikIcon()
+{
+    Q_INIT_RESOURCE(tarvik);  // the icons live in a static library
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tarvik-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* parent)
     : QWidget(parent), tables_(tables), files_(files)
 {
     setObjectName(QStringLiteral("fMain"));
-    setWindowTitle(QStringLiteral("Tarvik v3.5"));
+    setWindowTitle(QStringLiteral("Tarvik v" TARVIK_VERSION_MAJOR_MINOR));
+    setWindowIcon(TarvikIcon());
     setAcceptDrops(true);
 
     // Designed at 96 dots per inch: the font follows the screen's density, the controls
@@ -188,8 +242,12 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     openDialog_->setOption(QFileDialog::DontUseNativeDialog);
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog_->setFileMode(QFileDialog::AnyFile);
+    // It starts on every file: saves have no extension of their own, and a CSV file is
+    // this program's output, not its input.
     openDialog_->setNameFilters({QStringLiteral("CSV files (*.csv *.CSV)"), QStringLiteral("All files (*)")});
+    openDialog_->selectNameFilter(QStringLiteral("All files (*)"));
     new TPlacer(openDialog_, this, TPlacer::TWhere::UpperThird);
+    openDialog_->installEventFilter(this);  // for the boxes it shows
 
     SD = new QFileDialog(this);
     SD->setObjectName(QStringLiteral("SD"));
@@ -199,10 +257,21 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     SD->setNameFilter(QStringLiteral("CSV Excel files (*.CSV *.csv)"));
     SD->setDefaultSuffix(QStringLiteral("CSV"));
     new TPlacer(SD, this, TPlacer::TWhere::UpperThird);
+    SD->installEventFilter(this);  // for the boxes it shows, such as the question to replace a file
 
     resize(Scaled(kClientWidth), Scaled(kClientHeight));
     move(kLeft, kTop);
     PlaceMemo();
+}
+
+// Every message box of the program is wide enough and stands in the middle of the screen.
+// The box lays itself out anew when its texts are set: this comes after them. Its width
+// follows from its row of buttons.
+void TfMain::KeepInPlace(QMessageBox& box)
+{
+    if (auto* buttons = box.findChild<QDialogButtonBox*>())
+        buttons->setMinimumWidth(Scaled(kMessageBoxWidth));
+    new TPlacer(&box, this, TPlacer::TWhere::Centre);
 }
 
 int TfMain::Scaled(int designed) const
@@ -226,10 +295,25 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
         PlaceMemo();
     if (watched == Memo1->viewport())
         return TakeDrop(event);
+    // A box that a chooser shows is polished, its texts set, just before it first shows.
+    if ((watched == openDialog_ || watched == SD) && event->type() == QEvent::ChildPolished) {
+        if (auto* box = qobject_cast<QMessageBox*>(static_cast<QChildEvent*>(event)->child()))
+            KeepInPlace(*box);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 namespace {
+
+// A drag that brings files is the window's to take or refuse, never the text box's: the
+// box would insert their names and might tell the source that they had been moved.
+bool BringsFiles(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
 
 QString DroppedFile(const QMimeData* data)
 {
@@ -238,32 +322,37 @@ QString DroppedFile(const QMimeData* data)
     return data->urls().first().toLocalFile();
 }
 
+// A save is only ever taken as a copy, or as a link where the source offers no copy:
+// a move would tell a file manager to delete the player's save once it is dropped.
+Qt::DropAction TakenAs(Qt::DropActions offered)
+{
+    if (offered.testFlag(Qt::CopyAction))
+        return Qt::CopyAction;
+    if (offered.testFlag(Qt::LinkAction))
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
+
 }  // namespace
 
 bool TfMain::TakeDrop(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (running_ || DroppedFile(drag->mimeData()).isEmpty())
-            return false;
-        drag->acceptProposedAction();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const QString path = DroppedFile(drop->mimeData());
-        if (running_ || path.isEmpty())
-            return false;
-        drop->acceptProposedAction();
-        // The run shows modal boxes: start it once the drop has been delivered.
-        QTimer::singleShot(0, this, [this, path] { RunOnFile(path); });
-        return true;
-    }
-    default:
+    if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
         return false;
+    auto* drop = static_cast<QDropEvent*>(event);  // the base of both drag events
+    if (!BringsFiles(drop->mimeData()))
+        return false;
+    const QString path = DroppedFile(drop->mimeData());
+    const Qt::DropAction action = TakenAs(drop->possibleActions());
+    if (running_ || path.isEmpty() || action == Qt::IgnoreAction) {
+        drop->ignore();
+        return true;
     }
+    drop->setDropAction(action);
+    drop->accept();
+    if (event->type() == QEvent::Drop)
+        RunOnFileLater(path);
+    return true;
 }
 
 void TfMain::dragEnterEvent(QDragEnterEvent* event)
@@ -284,6 +373,11 @@ void TfMain::dropEvent(QDropEvent* event)
 void TfMain::Button1Click()
 {
     Run();
+}
+
+void TfMain::RunOnFileLater(const QString& path)
+{
+    QTimer::singleShot(0, this, [this, path] { RunOnFile(path); });
 }
 
 TRunEnd TfMain::RunOnFile(const QString& path)
@@ -354,7 +448,7 @@ bool TfMain::AskYesNo(std::string_view question)
     box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);  // Esc and the close box
-    new TPlacer(&box, this, TPlacer::TWhere::Centre);
+    KeepInPlace(box);
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }
@@ -379,6 +473,6 @@ void TfMain::ShowMessage(TMessageKind kind, std::string_view text, std::string_v
     box.setEscapeButton(QMessageBox::Ok);
     if (!detail.empty())
         box.setInformativeText(DecodeMessage(detail));
-    new TPlacer(&box, this, TPlacer::TWhere::Centre);
+    KeepInPlace(box);
     box.exec();
 }

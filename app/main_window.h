@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -16,10 +17,14 @@
 #include "run/window_ops.h"
 
 class QCheckBox;
+class QMessageBox;
 class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+
+// The project's icon, in every size it is drawn at.
+QIcon TarvikIcon();
 
 class TfMain final : public QWidget, public tarvik::TWindowOps {
     Q_OBJECT
@@ -30,6 +35,9 @@ public:
 
     // One run on `path`, as if it had been chosen in the open dialog.
     tarvik::TRunEnd RunOnFile(const QString& path);
+    // The same, started from the event loop once the caller has returned (a drop, or a
+    // file given on the command line): the run shows modal boxes.
+    void RunOnFileLater(const QString& path);
 
     // The window operations of the run.
     std::optional<std::string> ChooseEFile() override;
@@ -53,6 +61,7 @@ protected:
 private:
     tarvik::TRunEnd Run();
     int Scaled(int designed) const;
+    void KeepInPlace(QMessageBox& box);
     void PlaceMemo();
     // A drop of one local file starts a run on it once the drop has finished.
     bool TakeDrop(QEvent* event);

@@ -5,11 +5,19 @@
 // Runs `cat EFILE GAMEFILE...` (output to /dev/null) and `REPORT OPTION... --csv CSVFILE EFILE`
 // (stdout to /dev/null) RUNS times each, alternating, after a few warm-up runs; prints
 // the median wall time of each, their ratio and the report's peak resident memory.
+//
+//   process-bench --peak TEXTFILE -- REPORT [OPTION...] EFILE
+//
+// Runs the report a few times on an installation whose text file TEXTFILE is large and
+// prints its peak resident memory beside the size of that file: a text list costs the
+// file's own bytes and little more, however many lines it holds.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -70,9 +78,34 @@ double Median(std::vector<double> values)
 
 }  // namespace
 
+int PeakOfALargeTextFile(const std::string& textFile, const std::vector<std::string>& report)
+{
+    struct stat info {};
+    if (::stat(textFile.c_str(), &info) != 0) {
+        std::perror(textFile.c_str());
+        return 2;
+    }
+    long peakKiB = 0;
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const TTiming timing = RunOnce(report);
+        peakKiB = std::max(peakKiB, timing.maxRssKiB);
+        times.push_back(timing.seconds);
+    }
+    const double fileMiB = static_cast<double>(info.st_size) / (1024.0 * 1024.0);
+    const double peakMiB = static_cast<double>(peakKiB) / 1024.0;
+    std::printf("a text file of %.2f MiB of line ends alone, 5 runs:\n", fileMiB);
+    std::printf("  tarvik-report, every option         median %.3f ms\n", Median(times) * 1e3);
+    std::printf("  peak resident memory of the report  %.2f MiB, %.2f MiB beyond the file (goal: at most 8 MiB, %s)\n",
+                peakMiB, peakMiB - fileMiB, peakMiB - fileMiB <= 8.0 ? "met" : "NOT met");
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 4 && args[0] == "--peak" && args[2] == "--")
+        return PeakOfALargeTextFile(args[1], std::vector<std::string>(args.begin() + 3, args.end()));
     const auto separator = std::find(args.begin(), args.end(), "--");
     if (args.size() < 4 || separator == args.end() || separator - args.begin() < 4 || separator + 1 == args.end()) {
         std::fprintf(stderr, "usage: process-bench RUNS CSVFILE EFILE GAMEFILE... -- REPORT [OPTION...]\n");

@@ -82,8 +82,10 @@ void tarvik::console::WriteErrorLine(std::string_view text)
 
 int wmain(int argc, wchar_t** argv)
 {
-    // The report's bytes go to stdout as they are: no CR put before each LF.
-    _setmode(_fileno(stdout), _O_BINARY);
+    // The report's bytes go to stdout as they are: no CR put before each LF. A process
+    // started without stdout has none to set.
+    if (_fileno(stdout) >= 0)
+        _setmode(_fileno(stdout), _O_BINARY);
     std::vector<std::string> arguments;
     std::vector<char*> pointers;
     try {

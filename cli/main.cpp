@@ -1,8 +1,10 @@
 // tarvik-report: the report run without a window. The report's bytes go to stdout, the
 // messages to stderr; --csv answers the export's question with Yes and that file.
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -10,9 +12,11 @@
 
 #include "cli/console.h"
 #include "cli/process_heap.h"
+#include "cli/stdout_report.h"
 #include "gamefiles/file_source.h"
 #include "platform/files.h"
 #include "run/report_run.h"
+#include "tarvik_version.h"
 
 namespace {
 
@@ -24,8 +28,8 @@ constexpr int kExitUsage = 2;
 
 class THeadlessWindow final : public TWindowOps {
 public:
-    THeadlessWindow(std::string efile, TReportOptions options, std::optional<std::string> csvFile)
-        : efile_(std::move(efile)), options_(options), csvFile_(std::move(csvFile))
+    THeadlessWindow(std::string efile, TReportOptions options, std::optional<std::string> csvFile, TStdoutReport& out)
+        : efile_(std::move(efile)), options_(options), csvFile_(std::move(csvFile)), out_(out)
     {
     }
 
@@ -33,19 +37,13 @@ public:
     TReportOptions ReadOptions() override { return options_; }
     void ShowText(std::string_view) override {}
     // The headless clipboard is stdout: the report's exact bytes, nothing else.
-    void CopyToClipboard(std::string_view text) override
-    {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    }
+    void CopyToClipboard(std::string_view text) override { out_.Write(text); }
     bool AskYesNo(std::string_view) override { return csvFile_.has_value(); }
     std::optional<std::string> ChooseCsvFile() override { return csvFile_; }
     void ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail) override
     {
         if (kind == TMessageKind::Information) {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fputs("\r\n", stdout);
-            std::fflush(stdout);
+            out_.Write(std::string(text) + "\r\n");
             return;
         }
         console::WriteErrorLine(text);
@@ -57,17 +55,18 @@ private:
     std::string efile_;
     TReportOptions options_;
     std::optional<std::string> csvFile_;
+    TStdoutReport& out_;
 };
 
-// The open dialog gives full paths; a relative one is taken from the current folder.
-std::string FullPath(const std::string& path)
+// The open dialog gives full paths; a relative one is taken from the current folder. When
+// that folder cannot be read (it was deleted), `whyNot` says why and the path is kept as given.
+std::string FullPath(const std::string& path, std::string& whyNot)
 {
-    return platform::AbsolutePath(path);
+    return platform::AbsolutePath(path, &whyNot);
 }
 
-}  // namespace
-
-int ReportMain(int argc, char** argv)
+// The whole command; ReportMain adds the guard that no exception leaves it.
+int ReportCommand(int argc, char** argv)
 {
     PrepareProcessHeap();
     platform::InstallSaveCleanup();
@@ -82,12 +81,27 @@ int ReportMain(int argc, char** argv)
     app.add_flag("--ezboard", options.ezboard, "class headers are wrapped in [u] and [/u]");
     app.add_option("--csv", csv, "also save the report as a CSV file")->type_name("FILE");
     app.add_option("EFILE", efile, "the saved game, in a folder of the game's installation")->required();
+    app.set_help_flag("-h,--help", "print this help and end");
+    app.set_version_flag("--version", "tarvik-report " TARVIK_VERSION, "print the name and version and end");
+    app.footer(
+        "The game's files are looked up from the folder of EFILE: equip97.eqp, equip97.txt and\n"
+        "gui97.txt in the folder above it, the campaign file and the scenario texts in that\n"
+        "folder's SCENARIO folder. Names that differ only in upper and lower case are found too.\n"
+        "\n"
+        "Exit status: 0 for a report (and for \"No core units\"), 1 when the run failed, the\n"
+        "CSV file could not be saved or the report could not be written to stdout,\n"
+        "2 for a wrong command line.");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
+    } catch (const CLI::Success& helpOrVersion) {
+        return app.exit(helpOrVersion);
     } catch (const CLI::ParseError& error) {
         std::cerr << "tarvik-report: " << error.what() << '\n' << app.help();
+        return kExitUsage;
+    }
+
+    if (efile.empty()) {
+        std::cerr << "tarvik-report: EFILE is empty; it names the saved game\n" << app.help();
         return kExitUsage;
     }
 
@@ -97,12 +111,29 @@ int ReportMain(int argc, char** argv)
             std::cerr << "tarvik-report: --csv needs a file name\n" << app.help();
             return kExitUsage;
         }
-        csvFile = FullPath(csv);
+        // A relative name that cannot be made full is kept: its save fails and says why.
+        std::string csvWhyNot;
+        csvFile = FullPath(csv, csvWhyNot);
     }
-    THeadlessWindow window(FullPath(efile), options, csvFile);
+    std::string efileWhyNot;
+    const std::string efilePath = FullPath(efile, efileWhyNot);
+    if (!efileWhyNot.empty()) {
+        // Taken from the root instead, the game's folder would be /../: the run fails.
+        std::cerr << kCheckYourEFile << '\n'
+                  << efile << ": the current folder, which the path is relative to, cannot be read: "
+                  << efileWhyNot << '\n';
+        return kExitFailed;
+    }
+    TStdoutReport out;
+    THeadlessWindow window(efilePath, options, csvFile, out);
     TDiskFileSource files;
     auto tables = std::make_unique<TRunTables>();
-    switch (RunReport(*tables, files, window)) {
+    const TRunEnd end = RunReport(*tables, files, window);
+    if (!out.Finish()) {
+        window.ShowMessage(TMessageKind::Error, kReportNotWritten, out.Reason());
+        return kExitFailed;
+    }
+    switch (end) {
     case TRunEnd::Cancelled:
     case TRunEnd::NoCoreUnits:
     case TRunEnd::Reported:
@@ -110,6 +141,31 @@ int ReportMain(int argc, char** argv)
     case TRunEnd::Failed:
     case TRunEnd::CsvNotSaved:
         return kExitFailed;
+    }
+    return kExitFailed;
+}
+
+}  // namespace
+
+int ReportMain(int argc, char** argv)
+{
+    // Before anything is opened: a closed stdout must stay one that fails every write.
+    if (!FillClosedStandardDescriptors()) {
+        std::fputs("tarvik-report: the standard input, output and error cannot be set up\n", stderr);
+        return kExitFailed;
+    }
+    // No exception leaves main: the run catches its own, so only a failure around it
+    // (such as no room for the run's tables) arrives here.
+    try {
+        return ReportCommand(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tarvik-report: not enough memory\n", stderr);
+    } catch (const std::exception& error) {
+        std::fputs("tarvik-report: ", stderr);
+        std::fputs(error.what(), stderr);
+        std::fputs("\n", stderr);
+    } catch (...) {
+        std::fputs("tarvik-report: an unexpected failure\n", stderr);
     }
     return kExitFailed;
 }

@@ -68,6 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (long long t = -1; t <= efile_layout::kLastTurn + 2; ++t)
         efile.TurnPrestige(t);
     FUZZ_CHECK(efile.CampaignFile().size() <= campaign_state::campaignFile.size);
+    // A file that ends before its campaign file name is refused; the name would be empty.
+    bool endedBeforeName = false;
+    try {
+        FailIfEndedBeforeCampaignFileName(efile);
+    } catch (const TRunError&) {
+        endedBeforeName = true;
+    }
+    FUZZ_CHECK(endedBeforeName == (efile.bytesRead <= efile.campaignStateOffset + campaign_state::campaignFile.offset));
+    FUZZ_CHECK(!endedBeforeName || efile.CampaignFile().empty());
     if (efile.Scenario() < campaign_state::kScenarioCount)
         FUZZ_CHECK(efile.ScenarioName(efile.Scenario()).size() <= campaign_state::kScenarioNameSize);
     for (std::uint32_t flag = 0; flag <= 0xFFFF; flag += 1 + flag / 8)

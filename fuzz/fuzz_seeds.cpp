@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_input.h"
 #include "tests/writer/demo_game.h"
 #include "tests/writer/game_writer.h"
+#include "tests/writer/largest_game.h"
 
 namespace tarvik::fuzz {
 
@@ -19,6 +20,7 @@ struct TGame {
     std::string name;
     TInstallation installation;
     std::string efileName;
+    std::size_t trailingBytes = 16;  // the zero bytes that the writer leaves after the campaign state
 };
 
 std::vector<TGame> Games()
@@ -89,9 +91,14 @@ std::vector<TGame> Games()
         crowded.efile.units.push_back(unit);
     }
     crowded.efile.trailingBytes = 10000;
-    add("crowded", crowded);
+    games.push_back({"crowded", crowded.Install(), "SAVE/GAME01.SAV", crowded.efile.trailingBytes});
 
     games.push_back({"demo", DemoGame(), "SAVE/DEMO01.SAV"});
+
+    // Every file at the largest size the game allows (equip97.eqp of 10001 records is
+    // 730075 bytes), so that the fuzzers start from inputs that long.
+    const TLargestGame largest = TLargestGame::Make();
+    games.push_back({"largest", largest.Install(), TLargestGame::kEFile, largest.efile.trailingBytes});
     return games;
 }
 
@@ -114,8 +121,7 @@ std::vector<TSeed> FuzzSeeds()
 
         // The campaign state: the e-file's last 10649 bytes before the zero bytes that
         // the writer leaves after it.
-        const std::size_t trailing = game.name == "crowded" ? 10000 : 16;
-        std::vector<std::string> campaign = {efile.substr(efile.size() - trailing - 10649, 10649)};
+        std::vector<std::string> campaign = {efile.substr(efile.size() - game.trailingBytes - 10649, 10649)};
         for (const auto& [path, bytes] : files.files) {
             if (path.compare(0, 9, "SCENARIO/") != 0)
                 continue;

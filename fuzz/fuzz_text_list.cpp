@@ -1,5 +1,6 @@
 // TTextList::Parse on any bytes, compared with a plain reading of the line rule, and
 // Load through the file layer giving the same lines.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,20 +58,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = fuzz::AsView(data, size);
     const std::vector<std::string> expected = ExpectedLines(text);
 
+    // Only the first lines are kept; every line is counted.
+    const std::size_t kept = std::min(expected.size(), TTextList::kKeptLines);
+
     parsed.Parse(TBytes(data, size));
     FUZZ_CHECK(parsed.Count() == expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
+    FUZZ_CHECK(parsed.KeptCount() == kept);
+    for (std::size_t i = 0; i < kept; ++i)
         FUZZ_CHECK(parsed.Line(i) == expected[i]);
     FUZZ_CHECK(LineOrFailFails(parsed, -1));
-    FUZZ_CHECK(LineOrFailFails(parsed, static_cast<long long>(expected.size())));
-    if (!expected.empty())
-        FUZZ_CHECK(parsed.LineOrFail(static_cast<long long>(expected.size()) - 1, "the last line") == expected.back());
+    FUZZ_CHECK(LineOrFailFails(parsed, static_cast<long long>(kept)));
+    if (kept > 0)
+        FUZZ_CHECK(parsed.LineOrFail(static_cast<long long>(kept) - 1, "the last kept line") == expected[kept - 1]);
 
     writer::TMemoryFileSource files;
     files.Put("/game/equip97.txt", fuzz::ToBytes(text));
     loaded.Load(files, "/game/equip97.txt");
     FUZZ_CHECK(loaded.Count() == expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
+    FUZZ_CHECK(loaded.KeptCount() == kept);
+    for (std::size_t i = 0; i < kept; ++i)
         FUZZ_CHECK(loaded.Line(i) == expected[i]);
     return 0;
 }

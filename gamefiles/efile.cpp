@@ -135,6 +135,21 @@ void ParseEFileImage(TEFileImage& efile)
     efile.campaignStateOffset = cursor.Position();
 }
 
+void FailIfEndedBeforeCampaignFileName(const TEFileImage& efile)
+{
+    const std::size_t nameAt = efile.campaignStateOffset + campaign_state::campaignFile.offset;
+    if (efile.bytesRead > nameAt)
+        return;
+    // A file picked by mistake (such as an exported CSV file) is most often this short.
+    if (efile.bytesRead == 0)
+        throw TRunError(efile.path, "", "the e-file is empty");
+    const std::string holds = "the e-file holds only " + std::to_string(efile.bytesRead) +
+                              (efile.bytesRead == 1 ? " byte" : " bytes");
+    if (efile.bytesRead < L::kVariablePart)
+        throw TRunError(efile.path, "", holds + ", fewer than a saved game's fixed part");
+    throw TRunError(efile.path, AtOffset(nameAt), holds + " and ends before its campaign file name");
+}
+
 void ReadEFile(TEFileImage& efile, TFileSource& files, const std::string& path)
 {
     efile.Clear();

@@ -152,6 +152,12 @@ struct TEFileImage {
 // Reads the e-file at `path` into `efile`.
 void ReadEFile(TEFileImage& efile, TFileSource& files, const std::string& path);
 
+// Throws a TRunError that says so when the e-file ends before its campaign file name
+// (shorter than a saved game's fixed part, or cut short after it): bytes past the end
+// read as zero, so the name is then empty and the run cannot go on. Called where that
+// name is first needed, so that such a file fails where it always did, with its cause.
+void FailIfEndedBeforeCampaignFileName(const TEFileImage& efile);
+
 // Parses the e-file image already held in efile.image (efile.bytesRead of it from the
 // file, zero after); `efile.path` names it in errors.
 void ParseEFileImage(TEFileImage& efile);

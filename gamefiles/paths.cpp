@@ -1,7 +1,6 @@
 #include "gamefiles/paths.h"
 
 #include <array>
-#include <cctype>
 
 #include "gamefiles/file_source.h"
 
@@ -49,13 +48,18 @@ std::string WhyNotPlainFileName(std::string_view name)
     if (name == "." || name == "..")
         return "names a folder";
 
-    // Windows opens a device for these names, also with an extension after them.
-    const std::string_view base = name.substr(0, name.find('.'));
-    static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
-    for (std::string_view device : kPlain)
+    // Windows opens a device for these names, also with an extension after them, and it
+    // drops the spaces before that dot (or at the end) first: "CON ", "AUX .CAM", "NUL.".
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.remove_suffix(1);
+    static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (std::string_view device : kDevices)
         if (EqualIgnoringAsciiCase(base, device))
             return "is the name of a device";
-    if (base.size() == 4 && std::isdigit(static_cast<unsigned char>(base[3])) && base[3] != '0' &&
+    // COM0-COM9 and LPT0-LPT9, and with the Windows-1252 superscripts 1, 2 and 3.
+    const auto isPortNumber = [](unsigned char c) { return (c >= '0' && c <= '9') || c == 0xB9 || c == 0xB2 || c == 0xB3; };
+    if (base.size() == 4 && isPortNumber(static_cast<unsigned char>(base[3])) &&
         (EqualIgnoringAsciiCase(base.substr(0, 3), "COM") || EqualIgnoringAsciiCase(base.substr(0, 3), "LPT")))
         return "is the name of a device";
     return {};

@@ -28,8 +28,9 @@ char FolderSeparator(TPathStyle style = kHostPathStyle);
 std::string GameFolderOf(std::string_view efilePath, TPathStyle style = kHostPathStyle);
 
 // A plain file name: not empty, no "/", "\" or ":", not "." or "..", and not a name
-// that Windows keeps for a device (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in any
-// case, alone or followed by a dot and more). Returns the reason when it is not.
+// that Windows keeps for a device (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-COM9,
+// LPT0-LPT9 and COM or LPT with a superscript 1, 2 or 3, in any case, alone or followed
+// by spaces, a dot and more). Returns the reason when it is not.
 std::string WhyNotPlainFileName(std::string_view name);
 
 }  // namespace tarvik

@@ -15,6 +15,7 @@ namespace tarvik {
 void TTextList::Clear()
 {
     lines_.clear();
+    count_ = 0;
     bytes_.clear();
     path_.clear();
 }
@@ -22,6 +23,7 @@ void TTextList::Clear()
 void TTextList::Load(TFileSource& files, const std::string& path)
 {
     lines_.clear();
+    count_ = 0;
     path_ = path;
     files.ReadAll(path, bytes_, kMaxFileBytes);
     ParseOwnBytes();
@@ -63,6 +65,7 @@ std::uint64_t LineEndMask(const std::uint8_t* bytes, std::size_t base, std::size
 void TTextList::ParseOwnBytes()
 {
     lines_.clear();
+    count_ = 0;
     const std::uint8_t* const bytes = bytes_.data();
     // The text ends at its first NUL byte.
     const void* nul = bytes_.empty() ? nullptr : std::memchr(bytes, 0, bytes_.size());
@@ -87,7 +90,10 @@ void TTextList::ParseOwnBytes()
     while (at < size) {
         const std::size_t start = at;
         at = nextEnd(at);
-        lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at - start)});
+        // A text of line ends alone would otherwise cost 8 bytes of spans per byte.
+        if (count_ < kKeptLines)
+            lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at - start)});
+        ++count_;
         if (at < size && bytes[at] == '\r')
             ++at;
         if (at < size && bytes[at] == '\n')
@@ -97,9 +103,13 @@ void TTextList::ParseOwnBytes()
 
 void TTextList::FailNoLine(long long i, std::string_view purpose) const
 {
+    if (i >= 0 && static_cast<unsigned long long>(i) < count_)
+        throw TRunError(path_, "",
+                        "line " + std::to_string(i) + " for " + std::string(purpose) + " lies past the first " +
+                            std::to_string(kKeptLines) + " lines, the only ones looked up");
     throw TRunError(path_, "",
                     "has no line " + std::to_string(i) + " for " + std::string(purpose) + " (it has " +
-                        std::to_string(lines_.size()) + " lines, numbered from 0)");
+                        std::to_string(count_) + " lines, numbered from 0)");
 }
 
 std::string_view TTextList::LineOrFail(long long i, std::string_view purpose) const

@@ -1,5 +1,6 @@
 // A text list: the lines of a text file (equip97.txt, gui97.txt, a scenario's text),
-// numbered from 0, each a view into the one buffer that holds the file.
+// numbered from 0, each a view into the one buffer that holds the file. Only the first
+// 65536 lines can be looked up (the game's ids are 16-bit); the rest are only counted.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,8 @@ class TTextList {
 public:
     // Text files larger than this are refused rather than read into memory.
     static constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
+    // Lines kept for lookups: 0 to 65535, every index a u16 field can hold.
+    static constexpr std::size_t kKeptLines = 65536;
 
     // Replaces the list's lines with those of the file at `path`.
     void Load(TFileSource& files, const std::string& path);
@@ -28,9 +31,12 @@ public:
 
     void Clear();
 
-    std::size_t Count() const { return lines_.size(); }
+    // Every line of the text, also those past the kept ones.
+    std::size_t Count() const { return count_; }
+    // The lines that can be looked up: the first kKeptLines of them.
+    std::size_t KeptCount() const { return lines_.size(); }
 
-    // Line i; the caller has checked i < Count().
+    // Line i; the caller has checked i < KeptCount().
     std::string_view Line(std::size_t i) const
     {
         return {reinterpret_cast<const char*>(bytes_.data()) + lines_[i].start, lines_[i].length};
@@ -46,7 +52,7 @@ public:
     std::string_view LineOrFailWith(long long i, TPurpose&& purpose) const
     {
         if (i < 0 || static_cast<unsigned long long>(i) >= lines_.size())
-            FailNoLine(i, purpose());
+            FailNoLine(i, purpose());  // also tells a line that exists but is not kept
         return Line(static_cast<std::size_t>(i));
     }
 
@@ -62,6 +68,7 @@ private:
     };
     std::vector<std::uint8_t> bytes_;
     std::vector<TLineSpan> lines_;
+    std::size_t count_ = 0;
     std::string path_;
 };
 

@@ -78,7 +78,7 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 
 // `path` made absolute from the current folder, with nothing else changed on Linux (on
 // Windows, as GetFullPathNameW makes it). When the current folder cannot be read, the
-// path as it is, and the reason in `whyNot` when given.
+// path as it is, and the system's reason in `whyNot` when given.
 std::string AbsolutePath(const std::string& path, std::string* whyNot = nullptr);
 
 // What a save target is: `path` with its links followed as realpath follows them

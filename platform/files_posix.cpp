@@ -166,7 +166,7 @@ std::string AbsolutePath(const std::string& path, std::string* whyNot)
     while (::getcwd(folder.data(), folder.size()) == nullptr) {
         if (errno != ERANGE) {
             if (whyNot != nullptr)
-                *whyNot = "the current folder cannot be read: " + SystemReason();
+                *whyNot = SystemReason();
             return path;
         }
         folder.resize(folder.size() * 2);

@@ -11,8 +11,8 @@ constexpr std::array<std::uint8_t, kClassOrderSize> kClassOrder = {
 
 constexpr std::array<std::string_view, kClassNameCount> kClassNames = {
     "none",          "Tank",          "Antitank",          "Artillery",        "Recon",
-    "Air Defense",   "Infantry",      "Fighter",           "Tactical Bomber",  "Panzer General II",
-    "Fortification", "Ground Transport", "Panzer General II", "Air Transport", "Submarine",
+    "Air Defense",   "Infantry",      "Fighter",           "Tactical Bomber",  "Class 5",
+    "Fortification", "Ground Transport", "Class 12", "Air Transport", "Submarine",
     "Destroyer",     "Battleship",    "Carrier",           "Naval Transport",  "Battle Cruiser",
     "Cruiser",       "Light Cruiser"};
 

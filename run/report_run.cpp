@@ -29,6 +29,7 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
     LoadEquipmentDatabase(tables.equipment, files, gameFolder);
     ReadEFile(tables.efile, files, efilePath);
     const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
+    FailIfEndedBeforeCampaignFileName(tables.efile);
     ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
     OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
     const std::int32_t armyValue = AddRosterLines(tables.report, options, tables.efile, tables.equipment, tables.line);

@@ -13,10 +13,14 @@
 #include <iterator>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -34,7 +38,7 @@ using namespace tarvik::writer;
 using tarvik::testing::HostPath;
 using tarvik::testing::RunChild;
 using tarvik::testing::SplitLines;
-using tarvik::testing::TChildUser;
+using tarvik::testing::TChildResult;
 
 const std::string kEFile = "SAVE/GAME01.SAV";
 const std::vector<std::string> kAllColumns = {"--name", "--nation", "--overstr", "--killed"};
@@ -172,7 +176,7 @@ std::vector<TCase> Cases()
 
     // Each game file missing, a folder in its place, a pipe in its place, empty.
     const std::map<std::string, TExpected> whenEmpty = {
-        {kEFile, Fails("GAME01.SAV", "the campaign file name \"\" is empty")},
+        {kEFile, Fails("GAME01.SAV", "the e-file is empty")},
         {"equip97.eqp", Fails("equip97.eqp", "too short for its record count")},
         {"equip97.txt", Fails("equip97.txt", "has no line 2")},
         {"gui97.txt", Fails("gui97.txt", "has no line 1")},
@@ -198,12 +202,18 @@ std::vector<TCase> Cases()
          [](TInstallation& i, const TSmallGame&) { i.files.erase("SCENARIO/OPENING.txt"); }, {}, ReportsAsUsual()});
 
     // The e-file cut short at each boundary of its reader: bytes past the end read as
-    // zero, so every cut before the campaign file's name leaves that name empty.
-    const TExpected noCampaignName = Fails("GAME01.SAV", "the campaign file name \"\" is empty");
-    for (const std::size_t size : {std::size_t{306}, std::size_t{702}, std::size_t{11728}, std::size_t{12604},
-                                   std::size_t{23304}, std::size_t{23306}, std::size_t{23310}, std::size_t{23319},
+    // zero, so every cut before the campaign file's name leaves that name empty, and the
+    // cause says that the file is too short.
+    for (const std::size_t size : {std::size_t{1}, std::size_t{306}, std::size_t{702}, std::size_t{11728},
+                                   std::size_t{12604}, std::size_t{23303}})
+        add({"the e-file cut short at " + std::to_string(size), {}, CutTo(kEFile, size), {},
+             Fails("GAME01.SAV", "the e-file holds only " + std::to_string(size) +
+                                     (size == 1 ? " byte" : " bytes") + ", fewer than a saved game's fixed part")});
+    for (const std::size_t size : {std::size_t{23304}, std::size_t{23306}, std::size_t{23310}, std::size_t{23319},
                                    units - 1, units, units + 65, units + 100, state, state + 2})
-        add({"the e-file cut short at " + std::to_string(size), {}, CutTo(kEFile, size), {}, noCampaignName});
+        add({"the e-file cut short at " + std::to_string(size), {}, CutTo(kEFile, size), {},
+             Fails("GAME01.SAV", "the e-file holds only " + std::to_string(size) +
+                                     " bytes and ends before its campaign file name")});
     add({"the e-file cut short inside the campaign file's name", {}, CutTo(kEFile, state + 2 + 6), {},
          Fails("CAMPAI", "cannot be opened")});
     const std::string noScenarioName = "Current scenario: ; VH prestige is 80; All hex prestige is 160";
@@ -419,7 +429,9 @@ std::vector<TCase> Cases()
         {"C:x", kDecoys},           {"C:", kDecoys},             {"..", false},       {".", false},
         {"CON", kDecoys},           {"con", kDecoys},            {"nul.txt", kDecoys}, {"COM1", kDecoys},
         {"com9.cam", kDecoys},      {"LPT9.x", kDecoys},         {"lPt1", kDecoys},    {"Aux.CAM", kDecoys},
-        {"PRN", kDecoys}};
+        {"PRN", kDecoys},           {"COM0", kDecoys},           {"lpt0.scn", kDecoys}, {"CON ", kDecoys},
+        {"AUX .CAM", kDecoys},      {"NUL.", kDecoys},           {"CONIN$", kDecoys},  {"conout$.cam", kDecoys},
+        {"COM\xB9", kDecoys},       {"LPT\xB3.CAM", kDecoys}};
     for (const TUnsafe& u : unsafe) {
         add({"the campaign file name \"" + u.name + "\"", {}, CampaignNamed(u.name, u.decoy), {},
              Fails("GAME01.SAV", "the campaign file name \"" + u.name + "\"")});
@@ -430,7 +442,7 @@ std::vector<TCase> Cases()
     std::vector<std::string> plainNames = {"CONSOLE.CAM", "LPT10", "x.CON", "COMA"};
 #ifndef _WIN32
     // Names that Windows itself would not keep as they are.
-    plainNames.insert(plainNames.end(), {"COM0", "..."});
+    plainNames.insert(plainNames.end(), {"..."});
 #endif
     for (const std::string& plain : plainNames)
         add({"the campaign file name \"" + plain + "\", a plain name", {}, CampaignNamed(plain, true), {},
@@ -568,6 +580,170 @@ TEST(BadInputMatrix, EachBrokenGameFileEndsInItsDecidedResultAndNoGameFileIsTouc
     }
 }
 
+// The command line and the standard descriptors: an empty e-file argument, a current
+// folder that was deleted, and a stdout that cannot take the report. The CSV file, when
+// asked for, is still saved whole wherever the report is not written.
+struct TCommandCase {
+    std::string what;
+    std::vector<std::string> args;  // "EFILE", "CSV": the e-file's and the CSV file's full paths
+    std::function<void(TSmallGame&)> changeGame;
+    std::function<void(const fs::path& output)> inChild;  // in the child, before the program starts
+    int exitCode;
+    std::vector<std::string> errLines;  // how stderr's lines begin, all of them
+    bool csvSaved = false;
+    bool moreErrLines = false;  // the usage text follows
+};
+
+#ifndef _WIN32
+// stdout a pipe whose reading end is closed; with SIGPIPE ignored a write fails with EPIPE.
+void StdoutToAPipeNobodyReads(bool ignoreSigpipe)
+{
+    int ends[2];
+    if (::pipe(ends) != 0 || ::dup2(ends[1], 1) != 1)
+        ::_exit(125);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    if (ignoreSigpipe)
+        ::signal(SIGPIPE, SIG_IGN);
+}
+
+// stdout a file in the scratch folder that is already at the size limit of the process:
+// a write to it fails with EFBIG (SIGXFSZ ignored), while a small CSV file still fits.
+void StdoutAtTheFileSizeLimit(const fs::path& output)
+{
+    constexpr rlim_t kLimit = 64 * 1024;
+    const std::string path = (output / "stdout-at-limit").string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string filler(kLimit, 'x');
+    if (fd < 0 || ::write(fd, filler.data(), filler.size()) != static_cast<ssize_t>(filler.size()) ||
+        ::dup2(fd, 1) != 1)
+        ::_exit(125);
+    ::close(fd);
+    const rlimit limit{kLimit, kLimit};
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        ::_exit(125);
+}
+#endif
+
+std::vector<TCommandCase> CommandCases()
+{
+    std::vector<TCommandCase> cases = {
+        {"an empty e-file argument", {""}, {}, {}, 2, {"tarvik-report: EFILE is empty"}, false, true},
+        {"an empty e-file argument with a CSV file", {"--csv", "CSV", ""}, {}, {}, 2,
+         {"tarvik-report: EFILE is empty"}, false, true},
+    };
+#ifndef _WIN32
+    const std::vector<std::string> notWritten = {"Could not write the report.", "Bad file descriptor"};
+    const std::vector<TCommandCase> posix = {
+        {"a relative e-file while the current folder is deleted",
+         {"--csv", "CSV", "SAVE/GAME01.SAV"},
+         {},
+         [](const fs::path& output) {
+             const std::string gone = (output / "gone").string();
+             if (::mkdir(gone.c_str(), 0755) != 0 || ::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0)
+                 ::_exit(125);
+         },
+         1,
+         {"Error! Check your e-file!",
+          "SAVE/GAME01.SAV: the current folder, which the path is relative to, cannot be read: No such file or "
+          "directory"}},
+        {"stdout a pipe that nobody reads, SIGPIPE ignored", {"--csv", "CSV", "EFILE"}, {},
+         [](const fs::path&) { StdoutToAPipeNobodyReads(true); }, 1, {"Could not write the report.", "Broken pipe"},
+         true},
+        {"stdout a pipe that nobody reads: SIGPIPE ends the command as any filter", {"EFILE"}, {},
+         [](const fs::path&) { StdoutToAPipeNobodyReads(false); }, 128 + SIGPIPE, {}},
+        {"stdout a file at the size limit", {"--csv", "CSV", "EFILE"}, {}, StdoutAtTheFileSizeLimit, 1,
+         {"Could not write the report.", "File too large"}, true},
+        {"stdout closed at start", {"--csv", "CSV", "EFILE"}, {}, [](const fs::path&) { ::close(1); }, 1, notWritten,
+         true},
+        {"stdout closed at start, no CSV file asked for", {"EFILE"}, {}, [](const fs::path&) { ::close(1); }, 1,
+         notWritten},
+        {"stdout closed at start and no core units",
+         {"EFILE"},
+         [](TSmallGame& g) {
+             for (TUnitRecord& unit : g.efile.units)
+                 unit.hideMark = 1;
+         },
+         [](const fs::path&) { ::close(1); }, 1, notWritten},
+        // Nothing was to be written: the run's own failure is all there is to say.
+        {"stdout closed at start and a run that fails",
+         {"--csv", "CSV", "EFILE"},
+         [](TSmallGame& g) { g.equipNames.resize(1); },
+         [](const fs::path&) { ::close(1); }, 1, {"Error! Check your e-file!", ""}},
+        // stderr is gone too; the CSV file must still hold the CSV text alone.
+        {"stdin, stdout and stderr closed at start", {"--csv", "CSV", "EFILE"}, {},
+         [](const fs::path&) {
+             for (int fd = 0; fd <= 2; ++fd)
+                 ::close(fd);
+         },
+         1, {}, true},
+    };
+    cases.insert(cases.end(), posix.begin(), posix.end());
+#endif
+    return cases;
+}
+
+TEST(BadInputMatrix, ACommandLineOrStdoutThatCannotServeEndsInItsDecidedResult)
+{
+    const std::string program = HostPath(TARVIK_REPORT_PATH);
+    const TScratchFolder scratch;
+    int index = 0;
+    for (const TCommandCase& c : CommandCases()) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = scratch.Path() / ("command" + std::to_string(index++));
+        const fs::path output = root / "output";
+        const fs::path game = root / "game";
+        const fs::path csv = output / "report.csv";
+        fs::create_directories(output);
+        TSmallGame small = TSmallGame::Make();
+        if (c.changeGame)
+            c.changeGame(small);
+        small.Install(kEFile).WriteTo(game);
+        const auto before = Snapshot(game);
+
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(arg == "EFILE" ? (game / kEFile).make_preferred().string()
+                           : arg == "CSV" ? csv.string()
+                                          : arg);
+        std::function<void()> inChild;
+        if (c.inChild)
+            inChild = [&c, &output] { c.inChild(output); };
+        const auto result = RunChild(program, args, output, inChild);
+
+        // Each case is checked in full, whatever an earlier one did.
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        const std::vector<std::string> err = SplitLines(result.err);
+        if (c.moreErrLines)
+            EXPECT_GE(err.size(), c.errLines.size()) << result.err;
+        else
+            EXPECT_EQ(err.size(), c.errLines.size()) << result.err;
+        for (std::size_t i = 0; i < c.errLines.size() && i < err.size(); ++i)
+            EXPECT_TRUE(err[i].starts_with(c.errLines[i])) << err[i];
+
+        // The CSV file holds the report with commas, and nothing else was left behind.
+        std::set<std::string> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(output))
+            left.insert(entry.path().filename().string());
+        left.erase("child.out");
+        left.erase("child.err");
+        left.erase("stdout-at-limit");
+        if (c.csvSaved) {
+            const TChildResult reference = RunChild(program, {(game / kEFile).make_preferred().string()}, root);
+            EXPECT_EQ(reference.exitCode, 0);
+            std::string expected = reference.out;
+            std::replace(expected.begin(), expected.end(), ';', ',');
+            std::ifstream in(csv, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), expected);
+            EXPECT_EQ(left, std::set<std::string>{"report.csv"});
+        } else {
+            EXPECT_TRUE(left.empty()) << *left.begin() << " was left in the output folder";
+        }
+        EXPECT_TRUE(Snapshot(game) == before) << "a game file was changed";
+    }
+}
+
 // A CSV target of a case: what the case puts beside the game in `out` (a folder of its
 // own), and the --csv argument. A save that succeeds writes into `saved`; a refused one
 // says `causeText` and changes nothing.
@@ -576,7 +752,7 @@ struct TCsvCase {
     std::function<fs::path(const fs::path& game, const fs::path& out)> target;
     std::string causeText;
     std::string saved;
-    TChildUser user = TChildUser::Same;
+    bool unprivileged = false;  // run as a user for whom permissions hold
 };
 
 const std::string kGameFileRefused = "is one of the game's files, which are only ever read";
@@ -655,7 +831,7 @@ std::vector<TCsvCase> CsvCases()
                          return out / "locked" / "army.csv";
                      },
                      "cannot be written: Permission denied (Tarvik saves by writing a new file beside the old one)", {},
-                     TChildUser::Unprivileged});
+                     true});
 #endif
     return cases;
 }
@@ -664,10 +840,12 @@ TEST(BadInputMatrix, ACsvFileNeverReplacesAGameFileOrAnythingButARegularFileAndF
 {
     const std::string program = HostPath(TARVIK_REPORT_PATH);
     const TScratchFolder scratch;
+    const std::function<void()> unprivileged = tarvik::testing::AsUnprivilegedUser();
     int index = 0;
     for (const TCsvCase& c : CsvCases()) {
         SCOPED_TRACE(c.what);
-        if (c.user == TChildUser::Unprivileged && !tarvik::testing::CanRunUnprivileged()) {
+        const std::function<void()> asUser = c.unprivileged ? unprivileged : std::function<void()>();
+        if (c.unprivileged && !asUser) {
             ADD_FAILURE() << "no unprivileged user to run the case as";
             continue;
         }
@@ -693,7 +871,7 @@ TEST(BadInputMatrix, ACsvFileNeverReplacesAGameFileOrAnythingButARegularFileAndF
         const auto plain = RunChild(program, report, output);
         ASSERT_EQ(plain.exitCode, 0) << plain.err;
         std::vector<std::string> args = {"--name", "--csv", fs::path(target).make_preferred().string(), report.back()};
-        const auto result = RunChild(program, args, output, c.user);
+        const auto result = RunChild(program, args, output, asUser);
 
         // The report stands on stdout whatever became of the CSV file.
         EXPECT_EQ(result.out, plain.out);

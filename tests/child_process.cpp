@@ -73,30 +73,38 @@ std::string HostPath(const std::string& path)
     return path;
 }
 
-bool CanRunUnprivileged()
+std::function<void()> AsUnprivilegedUser()
 {
 #ifdef _WIN32
-    return false;
+    return {};
 #else
-    return ::geteuid() != 0 || ::getpwnam("nobody") != nullptr;
+    if (::geteuid() != 0)
+        return [] {};
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr)
+        return {};
+    return [uid = nobody->pw_uid, gid = nobody->pw_gid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(125);
+    };
 #endif
 }
 
 TChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& scratch, TChildUser user)
+                      const std::filesystem::path& scratch, const std::function<void()>& inChild)
 {
     const std::filesystem::path outPath = scratch / "child.out";
     const std::filesystem::path errPath = scratch / "child.err";
     TChildResult result;
 #ifdef _WIN32
+    if (inChild)
+        throw std::logic_error("a child's set-up runs on POSIX systems only");
     std::string line;
     AppendQuoted(line, program);
     for (const std::string& arg : args) {
         line += ' ';
         AppendQuoted(line, arg);
     }
-    if (user == TChildUser::Unprivileged)
-        throw std::runtime_error("no unprivileged child on Windows");
     HANDLE out = InheritableFile(outPath);
     HANDLE err = InheritableFile(errPath);
     STARTUPINFOA startup{};
@@ -124,11 +132,6 @@ TChildResult RunChild(const std::string& program, const std::vector<std::string>
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    const passwd* nobody = user == TChildUser::Unprivileged && ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
-    if (user == TChildUser::Unprivileged && ::geteuid() == 0 && nobody == nullptr)
-        throw std::runtime_error("no user nobody to run " + program + " as");
-    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 0;
-    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 0;
     const pid_t child = ::fork();
     if (child < 0)
         throw std::runtime_error("cannot fork");
@@ -138,8 +141,11 @@ TChildResult RunChild(const std::string& program, const std::vector<std::string>
         const int none = ::open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || none < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::dup2(none, 0) < 0)
             ::_exit(126);
-        if (nobody != nullptr && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
-            ::_exit(125);
+        for (const int fd : {out, err, none})
+            if (fd > 2)
+                ::close(fd);
+        if (inChild)
+            inChild();
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

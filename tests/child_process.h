@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,17 +15,17 @@ struct TChildResult {
     std::string err;  // the exact bytes written to stderr
 };
 
-// Who a child runs as. Unprivileged: where the tests run as root on a POSIX system, the
-// user "nobody", for whom file permissions hold as they do for a player.
-enum class TChildUser { Same, Unprivileged };
-
-// Whether a child can run unprivileged here (a POSIX system, and "nobody" known to it).
-bool CanRunUnprivileged();
+// A step for RunChild's `inChild` that makes the child run unprivileged: where the tests
+// run as root on a POSIX system, as the user "nobody", for whom file permissions hold as
+// they do for a player. Empty where that cannot be (Windows, or no such user).
+std::function<void()> AsUnprivilegedUser();
 
 // Starts `program` with `args` (no shell in between), waits for it and returns what it
-// wrote. Its output goes through files in `scratch`, a folder the caller owns.
+// wrote. Its output goes through files in `scratch`, a folder the caller owns. `inChild`
+// (POSIX only) runs in the child just before the program starts, with its stdin, stdout
+// and stderr in place: to close or replace one of them, or to set a limit.
 TChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& scratch, TChildUser user = TChildUser::Same);
+                      const std::filesystem::path& scratch, const std::function<void()>& inChild = {});
 
 // The lines of `text`, cut at LF with a CR before it dropped.
 std::vector<std::string> SplitLines(const std::string& text);

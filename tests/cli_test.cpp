@@ -2,12 +2,25 @@
 // stdout, stderr, exit status and CSV file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "cli/stdout_report.h"
 #include "gamefiles/paths.h"
+#include "tarvik_version.h"
 #include "tests/child_process.h"
 #include "tests/test_support.h"
 
@@ -41,9 +54,9 @@ protected:
     }
 
     // tarvik-report with `arguments`, started with no shell in between.
-    TResult Run(const std::vector<std::string>& arguments)
+    TResult Run(const std::vector<std::string>& arguments, const std::function<void()>& inChild = {})
     {
-        const TChildResult child = RunChild(HostPath(TARVIK_REPORT), arguments, folder_);
+        const TChildResult child = RunChild(HostPath(TARVIK_REPORT), arguments, folder_, inChild);
         return {child.exitCode, child.out, child.err};
     }
 
@@ -155,6 +168,106 @@ TEST_F(TarvikReport, RefusesAWrongCommandLineWithItsUsage)
         EXPECT_EQ(result.out, "") << arguments.size();
         EXPECT_NE(result.err.find("EFILE"), std::string::npos) << arguments.size();
     }
+}
+
+TEST_F(TarvikReport, FillsClosedStandardDescriptorsSoThatNoFileItOpensTakesTheirNumber)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows gives files handles, not the numbers of the standard descriptors";
+#else
+    // In a child, which may close its own descriptors: each case closes some of 0, 1, 2.
+    const std::string file = (folder_ / "opened-later").string();
+    for (const std::vector<int>& closed : std::vector<std::vector<int>>{{1}, {0, 1}, {0, 1, 2}, {2}}) {
+        std::fflush(stdout);  // nothing of this process's own output is left for the child to write
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (const int fd : closed)
+                ::close(fd);
+            if (!FillClosedStandardDescriptors())
+                ::_exit(10);
+            for (const int fd : closed)
+                if ((::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY)
+                    ::_exit(11);
+            // A file opened for writing, as the CSV file's temporary file is, never gets 0-2.
+            if (::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) <= 2)
+                ::_exit(12);
+            if (std::find(closed.begin(), closed.end(), 1) != closed.end()) {
+                TStdoutReport out;
+                out.Write("the report\r\n");
+                if (!out.Failed() || out.Reason() != std::strerror(EBADF) || out.Finish())
+                    ::_exit(13);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "closed: " << closed.size();
+        EXPECT_EQ(Slurp(file), "") << "closed: " << closed.size();
+    }
+#endif
+}
+
+TEST_F(TarvikReport, EndsWithNotEnoughMemoryWhenItCannotHaveItsTables)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the address space of a child is limited through setrlimit, which Windows lacks";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized tarvik-report needs far more address space than any limit here leaves";
+#else
+    const fs::path efile = Install(writer::TSmallGame::Make());
+    const std::string report = ReportOf(writer::TSmallGame::Make());
+    // From too little address space to start at all up to enough for the report. Below
+    // some limit the program cannot even be loaded (the C library fails before main).
+    // From the first run that gets going on, every run ends with the report or with exit
+    // 1 and a word on memory; none ever ends by an exception that left main.
+    bool started = false;
+    bool toldOfMemory = false;
+    for (rlim_t limit = 1 << 20; limit <= (rlim_t{32} << 20); limit += 64 << 10) {
+        const TResult result = Run({efile.string()}, [limit] {
+            const rlimit space{limit, limit};
+            ::setrlimit(RLIMIT_AS, &space);
+        });
+        EXPECT_EQ(result.err.find("terminate called"), std::string::npos) << limit << ": " << result.err;
+        const bool reported = result.status == 0 && result.out == report;
+        const bool outOfMemory =
+            result.status == 1 && result.out.empty() && result.err.find("memory") != std::string::npos &&
+            (result.err.starts_with("tarvik-report: ") || result.err.starts_with("Error! Check your e-file!\n"));
+        if (!started && !reported && !outOfMemory)
+            continue;
+        started = true;
+        EXPECT_TRUE(reported || outOfMemory) << "with " << limit << " bytes of address space: exit " << result.status
+                                             << "\n"
+                                             << result.err;
+        if (result.err == "tarvik-report: not enough memory\n")
+            toldOfMemory = true;
+    }
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(toldOfMemory);
+#endif
+}
+
+TEST_F(TarvikReport, PrintsItsNameAndVersionAndReadsNothing)
+{
+    const std::vector<std::vector<std::string>> cases = {{"--version"}, {"--version", "missing.sav"}};
+    for (const std::vector<std::string>& arguments : cases) {
+        const TResult result = Run(arguments);
+        EXPECT_EQ(result.status, 0) << arguments.size();
+        EXPECT_EQ(result.out, "tarvik-report " TARVIK_VERSION "\n") << arguments.size();
+        EXPECT_EQ(result.err, "") << arguments.size();
+    }
+}
+
+TEST_F(TarvikReport, HelpListsEveryOptionTheExitStatusAndWhereTheGameFilesAre)
+{
+    const TResult result = Run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    for (const char* part : {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--csv FILE", "--version",
+                             "EFILE", "Exit status: 0", "1 when the run failed", "2 for a wrong command line",
+                             "equip97.eqp, equip97.txt and\ngui97.txt in the folder above it", "SCENARIO folder"})
+        EXPECT_NE(result.out.find(part), std::string::npos) << part;
 }
 
 }  // namespace

@@ -97,10 +97,10 @@ TEST_F(LargestGameReport, OpensWithTheScenarioArmyAndOutcomeLines)
     EXPECT_TRUE(scenario.ends_with(" the long march over the hills of T; VH prestige is 82800; All hex prestige is 165600"));
     EXPECT_EQ(scenario.size(), 18u + 200u + 17u + 5u + 22u + 6u);
     EXPECT_EQ(Report().Line(1), "Total army value 1724352 Current prestige is 54321");
-    EXPECT_EQ(Report().Line(2), "BV: 910; The Tarn Campaign, Part 11; cap 1407; turn prestige: 21797");
-    EXPECT_EQ(Report().Line(3), "V: 610; The Tarn Campaign, Part 12; cap 1444; turn prestige: 29921");
-    EXPECT_EQ(Report().Line(4), "TV: 310; The Tarn Campaign, Part 13; cap 1481; turn prestige: 40708");
-    EXPECT_EQ(Report().Line(5), "Ls: 10; The Tarn Campaign, Part 14; cap 1518; turn prestige: 40708");
+    EXPECT_EQ(Report().Line(2), "BV: 910; The Tarn Campaign, Chapter 11; cap 1407; turn prestige: 21797");
+    EXPECT_EQ(Report().Line(3), "V: 610; The Tarn Campaign, Chapter 12; cap 1444; turn prestige: 29921");
+    EXPECT_EQ(Report().Line(4), "TV: 310; The Tarn Campaign, Chapter 13; cap 1481; turn prestige: 40708");
+    EXPECT_EQ(Report().Line(5), "Ls: 10; The Tarn Campaign, Chapter 14; cap 1518; turn prestige: 40708");
     EXPECT_EQ(Report().Line(6), "");
     EXPECT_EQ(Report().Line(7), "[u]none[/u]");
 }

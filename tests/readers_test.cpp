@@ -105,6 +105,32 @@ TEST(TextList, AskingForAMissingLineFailsNamingTheFileAndTheLine)
     EXPECT_NE(CauseOf([&] { list.LineOrFail(-1, "the name of nation 0"); }).find("no line -1"), std::string::npos);
 }
 
+TEST(TextList, KeepsTheFirst65536LinesAndCountsTheRest)
+{
+    std::string text;
+    for (int i = 0; i < 70000; ++i)
+        text += "L" + std::to_string(i) + (i % 2 == 0 ? "\r\n" : "\n");
+    writer::TMemoryFileSource files;
+    files.Put("/game/equip97.txt", writer::TFileBytes(text.begin(), text.end()));
+    TTextList list;
+    list.Load(files, "/game/equip97.txt");
+    EXPECT_EQ(list.Count(), 70000u);
+    EXPECT_EQ(list.KeptCount(), 65536u);
+    EXPECT_EQ(list.LineOrFail(65535, "x"), "L65535");
+    EXPECT_EQ(CauseOf([&] { list.LineOrFail(65536, "the name of equipment 65536"); }),
+              "/game/equip97.txt: line 65536 for the name of equipment 65536 lies past the first 65536 lines, the "
+              "only ones looked up");
+    EXPECT_EQ(CauseOf([&] { list.LineOrFail(70000, "the name of equipment 70000"); }),
+              "/game/equip97.txt: has no line 70000 for the name of equipment 70000 (it has 70000 lines, numbered "
+              "from 0)");
+
+    // A text of line ends alone: each is a line, counted but not kept.
+    list.Parse(Span(writer::TFileBytes(1 << 20, '\n')));
+    EXPECT_EQ(list.Count(), std::size_t{1} << 20);
+    EXPECT_EQ(list.KeptCount(), 65536u);
+    EXPECT_EQ(list.Line(65535), "");
+}
+
 TEST(EquipmentDatabase, PlacesRecordsByIdWithTheLaterOfTwoEqualIdsWinning)
 {
     TEquipTable table;
@@ -450,9 +476,15 @@ TEST(CampaignFile, NamesFromTheGameFilesMustBePlainFileNames)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"CAMPAIGN.CAM", true}, {"con.cam", false}, {"CON", false}, {"Nul.txt", false}, {"aux", false},
-        {"PRN.x.y", false},     {"COM1", false},    {"lpt9.scn", false}, {"COM0", true}, {"COM10", true},
+        {"PRN.x.y", false},     {"COM1", false},    {"lpt9.scn", false}, {"COM0", false}, {"COM10", true},
         {"CONSOLE.CAM", true},  {"../x", false},    {"..", false},  {".", false},   {"a/b", false},
         {"a\\b", false},        {"C:x", false},     {"", false},    {"...", true},  {"\xE4.cam", true},
+        // Windows drops spaces before the dot and at the end, and dots at the end.
+        {"CON ", false},        {"AUX .CAM", false}, {"NUL.", false}, {"nul  . .txt", false}, {"PRN..", false},
+        {" CON", true},         {"CON x", true},    {"CONX.CAM", true},
+        {"CONIN$", false},      {"conout$.txt", false}, {"CONIN$ .x", false}, {"CONIN", true}, {"CONOUT", true},
+        {"lpt0", false},        {"COM\xB9", false}, {"lpt\xB2.scn", false}, {"COM\xB3 ", false},
+        {"COM\xB4", true},      {"LPT\xB9\xB9", true}, {"COM", true}, {"LPT", true},
     };
     for (const auto& [name, plain] : cases)
         EXPECT_EQ(WhyNotPlainFileName(name).empty(), plain) << name;

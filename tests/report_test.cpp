@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "report/line_text.h"
 #include "report/name_tables.h"
@@ -336,6 +337,16 @@ TEST(NameTables, ReadPastTheirEndAsEmpty)
     EXPECT_EQ(AbilityName(35), "");
     EXPECT_EQ(ClassPosition(8), 3);
     EXPECT_EQ(ClassPosition(200), 200);
+}
+
+TEST(NameTables, ClassesFiveAndTwelveAreNamedByTheirNumber)
+{
+    EXPECT_EQ(ClassName(ClassPosition(5)), "Class 5");
+    EXPECT_EQ(ClassName(ClassPosition(12)), "Class 12");
+    // Every class header names one class: no two positions share a text.
+    std::set<std::string_view> names;
+    for (std::size_t position = 0; position < kClassNameCount; ++position)
+        EXPECT_TRUE(names.insert(ClassName(position)).second) << "position " << position;
 }
 
 TEST(Summary, HexCellsCountByKindMarksAndWeight)

@@ -209,6 +209,24 @@ TEST(ReportRun, FailuresEmptyTheTextAndNameTheCause)
     }
 }
 
+TEST(ReportRun, AnEFileShorterThanASavedGameFailsSayingSo)
+{
+    // An exported CSV file picked in place of the save: 1502 bytes of report lines.
+    std::string csv;
+    while (csv.size() < 1502)
+        csv += "Tank,Lancer Mk2,10 bars,120 exp.,,,240 pp\r\n";
+    csv.resize(1502);
+    writer::TInstallation installation = OneUnitGame().Install();
+    installation.files["SAVE/GAME01.SAV"] = writer::TFileBytes(csv.begin(), csv.end());
+    writer::TMemoryFileSource files(installation, kGameRoot);
+    auto tables = std::make_unique<TRunTables>();
+    TScriptedWindow window;
+    EXPECT_EQ(RunReport(*tables, files, window), TRunEnd::Failed);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(std::get<2>(window.messages[0]),
+              "/game/SAVE/GAME01.SAV: the e-file holds only 1502 bytes, fewer than a saved game's fixed part");
+}
+
 TEST(ReportRun, EachMissingGameFileFailsNamingIt)
 {
     for (const std::string file : {"equip97.txt", "gui97.txt", "equip97.eqp", "SAVE/GAME01.SAV", "SCENARIO/CAMPAIGN.CAM",
@@ -319,7 +337,7 @@ TEST(Csv, TurnsSeparatorsIntoCommasAndQuotesOnlyFieldsThatNeedIt)
         {"say \"hi\";x\r\n", "\"say \"\"hi\"\"\",x\r\n"},
         {"\xE4;\r\n", "\xE4,\r\n"},
         {"", ""},
-        {"BV: 9; Part 1, the hills; cap 5\r\n", "BV: 9,\" Part 1, the hills\", cap 5\r\n"},
+        {"BV: 9; Chapter 1, the hills; cap 5\r\n", "BV: 9,\" Chapter 1, the hills\", cap 5\r\n"},
         {"lone\rcr;y\r\n", "lone\rcr,y\r\n"},
         {"a,b\r\nc;d", "\"a,b\"\r\nc,d"},
         {";;\r\n", ",,\r\n"},

@@ -1,10 +1,15 @@
 // make-bench-game FOLDER: writes the largest installation that the game's files allow
 // into FOLDER, with its saved game at FOLDER/SAVE/LARGEST.SAV, and lists the files that
 // a report of it reads.
+//
+// make-bench-game --line-ends FOLDER: the same installation with equip97.txt made of
+// 64 MiB of line ends alone (every equipment name empty), the largest text file a run
+// reads and the one that costs most memory per byte.
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "gamefiles/text_list.h"
 #include "tests/writer/largest_game.h"
 
 using namespace tarvik;
@@ -12,20 +17,25 @@ using namespace tarvik::writer;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-bench-game FOLDER\n");
+    const bool lineEnds = argc == 3 && std::string(argv[1]) == "--line-ends";
+    if (argc != 2 && !lineEnds) {
+        std::fprintf(stderr, "usage: make-bench-game [--line-ends] FOLDER\n");
         return 2;
     }
+    const char* const folder = argv[argc - 1];
     try {
         const TLargestGame game = TLargestGame::Make();
-        const TInstallation installation = game.Install();
-        installation.WriteTo(argv[1]);
+        TInstallation installation = game.Install();
+        if (lineEnds)
+            installation.Put("equip97.txt", TFileBytes(TTextList::kMaxFileBytes, '\n'));
+        installation.WriteTo(folder);
         std::size_t total = 0;
         for (const auto& [path, bytes] : installation.files)
             total += bytes.size();
-        std::printf("make-bench-game: %zu files, %zu bytes in %s (%zu units, %zu + %zu names, %zu equipment records)\n",
-                    installation.files.size(), total, argv[1], game.efile.units.size(), game.efile.names1.size(),
-                    game.efile.names2.size(), game.equipment.size());
+        std::printf("make-bench-game: %zu files, %zu bytes in %s (%zu units, %zu + %zu names, %zu equipment records%s)\n",
+                    installation.files.size(), total, folder, game.efile.units.size(), game.efile.names1.size(),
+                    game.efile.names2.size(), game.equipment.size(),
+                    lineEnds ? ", equip97.txt of line ends alone" : "");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-bench-game: %s\n", error.what());
         return 1;

@@ -1,6 +1,7 @@
 // Tests of the window: its state at start-up, whole runs started with its button and
 // answered through its real boxes and choosers, the options, the remembered paths, drops,
-// the geometry that follows the window's size, and the Windows-1252 decoding.
+// the geometry that follows the window's size and the places of its boxes, Qt's own
+// settings kept out, the start forms of the program, and the Windows-1252 decoding.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,13 +11,16 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -26,7 +30,10 @@
 #include <QtTest>
 
 #include "main_window.h"
+#include "private_settings.h"
 #include "run/csv_export.h"
+#include "start_form.h"
+#include "tarvik_version.h"
 #include "tests/writer/game_writer.h"
 #include "windows1252.h"
 
@@ -42,12 +49,15 @@ struct TSeenBox {
     QString detail;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QRect frame;  // where it stands on the screen
 };
 
 // What the user saw when a chooser opened.
 struct TSeenChooser {
     QStringList selected;
     QString memoText;  // the text box behind it
+    QString filter;    // the file type it shows
+    QRect frame;       // where it stands on the screen
 };
 
 // Plays the user at the modal boxes and choosers of a run: each step acts on the next
@@ -113,7 +123,7 @@ QMessageBox* AsBox(QWidget* widget)
 
 TSeenBox See(QMessageBox* box)
 {
-    TSeenBox seen{box->windowTitle(), box->text(), box->informativeText(), box->icon(), {}};
+    TSeenBox seen{box->windowTitle(), box->text(), box->informativeText(), box->icon(), {}, box->frameGeometry()};
     for (QAbstractButton* button : box->buttons())
         seen.buttons << button->text();
     return seen;
@@ -157,7 +167,8 @@ TUser::TStep Choose(const QString& path, TSeenChooser* seen = nullptr)
         if (chooser == nullptr)
             return;
         if (seen)
-            *seen = {chooser->selectedFiles(), MemoBehind(chooser)->toPlainText()};
+            *seen = {chooser->selectedFiles(), MemoBehind(chooser)->toPlainText(), chooser->selectedNameFilter(),
+                     chooser->frameGeometry()};
         if (!path.isEmpty()) {
             auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             name->clear();
@@ -178,7 +189,8 @@ TUser::TStep Cancel(TSeenChooser* seen = nullptr)
         if (chooser == nullptr)
             return;
         if (seen)
-            *seen = {chooser->selectedFiles(), MemoBehind(chooser)->toPlainText()};
+            *seen = {chooser->selectedFiles(), MemoBehind(chooser)->toPlainText(), chooser->selectedNameFilter(),
+                     chooser->frameGeometry()};
         auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     };
@@ -276,6 +288,72 @@ QString Clipboard()
     return QGuiApplication::clipboard()->text();
 }
 
+// Every file below `folder`, hidden ones too, by its path within it, with its bytes.
+QMap<QString, QByteArray> FilesBelow(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), ReadAll(path));
+    }
+    return files;
+}
+
+struct TProgramEnd {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the program itself with `arguments`, with the variables of `unset` taken out of
+// this process's environment and those of `set` put in.
+TProgramEnd RunProgram(const QStringList& arguments, const QStringList& unset,
+                       const QList<std::pair<QString, QString>>& set = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : unset)
+        environment.remove(name);
+    for (const auto& [name, value] : set)
+        environment.insert(name, value);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TARVIK_PROGRAM), arguments);
+    TProgramEnd end;
+    if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) {
+        program.kill();
+        program.waitForFinished();
+        return end;
+    }
+    end.status = program.exitCode();
+    end.out = program.readAllStandardOutput();
+    end.err = program.readAllStandardError();
+    return end;
+}
+
+// Settings as Qt 6.4's own chooser leaves them in the user's QtProject.conf, here naming
+// `folder` as the last folder, in the history and among the shortcuts, and with the list
+// view chosen. (Qt takes the history only together with a header state it can read.)
+QByteArray ChooserSettingsNaming(const QString& folder)
+{
+    const QByteArray url = QUrl::fromLocalFile(folder).toEncoded();
+    return "[FileDialog]\nhistory=" + url + "\nlastVisited=" + url + "\nqtVersion=6.4.2\nshortcuts=file:, " + url +
+           "\nsidebarWidth=90\ntreeViewHeader=" +
+           R"(@ByteArray(\0\0\0\xff\0\0\0\0\0\0\0\x1\0\0\0\0\0\0\0\0\x1\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x1\xec)"
+           R"(\0\0\0\x4\x1\x1\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x64\xff\xff\xff\xff\0\0\0\x81\0\0\0\0\0\0\0\x4\0\0\0)"
+           R"(\xff\0\0\0\x1\0\0\0\0\0\0\0?\0\0\0\x1\0\0\0\0\0\0\0@\0\0\0\x1\0\0\0\0\0\0\0n\0\0\0\x1\0\0)"
+           R"(\0\0\0\0\x3\xe8\0\xff\xff\xff\xff\0\0\0\0))"
+           "\nviewMode=List\n";
+}
+
+// Where a dialog of this size stands when placed on `free`: centred across, and down
+// either centred or with its top at a third of the free height.
+QPoint PlacedAt(const QRect& free, const QSize& size, bool centred)
+{
+    const int spare = free.height() - size.height();
+    return {free.left() + (free.width() - size.width()) / 2, free.top() + (centred ? spare / 2 : spare / 3)};
+}
+
 }  // namespace
 
 class TWindowTest : public QObject {
@@ -295,6 +373,8 @@ private Q_SLOTS:
         TWindowUnderTest w;
         QCOMPARE(w.window.objectName(), QStringLiteral("fMain"));
         QCOMPARE(w.window.windowTitle(), QStringLiteral("Tarvik v3.5"));
+        QCOMPARE(w.window.windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
         QCOMPARE(w.window.pos(), QPoint(148, 101));
         QCOMPARE(w.window.size(), QSize(484, 305));
         QPlainTextEdit* memo = w.Memo();
@@ -368,6 +448,7 @@ private Q_SLOTS:
         auto* open = w.Get<QFileDialog>("openDialog");
         QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(open->nameFilters(), (QStringList{"CSV files (*.csv *.CSV)", "All files (*)"}));
+        QCOMPARE(open->selectedNameFilter(), QStringLiteral("All files (*)"));
         auto* save = w.Get<QFileDialog>("SD");
         QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(save->nameFilters(), QStringList{"CSV Excel files (*.CSV *.csv)"});
@@ -702,6 +783,287 @@ private Q_SLOTS:
             QCOMPARE(client->size(), size);
         QCOMPARE(w.Memo()->geometry(),
                  QRect(0, 40, client->width() - 1, std::max(0, client->height() - 42)));
+    }
+
+    void theOpenDialogStartsOnAllFilesAndStandsWhereItWillStandAgain()
+    {
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        TSeenChooser first;
+        TSeenChooser second;
+        for (TSeenChooser* seen : {&first, &second}) {
+            TUser user;
+            user.Then(Cancel(seen));
+            w.PressButton(user);
+            QVERIFY(user.Done());
+        }
+        QCOMPARE(first.filter, QStringLiteral("All files (*)"));
+        QCOMPARE(second.filter, QStringLiteral("All files (*)"));
+        QCOMPARE(first.frame, second.frame);
+        const QRect free = w.window.screen()->availableGeometry();
+        QCOMPARE(first.frame.topLeft(), PlacedAt(free, first.frame.size(), false));
+    }
+
+    void theMessageBoxesStandCentredAndWideFromTheirFirstShowing_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("No core units") << "information";
+        QTest::newRow("an error with its cause") << "error";
+        QTest::newRow("the question") << "question";
+        QTest::newRow("the save chooser's question to replace a file") << "replace";
+    }
+
+    void theMessageBoxesStandCentredAndWideFromTheirFirstShowing()
+    {
+        QFETCH(QString, box);
+        TGameOnDisk game([&](TSmallGame& g) {
+            if (box == "information")
+                g.efile.units.clear();
+        });
+        game.Write(box == "error" ? QStringList{"equip97.txt"} : QStringList{});
+        const QString csv = game.Path(QStringLiteral("army.csv"));
+        WriteAll(csv, "old");
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const QRect free = w.window.screen()->availableGeometry();
+        const double dpi = w.window.screen()->logicalDotsPerInchX();
+        for (int showing = 1; showing <= 2; ++showing) {
+            TUser user;
+            TSeenBox seen;
+            user.Then(Choose(game.EFile()));
+            if (box == "replace") {
+                user.Then(Press(QMessageBox::Yes));
+                user.Then(Choose(csv));
+                user.Then(Press(QMessageBox::Yes, &seen));
+            } else {
+                user.Then(Press(box == "question" ? QMessageBox::No : QMessageBox::Ok, &seen));
+            }
+            w.PressButton(user);
+            QVERIFY(user.Done());
+            QCOMPARE(user.unexpected, QStringList());
+            QVERIFY2(seen.frame.width() >= 240 * dpi / 96, qPrintable(QString::number(seen.frame.width())));
+            QCOMPARE(seen.frame.topLeft(), PlacedAt(free, seen.frame.size(), true));
+        }
+    }
+
+    void droppedSavesAreTakenAsCopiesAndNeverMoved_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("offered");  // Qt::DropActions
+        QTest::addColumn<int>("takenAs");  // Qt::DropAction; IgnoreAction: refused
+        const int copy = Qt::CopyAction;
+        const int move = Qt::MoveAction;
+        const int link = Qt::LinkAction;
+        for (const char* target : {"text box", "window"}) {
+            const auto row = [target](const char* name) -> QTestData& {
+                return QTest::addRow("%s onto the %s", name, target);
+            };
+            row("a copy or a move") << target << (copy | move) << copy;
+            row("a copy alone") << target << copy << copy;
+            row("a copy, a move or a link") << target << (copy | move | link) << copy;
+            row("a link alone") << target << link << link;
+            row("a move or a link") << target << (move | link) << link;
+            row("a move alone is refused") << target << move << int(Qt::IgnoreAction);
+        }
+    }
+
+    void droppedSavesAreTakenAsCopiesAndNeverMoved()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, offered);
+        QFETCH(int, takenAs);
+        TGameOnDisk game;
+        game.Write();
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QWidget* onto = target == "text box" ? w.Memo()->viewport() : static_cast<QWidget*>(&w.window);
+        QMimeData data;  // as a file manager drags a file: its URL and its name as text
+        data.setUrls({QUrl::fromLocalFile(game.EFile())});
+        data.setText(game.EFile());
+        const auto actions = Qt::DropActions::fromInt(offered);
+        const QPoint at = onto->rect().center();
+        const bool taken = takenAs != Qt::IgnoreAction;
+
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(onto, &enter);
+        QCOMPARE(enter.isAccepted(), taken);
+        QDragMoveEvent over(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(onto, &over);
+        QCOMPARE(over.isAccepted(), taken);
+        if (taken) {
+            QCOMPARE(int(enter.dropAction()), takenAs);
+            QCOMPARE(int(over.dropAction()), takenAs);
+        }
+        TUser user;
+        if (taken)
+            user.Then(Press(QMessageBox::No));
+        user.Play([&] {
+            QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(onto, &drop);
+            QCOMPARE(drop.isAccepted(), taken);
+            if (taken)
+                QCOMPARE(int(drop.dropAction()), takenAs);
+            QTest::qWait(50);
+            QTRY_VERIFY(user.Done() && QApplication::activeModalWidget() == nullptr);
+        });
+        QCOMPARE(user.unexpected, QStringList());
+        // A refused drop leaves the text box as it was: not even the file's name goes in.
+        QCOMPARE(w.Memo()->toPlainText(), taken ? AsShown(game.Report()) : QString());
+        QVERIFY(QFileInfo::exists(game.EFile()));
+    }
+
+    void aRunOnAFileGivenAtTheStartComesOnceTheWindowIsUp()
+    {
+        TGameOnDisk game;
+        game.Write();
+        TWindowUnderTest w;
+        w.window.show();
+        TUser user;
+        user.Then(Press(QMessageBox::No));
+        user.Play([&] {
+            w.window.RunOnFileLater(game.EFile());
+            QVERIFY(w.Memo()->toPlainText().isEmpty());  // not yet: the caller goes on first
+            QTRY_VERIFY(user.Done() && QApplication::activeModalWidget() == nullptr);
+        });
+        QCOMPARE(user.unexpected, QStringList());
+        QCOMPARE(w.Memo()->toPlainText(), AsShown(game.Report()));
+    }
+
+    void qtsOwnSettingsAreNeitherReadNorWritten()
+    {
+        // The user's own settings folder, holding what another Qt program's chooser stored.
+        QTemporaryDir user;
+        QTemporaryDir elsewhere;
+        const QByteArray stored = ChooserSettingsNaming(elsewhere.path());
+        WriteAll(user.filePath(QStringLiteral("QtProject.conf")), stored);
+        QString privateFolder;
+        {
+            const TSettingsFolder usersOwn(user.path());
+            {
+                const TPrivateSettings settings;
+                privateFolder = settings.Folder();
+                QVERIFY(QFileInfo(privateFolder).isDir());
+                TWindowUnderTest w;
+                auto* open = w.Get<QFileDialog>("openDialog");
+                QVERIFY(!open->history().contains(elsewhere.path()));
+                QVERIFY(!open->sidebarUrls().contains(QUrl::fromLocalFile(elsewhere.path())));
+                QCOMPARE(open->viewMode(), QFileDialog::Detail);
+                // The choosers have something to store: a folder visited, a file chosen.
+                TGameOnDisk game;
+                game.Write();
+                TUser once;
+                once.Then(Choose(game.EFile()));
+                once.Then(Press(QMessageBox::Yes));
+                once.Then(Choose(game.Path(QStringLiteral("army.csv"))));
+                w.PressButton(once);
+                QVERIFY(once.Done());
+            }  // the choosers store their state as they go
+            QVERIFY(!QFileInfo::exists(privateFolder));
+        }
+        QCOMPARE(FilesBelow(user.path()), (QMap<QString, QByteArray>{{QStringLiteral("QtProject.conf"), stored}}));
+    }
+
+    void theProgramLeavesTheUsersSettingsAsTheyWere()
+    {
+        TGameOnDisk game;
+        game.Write();
+        QTemporaryDir scratch;
+        const QString home = scratch.filePath(QStringLiteral("home"));
+        const QString config = scratch.filePath(QStringLiteral("config"));
+        const QString temp = scratch.filePath(QStringLiteral("tmp"));
+        const QString runtime = scratch.filePath(QStringLiteral("runtime"));
+        for (const QString& folder : {home + "/.config", config, temp, runtime})
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray stored = ChooserSettingsNaming(game.folder.path());
+        WriteAll(config + "/QtProject.conf", stored);
+        WriteAll(home + "/.config/QtProject.conf", stored);
+        const QMap<QString, QByteArray> before = FilesBelow(home);
+        const QString png = scratch.filePath(QStringLiteral("window.png"));
+
+        const TProgramEnd end = RunProgram({"--screenshot", game.EFile(), png}, {},
+                                           {{"QT_QPA_PLATFORM", "offscreen"},
+                                            {"HOME", home},
+                                            {"XDG_CONFIG_HOME", config},
+                                            {"XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache"))},
+                                            {"XDG_RUNTIME_DIR", runtime},
+                                            {"TMPDIR", temp}});
+        QCOMPARE(end.status, 0);
+        QVERIFY(QFileInfo(png).size() > 0);
+        QCOMPARE(FilesBelow(config), (QMap<QString, QByteArray>{{QStringLiteral("QtProject.conf"), stored}}));
+        QCOMPARE(FilesBelow(home), before);
+        // The program's own settings folder went with it.
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    void theCommandLineGivesTheStartForm_data()
+    {
+        using TKind = TStartForm::TKind;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("nothing: the window") << QStringList{} << int(TKind::Window) << "";
+        QTest::newRow("a file: a run on it") << QStringList{"SAVE/GAME01.SAV"} << int(TKind::Window)
+                                             << "SAVE/GAME01.SAV";
+        QTest::newRow("a file after --") << QStringList{"--", "-odd.sav"} << int(TKind::Window) << "-odd.sav";
+        QTest::newRow("--help") << QStringList{"--help"} << int(TKind::Help) << "";
+        QTest::newRow("--version after a file") << QStringList{"GAME01.SAV", "--version"} << int(TKind::Version)
+                                                << "";
+        QTest::newRow("--help after -- is a file") << QStringList{"--", "--help"} << int(TKind::Window) << "--help";
+        QTest::newRow("the screenshot") << QStringList{"--screenshot", "E.SAV", "x.png"} << int(TKind::Screenshot)
+                                        << "E.SAV";
+        QTest::newRow("an unknown option") << QStringList{"--csv"} << int(TKind::Wrong) << "";
+        QTest::newRow("two files") << QStringList{"A.SAV", "B.SAV"} << int(TKind::Wrong) << "";
+        QTest::newRow("an empty file name") << QStringList{""} << int(TKind::Wrong) << "";
+    }
+
+    void theCommandLineGivesTheStartForm()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, kind);
+        QFETCH(QString, file);
+        const TStartForm start = ReadStartForm(arguments);
+        QCOMPARE(int(start.kind), kind);
+        QCOMPARE(start.file, file);
+    }
+
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("--version") << "--version" << "tarvik " TARVIK_VERSION "\n";
+        QTest::newRow("--help") << "--help" << "Usage: tarvik [FILE]\n";
+    }
+
+    void helpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, starts);
+        const TProgramEnd end = RunProgram({option}, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"});
+        QCOMPARE(end.status, 0);
+        QVERIFY2(end.out.startsWith(starts.toUtf8()), end.out.constData());
+        QVERIFY(!end.out.contains("--screenshot"));
+        QCOMPARE(end.err, QByteArray());
+    }
+
+    void aWrongCommandLineShowsTheUsageWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("an option of the command's") << QStringList{"--csv", "x.csv"};
+        QTest::newRow("an option of Qt's") << QStringList{"-style", "fusion"};
+        QTest::newRow("two files") << QStringList{"A.SAV", "B.SAV"};
+    }
+
+    void aWrongCommandLineShowsTheUsageWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        const TProgramEnd end = RunProgram(arguments, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"});
+        QCOMPARE(end.status, 2);
+        QCOMPARE(end.err, UsageText().toUtf8());
+        QCOMPARE(end.out, QByteArray());
     }
 
     void windows1252BytesReadAsTheirCharacters_data()

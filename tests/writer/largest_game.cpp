@@ -143,7 +143,7 @@ TLargestGame TLargestGame::Make()
                              TBranch{next(4), 0, 255}};
         game.scenarios.push_back(scenario);
         game.scenarioFiles.push_back(Numbered("TARN_CAMPAIGN_%02u.txt", static_cast<unsigned>(s)));
-        game.scenarioTitles.push_back(Numbered("The Tarn Campaign, Part %02u", static_cast<unsigned>(s)));
+        game.scenarioTitles.push_back(Numbered("The Tarn Campaign, Chapter %02u", static_cast<unsigned>(s)));
     }
 
     if (CampaignStateOffset(e) + 10649 + e.trailingBytes != kImage)

@@ -1,0 +1,42 @@
+// The report's way to stdout: every write checked, the final flush and close included,
+// so that tarvik-report never ends as if the report had been given when it was not.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+inline constexpr std::string_view kReportNotWritten = "Could not write the report.";
+
+// Call first thing in main, before any file is opened. A descriptor among 0, 1 and 2 that
+// is closed at start is filled with one that is open for reading only, so that no file
+// the run opens can take its number (a CSV file's temporary file would otherwise receive
+// the report) and every write to a closed stdout fails as it should. Returns false when
+// that cannot be done. Does nothing on Windows, whose C library keeps 0, 1 and 2 for the
+// standard streams even when the process was started without them (a write to such a
+// stdout fails).
+bool FillClosedStandardDescriptors();
+
+class TStdoutReport {
+public:
+    // Writes `bytes` to stdout and flushes them. After a failure nothing more is written.
+    void Write(std::string_view bytes);
+
+    // Flushes and closes stdout when anything was written to it. True when everything
+    // reached it; else Reason() says why not.
+    bool Finish();
+
+    bool Failed() const { return failed_; }
+    // The system's reason for the first failure.
+    const std::string& Reason() const { return reason_; }
+
+private:
+    void Fail(int error);
+
+    bool wrote_ = false;
+    bool failed_ = false;
+    std::string reason_;
+};
+
+}  // namespace tarvik
