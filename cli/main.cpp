@@ -96,7 +96,9 @@ int ReportCommand(int argc, char** argv)
     } catch (const CLI::Success& helpOrVersion) {
         return app.exit(helpOrVersion);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "tarvik-report: " << error.what() << '\n' << app.help();
+        // The reason may quote an argument: shown as paths are.
+        console::WriteErrorLine("tarvik-report: " + std::string(error.what()));
+        std::cerr << app.help();
         return kExitUsage;
     }
 
@@ -119,9 +121,9 @@ int ReportCommand(int argc, char** argv)
     const std::string efilePath = FullPath(efile, efileWhyNot);
     if (!efileWhyNot.empty()) {
         // Taken from the root instead, the game's folder would be /../: the run fails.
-        std::cerr << kCheckYourEFile << '\n'
-                  << efile << ": the current folder, which the path is relative to, cannot be read: "
-                  << efileWhyNot << '\n';
+        console::WriteErrorLine(kCheckYourEFile);
+        console::WriteErrorLine(efile + ": the current folder, which the path is relative to, cannot be read: " +
+                                efileWhyNot);
         return kExitFailed;
     }
     TStdoutReport out;
