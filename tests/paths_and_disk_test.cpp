@@ -229,6 +229,33 @@ TEST(DiskFileSource, FindsANameOfTheGameFilesStoredInUtf8)
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "campaign");
 }
 
+// A path as UTF-8 text, the form the file layer takes on every system.
+std::string Utf8(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+TEST(DiskFileSource, ReadsAGameInAFolderOutsideAsciiWhoseSaveNamesItsFilesInWindows1252)
+{
+    const TScratch scratch;
+    const fs::path root = scratch.Path() / fs::path(u8"J\u00fcrgen \u0141ukasz") / fs::path(u8"Kampanj\u00e4");
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    game.efile.campaignFile = "\xC4RMEL.CAM";
+    game.scenarios[1].fileName = "M\xDCHLE.SCN";
+    game.scenarioTexts.erase("RIVER.txt");
+    writer::TInstallation installation = game.Install();
+    const writer::TFileBytes campaign = installation.files.at("SCENARIO/\xC4RMEL.CAM");
+    installation.files.erase("SCENARIO/\xC4RMEL.CAM");
+    installation.WriteTo(root);
+    // Stored under their UTF-8 names, as Windows and a copy on Linux keep them.
+    const std::string scenario = Utf8((root / "SCENARIO" / "").make_preferred());
+    PutFile(scenario + "\xC3\x84RMEL.CAM", std::string_view(reinterpret_cast<const char*>(campaign.data()), campaign.size()));
+    PutFile(scenario + "M\xC3\x9CHLE.txt", "M\xFChlenbach\r\n");
+    const std::string report = ReportOf(Utf8((root / "SAVE" / "GAME01.SAV").make_preferred()));
+    EXPECT_NE(report.find("BV: 700; M\xFChlenbach; cap 1500;"), std::string::npos) << report;
+}
+
 #ifndef _WIN32
 TEST(DiskFileSource, TriesTheBytesAndTheirCaseBeforeTheUtf8SpellingAndFailsOnTwoMatches)
 {
