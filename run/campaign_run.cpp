@@ -1,0 +1,36 @@
+#include "run/campaign_run.h"
+
+#include <new>
+
+#include "gamefiles/paths.h"
+#include "gamefiles/run_error.h"
+
+namespace tarvik {
+
+TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath)
+{
+    TCampaignMapRun run;
+    try {
+        tables.scenarioText.Clear();
+        tables.campaign.Clear();
+        const std::string gameFolder = GameFolderOf(efilePath);
+        ReadEFile(tables.efile, files, efilePath);
+        const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
+        ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
+        run.map = BuildCampaignMap(tables.campaign, tables.efile, tables.scenarioText, files);
+        run.text = CampaignMapText(run.map);
+        run.ok = true;
+        return run;
+    } catch (const TRunError& error) {
+        run.cause = error.Cause();
+    } catch (const std::bad_alloc&) {
+        run.cause = "not enough memory for the campaign map";
+    } catch (const std::exception& error) {
+        run.cause = error.what();
+    }
+    run.map = {};
+    run.text.clear();
+    return run;
+}
+
+}  // namespace tarvik
