@@ -11,6 +11,7 @@
 
 #include "cli/process_heap.h"
 #include "gamefiles/file_source.h"
+#include "run/campaign_run.h"
 #include "run/report_run.h"
 
 #ifdef _WIN32
@@ -71,6 +72,19 @@ std::string FullPath(const std::string& path)
     return ec ? path : full.string();
 }
 
+// --campaign: the map instead of the report, through the same stdout and stderr; nothing
+// is written before the whole map is known.
+int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efile, TWindowOps& out)
+{
+    const TCampaignMapRun run = RunCampaignMap(tables, files, efile);
+    if (!run.ok) {
+        out.ShowMessage(TMessageKind::Error, kCheckYourEFile, run.cause);
+        return kExitFailed;
+    }
+    out.CopyToClipboard(run.text);
+    return kExitReport;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -79,7 +93,7 @@ int main(int argc, char** argv)
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    CLI::App app{"Writes the report of a saved game (an e-file) to stdout.", "tarvik-report"};
+    CLI::App app{"Writes the report of a saved game (an e-file), or its campaign map, to stdout.", "tarvik-report"};
     TReportOptions options;
     std::string efile;
     std::string csv;
@@ -88,6 +102,10 @@ int main(int argc, char** argv)
     app.add_flag("--overstr", options.showOverstr, "each unit line carries the over-strength column");
     app.add_flag("--killed", options.showKilled, "each unit line carries the kill count");
     app.add_flag("--ezboard", options.ezboard, "class headers are wrapped in [u] and [/u]");
+    bool campaign = false;
+    app.add_flag("--campaign", campaign,
+                 "print the campaign map instead of the report: every scenario ahead, where each outcome "
+                 "leads and what it pays");
     app.add_option("--csv", csv, "also save the report as a CSV file")->type_name("FILE");
     app.add_option("EFILE", efile, "the saved game, in a folder of the game's installation")->required();
     try {
@@ -107,9 +125,15 @@ int main(int argc, char** argv)
         }
         csvFile = FullPath(csv);
     }
+    if (campaign && csvFile) {
+        std::cerr << "tarvik-report: --campaign prints the map, which has no CSV file: leave out --csv\n" << app.help();
+        return kExitUsage;
+    }
     THeadlessWindow window(FullPath(efile), options, csvFile);
     TDiskFileSource files;
     auto tables = std::make_unique<TRunTables>();
+    if (campaign)
+        return PrintCampaignMap(*tables, files, FullPath(efile), window);
     switch (RunReport(*tables, files, window)) {
     case TRunEnd::Cancelled:
     case TRunEnd::NoCoreUnits:

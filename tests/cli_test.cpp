@@ -157,5 +157,54 @@ TEST_F(TarvikReport, RefusesAWrongCommandLineWithItsUsage)
     }
 }
 
+TEST_F(TarvikReport, PrintsTheCampaignMapInsteadOfTheReportWhateverTheOptions)
+{
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    const fs::path efile = Install(game);
+    fs::remove(folder_ / "game" / "equip97.eqp");  // the map reads no equipment file
+    const std::string expected =
+        "Campaign map from scenario 0: Opening Moves\r\n\r\n"
+        "0: Opening Moves; cap 0\r\n  BV: 700 -> 1 River Line\r\n  V: 500 -> 1 River Line\r\n"
+        "  TV: 300 -> 2 Hill Country\r\n  Ls: 0 -> Loss\r\n\r\n"
+        "1: River Line; cap 1500\r\n  BV: 0 -> Loss\r\n  V: 0 -> Loss\r\n  TV: 0 -> Loss\r\n  Ls: 0 -> Loss\r\n\r\n"
+        "2: Hill Country; cap 900\r\n  BV: 0 -> Loss\r\n  V: 0 -> Loss\r\n  TV: 0 -> Loss\r\n  Ls: 0 -> Loss\r\n\r\n"
+        "Scenarios ahead: 2\r\nFewest scenarios still to play for a win: none\r\n";
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{}, {"--name", "--nation", "--overstr", "--killed", "--ezboard"}}) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.begin(), "--campaign");
+        arguments.push_back(efile.string());
+        const TResult result = Run(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, expected);
+    }
+}
+
+TEST_F(TarvikReport, FailsTheCampaignMapWithNothingOnStdout)
+{
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    game.scenarioTexts.erase("HILLS.txt");
+    const TResult result = Run({"--campaign", Install(game).string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    const std::vector<std::string> lines = SplitLines(result.err);
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_EQ(lines[0], "Error! Check your e-file!");
+    EXPECT_TRUE(lines[1].ends_with("HILLS.txt: cannot be opened: No such file or directory (the text of scenario 2)"))
+        << lines[1];
+}
+
+TEST_F(TarvikReport, RefusesTheCampaignMapWithACsvFile)
+{
+    const fs::path efile = Install(writer::TSmallGame::Make());
+    const fs::path csv = folder_ / "out.csv";
+    const TResult result = Run({"--campaign", "--csv", csv.string(), efile.string()});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("--campaign"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(csv));
+}
+
 }  // namespace
 }  // namespace tarvik
