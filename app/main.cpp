@@ -4,6 +4,8 @@
 // One hidden start, used only by `make screenshot`: `tarvik --screenshot EFILE PNG` runs
 // the report of EFILE as a drop of that file would, answers the question with No, saves
 // a picture of the window to PNG and ends (status 0 when the report was made).
+// `tarvik --map-screenshot EFILE PNG` (for `make map-screenshot`) does the same with the
+// map window of EFILE's campaign map.
 #include <memory>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 
 #include "gamefiles/file_source.h"
 #include "main_window.h"
+#include "map_window.h"
 #include "run/run_tables.h"
 
 namespace {
@@ -56,6 +59,8 @@ int main(int argc, char** argv)
     TfMain fMain(*tables, files);
 
     const QStringList arguments = QApplication::arguments();
+    if (arguments.size() == 4 && arguments.at(1) == QStringLiteral("--map-screenshot"))
+        return MapScreenshot(arguments.at(2), arguments.at(3));
     if (arguments.size() == 4 && arguments.at(1) == QStringLiteral("--screenshot"))
         return Screenshot(app, fMain, arguments.at(2), arguments.at(3));
 

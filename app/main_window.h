@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,7 @@ class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class TMapWindow;
 
 class TfMain final : public QWidget, public tarvik::TWindowOps {
     Q_OBJECT
@@ -43,6 +45,8 @@ public:
 public Q_SLOTS:
     // The button's handler: one whole report run.
     void Button1Click();
+    // The Campaign Map button: the map of the save of the last run that made a report.
+    void MapButtonClick();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -76,4 +80,8 @@ private:
     QCheckBox* cbKill = nullptr;
     QCheckBox* cbEz = nullptr;
     QFileDialog* SD = nullptr;
+
+    QPushButton* bMap = nullptr;
+    QPointer<TMapWindow> mapWindow_;
+    std::string mapEFile_;  // the save of the last run that made a report
 };

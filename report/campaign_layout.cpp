@@ -190,23 +190,23 @@ TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         mostLeaving = std::max(mostLeaving, count);
     const int boxHeight = 2 * metrics.padding + metrics.lineHeight * static_cast<int>(mostLeaving);
 
-    // The arrows, and the room between columns they need. Gap g lies right of column
-    // g - 1 (gap 0 is left of the first column). An arrow to the next column turns
-    // down or up in a channel of its own in the gap between them; any other arrow goes
-    // down in a channel of its own right of its box, along a lane below the boxes that
-    // it shares with the other such arrows to the same box, and up in that box's
-    // channel left of it.
+    // The arrows, and the room between columns they need. Gap g lies left of column g
+    // (gap 0 left of the first column, the last gap between the last scenarios and Win
+    // and Loss). An arrow to the next column turns down or up in a channel of its own in
+    // the gap between them; any other arrow goes down in a channel of its own right of
+    // its box, along a lane below the boxes that it shares with the other such arrows to
+    // the same box, and up in that box's channel left of it.
     struct TRoute {
         std::size_t from, to;
         bool around;
+        std::size_t outSlot, inSlot;
+        std::size_t lane;  // around
+        int startY, endY;
         std::size_t outChannel;  // in gap from.column + 1
         std::size_t inChannel;   // around: in gap to.column
-        std::size_t lane;        // around
-        std::size_t outSlot, inSlot;
     };
-    std::vector<std::size_t> channels(endColumn + 1, 0);
     std::vector<int> labelRoom(endColumn + 1, 0);
-    std::map<std::size_t, std::size_t> inChannelOf, laneOf, aroundSlotOf;
+    std::map<std::size_t, std::size_t> laneOf, aroundSlotOf;
     std::vector<std::size_t> outSlots(layout.boxes.size(), 0), inSlots(layout.boxes.size(), 0);
     std::vector<TRoute> routes;
     for (const TWayOn& way : ways) {
@@ -216,17 +216,14 @@ TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         const std::size_t fromColumn = layout.boxes[route.from].column;
         const std::size_t toColumn = layout.boxes[route.to].column;
         route.around = toColumn != fromColumn + 1;
-        route.outChannel = channels[fromColumn + 1]++;
         route.outSlot = outSlots[route.from]++;
         if (!route.around) {
             route.inSlot = inSlots[route.to]++;
         } else {
-            if (!inChannelOf.count(route.to)) {
-                inChannelOf[route.to] = channels[toColumn]++;
+            if (!laneOf.count(route.to)) {
                 laneOf[route.to] = laneOf.size();
                 aroundSlotOf[route.to] = inSlots[route.to]++;
             }
-            route.inChannel = inChannelOf[route.to];
             route.lane = laneOf[route.to];
             route.inSlot = aroundSlotOf[route.to];
         }
@@ -244,56 +241,102 @@ TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         layout.arrows.push_back(std::move(arrow));
     }
 
+    // Rows first: every height is known before any width.
+    int boxesBottom = 0;
+    for (TLayoutBox& box : layout.boxes) {
+        box.rect.y = metrics.margin + static_cast<int>(box.row) * (boxHeight + metrics.rowGap);
+        box.rect.height = boxHeight;
+        boxesBottom = std::max(boxesBottom, box.rect.Bottom());
+    }
+    layout.height = boxesBottom + metrics.margin;
+    const auto laneY = [&](std::size_t lane) {
+        return boxesBottom + metrics.rowGap / 2 + metrics.channelGap * static_cast<int>(lane);
+    };
+    for (TRoute& route : routes) {
+        const TLayoutRect& from = layout.boxes[route.from].rect;
+        const TLayoutRect& to = layout.boxes[route.to].rect;
+        route.startY = from.y + metrics.padding + static_cast<int>(route.outSlot) * metrics.lineHeight +
+                       metrics.lineHeight / 2;
+        route.endY = to.y + static_cast<int>(route.inSlot + 1) * to.height / static_cast<int>(inSlots[route.to] + 1);
+    }
+
+    // The channels of each gap, left to right: first the arrows that go up, the one that
+    // starts highest leftmost, then those that go down, the one that starts highest
+    // rightmost. Two arrows that go the same way then cross only where one's way lies
+    // within the other's.
+    struct TChannelUser {
+        bool down;
+        int startY;
+        std::size_t route;
+        bool in;  // the channel into a box shared by the arrows that come round to it
+    };
+    std::vector<std::vector<TChannelUser>> users(endColumn + 1);
+    std::map<std::size_t, std::size_t> firstAroundInto;
+    for (std::size_t r = 0; r < routes.size(); ++r) {
+        const TRoute& route = routes[r];
+        const std::size_t gap = layout.boxes[route.from].column + 1;
+        users[gap].push_back({route.around || route.endY > route.startY, route.startY, r, false});
+        if (route.around && !firstAroundInto.count(route.to)) {
+            firstAroundInto[route.to] = r;
+            users[layout.boxes[route.to].column].push_back({false, laneY(route.lane), r, true});
+        }
+    }
+    for (std::vector<TChannelUser>& gap : users) {
+        std::stable_sort(gap.begin(), gap.end(), [](const TChannelUser& a, const TChannelUser& b) {
+            if (a.down != b.down)
+                return !a.down;
+            return a.down ? a.startY > b.startY : a.startY < b.startY;
+        });
+        for (std::size_t c = 0; c < gap.size(); ++c) {
+            if (gap[c].in)
+                for (TRoute& route : routes)
+                    if (route.around && route.to == routes[gap[c].route].to)
+                        route.inChannel = c;
+            if (!gap[c].in)
+                routes[gap[c].route].outChannel = c;
+        }
+    }
+
     // The columns' places, left to right.
     std::vector<int> gapStart(endColumn + 1, 0), columnX(endColumn + 1, 0);
     int x = metrics.margin;
     for (std::size_t column = 0; column <= endColumn; ++column) {
         gapStart[column] = x;
-        if (labelRoom[column] > 0 || channels[column] > 0)
-            x += labelRoom[column] + metrics.channelGap * static_cast<int>(channels[column] + 1);
+        if (labelRoom[column] > 0 || !users[column].empty())
+            x += labelRoom[column] + metrics.channelGap * static_cast<int>(users[column].size() + 1);
         else if (column > 0)
             x += 2 * metrics.margin;
         columnX[column] = x;
         x += columnWidth[column];
     }
     layout.width = x + metrics.margin;
-
-    int boxesBottom = 0;
     for (TLayoutBox& box : layout.boxes) {
         box.rect.x = columnX[box.column];
-        box.rect.y = metrics.margin + static_cast<int>(box.row) * (boxHeight + metrics.rowGap);
-        box.rect.height = boxHeight;
-        boxesBottom = std::max(boxesBottom, box.rect.Bottom());
         for (std::size_t l = 0; l < box.lines.size(); ++l)
             box.lines[l].at = {box.rect.x + metrics.padding,
                                box.rect.y + metrics.padding + static_cast<int>(l) * metrics.lineHeight};
     }
-    layout.height = boxesBottom + metrics.margin;
 
     const auto channelX = [&](std::size_t gap, std::size_t channel) {
         return gapStart[gap] + labelRoom[gap] + metrics.channelGap * static_cast<int>(channel + 1);
-    };
-    const auto laneY = [&](std::size_t lane) {
-        return boxesBottom + metrics.rowGap / 2 + metrics.channelGap * static_cast<int>(lane);
     };
     for (std::size_t a = 0; a < routes.size(); ++a) {
         const TRoute& route = routes[a];
         const TLayoutBox& from = layout.boxes[route.from];
         const TLayoutBox& to = layout.boxes[route.to];
         TLayoutArrow& arrow = layout.arrows[a];
-        const int startY = from.rect.y + metrics.padding + static_cast<int>(route.outSlot) * metrics.lineHeight +
-                           metrics.lineHeight / 2;
-        const int endY = to.rect.y + static_cast<int>(route.inSlot + 1) * to.rect.height /
-                                         static_cast<int>(inSlots[route.to] + 1);
         const int outX = channelX(from.column + 1, route.outChannel);
-        arrow.label.at = {from.rect.Right() + 4, startY - metrics.lineHeight};
+        arrow.label.at = {from.rect.Right() + 4, route.startY - metrics.lineHeight};
         if (!route.around) {
-            arrow.points = {{from.rect.Right(), startY}, {outX, startY}, {outX, endY}, {to.rect.x, endY}};
+            arrow.points = {{from.rect.Right(), route.startY}, {outX, route.startY}, {outX, route.endY},
+                            {to.rect.x, route.endY}};
         } else {
             const int inX = channelX(to.column, route.inChannel);
             const int lane = laneY(route.lane);
-            arrow.points = {{from.rect.Right(), startY}, {outX, startY}, {outX, lane},
-                            {inX, lane},                 {inX, endY},   {to.rect.x, endY}};
+            arrow.points = {{from.rect.Right(), route.startY}, {outX, route.startY}, {outX, lane},
+                            {inX, lane},
+                            {inX, route.endY},
+                            {to.rect.x, route.endY}};
             layout.height = std::max(layout.height, lane + metrics.margin);
         }
     }
