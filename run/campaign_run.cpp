@@ -7,17 +7,22 @@
 
 namespace tarvik {
 
+TCampaignMap ReadCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath)
+{
+    tables.scenarioText.Clear();
+    tables.campaign.Clear();
+    const std::string gameFolder = GameFolderOf(efilePath);
+    ReadEFile(tables.efile, files, efilePath);
+    const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
+    ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
+    return BuildCampaignMap(tables.campaign, tables.efile, tables.scenarioText, files);
+}
+
 TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath)
 {
     TCampaignMapRun run;
     try {
-        tables.scenarioText.Clear();
-        tables.campaign.Clear();
-        const std::string gameFolder = GameFolderOf(efilePath);
-        ReadEFile(tables.efile, files, efilePath);
-        const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
-        ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
-        run.map = BuildCampaignMap(tables.campaign, tables.efile, tables.scenarioText, files);
+        run.map = ReadCampaignMap(tables, files, efilePath);
         run.text = CampaignMapText(run.map);
         run.ok = true;
         return run;

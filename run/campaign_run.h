@@ -19,7 +19,11 @@ struct TCampaignMapRun {
 
 // Reads the e-file at `efilePath`, the campaign file it names and the texts of every
 // scenario the map visits, into `tables` (the equipment files are not read, and the
-// report is left as it is).
+// report is left as it is), and builds the map. Throws TRunError, or std::exception for
+// any other failure.
+TCampaignMap ReadCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath);
+
+// ReadCampaignMap and the map's text inside one failure scope.
 TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath);
 
 }  // namespace tarvik
