@@ -33,10 +33,15 @@ std::string WhyVisited(const TArrival& arrival)
            std::to_string(arrival.from) + " leads to";
 }
 
-// Line 0 of scenario s's text, found as the report finds it; every failure names s.
-std::string ReadTitle(const TCampaignImage& campaign, std::uint16_t s, TTextList& scenarioText, TFileSource& files)
+// Line 0 of scenario s's text, found as the report finds it; every failure names s. The
+// map also refuses an empty file name, which the report would turn into "txt".
+std::string ReadTitle(const TCampaignImage& campaign, TBytes record, std::uint16_t s, TTextList& scenarioText,
+                      TFileSource& files)
 {
     const std::string which = "the text of scenario " + std::to_string(s);
+    if (TextField(record, R::fileName.offset, R::fileName.size).empty())
+        throw TRunError(campaign.path, AtOffset(campaign_file::kHeader + s * R::kSize + R::fileName.offset),
+                        "the file name of scenario " + std::to_string(s) + " is empty; it must be a plain file name");
     const std::string name = ScenarioTextName(campaign, s);
     try {
         scenarioText.Load(files, files.Locate(campaign.scenarioFolder, name));
@@ -53,7 +58,7 @@ TMapScenario VisitScenario(const TCampaignImage& campaign, const TEFileImage& ef
     TMapScenario scenario;
     scenario.number = arrival.number;
     scenario.distance = arrival.distance;
-    scenario.title = ReadTitle(campaign, arrival.number, scenarioText, files);
+    scenario.title = ReadTitle(campaign, record, arrival.number, scenarioText, files);
     scenario.cap = u16le(record, R::cap.offset);
     for (std::size_t k = 0; k < R::kOutcomes; ++k) {
         const TBytes branch = record.subspan(R::Branch(k).offset, R::Branch(k).size);

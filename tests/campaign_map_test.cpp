@@ -265,6 +265,12 @@ TEST(CampaignMap, FailsNamingTheScenarioThatCannotBeRead)
         {"a file name with a folder in it",
          [](writer::TSmallGame& game) { game.scenarios[1].fileName = "..\\S1.SCN"; },
          "the file name \"..\\S1.SCN\" of scenario 1 holds a folder separator"},
+        {"an empty file name",
+         [](writer::TSmallGame& game) {
+             game.scenarios[1].fileName = std::string(1, '\0');
+             game.scenarioTexts["txt"] = "Found as the report would\r\n";
+         },
+         "the file name of scenario 1 is empty; it must be a plain file name"},
         {"a file name of a device",
          [](writer::TSmallGame& game) { game.scenarios[1].fileName = "aux.scn"; },
          "the file name \"aux.scn\" of scenario 1 is the name of a device"},
