@@ -194,9 +194,9 @@ TMapWindow::TMapWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     buttons->addWidget(zoomOut_);
     buttons->addWidget(zoomIn_);
     buttons->addWidget(actualSize_);
-    auto* legend = new QLabel(
-        QStringLiteral("A flag's two ways: solid when it is set, dashed when it is clear; red and bold: the way it takes now."),
-        this);
+    auto* legend = new QLabel(QStringLiteral("A flag's two ways: solid when it is set, dashed when it is clear; "
+                                             "red and bold: the way it takes now."),
+                              this);
     legend->setObjectName(QStringLiteral("legend"));
     buttons->addWidget(legend, 1);
     buttons->addWidget(save_);

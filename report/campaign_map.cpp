@@ -176,8 +176,8 @@ void AppendLine(std::string& text, const std::string& line)
 
 std::size_t TCampaignMap::IndexOf(std::uint16_t s) const
 {
-    const auto found =
-        std::find_if(scenarios.begin(), scenarios.end(), [s](const TMapScenario& scenario) { return scenario.number == s; });
+    const auto found = std::find_if(scenarios.begin(), scenarios.end(),
+                                    [s](const TMapScenario& scenario) { return scenario.number == s; });
     return static_cast<std::size_t>(found - scenarios.begin());
 }
 

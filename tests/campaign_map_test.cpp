@@ -310,8 +310,9 @@ TEST(CampaignMap, ReadsOnlyTheEFileTheCampaignFileAndTheScenarioTextsOnce)
     const TCampaignMapRun run = RunCampaignMap(*tables, files, kEFilePath);
     ASSERT_TRUE(run.ok) << run.cause;
     EXPECT_EQ(files.Reads(),
-              (std::vector<std::string>{kEFilePath, InGameFolder("SCENARIO/CAMPAIGN.CAM"), InGameFolder("SCENARIO/OPENING.txt"),
-                                        InGameFolder("SCENARIO/RIVER.txt"), InGameFolder("SCENARIO/HILLS.txt")}));
+              (std::vector<std::string>{kEFilePath, InGameFolder("SCENARIO/CAMPAIGN.CAM"),
+                                        InGameFolder("SCENARIO/OPENING.txt"), InGameFolder("SCENARIO/RIVER.txt"),
+                                        InGameFolder("SCENARIO/HILLS.txt")}));
     EXPECT_EQ(tables->report.Text(), "the report of an earlier run\r\n");
 }
 

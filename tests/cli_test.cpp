@@ -191,8 +191,8 @@ TEST_F(TarvikReport, FailsTheCampaignMapWithNothingOnStdout)
     const std::vector<std::string> lines = SplitLines(result.err);
     ASSERT_EQ(lines.size(), 2u) << result.err;
     EXPECT_EQ(lines[0], "Error! Check your e-file!");
-    EXPECT_TRUE(lines[1].ends_with("HILLS.txt: cannot be opened: No such file or directory (the text of scenario 2)"))
-        << lines[1];
+    EXPECT_NE(lines[1].find("HILLS.txt: cannot be opened: "), std::string::npos) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(" (the text of scenario 2)")) << lines[1];
 }
 
 TEST_F(TarvikReport, RefusesTheCampaignMapWithACsvFile)

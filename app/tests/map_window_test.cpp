@@ -257,7 +257,8 @@ private Q_SLOTS:
         QCOMPARE(w.RunOn(noCoreUnits.EFile(), false), TRunEnd::NoCoreUnits);
         TAnswers cancel;
         cancel.Then(ChooseToSave(QString()));  // the open dialog, cancelled
-        cancel.During([&] { QTest::mouseClick(w.window.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton); });
+        QPushButton* load = w.window.findChild<QPushButton*>(QStringLiteral("Button1"));
+        cancel.During([&] { QTest::mouseClick(load, Qt::LeftButton); });
         QVERIFY(w.MapButton()->isEnabled());
         w.PressMap();
         QCOMPARE(w.MapText(), AsShown(first.Map().text));
