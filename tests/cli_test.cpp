@@ -195,6 +195,14 @@ TEST_F(TarvikReport, FailsTheCampaignMapWithNothingOnStdout)
     EXPECT_TRUE(lines[1].ends_with(" (the text of scenario 2)")) << lines[1];
 }
 
+TEST_F(TarvikReport, DescribesTheCampaignMapInItsHelp)
+{
+    const TResult result = Run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("--campaign"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("campaign map instead of the report"), std::string::npos) << result.out;
+}
+
 TEST_F(TarvikReport, RefusesTheCampaignMapWithACsvFile)
 {
     const fs::path efile = Install(writer::TSmallGame::Make());
