@@ -121,7 +121,7 @@ test-windows: build windows
 SCREENSHOT_PACKAGES = xvfb xauth fonts-liberation
 SHOT_GAME = $(BUILD)/screenshot-game
 
-.PHONY: run screenshot deps-screenshot
+.PHONY: run screenshot map-screenshot deps-screenshot
 
 run: build
 	$(BUILD)/tarvik
@@ -155,3 +155,12 @@ package: build windows deps-package
 
 test-package: package
 	packaging/test-package.sh $(BUILD) $(WINDOWS_BUILD) $(DIST)
+
+# The map window with the demo game's campaign map, drawn the same way into
+# docs/campaign-map.png.
+map-screenshot: build deps-screenshot
+	rm -rf $(SHOT_GAME)
+	$(BUILD)/make-demo-game $(SHOT_GAME)
+	mkdir -p docs
+	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
+	  $(BUILD)/tarvik --map-screenshot $(SHOT_GAME)/SAVE/DEMO01.SAV docs/campaign-map.png
