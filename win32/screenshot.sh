@@ -6,9 +6,13 @@
 # clipboard.
 set -euo pipefail
 
-build=$(cd "$1" && pwd)
-efile=$(realpath "$2")
-png=$3
+if [ "${1:-}" != --inside ]; then
+    # Once more on a virtual X server of its own.
+    exec xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" "$0" --inside "$@"
+fi
+build=$(cd "$2" && pwd)
+efile=$(realpath "$3")
+png=$4
 
 export WINEPREFIX="$build/wine"
 export WINEDEBUG=-all
@@ -43,6 +47,4 @@ inner() {
     rm -f "$png.full.png"
 }
 
-export -f inner winpath
-export build efile png
-xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" bash -c inner
+inner
