@@ -541,6 +541,11 @@ struct TAnswer {
     const wchar_t* landsIn;     // where the CSV lands; empty: none
 };
 
+void PrintTo(const TAnswer& a, std::ostream* out)
+{
+    *out << a.name;
+}
+
 class WholeRunTest : public WindowTest, public ::testing::WithParamInterface<TAnswer> {};
 
 TEST_P(WholeRunTest, EndsWithTheReportShownCopiedAndSavedAsAnswered)
@@ -636,6 +641,11 @@ struct TKeyAnswer {
     const char* name;
     bool yes;
 };
+
+void PrintTo(const TKeyAnswer& a, std::ostream* out)
+{
+    *out << a.name;
+}
 
 class QuestionKeyTest : public WindowTest, public ::testing::WithParamInterface<TKeyAnswer> {};
 
@@ -901,6 +911,88 @@ TEST_F(WindowTest, DroppingAFileStartsARunOnIt)
     EXPECT_EQ(w.MemoText(), L"kept");
 }
 
+// The first visible window of `process` with this class and caption, waiting up to 30 s.
+HWND WaitForWindowOf(DWORD process, const std::wstring& type, const std::wstring& caption)
+{
+    struct TSearch {
+        DWORD process;
+        const std::wstring& type;
+        const std::wstring& caption;
+        HWND found;
+    } search{process, type, caption, nullptr};
+    for (int i = 0; i < 3000 && search.found == nullptr; ++i) {
+        EnumWindows(
+            [](HWND window, LPARAM data) {
+                auto* s = reinterpret_cast<TSearch*>(data);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == s->process && IsWindowVisible(window) && ClassOf(window) == s->type &&
+                    TextOf(window) == s->caption) {
+                    s->found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found == nullptr)
+            Sleep(10);
+    }
+    return search.found;
+}
+
+// The text of a control of another process (GetWindowText reads only the caption that
+// the system keeps for it).
+std::wstring RemoteTextOf(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+// tarvik.exe as the system names it.
+std::wstring ProgramPath()
+{
+    std::wstring path = Widen(TARVIK_EXE);
+    if (!path.empty() && path[0] == L'/')  // a build path under Wine: drive Z: is the root
+        path = L"Z:" + path;
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+TEST_F(WindowTest, TheProgramStartsARunOnTheFileOfItsCommandLine)
+{
+    TGameOnDisk game;
+    game.Write();
+    std::wstring command = L"\"" + ProgramPath() + L"\" \"" + game.EFile() + L"\"";
+    wchar_t desktop[256] = {};
+    GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, desktop, sizeof desktop, nullptr);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.lpDesktop = desktop;
+    PROCESS_INFORMATION program{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &program));
+    HWND question = WaitForWindowOf(program.dwProcessId, L"#32770", L"Confirm");
+    HWND window = WaitForWindowOf(program.dwProcessId, L"TfMain", L"Tarvik v3.5");
+    EXPECT_NE(question, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(RemoteTextOf(GetDlgItem(window, kMemo1)), Shown(game.Report()));
+    EXPECT_EQ(Clipboard(), Shown(game.Report()));
+    if (question != nullptr)
+        PostMessageW(GetDlgItem(question, IDNO), BM_CLICK, 0, 0);
+    for (int i = 0; i < 1000 && question != nullptr && IsWindow(question); ++i)
+        Sleep(10);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(program.hProcess, 30000), WAIT_OBJECT_0);
+    DWORD status = 1;
+    GetExitCodeProcess(program.hProcess, &status);
+    EXPECT_EQ(status, 0u);
+    if (WaitForSingleObject(program.hProcess, 0) != WAIT_OBJECT_0)
+        TerminateProcess(program.hProcess, 1);
+    CloseHandle(program.hThread);
+    CloseHandle(program.hProcess);
+}
+
 struct TSizeCase {
     const char* name;
     int width;
@@ -908,6 +1000,11 @@ struct TSizeCase {
     bool scrollsAcross;
     bool scrollsDown;
 };
+
+void PrintTo(const TSizeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class WindowSizeTest : public WindowTest, public ::testing::WithParamInterface<TSizeCase> {};
 
@@ -1021,6 +1118,18 @@ TEST_F(WindowTest, CarriesTheVersionOfTheProject)
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwFileVersionMS, (3u << 16) | 5u);
     EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+}
+
+TEST_F(WindowTest, TakesVisualStylesAndPerMonitorDensityFromItsManifest)
+{
+    // The buttons of the common controls of version 6, which draw with the system's
+    // visual styles and tell the size their caption needs (the older ones do not).
+    TWindowUnderTest w;
+    SIZE ideal{};
+    EXPECT_TRUE(SendMessageW(w.window.Control(kButton1), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+    EXPECT_GT(ideal.cx, 0);
+    // Every window of the process is told its monitor's density.
+    EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()), DPI_AWARENESS_PER_MONITOR_AWARE);
 }
 
 struct TDecodeCase {
