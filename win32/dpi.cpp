@@ -24,4 +24,14 @@ UINT DpiOfWindow(HWND window)
     return SystemDpi();
 }
 
+int MetricForDpi(int index, UINT dpi)
+{
+    using TGetSystemMetricsForDpi = int(WINAPI*)(int, UINT);
+    static const auto getMetric = reinterpret_cast<TGetSystemMetricsForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    if (getMetric != nullptr)
+        return getMetric(index, dpi);
+    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+}
+
 }  // namespace tarvik::win32

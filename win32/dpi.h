@@ -10,5 +10,7 @@ inline constexpr UINT kDesignedDpi = 96;
 
 UINT SystemDpi();
 UINT DpiOfWindow(HWND window);
+// A system metric (such as SM_CXVSCROLL) for that density.
+int MetricForDpi(int index, UINT dpi);
 
 }  // namespace tarvik::win32

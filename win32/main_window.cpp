@@ -228,8 +228,8 @@ void TfMain::PlaceControls()
     RECT client{};
     GetClientRect(window_, &client);
     const LONG style = GetWindowLongW(window_, GWL_STYLE);
-    const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
-    const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    const int barWidth = MetricForDpi(SM_CXVSCROLL, dpi_);
+    const int barHeight = MetricForDpi(SM_CYHSCROLL, dpi_);
     const int fullWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
     const int fullHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
     const int rowWidth = Scaled(kRowWidth);

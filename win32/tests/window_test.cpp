@@ -142,7 +142,8 @@ TSeenChooser SeeChooser(HWND chooser, HWND memo)
     const LRESULT count = SendMessageW(types, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
         std::wstring item(static_cast<std::size_t>(SendMessageW(types, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-        item.resize(static_cast<std::size_t>(SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+        const LRESULT length = SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+        item.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
         seen.types.push_back(item);
     }
     const LRESULT chosen = SendMessageW(types, CB_GETCURSEL, 0, 0);
@@ -237,7 +238,8 @@ TUser::TStep Choose(HWND memo, const std::wstring& path, TSeenChooser* seen = nu
             *seen = SeeChooser(chooser, memo);
         if (!path.empty())
             SetWindowTextW(NameField(chooser), path.c_str());
-        PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(chooser, IDOK)));
+        PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(chooser, IDOK)));
     };
 }
 
@@ -971,7 +973,8 @@ TEST_F(WindowTest, TheProgramStartsARunOnTheFileOfItsCommandLine)
     start.cb = sizeof start;
     start.lpDesktop = desktop;
     PROCESS_INFORMATION program{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &program));
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &program));
     HWND question = WaitForWindowOf(program.dwProcessId, L"#32770", L"Confirm");
     HWND window = WaitForWindowOf(program.dwProcessId, L"TfMain", L"Tarvik v3.5");
     EXPECT_NE(question, nullptr);
