@@ -33,13 +33,21 @@ HFONT MessageFont(UINT dpi)
     return CreateFontIndirectW(&font);
 }
 
+// The text's size on one line for each of its lines, or wrapped at words (and inside a
+// word longer than a line, such as a path) where that is wider than `maxWidth`.
 SIZE MeasureText(HDC dc, const std::wstring& text, int maxWidth)
 {
-    RECT rect{0, 0, maxWidth, 0};
-    if (!text.empty())
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
-                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_EDITCONTROL);
-    return {rect.right - rect.left, rect.bottom - rect.top};
+    if (text.empty())
+        return {0, 0};
+    const int length = static_cast<int>(text.size());
+    constexpr UINT kFlags = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
+    RECT natural{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), length, &natural, kFlags);
+    if (natural.right - natural.left <= maxWidth)
+        return {natural.right - natural.left, natural.bottom - natural.top};
+    RECT wrapped{0, 0, maxWidth, 0};
+    DrawTextW(dc, text.c_str(), length, &wrapped, kFlags | DT_WORDBREAK | DT_EDITCONTROL);
+    return {std::min<LONG>(wrapped.right - wrapped.left, maxWidth), wrapped.bottom - wrapped.top};
 }
 
 HWND AddControl(HWND dialog, const wchar_t* type, const std::wstring& text, DWORD style, int id, RECT at,
@@ -74,7 +82,14 @@ void BuildBox(HWND dialog, TBoxState& state)
     const int margin = px(12);
     const int iconSize = GetSystemMetrics(SM_CXICON);
     const int textLeft = margin + iconSize + px(12);
-    const int maxTextWidth = std::max(px(200), static_cast<int>(work.right - work.left) / 2 - textLeft - margin);
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE));
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const int frameWidth = frame.right - frame.left;
+    // The whole box within half the monitor's width.
+    const int maxTextWidth =
+        std::max(px(200), static_cast<int>(work.right - work.left) / 2 - frameWidth - textLeft - margin);
 
     HDC dc = GetDC(dialog);
     HGDIOBJ old = SelectObject(dc, state.font);
@@ -119,11 +134,8 @@ void BuildBox(HWND dialog, TBoxState& state)
         left += buttonWidth + buttonGap;
     }
 
-    RECT frame{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
+    const int width = clientWidth + frameWidth;
+    const int height = clientHeight + frame.bottom - frame.top;
     const int x = work.left + std::max(0, static_cast<int>(work.right - work.left - width) / 2);
     const int y = work.top + std::max(0, static_cast<int>(work.bottom - work.top - height) / 2);
     SetWindowPos(dialog, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);

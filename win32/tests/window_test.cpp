@@ -1084,27 +1084,46 @@ TEST_F(WindowTest, ANewDensityScalesTheFontTheControlsAndTheWindow)
     EXPECT_NEAR(client.right - memo.right, 1 * scale, 1.0);
 }
 
-TEST_F(WindowTest, TheMessageBoxesShowTheCauseBelowTheMessage)
+TEST_F(WindowTest, TheMessageBoxesShowTheCauseBelowTheMessageWrappedWithinHalfTheScreen)
 {
-    TWindowUnderTest w;
-    TUser user;
-    TSeenBox seen;
-    RECT text{};
-    RECT detail{};
-    user.Then([&](HWND box) {
-        seen = See(box);
-        GetWindowRect(GetDlgItem(box, kBoxTextId), &text);
-        GetWindowRect(GetDlgItem(box, kBoxDetailId), &detail);
-        Press(IDOK)(box);
-    });
-    user.Play([&] {
-        w.window.ShowMessage(TMessageKind::Error, "Error! Check your e-file!",
-                             "C:\\Games\\J\xC3\xBCrgen\\equip97.txt cannot be opened: no such file");
-    });
-    EXPECT_TRUE(user.Done());
-    EXPECT_EQ(seen.text, L"Error! Check your e-file!");
-    EXPECT_EQ(seen.detail, L"C:\\Games\\J\u00fcrgen\\equip97.txt cannot be opened: no such file");
-    EXPECT_GE(detail.top, text.bottom);
+    struct TCase {
+        std::string detail;
+        bool wraps;
+    };
+    const std::string folder = "C:\\Games\\J\xC3\xBCrgen\\";
+    const TCase cases[] = {
+        {folder + "equip97.txt cannot be opened: no such file", false},
+        {folder + std::string(300, 'x') + "\\equip97.txt cannot be opened: no such file", true},
+    };
+    for (const TCase& c : cases) {
+        TWindowUnderTest w;
+        TUser user;
+        TSeenBox seen;
+        RECT box{};
+        RECT text{};
+        RECT detail{};
+        user.Then([&](HWND dialog) {
+            seen = See(dialog);
+            GetWindowRect(dialog, &box);
+            GetWindowRect(GetDlgItem(dialog, kBoxTextId), &text);
+            GetWindowRect(GetDlgItem(dialog, kBoxDetailId), &detail);
+            Press(IDOK)(dialog);
+        });
+        user.Play([&] { w.window.ShowMessage(TMessageKind::Error, "Error! Check your e-file!", c.detail); });
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(seen.text, L"Error! Check your e-file!");
+        EXPECT_EQ(seen.detail, Widen(c.detail));
+        EXPECT_GE(detail.top, text.bottom);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(w.window.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const int half = (monitor.rcWork.right - monitor.rcWork.left) / 2;
+        EXPECT_LE(box.right - box.left, half);
+        EXPECT_EQ(detail.bottom - detail.top > 2 * (text.bottom - text.top), c.wraps);
+        // In the middle of the screen.
+        EXPECT_NEAR((box.left + box.right) / 2, (monitor.rcWork.left + monitor.rcWork.right) / 2, 1);
+        EXPECT_NEAR((box.top + box.bottom) / 2, (monitor.rcWork.top + monitor.rcWork.bottom) / 2, 1);
+    }
 }
 
 TEST_F(WindowTest, CarriesTheVersionOfTheProject)
