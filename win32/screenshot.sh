@@ -38,6 +38,8 @@ inner() {
         sleep 0.1
     done
     [ -n "$desktop" ] || { echo "screenshot: the Wine desktop did not come up" >&2; return 1; }
+    [ -n "$(xclip -o -selection clipboard 2>/dev/null | head -c 1)" ] ||
+        { echo "screenshot: no report on the clipboard: the run failed" >&2; return 1; }
     sleep 1
     xdotool windowfocus --sync "$desktop" key n
     sleep 1
