@@ -45,7 +45,7 @@ inner() {
     sleep 1
     # The window's frame as designed: 492 x 332 at 148, 101 of the desktop.
     import -window "$desktop" "$png.full.png"
-    convert "$png.full.png" -crop 492x332+148+101 +repage "$png"
+    convert "$png.full.png" -crop 492x332+148+101 +repage -strip "$png"
     rm -f "$png.full.png"
 }
 
