@@ -103,7 +103,7 @@ fuzz: fuzz-deps
 # Windows: cross-built with MinGW-w64, tested under Wine. The programs land in
 # $(WINDOWS_BUILD), such as $(WINDOWS_BUILD)/tarvik-report.exe.
 WINDOWS_BUILD ?= build-windows
-WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine64 wine
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth
 
 deps-windows:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
@@ -113,15 +113,18 @@ windows: deps deps-windows
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
+# The window's tests draw on a virtual X server of their own (Wine's clipboard is the
+# display's).
 test-windows: build windows
-	JOBS=$(JOBS) tools/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
+	JOBS=$(JOBS) xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" tools/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
 
 # The desktop program. `make run` starts the window; `make screenshot` draws it with the
 # demo game's report under a virtual X server into docs/window.png.
 SCREENSHOT_PACKAGES = xvfb xauth fonts-liberation
+SCREENSHOT_WINDOWS_PACKAGES = xvfb xauth xdotool xclip imagemagick
 SHOT_GAME = $(BUILD)/screenshot-game
 
-.PHONY: run screenshot deps-screenshot
+.PHONY: run screenshot map-screenshot deps-screenshot screenshot-windows
 
 run: build
 	$(BUILD)/tarvik
@@ -155,3 +158,21 @@ package: build windows deps-package
 
 test-package: package
 	packaging/test-package.sh $(BUILD) $(WINDOWS_BUILD) $(DIST)
+
+# The map window with the demo game's campaign map, drawn the same way into
+# docs/campaign-map.png.
+map-screenshot: build deps-screenshot
+	rm -rf $(SHOT_GAME)
+	$(BUILD)/make-demo-game $(SHOT_GAME)
+	mkdir -p docs
+	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
+	  $(BUILD)/tarvik --map-screenshot $(SHOT_GAME)/SAVE/DEMO01.SAV docs/campaign-map.png
+
+# make screenshot-windows: tarvik.exe with the demo game's report, under Wine inside a
+# Wine desktop on a virtual X server, into docs/window-windows.png.
+screenshot-windows: build windows
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENSHOT_WINDOWS_PACKAGES)"
+	rm -rf $(SHOT_GAME)
+	$(BUILD)/make-demo-game $(SHOT_GAME)
+	mkdir -p docs
+	win32/screenshot.sh $(WINDOWS_BUILD) $(SHOT_GAME)/SAVE/DEMO01.SAV docs/window-windows.png

@@ -8,6 +8,8 @@
 // One hidden start, used only by `make screenshot`: `tarvik --screenshot EFILE PNG` runs
 // the report of EFILE as a drop of that file would, answers the question with No, saves
 // a picture of the window to PNG and ends (status 0 when the report was made).
+// `tarvik --map-screenshot EFILE PNG` (for `make map-screenshot`) does the same with the
+// map window of EFILE's campaign map.
 #include <cstdio>
 #include <memory>
 
@@ -21,6 +23,7 @@
 
 #include "gamefiles/file_source.h"
 #include "main_window.h"
+#include "map_window.h"
 #include "platform/files.h"
 #include "private_settings.h"
 #include "run/run_tables.h"
@@ -100,6 +103,8 @@ int main(int argc, char** argv)
 
     if (start.kind == TStartForm::TKind::Screenshot)
         return Screenshot(app, fMain, start.file, start.png);
+    if (start.kind == TStartForm::TKind::MapScreenshot)
+        return MapScreenshot(start.file, start.png);
 
     fMain.show();
     if (!start.file.isEmpty())

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "map_window.h"
+#include "run/campaign_run.h"
 #include "tarvik_version.h"
 #include "windows1252.h"
 
@@ -230,7 +232,14 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     cbKill = makeBox("cbKill", "Killed", 288, 57);
     cbEz = makeBox("cbEz", "Ezboard", 336, 65);
 
-    QWidget* const order[] = {Button1, Memo1, cbName, cbNation, cbOverstr, cbKill, cbEz};
+    // In the free room right of the check boxes; enabled once a run has made a report.
+    bMap = new QPushButton(QStringLiteral("Campaign Map"), client_);
+    bMap->setObjectName(QStringLiteral("bMap"));
+    bMap->setGeometry(Scaled(404), Scaled(8), Scaled(78), Scaled(25));
+    bMap->setEnabled(false);
+    connect(bMap, &QPushButton::clicked, this, &TfMain::MapButtonClick);
+
+    QWidget* const order[] = {Button1, Memo1, cbName, cbNation, cbOverstr, cbKill, cbEz, bMap};
     for (QWidget* widget : order)
         widget->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
@@ -396,8 +405,34 @@ TRunEnd TfMain::Run()
         return TRunEnd::Cancelled;
     running_ = true;
     const TRunEnd end = tarvik::RunReport(tables_, files_, *this);
+    if (end == TRunEnd::Reported || end == TRunEnd::CsvNotSaved) {
+        mapEFile_ = tables_.efile.path;
+        bMap->setEnabled(true);
+    }
     running_ = false;
     return end;
+}
+
+void TfMain::MapButtonClick()
+{
+    if (running_ || mapEFile_.empty())
+        return;
+    running_ = true;
+    const tarvik::TCampaignMapRun map = tarvik::RunCampaignMap(tables_, files_, mapEFile_);
+    if (!map.ok) {
+        // No map of another state of the save stays on show.
+        if (mapWindow_)
+            mapWindow_->close();
+        ShowMessage(TMessageKind::Error, tarvik::kCheckYourEFile, map.cause);
+    } else {
+        if (!mapWindow_)
+            mapWindow_ = new TMapWindow(this);
+        mapWindow_->ShowMap(map.map, map.text);
+        mapWindow_->show();
+        mapWindow_->raise();
+        mapWindow_->activateWindow();
+    }
+    running_ = false;
 }
 
 std::optional<std::string> TfMain::ChooseEFile()

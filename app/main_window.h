@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,7 @@ class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class TMapWindow;
 
 // The project's icon, in every size it is drawn at.
 QIcon TarvikIcon();
@@ -51,6 +53,8 @@ public:
 public Q_SLOTS:
     // The button's handler: one whole report run.
     void Button1Click();
+    // The Campaign Map button: the map of the save of the last run that made a report.
+    void MapButtonClick();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -85,4 +89,8 @@ private:
     QCheckBox* cbKill = nullptr;
     QCheckBox* cbEz = nullptr;
     QFileDialog* SD = nullptr;
+
+    QPushButton* bMap = nullptr;
+    QPointer<TMapWindow> mapWindow_;
+    std::string mapEFile_;  // the save of the last run that made a report
 };

@@ -18,6 +18,8 @@ TStartForm ReadStartForm(const QStringList& arguments)
         return {};
     if (arguments.size() == 3 && arguments.at(0) == QStringLiteral("--screenshot"))
         return {TKind::Screenshot, arguments.at(1), arguments.at(2)};
+    if (arguments.size() == 3 && arguments.at(0) == QStringLiteral("--map-screenshot"))
+        return {TKind::MapScreenshot, arguments.at(1), arguments.at(2)};
     if (arguments.size() == 2 && arguments.at(0) == QStringLiteral("--") && !arguments.at(1).isEmpty())
         return {TKind::Window, arguments.at(1), {}};
     if (arguments.size() == 1 && !arguments.at(0).isEmpty() && !arguments.at(0).startsWith(QLatin1Char('-')))

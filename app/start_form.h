@@ -10,11 +10,12 @@ struct TStartForm {
         Help,        // --help: the help text on stdout
         Version,     // --version: the name and version on stdout
         Screenshot,  // --screenshot EFILE PNG (for make screenshot; not in the help)
+        MapScreenshot,  // --map-screenshot EFILE PNG (for make map-screenshot; not in the help)
         Wrong,       // anything else: the usage on stderr
     };
     TKind kind = TKind::Window;
-    QString file;  // Window: the e-file to run on, if any; Screenshot: the e-file
-    QString png;   // Screenshot: the picture to save
+    QString file;  // Window: the e-file to run on, if any; the screenshots: the e-file
+    QString png;   // the screenshots: the picture to save
 };
 
 // `arguments` are the command line without the program's name. --help and --version count

@@ -15,6 +15,7 @@
 #include "cli/stdout_report.h"
 #include "gamefiles/file_source.h"
 #include "platform/files.h"
+#include "run/campaign_run.h"
 #include "run/report_run.h"
 #include "tarvik_version.h"
 
@@ -65,12 +66,39 @@ std::string FullPath(const std::string& path, std::string& whyNot)
     return platform::AbsolutePath(path, &whyNot);
 }
 
+// --campaign: the map instead of the report, through the same stdout and stderr; nothing
+// is written before the whole map is known.
+int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efile, TWindowOps& out)
+{
+    const TCampaignMapRun run = RunCampaignMap(tables, files, efile);
+    if (!run.ok) {
+        out.ShowMessage(TMessageKind::Error, kCheckYourEFile, run.cause);
+        return kExitFailed;
+    }
+    out.CopyToClipboard(run.text);
+    return kExitReport;
+}
+
+int ExitStatusOf(TRunEnd end)
+{
+    switch (end) {
+    case TRunEnd::Cancelled:
+    case TRunEnd::NoCoreUnits:
+    case TRunEnd::Reported:
+        return kExitReport;
+    case TRunEnd::Failed:
+    case TRunEnd::CsvNotSaved:
+        return kExitFailed;
+    }
+    return kExitFailed;
+}
+
 // The whole command; ReportMain adds the guard that no exception leaves it.
 int ReportCommand(int argc, char** argv)
 {
     PrepareProcessHeap();
     platform::InstallSaveCleanup();
-    CLI::App app{"Writes the report of a saved game (an e-file) to stdout.", "tarvik-report"};
+    CLI::App app{"Writes the report of a saved game (an e-file), or its campaign map, to stdout.", "tarvik-report"};
     TReportOptions options;
     std::string efile;
     std::string csv;
@@ -79,6 +107,10 @@ int ReportCommand(int argc, char** argv)
     app.add_flag("--overstr", options.showOverstr, "each unit line carries the over-strength column");
     app.add_flag("--killed", options.showKilled, "each unit line carries the kill count");
     app.add_flag("--ezboard", options.ezboard, "class headers are wrapped in [u] and [/u]");
+    bool campaign = false;
+    app.add_flag("--campaign", campaign,
+                 "print the campaign map instead of the report: every scenario ahead, where each outcome "
+                 "leads and what it pays");
     app.add_option("--csv", csv, "also save the report as a CSV file")->type_name("FILE");
     app.add_option("EFILE", efile, "the saved game, in a folder of the game's installation")->required();
     app.set_help_flag("-h,--help", "print this help and end");
@@ -88,7 +120,7 @@ int ReportCommand(int argc, char** argv)
         "gui97.txt in the folder above it, the campaign file and the scenario texts in that\n"
         "folder's SCENARIO folder. Names that differ only in upper and lower case are found too.\n"
         "\n"
-        "Exit status: 0 for a report (and for \"No core units\"), 1 when the run failed, the\n"
+        "Exit status: 0 for a report, a campaign map or \"No core units\"; 1 when the run failed, the\n"
         "CSV file could not be saved or the report could not be written to stdout,\n"
         "2 for a wrong command line.");
     try {
@@ -117,6 +149,10 @@ int ReportCommand(int argc, char** argv)
         std::string csvWhyNot;
         csvFile = FullPath(csv, csvWhyNot);
     }
+    if (campaign && csvFile) {
+        std::cerr << "tarvik-report: --campaign prints the map, which has no CSV file: leave out --csv\n" << app.help();
+        return kExitUsage;
+    }
     std::string efileWhyNot;
     const std::string efilePath = FullPath(efile, efileWhyNot);
     if (!efileWhyNot.empty()) {
@@ -130,21 +166,13 @@ int ReportCommand(int argc, char** argv)
     THeadlessWindow window(efilePath, options, csvFile, out);
     TDiskFileSource files;
     auto tables = std::make_unique<TRunTables>();
-    const TRunEnd end = RunReport(*tables, files, window);
+    const int status =
+        campaign ? PrintCampaignMap(*tables, files, efilePath, window) : ExitStatusOf(RunReport(*tables, files, window));
     if (!out.Finish()) {
         window.ShowMessage(TMessageKind::Error, kReportNotWritten, out.Reason());
         return kExitFailed;
     }
-    switch (end) {
-    case TRunEnd::Cancelled:
-    case TRunEnd::NoCoreUnits:
-    case TRunEnd::Reported:
-        return kExitReport;
-    case TRunEnd::Failed:
-    case TRunEnd::CsvNotSaved:
-        return kExitFailed;
-    }
-    return kExitFailed;
+    return status;
 }
 
 }  // namespace

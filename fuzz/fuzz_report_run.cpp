@@ -1,7 +1,10 @@
 // The whole run over an installation held in memory: equip97.eqp, equip97.txt,
 // gui97.txt, the e-file and the SCENARIO folder come from one input, the report options
 // from its first byte. A run either fails with a TRunError, ends with no core units, or
-// gives a report of the fixed layout whose CSV file reads back to the same lines.
+// gives a report of the fixed layout whose CSV file reads back to the same lines. The
+// campaign map of the same installation either fails with a cause or gives a text of its
+// layout whose first block agrees with the report's outcome lines, and a picture whose
+// arrows join their boxes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +14,8 @@
 #include "fuzz/fuzz_input.h"
 #include "gamefiles/paths.h"
 #include "gamefiles/run_error.h"
+#include "report/campaign_layout.h"
+#include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
 #include "tests/writer/memory_files.h"
@@ -221,6 +226,59 @@ void CheckCsv(const TReportLines& report, const std::string& csv)
     }
 }
 
+void CheckMap(TRunTables& tables, TFileSource& files, const std::vector<std::string>& outcomeLines)
+{
+    TCampaignMapRun run;
+    try {
+        run.map = ReadCampaignMap(tables, files, kEFilePath);
+    } catch (const TRunError&) {
+        return;
+    }
+    run.text = CampaignMapText(run.map);
+    const std::string& text = run.text;
+    const std::vector<TMapScenario>& scenarios = run.map.scenarios;
+    FUZZ_CHECK(!scenarios.empty() && scenarios.size() <= 50);
+    FUZZ_CHECK(StartsWith(text, "Campaign map from scenario " + std::to_string(scenarios[0].number) + ": "));
+    FUZZ_CHECK(EndsWith(text, "\r\n"));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        FUZZ_CHECK(text[i] != '\0');
+        FUZZ_CHECK(text[i] != '\r' || text[i + 1] == '\n');
+        FUZZ_CHECK(text[i] != '\n' || text[i - 1] == '\r');
+    }
+    FUZZ_CHECK(text.find("\r\n\r\nScenarios ahead: " + std::to_string(scenarios.size() - 1) + "\r\n") !=
+               std::string::npos);
+    FUZZ_CHECK(EndsWith(text, ": none\r\n") == !run.map.fewestToWin);
+    for (const TMapScenario& scenario : scenarios) {
+        FUZZ_CHECK(scenario.number < 50);
+        FUZZ_CHECK(run.map.IndexOf(scenario.number) == static_cast<std::size_t>(&scenario - scenarios.data()));
+    }
+
+    // The report follows the way each flag takes now.
+    static constexpr const char* kTags[] = {"BV", "V", "TV", "Ls"};
+    for (std::size_t k = 0; k < outcomeLines.size(); ++k) {
+        const std::uint16_t next = scenarios[0].outcomes[k].TakenNow();
+        const std::string tag = std::string(kTags[k]) + ": ";
+        if (next == kLossMarker || next == kWinMarker) {
+            FUZZ_CHECK(StartsWith(outcomeLines[k], tag + (next == kLossMarker ? "Loss;" : "Win;")));
+        } else {
+            FUZZ_CHECK(StartsWith(outcomeLines[k], tag + std::to_string(scenarios[0].outcomes[k].figure) + "; "));
+            FUZZ_CHECK(outcomeLines[k].find("; cap " + std::to_string(scenarios[run.map.IndexOf(next)].cap) +
+                                            "; turn prestige: ") != std::string::npos);
+        }
+    }
+
+    const TMapLayout layout =
+        LayOutCampaignMap(run.map, [](std::string_view line) { return 7 * static_cast<int>(line.size()); });
+    FUZZ_CHECK(layout.boxes.size() == scenarios.size() + 2);
+    for (const TLayoutArrow& arrow : layout.arrows) {
+        FUZZ_CHECK(arrow.from < layout.boxes.size() && arrow.to < layout.boxes.size());
+        FUZZ_CHECK(arrow.points.front().x == layout.boxes[arrow.from].rect.Right());
+        FUZZ_CHECK(arrow.points.back().x == layout.boxes[arrow.to].rect.x);
+        for (const TLayoutPoint point : arrow.points)
+            FUZZ_CHECK(point.x >= 0 && point.x <= layout.width && point.y >= 0 && point.y <= layout.height);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -244,19 +302,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const TReportOptions options = OptionsOf(input.options);
     bool reported = false;
+    bool failed = false;
     try {
         reported = BuildReport(tables, files, kEFilePath, options);
     } catch (const TRunError&) {
-        return 0;
+        failed = true;
     }
-    if (!reported) {
+    std::vector<std::string> outcomeLines;
+    if (!failed && !reported)
         FUZZ_CHECK(tables.report.Count() == 0);
-        return 0;
+    if (reported) {
+        CheckReport(tables.report, options);
+        CheckFigures(tables);
+        CheckPrestige(tables);
+        BuildCsv(tables.report.Text(), csv);
+        CheckCsv(tables.report, csv);
+        for (std::size_t k = 0; k < 4; ++k)
+            outcomeLines.emplace_back(tables.report.Line(2 + k));
     }
-    CheckReport(tables.report, options);
-    CheckFigures(tables);
-    CheckPrestige(tables);
-    BuildCsv(tables.report.Text(), csv);
-    CheckCsv(tables.report, csv);
+    CheckMap(tables, files, outcomeLines);
     return 0;
 }

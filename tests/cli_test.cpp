@@ -264,10 +264,67 @@ TEST_F(TarvikReport, HelpListsEveryOptionTheExitStatusAndWhereTheGameFilesAre)
     const TResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* part : {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--csv FILE", "--version",
+    for (const char* part : {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--campaign", "--csv FILE", "--version",
                              "EFILE", "Exit status: 0", "1 when the run failed", "2 for a wrong command line",
                              "equip97.eqp, equip97.txt and\ngui97.txt in the folder above it", "SCENARIO folder"})
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
+}
+
+TEST_F(TarvikReport, PrintsTheCampaignMapInsteadOfTheReportWhateverTheOptions)
+{
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    const fs::path efile = Install(game);
+    fs::remove(folder_ / "game" / "equip97.eqp");  // the map reads no equipment file
+    const std::string expected =
+        "Campaign map from scenario 0: Opening Moves\r\n\r\n"
+        "0: Opening Moves; cap 0\r\n  BV: 700 -> 1 River Line\r\n  V: 500 -> 1 River Line\r\n"
+        "  TV: 300 -> 2 Hill Country\r\n  Ls: 0 -> Loss\r\n\r\n"
+        "1: River Line; cap 1500\r\n  BV: 0 -> Loss\r\n  V: 0 -> Loss\r\n  TV: 0 -> Loss\r\n  Ls: 0 -> Loss\r\n\r\n"
+        "2: Hill Country; cap 900\r\n  BV: 0 -> Loss\r\n  V: 0 -> Loss\r\n  TV: 0 -> Loss\r\n  Ls: 0 -> Loss\r\n\r\n"
+        "Scenarios ahead: 2\r\nFewest scenarios still to play for a win: none\r\n";
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{}, {"--name", "--nation", "--overstr", "--killed", "--ezboard"}}) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.begin(), "--campaign");
+        arguments.push_back(efile.string());
+        const TResult result = Run(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, expected);
+    }
+}
+
+TEST_F(TarvikReport, FailsTheCampaignMapWithNothingOnStdout)
+{
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    game.scenarioTexts.erase("HILLS.txt");
+    const TResult result = Run({"--campaign", Install(game).string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    const std::vector<std::string> lines = SplitLines(result.err);
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_EQ(lines[0], "Error! Check your e-file!");
+    EXPECT_NE(lines[1].find("HILLS.txt: cannot be opened: "), std::string::npos) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(" (the text of scenario 2)")) << lines[1];
+}
+
+TEST_F(TarvikReport, DescribesTheCampaignMapInItsHelp)
+{
+    const TResult result = Run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("--campaign"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("campaign map instead of the report"), std::string::npos) << result.out;
+}
+
+TEST_F(TarvikReport, RefusesTheCampaignMapWithACsvFile)
+{
+    const fs::path efile = Install(writer::TSmallGame::Make());
+    const fs::path csv = folder_ / "out.csv";
+    const TResult result = Run({"--campaign", "--csv", csv.string(), efile.string()});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("--campaign"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(csv));
 }
 
 }  // namespace

@@ -384,11 +384,11 @@ private Q_SLOTS:
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QVERIFY(memo->tabChangesFocus());
         QVERIFY(!memo->isReadOnly());
-        // Nothing but the designed controls is shown.
+        // Nothing but the designed controls and the Campaign Map button is shown.
         const QWidget* client = memo->parentWidget();
         QCOMPARE(client->findChildren<QCheckBox*>().size(), 5);
-        QCOMPARE(client->findChildren<QPushButton*>().size(), 1);
-        QCOMPARE(client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 7);
+        QCOMPARE(client->findChildren<QPushButton*>().size(), 2);
+        QCOMPARE(client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 8);
     }
 
     void everyControlStartsAtItsDesignedPlace_data()
@@ -403,6 +403,7 @@ private Q_SLOTS:
         QTest::newRow("Overstr") << "cbOverstr" << "Overstr" << QRect(232, 13, 57, 17);
         QTest::newRow("Killed") << "cbKill" << "Killed" << QRect(288, 13, 57, 17);
         QTest::newRow("Ezboard") << "cbEz" << "Ezboard" << QRect(336, 13, 65, 17);
+        QTest::newRow("the Campaign Map button") << "bMap" << "Campaign Map" << QRect(404, 8, 78, 25);
     }
 
     void everyControlStartsAtItsDesignedPlace()

@@ -96,6 +96,13 @@ TInstallation DemoGame()
     // third road, Ls ends the campaign.
     scenarios[2].figures = {900, 600, 300, 0};
     scenarios[2].branches = {TBranch{4, 0, 255}, TBranch{3, 40, 1}, TBranch{1, 0, 255}, TBranch{255, 0, 255}};
+    // The roads ahead, for the campaign map: Mill Road leads on to the lakes or the
+    // bastion, the lakes win or lead to the bastion too (TV through a flag that is clear).
+    scenarios[1].figures = {500, 300, 100, 0};
+    scenarios[1].branches = {TBranch{3, 0, 255}, TBranch{4, 0, 255}, TBranch{255, 0, 255}, TBranch{255, 0, 255}};
+    scenarios[3].figures = {800, 400, 200, 0};
+    scenarios[3].branches = {TBranch{254, 0, 255}, TBranch{4, 0, 255}, TBranch{4, 41, 255}, TBranch{255, 0, 255}};
+    scenarios[4].figures = {1000, 700, 0, 0};
     scenarios[4].branches = {TBranch{254, 0, 255}, TBranch{254, 0, 255}, TBranch{255, 0, 255}, TBranch{255, 0, 255}};
 
     TInstallation game;

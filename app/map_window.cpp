@@ -1,0 +1,339 @@
+// The map window: draws the layout that the core computes (boxes, arrows, labels), lets
+// it scroll and zoom, shows the map's text and saves the picture through the core's save.
+#include "map_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "gamefiles/run_error.h"
+#include "run/campaign_run.h"
+#include "run/csv_export.h"
+#include "windows1252.h"
+
+namespace {
+
+using tarvik::TArrowWay;
+using tarvik::TBoxKind;
+using tarvik::TLayoutArrow;
+using tarvik::TLayoutBox;
+using tarvik::TMapLayout;
+
+constexpr double kZoomStep = 1.25;
+constexpr double kLeastZoom = 0.25;
+constexpr double kMostZoom = 4.0;
+
+const QColor kAlwaysColour(55, 55, 55);
+const QColor kFlagColour(25, 85, 190);
+const QColor kTakenNowColour(200, 40, 20);
+
+QPen ArrowPen(const TLayoutArrow& arrow)
+{
+    QPen pen(arrow.way == TArrowWay::Always ? kAlwaysColour : arrow.takenNow ? kTakenNowColour : kFlagColour);
+    pen.setWidthF(arrow.takenNow ? 2.5 : 1.2);
+    // A flag's way taken when it is clear is dashed, the one taken when it is set solid.
+    if (arrow.way == TArrowWay::FlagClear)
+        pen.setStyle(Qt::DashLine);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QColor BoxFill(const TLayoutBox& box)
+{
+    switch (box.kind) {
+    case TBoxKind::Win:
+        return {205, 240, 200};
+    case TBoxKind::Loss:
+        return {245, 205, 200};
+    case TBoxKind::Scenario:
+        break;
+    }
+    return box.current ? QColor(255, 236, 160) : QColor(244, 244, 236);
+}
+
+}  // namespace
+
+// The picture: the layout drawn at the window's zoom.
+class TMapPicture final : public QWidget {
+public:
+    explicit TMapPicture(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("picture"));
+        QFont font = QApplication::font();
+        font.setPixelSize(12);
+        setFont(font);
+    }
+
+    tarvik::TLayoutMetrics Metrics() const
+    {
+        tarvik::TLayoutMetrics metrics;
+        metrics.lineHeight = QFontMetrics(font()).height() + 2;
+        return metrics;
+    }
+
+    void SetLayout(TMapLayout layout)
+    {
+        layout_ = std::move(layout);
+        Resize();
+    }
+    const TMapLayout& Layout() const { return layout_; }
+
+    double Zoom() const { return zoom_; }
+    void SetZoom(double zoom)
+    {
+        zoom_ = std::clamp(zoom, kLeastZoom, kMostZoom);
+        Resize();
+    }
+
+    void Draw(QPainter& painter) const
+    {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(font());
+        painter.fillRect(QRect(0, 0, layout_.width, layout_.height), Qt::white);
+        const int lineHeight = Metrics().lineHeight;
+        for (const TLayoutArrow& arrow : layout_.arrows) {
+            if (arrow.points.size() < 2)
+                continue;
+            const QPen pen = ArrowPen(arrow);
+            QPainterPath path(QPointF(arrow.points.front().x, arrow.points.front().y));
+            for (std::size_t p = 1; p < arrow.points.size(); ++p)
+                path.lineTo(arrow.points[p].x, arrow.points[p].y);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(path);
+            // The head, pointing right into the box.
+            const QPointF tip(arrow.points.back().x, arrow.points.back().y);
+            const QPointF head[3] = {tip, tip + QPointF(-8, -4), tip + QPointF(-8, 4)};
+            painter.setPen(QPen(pen.color(), 1));
+            painter.setBrush(pen.color());
+            painter.drawPolygon(head, 3);
+            QFont labelFont = font();
+            labelFont.setBold(arrow.takenNow);
+            painter.setFont(labelFont);
+            painter.setPen(pen.color());
+            painter.drawText(QRect(arrow.label.at.x, arrow.label.at.y, layout_.width, lineHeight),
+                             Qt::AlignLeft | Qt::AlignBottom, DecodeWindows1252(arrow.label.text));
+            painter.setFont(font());
+        }
+        for (const TLayoutBox& box : layout_.boxes) {
+            const QRect rect(box.rect.x, box.rect.y, box.rect.width, box.rect.height);
+            painter.setPen(QPen(Qt::black, box.current ? 3 : 1));
+            painter.setBrush(BoxFill(box));
+            painter.drawRoundedRect(rect, 4, 4);
+            painter.setPen(Qt::black);
+            for (const tarvik::TLayoutText& line : box.lines)
+                painter.drawText(QRect(line.at.x, line.at.y, rect.right() - line.at.x, lineHeight),
+                                 Qt::AlignLeft | Qt::AlignVCenter, DecodeWindows1252(line.text));
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.scale(zoom_, zoom_);
+        Draw(painter);
+    }
+
+private:
+    void Resize()
+    {
+        const QSize size(static_cast<int>(layout_.width * zoom_ + 0.5), static_cast<int>(layout_.height * zoom_ + 0.5));
+        setFixedSize(size);
+        update();
+    }
+
+    TMapLayout layout_;
+    double zoom_ = 1.0;
+};
+
+TMapWindow::TMapWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("mapWindow"));
+    setWindowTitle(QStringLiteral("Campaign Map"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const auto makeButton = [this](const char* name, const QString& caption) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        return button;
+    };
+    zoomOut_ = makeButton("zoomOut", QStringLiteral("Zoom Out"));
+    zoomIn_ = makeButton("zoomIn", QStringLiteral("Zoom In"));
+    actualSize_ = makeButton("actualSize", QStringLiteral("Actual Size"));
+    save_ = makeButton("savePicture", QStringLiteral("Save Picture"));
+    connect(zoomOut_, &QPushButton::clicked, this, [this] { SetZoom(Zoom() / kZoomStep); });
+    connect(zoomIn_, &QPushButton::clicked, this, [this] { SetZoom(Zoom() * kZoomStep); });
+    connect(actualSize_, &QPushButton::clicked, this, [this] { SetZoom(1.0); });
+    connect(save_, &QPushButton::clicked, this, &TMapWindow::SavePicture);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(zoomOut_);
+    buttons->addWidget(zoomIn_);
+    buttons->addWidget(actualSize_);
+    auto* legend = new QLabel(QStringLiteral("A flag's two ways: solid when it is set, dashed when it is clear; "
+                                             "red and bold: the way it takes now."),
+                              this);
+    legend->setObjectName(QStringLiteral("legend"));
+    buttons->addWidget(legend, 1);
+    buttons->addWidget(save_);
+
+    scrollArea_ = new QScrollArea;
+    scrollArea_->setObjectName(QStringLiteral("pictureArea"));
+    scrollArea_->setBackgroundRole(QPalette::Base);
+    picture_ = new TMapPicture(scrollArea_);
+    scrollArea_->setWidget(picture_);
+    scrollArea_->viewport()->installEventFilter(this);
+
+    text_ = new QPlainTextEdit;
+    text_->setObjectName(QStringLiteral("mapText"));
+    text_->setReadOnly(true);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    splitter_ = new QSplitter(Qt::Vertical);
+    splitter_->addWidget(scrollArea_);
+    splitter_->addWidget(text_);
+    splitter_->setStretchFactor(0, 3);
+    splitter_->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter_, 1);
+
+    // The same kind of chooser as the CSV file's: Qt's own, asking before it replaces a file.
+    chooser_ = new QFileDialog(this);
+    chooser_->setObjectName(QStringLiteral("pictureChooser"));
+    chooser_->setOption(QFileDialog::DontUseNativeDialog);
+    chooser_->setAcceptMode(QFileDialog::AcceptSave);
+    chooser_->setFileMode(QFileDialog::AnyFile);
+    chooser_->setNameFilter(QStringLiteral("PNG pictures (*.png *.PNG)"));
+    chooser_->setDefaultSuffix(QStringLiteral("png"));
+    chooser_->setWindowTitle(QStringLiteral("Save Picture"));
+
+    resize(900, 640);
+}
+
+void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& text)
+{
+    const QFontMetrics metrics(picture_->font());
+    const tarvik::TMeasureText measure = [&metrics](std::string_view bytes) {
+        return metrics.horizontalAdvance(DecodeWindows1252(bytes)) + 1;
+    };
+    picture_->SetLayout(tarvik::LayOutCampaignMap(map, measure, picture_->Metrics()));
+    text_->setPlainText(DecodeWindows1252(text));
+    // The picture gets the room it needs, up to three quarters of the window; the text
+    // the rest.
+    const int room = std::max(100, splitter_->height());
+    const int wanted = picture_->height() + 2 * scrollArea_->frameWidth() +
+                       scrollArea_->horizontalScrollBar()->sizeHint().height();
+    const int pictureHeight = std::min(wanted, room * 3 / 4);
+    splitter_->setSizes({pictureHeight, room - pictureHeight});
+}
+
+const tarvik::TMapLayout& TMapWindow::Layout() const
+{
+    return picture_->Layout();
+}
+
+QImage TMapWindow::Picture() const
+{
+    const TMapLayout& layout = picture_->Layout();
+    QImage image(std::max(1, layout.width), std::max(1, layout.height), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture_->Draw(painter);
+    return image;
+}
+
+double TMapWindow::Zoom() const
+{
+    return picture_->Zoom();
+}
+
+void TMapWindow::SetZoom(double zoom)
+{
+    picture_->SetZoom(zoom);
+}
+
+bool TMapWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl and the wheel zoom; the wheel alone scrolls.
+    if (watched == scrollArea_->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y() / 120;
+            if (steps != 0)
+                SetZoom(Zoom() * std::pow(kZoomStep, steps));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMapWindow::SavePicture()
+{
+    if (!lastPicture_.isEmpty())
+        chooser_->selectFile(lastPicture_);
+    if (chooser_->exec() != QDialog::Accepted || chooser_->selectedFiles().isEmpty())
+        return;
+    lastPicture_ = chooser_->selectedFiles().first();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    Picture().save(&buffer, "PNG");
+    const std::string path =
+        QFile::encodeName(QDir::toNativeSeparators(QFileInfo(lastPicture_).absoluteFilePath())).toStdString();
+    try {
+        tarvik::SaveFileAtomically(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    } catch (const tarvik::TRunError& error) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Could not save the picture."),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("message"));
+        box.setInformativeText(QString::fromLocal8Bit(error.Cause()));
+        box.exec();
+    }
+}
+
+int MapScreenshot(const QString& efile, const QString& png)
+{
+    auto tables = std::make_unique<tarvik::TRunTables>();
+    tarvik::TDiskFileSource files;
+    const tarvik::TCampaignMapRun run = tarvik::RunCampaignMap(*tables, files, efile.toStdString());
+    if (!run.ok)
+        return 1;
+    TMapWindow window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.ShowMap(run.map, run.text);
+    const TMapLayout& layout = window.Layout();
+    window.resize(std::min(layout.width + 40, 1240), std::min(layout.height + 320, 780));
+    window.show();
+    window.ShowMap(run.map, run.text);  // again, now that the window has its size
+    QEventLoop wait;
+    QTimer::singleShot(500, &wait, &QEventLoop::quit);
+    wait.exec();
+    return window.grab().save(png) ? 0 : 1;
+}

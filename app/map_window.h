@@ -1,0 +1,61 @@
+// TMapWindow: the campaign map of a save as a picture that scrolls and zooms, with the
+// map's text below it and "Save Picture". The main window opens one at a time, not modal.
+#pragma once
+
+#include <string>
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "report/campaign_layout.h"
+#include "report/campaign_map.h"
+
+class QFileDialog;
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+
+class TMapPicture;
+
+class TMapWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TMapWindow(QWidget* parent = nullptr);
+
+    // Shows `map`, laid out with this window's font, and its text (single-byte, each
+    // line ended by CR LF).
+    void ShowMap(const tarvik::TCampaignMap& map, const std::string& text);
+
+    const tarvik::TMapLayout& Layout() const;
+    // The whole picture at its own size, as Save Picture writes it.
+    QImage Picture() const;
+    double Zoom() const;
+    void SetZoom(double zoom);
+
+public Q_SLOTS:
+    // The save chooser, then the picture as a PNG file.
+    void SavePicture();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TMapPicture* picture_ = nullptr;
+    QScrollArea* scrollArea_ = nullptr;
+    QPlainTextEdit* text_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QPushButton* zoomOut_ = nullptr;
+    QPushButton* zoomIn_ = nullptr;
+    QPushButton* actualSize_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QFileDialog* chooser_ = nullptr;
+    QString lastPicture_;  // the chooser's last chosen path while the program runs
+};
+
+// `tarvik --map-screenshot EFILE PNG`, used only by `make map-screenshot`: the map of
+// EFILE in its window, grabbed into PNG. Status 0 when the map was made and saved.
+int MapScreenshot(const QString& efile, const QString& png);

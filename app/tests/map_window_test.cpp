@@ -1,0 +1,464 @@
+// Tests of the Campaign Map button and the map window: when the button is enabled and
+// which save it maps, the one window it opens, the picture drawn from the core's layout,
+// zoom, the map's text, a failing map's error box and Save Picture.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "main_window.h"
+#include "map_window.h"
+#include "run/campaign_run.h"
+#include "tests/writer/game_writer.h"
+#include "windows1252.h"
+
+using namespace tarvik;
+using namespace tarvik::writer;
+
+namespace {
+
+// Answers the modal boxes and choosers that come up during an action, one step each, in
+// order; one that no step expects is noted and rejected, so that a wrong run ends.
+class TAnswers {
+public:
+    using TStep = std::function<void(QWidget*)>;
+
+    void Then(TStep step) { steps_.push_back(std::move(step)); }
+
+    void During(const std::function<void()>& action)
+    {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible() || modal == handled_)
+                return;
+            handled_ = modal;
+            QPointer<QWidget> target(modal);
+            TStep step;
+            if (steps_.empty()) {
+                unexpected << modal->objectName();
+                step = [](QWidget* widget) {
+                    if (auto* dialog = qobject_cast<QDialog*>(widget))
+                        dialog->reject();
+                };
+            } else {
+                step = std::move(steps_.front());
+                steps_.erase(steps_.begin());
+            }
+            QTimer::singleShot(0, modal, [target, step] {
+                if (target)
+                    step(target);
+            });
+        });
+        watch.start(5);
+        action();
+        watch.stop();
+    }
+
+    bool Done() const { return steps_.empty(); }
+    QStringList unexpected;
+
+private:
+    std::vector<TStep> steps_;
+    QPointer<QWidget> handled_;
+};
+
+struct TSeenBox {
+    QString text;
+    QString detail;
+};
+
+TAnswers::TStep PressOk(TSeenBox* seen = nullptr, QMessageBox::StandardButton which = QMessageBox::Ok)
+{
+    return [seen, which](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box == nullptr) {
+            qWarning("expected a message box, got %s", qPrintable(widget->objectName()));
+            return;
+        }
+        if (seen)
+            *seen = {box->text(), box->informativeText()};
+        QTest::mouseClick(box->button(which), Qt::LeftButton);
+    };
+}
+
+TAnswers::TStep PressNo()
+{
+    return PressOk(nullptr, QMessageBox::No);
+}
+
+// Types `path` into a save chooser and presses Save, or presses Cancel when it is empty.
+TAnswers::TStep ChooseToSave(const QString& path, QString* chooserName = nullptr)
+{
+    return [path, chooserName](QWidget* widget) {
+        auto* chooser = qobject_cast<QFileDialog*>(widget);
+        if (chooser == nullptr) {
+            qWarning("expected a chooser, got %s", qPrintable(widget->objectName()));
+            return;
+        }
+        if (chooserName)
+            *chooserName = chooser->objectName();
+        auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (path.isEmpty()) {
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            return;
+        }
+        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->clear();
+        QTest::keyClicks(name, path);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+    };
+}
+
+// A small game on disk, with a campaign whose every scenario leads on.
+class TGame {
+public:
+    explicit TGame(const std::function<void(TSmallGame&)>& change = {})
+    {
+        game = TSmallGame::Make();
+        game.scenarios[1].branches = {TBranch{2, 0, 255}, TBranch{254, 0, 255}, TBranch{255, 0, 255},
+                                      TBranch{1, 0, 255}};
+        game.scenarios[2].branches = {TBranch{254, 0, 255}, TBranch{1, 7, 255}, TBranch{255, 0, 255},
+                                      TBranch{255, 0, 255}};
+        game.scenarioTexts["RIVER.txt"] = "R\xE9servoir \x93" "Crossing\x94\r\n";
+        if (change)
+            change(game);
+        Write();
+    }
+
+    void Write() const { game.Install().WriteTo(folder.path().toStdString()); }
+    QString EFile() const { return folder.filePath(QStringLiteral("SAVE/GAME01.SAV")); }
+    QString Path(const QString& name) const { return folder.filePath(name); }
+
+    // The map straight from the core.
+    TCampaignMapRun Map() const
+    {
+        auto tables = std::make_unique<TRunTables>();
+        TDiskFileSource files;
+        return RunCampaignMap(*tables, files, EFile().toStdString());
+    }
+
+    TSmallGame game;
+    QTemporaryDir folder;
+};
+
+QString AsShown(const std::string& text)
+{
+    return DecodeWindows1252(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+struct TWindowUnderTest {
+    std::unique_ptr<TRunTables> tables = std::make_unique<TRunTables>();
+    TDiskFileSource files;
+    TfMain window{*tables, files};
+
+    QPushButton* MapButton() { return window.findChild<QPushButton*>(QStringLiteral("bMap")); }
+
+    // A run on `efile`, answering the question with No and any message box with OK.
+    TRunEnd RunOn(const QString& efile, bool answersQuestion)
+    {
+        TAnswers answers;
+        answers.Then(answersQuestion ? PressNo() : PressOk());
+        TRunEnd end = TRunEnd::Cancelled;
+        answers.During([&] { end = window.RunOnFile(efile); });
+        return end;
+    }
+
+    // Presses Campaign Map; `answers` meets the boxes it shows.
+    void PressMap(TAnswers& answers)
+    {
+        answers.During([this] { QTest::mouseClick(MapButton(), Qt::LeftButton); });
+    }
+    void PressMap()
+    {
+        TAnswers none;
+        PressMap(none);
+        QVERIFY(none.unexpected.isEmpty());
+    }
+
+    QList<TMapWindow*> MapWindows()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<TMapWindow*> shown;
+        for (TMapWindow* map : window.findChildren<TMapWindow*>())
+            if (map->isVisible())
+                shown << map;
+        return shown;
+    }
+    QString MapText()
+    {
+        const QList<TMapWindow*> maps = MapWindows();
+        if (maps.size() != 1)
+            return QStringLiteral("%1 map windows").arg(maps.size());
+        return maps.first()->findChild<QPlainTextEdit*>(QStringLiteral("mapText"))->toPlainText();
+    }
+};
+
+}  // namespace
+
+class TMapWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void theButtonWaitsForAReportAndThenFollowsEzboardInTheTabOrder()
+    {
+        TGame game;
+        TWindowUnderTest w;
+        w.window.show();
+        QCOMPARE(w.MapButton()->text(), QStringLiteral("Campaign Map"));
+        QVERIFY(!w.MapButton()->isEnabled());
+        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
+        QVERIFY(w.MapButton()->isEnabled());
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.window.findChild<QWidget*>(QStringLiteral("cbEz"))->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, (QStringList{"bMap", "Button1"}));
+    }
+
+    void theButtonStaysOnTheSaveOfTheLastRunThatMadeAReport()
+    {
+        TGame first;
+        TGame second([](TSmallGame& game) { game.scenarios[0].figures = {1, 2, 3, 4}; });
+        TGame noCoreUnits([](TSmallGame& game) {
+            for (TUnitRecord& unit : game.efile.units)
+                unit.flags0 = 0x04;
+        });
+        TWindowUnderTest w;
+        w.window.show();
+        QCOMPARE(w.RunOn(first.EFile(), true), TRunEnd::Reported);
+        w.PressMap();
+        QCOMPARE(w.MapText(), AsShown(first.Map().text));
+
+        // A failed run, a cancelled one and one without core units leave it as it was.
+        QCOMPARE(w.RunOn(first.Path(QStringLiteral("SAVE/MISSING.SAV")), false), TRunEnd::Failed);
+        QCOMPARE(w.RunOn(noCoreUnits.EFile(), false), TRunEnd::NoCoreUnits);
+        TAnswers cancel;
+        cancel.Then(ChooseToSave(QString()));  // the open dialog, cancelled
+        QPushButton* load = w.window.findChild<QPushButton*>(QStringLiteral("Button1"));
+        cancel.During([&] { QTest::mouseClick(load, Qt::LeftButton); });
+        QVERIFY(w.MapButton()->isEnabled());
+        w.PressMap();
+        QCOMPARE(w.MapText(), AsShown(first.Map().text));
+
+        QCOMPARE(w.RunOn(second.EFile(), true), TRunEnd::Reported);
+        w.PressMap();
+        QVERIFY(first.Map().text != second.Map().text);
+        QCOMPARE(w.MapText(), AsShown(second.Map().text));
+    }
+
+    void aSecondPressBringsTheOneWindowBackWithTheMapOfTheSaveAsItIsNow()
+    {
+        TGame game;
+        TWindowUnderTest w;
+        w.window.show();
+        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
+        w.PressMap();
+        QCOMPARE(w.MapWindows().size(), 1);
+        QPointer<TMapWindow> map = w.MapWindows().first();
+        QVERIFY(!map->isModal());
+        QVERIFY(map->isWindow());
+        QCOMPARE(map->windowTitle(), QStringLiteral("Campaign Map"));
+
+        game.game.scenarioTexts["HILLS.txt"] = "Hill Country, retold\r\n";
+        game.Write();
+        w.PressMap();
+        QCOMPARE(w.MapWindows().size(), 1);
+        QCOMPARE(w.MapWindows().first(), map.data());
+        QVERIFY(w.MapText().contains(QStringLiteral("2: Hill Country, retold; cap 900")));
+
+        // Closed, it is gone; the next press opens a new one.
+        map->close();
+        QCOMPARE(w.MapWindows().size(), 0);
+        QVERIFY(map.isNull());
+        w.PressMap();
+        QCOMPARE(w.MapWindows().size(), 1);
+    }
+
+    void aMapThatFailsShowsTheErrorBoxWithItsCause()
+    {
+        TGame game;
+        TWindowUnderTest w;
+        w.window.show();
+        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
+        w.PressMap();
+        QCOMPARE(w.MapWindows().size(), 1);
+        QFile::remove(game.Path(QStringLiteral("SCENARIO/HILLS.txt")));
+        TSeenBox seen;
+        TAnswers answers;
+        answers.Then(PressOk(&seen));
+        w.PressMap(answers);
+        QVERIFY(answers.Done());
+        QCOMPARE(seen.text, QStringLiteral("Error! Check your e-file!"));
+        QVERIFY2(seen.detail.endsWith(QStringLiteral("HILLS.txt: cannot be opened: No such file or directory "
+                                                     "(the text of scenario 2)")),
+                 qPrintable(seen.detail));
+        QCOMPARE(w.MapWindows().size(), 0);
+        QVERIFY(w.MapButton()->isEnabled());
+    }
+
+    void theWindowDrawsTheCoresLayoutAndHoldsTheMapsText()
+    {
+        TGame game;
+        TWindowUnderTest w;
+        w.window.show();
+        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
+        w.PressMap();
+        TMapWindow* map = w.MapWindows().value(0);
+        QVERIFY(map != nullptr);
+        const TCampaignMapRun run = game.Map();
+        QVERIFY(run.ok);
+        QVERIFY(w.MapText().contains(QStringLiteral("  BV: 700 -> 1 R\u00e9servoir \u201cCrossing\u201d")));
+        QCOMPARE(w.MapText(), AsShown(run.text));
+
+        // The boxes and arrows are the core's, for the widths of the picture's font.
+        const QFontMetrics metrics(map->findChild<QWidget*>(QStringLiteral("picture"))->font());
+        TLayoutMetrics sizes;
+        sizes.lineHeight = metrics.height() + 2;
+        const TMapLayout expected = LayOutCampaignMap(
+            run.map, [&](std::string_view text) { return metrics.horizontalAdvance(DecodeWindows1252(text)) + 1; },
+            sizes);
+        const TMapLayout& layout = map->Layout();
+        QCOMPARE(layout.boxes.size(), expected.boxes.size());
+        QCOMPARE(layout.arrows.size(), expected.arrows.size());
+        for (std::size_t b = 0; b < layout.boxes.size(); ++b) {
+            QCOMPARE(layout.boxes[b].rect.x, expected.boxes[b].rect.x);
+            QCOMPARE(layout.boxes[b].rect.width, expected.boxes[b].rect.width);
+            QCOMPARE(layout.boxes[b].rect.y, expected.boxes[b].rect.y);
+        }
+        for (std::size_t a = 0; a < layout.arrows.size(); ++a)
+            QVERIFY(layout.arrows[a].points == expected.arrows[a].points);
+
+        // The picture: the current box filled apart from the others, one Win and one Loss box.
+        const QImage picture = map->Picture();
+        QCOMPARE(picture.size(), QSize(layout.width, layout.height));
+        const auto inside = [&](const TLayoutBox& box) {
+            return picture.pixelColor(box.rect.Right() - 5, box.rect.Bottom() - 5);
+        };
+        QCOMPARE(inside(layout.boxes[0]), QColor(255, 236, 160));
+        QCOMPARE(inside(layout.boxes[1]), QColor(244, 244, 236));
+        QCOMPARE(layout.boxes[layout.boxes.size() - 2].kind, TBoxKind::Win);
+        QCOMPARE(inside(layout.boxes[layout.boxes.size() - 2]), QColor(205, 240, 200));
+        QCOMPARE(inside(layout.boxes.back()), QColor(245, 205, 200));
+        // Every arrow's head is drawn where the core put its end.
+        for (const TLayoutArrow& arrow : layout.arrows) {
+            const QColor head = picture.pixelColor(arrow.points.back().x - 2, arrow.points.back().y);
+            QVERIFY2(head.lightness() < 200, qPrintable(QString::fromStdString(arrow.label.text)));
+        }
+    }
+
+    void theWindowZoomsWithItsButtonsAndWithCtrlAndTheWheel()
+    {
+        TGame game;
+        TWindowUnderTest w;
+        w.window.show();
+        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
+        w.PressMap();
+        TMapWindow* map = w.MapWindows().value(0);
+        QVERIFY(map != nullptr);
+        QWidget* picture = map->findChild<QWidget*>(QStringLiteral("picture"));
+        const int width = map->Layout().width;
+        QCOMPARE(picture->width(), width);
+        QTest::mouseClick(map->findChild<QPushButton*>(QStringLiteral("zoomIn")), Qt::LeftButton);
+        QCOMPARE(picture->width(), static_cast<int>(width * 1.25 + 0.5));
+        QTest::mouseClick(map->findChild<QPushButton*>(QStringLiteral("zoomOut")), Qt::LeftButton);
+        QTest::mouseClick(map->findChild<QPushButton*>(QStringLiteral("zoomOut")), Qt::LeftButton);
+        QCOMPARE(picture->width(), static_cast<int>(width * 0.8 + 0.5));
+        QTest::mouseClick(map->findChild<QPushButton*>(QStringLiteral("actualSize")), Qt::LeftButton);
+        QCOMPARE(picture->width(), width);
+
+        auto* area = map->findChild<QScrollArea*>(QStringLiteral("pictureArea"));
+        QWheelEvent wheel(QPointF(10, 10), area->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &wheel);
+        QCOMPARE(map->Zoom(), 1.25);
+        for (int i = 0; i < 20; ++i)
+            map->SetZoom(map->Zoom() * 1.25);
+        QCOMPARE(map->Zoom(), 4.0);
+        // The picture that is saved does not follow the zoom.
+        QCOMPARE(map->Picture().width(), width);
+    }
+
+    void savePictureWritesAPngThroughTheChooserWithTheCsvSavesRefusals()
+    {
+        TGame game;
+        TWindowUnderTest w;
+        w.window.show();
+        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
+        w.PressMap();
+        TMapWindow* map = w.MapWindows().value(0);
+        QVERIFY(map != nullptr);
+        auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
+        QCOMPARE(save->text(), QStringLiteral("Save Picture"));
+
+        // A name without an extension gets ".png".
+        QString chooser;
+        TAnswers answers;
+        answers.Then(ChooseToSave(game.Path(QStringLiteral("campaign")), &chooser));
+        answers.During([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        QVERIFY(answers.Done());
+        QCOMPARE(chooser, QStringLiteral("pictureChooser"));
+        QFile file(game.Path(QStringLiteral("campaign.png")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+        QImage saved;
+        QVERIFY(saved.loadFromData(bytes, "PNG"));
+        QCOMPARE(saved.size(), QSize(map->Layout().width, map->Layout().height));
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), map->Picture().convertToFormat(QImage::Format_RGB32));
+
+        // A read-only file is refused with the cause and kept; cancelling writes nothing.
+        const QString locked = game.Path(QStringLiteral("locked.png"));
+        {
+            QFile keep(locked);
+            QVERIFY(keep.open(QIODevice::WriteOnly));
+            keep.write("keep me");
+        }
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        TSeenBox seen;
+        TAnswers refused;
+        refused.Then(ChooseToSave(locked));
+        refused.Then(PressOk(nullptr, QMessageBox::Yes));  // replace it
+        refused.Then(PressOk(&seen));
+        refused.During([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        QVERIFY(refused.Done());
+        QCOMPARE(refused.unexpected, QStringList());
+        QCOMPARE(seen.text, QStringLiteral("Could not save the picture."));
+        QVERIFY2(seen.detail.endsWith(QStringLiteral("locked.png: is read-only")), qPrintable(seen.detail));
+        QFile kept(locked);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+
+        TAnswers cancelled;
+        cancelled.Then(ChooseToSave(QString()));
+        cancelled.During([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        QVERIFY(cancelled.Done());
+        QCOMPARE(QDir(game.folder.path()).entryList(QStringList{QStringLiteral("*.png")}, QDir::Files),
+                 (QStringList{QStringLiteral("campaign.png"), QStringLiteral("locked.png")}));
+    }
+};
+
+QTEST_MAIN(TMapWindowTest)
+#include "map_window_test.moc"

@@ -1,0 +1,270 @@
+#include "report/campaign_map.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "gamefiles/run_error.h"
+#include "report/line_text.h"
+
+namespace tarvik {
+
+namespace R = scenario_record;
+
+namespace {
+
+bool IsEndMarker(std::uint16_t destination)
+{
+    return destination == kWinMarker || destination == kLossMarker;
+}
+
+// A scenario waiting in the visit's queue, with the outcome that first led to it.
+struct TArrival {
+    std::uint16_t number;
+    std::size_t distance;
+    std::uint16_t from;
+    std::size_t outcome;
+};
+
+std::string WhyVisited(const TArrival& arrival)
+{
+    if (arrival.distance == 0)
+        return "the current scenario";
+    return std::string("the scenario that ") + kOutcomeTags[arrival.outcome] + " of scenario " +
+           std::to_string(arrival.from) + " leads to";
+}
+
+// Line 0 of scenario s's text, found as the report finds it; every failure names s. The
+// map also refuses an empty file name, which the report would turn into "txt".
+std::string ReadTitle(const TCampaignImage& campaign, TBytes record, std::uint16_t s, TTextList& scenarioText,
+                      TFileSource& files)
+{
+    const std::string which = "the text of scenario " + std::to_string(s);
+    if (TextField(record, R::fileName.offset, R::fileName.size).empty())
+        throw TRunError(campaign.path, AtOffset(campaign_file::kHeader + s * R::kSize + R::fileName.offset),
+                        "the file name of scenario " + std::to_string(s) + " is empty; it must be a plain file name");
+    const std::string name = ScenarioTextName(campaign, s);
+    try {
+        scenarioText.Load(files, files.Locate(campaign.scenarioFolder, name));
+    } catch (const TRunError& error) {
+        throw TRunError(error.File(), error.Place().empty() ? which : error.Place() + ", " + which, error.What());
+    }
+    return std::string(scenarioText.LineOrFail(0, "the title of scenario " + std::to_string(s)));
+}
+
+TMapScenario VisitScenario(const TCampaignImage& campaign, const TEFileImage& efile, const TArrival& arrival,
+                           TTextList& scenarioText, TFileSource& files)
+{
+    const TBytes record = campaign.Record(arrival.number, WhyVisited(arrival));
+    TMapScenario scenario;
+    scenario.number = arrival.number;
+    scenario.distance = arrival.distance;
+    scenario.title = ReadTitle(campaign, record, arrival.number, scenarioText, files);
+    scenario.cap = u16le(record, R::cap.offset);
+    for (std::size_t k = 0; k < R::kOutcomes; ++k) {
+        const TBytes branch = record.subspan(R::Branch(k).offset, R::Branch(k).size);
+        TMapOutcome& outcome = scenario.outcomes[k];
+        outcome.figure = u16le(record, R::OutcomeFigure(k).offset);
+        outcome.primary = u16le(branch, R::branch::primary.offset);
+        outcome.flag = u16le(branch, R::branch::flag.offset);
+        outcome.alternative = u16le(branch, R::branch::alternative.offset);
+        outcome.flagSetNow = outcome.flag != 0 && efile.FlagSet(outcome.flag);
+    }
+    return scenario;
+}
+
+// Calls `visit(destination)` for each way on from an outcome: its primary, and its
+// alternative when a flag chooses between them.
+template <typename TVisit>
+void ForEachDestination(const TMapOutcome& outcome, TVisit&& visit)
+{
+    visit(outcome.primary);
+    if (outcome.Branches())
+        visit(outcome.alternative);
+}
+
+// The fewest scenarios to a win, whether a loop lies on a way to a win, and the most
+// prestige on one. Visited scenarios are fewer than 50, so a table of all pairs is small.
+void MeasureWaysToWin(TCampaignMap& map)
+{
+    const std::size_t count = map.scenarios.size();
+    std::vector<std::vector<bool>> leadsTo(count, std::vector<bool>(count, false));
+    std::vector<bool> winsAtOnce(count, false);
+    for (std::size_t i = 0; i < count; ++i)
+        for (const TMapOutcome& outcome : map.scenarios[i].outcomes)
+            ForEachDestination(outcome, [&](std::uint16_t destination) {
+                if (destination == kWinMarker)
+                    winsAtOnce[i] = true;
+                else if (destination != kLossMarker)
+                    leadsTo[i][map.IndexOf(destination)] = true;
+            });
+
+    for (std::size_t i = 0; i < count; ++i)
+        if (winsAtOnce[i] && (!map.fewestToWin || map.scenarios[i].distance < *map.fewestToWin))
+            map.fewestToWin = map.scenarios[i].distance;
+    if (!map.fewestToWin)
+        return;
+
+    // reaches[i][j]: a way of one or more outcomes leads from scenario i to scenario j.
+    std::vector<std::vector<bool>> reaches = leadsTo;
+    for (std::size_t via = 0; via < count; ++via)
+        for (std::size_t i = 0; i < count; ++i)
+            if (reaches[i][via])
+                for (std::size_t j = 0; j < count; ++j)
+                    if (reaches[via][j])
+                        reaches[i][j] = true;
+    // Every visited scenario is reached from the current one; those that reach a win lie
+    // on a way to one, and so does every scenario of a loop through one of them.
+    std::vector<bool> onAWay(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        onAWay[i] = winsAtOnce[i];
+        for (std::size_t j = 0; j < count && !onAWay[i]; ++j)
+            onAWay[i] = reaches[i][j] && winsAtOnce[j];
+        if (onAWay[i] && reaches[i][i])
+            map.canLoop = true;
+    }
+    if (map.canLoop)
+        return;
+
+    // No loop on a way to a win: the ways through scenarios on one form a graph without
+    // cycles, and the most any of them pays is found from the end backwards.
+    std::vector<std::optional<std::int64_t>> most(count);
+    const std::function<std::int64_t(std::size_t)> mostFrom = [&](std::size_t i) -> std::int64_t {
+        if (most[i])
+            return *most[i];
+        std::int64_t best = 0;
+        bool any = false;
+        for (const TMapOutcome& outcome : map.scenarios[i].outcomes)
+            ForEachDestination(outcome, [&](std::uint16_t destination) {
+                std::int64_t sum = 0;
+                if (destination == kWinMarker) {
+                    sum = outcome.figure;
+                } else if (destination != kLossMarker && onAWay[map.IndexOf(destination)]) {
+                    sum = outcome.figure + mostFrom(map.IndexOf(destination));
+                } else {
+                    return;
+                }
+                if (!any || sum > best)
+                    best = sum;
+                any = true;
+            });
+        most[i] = best;
+        return best;
+    };
+    map.mostPrestige = mostFrom(0);
+}
+
+void AppendDestination(std::string& line, const TCampaignMap& map, std::uint16_t destination)
+{
+    if (destination == kWinMarker) {
+        line += "Win";
+    } else if (destination == kLossMarker) {
+        line += "Loss";
+    } else {
+        AppendNumber(line, destination);
+        line += ' ';
+        AppendName(line, map.scenarios[map.IndexOf(destination)].title);
+    }
+}
+
+void AppendLine(std::string& text, const std::string& line)
+{
+    text += line;
+    text += "\r\n";
+}
+
+}  // namespace
+
+std::size_t TCampaignMap::IndexOf(std::uint16_t s) const
+{
+    const auto found = std::find_if(scenarios.begin(), scenarios.end(),
+                                    [s](const TMapScenario& scenario) { return scenario.number == s; });
+    return static_cast<std::size_t>(found - scenarios.begin());
+}
+
+TCampaignMap BuildCampaignMap(const TCampaignImage& campaign, const TEFileImage& efile, TTextList& scenarioText,
+                              TFileSource& files)
+{
+    TCampaignMap map;
+    std::vector<TArrival> queue = {{efile.Scenario(), 0, 0, 0}};
+    std::vector<bool> seen(65536, false);
+    seen[efile.Scenario()] = true;
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const TArrival arrival = queue[next];
+        map.scenarios.push_back(VisitScenario(campaign, efile, arrival, scenarioText, files));
+        const TMapScenario& scenario = map.scenarios.back();
+        for (std::size_t k = 0; k < R::kOutcomes; ++k)
+            ForEachDestination(scenario.outcomes[k], [&](std::uint16_t destination) {
+                if (IsEndMarker(destination) || seen[destination])
+                    return;
+                seen[destination] = true;
+                queue.push_back({destination, arrival.distance + 1, scenario.number, k});
+            });
+    }
+    MeasureWaysToWin(map);
+    return map;
+}
+
+std::string CampaignMapText(const TCampaignMap& map)
+{
+    std::string text;
+    std::string line;
+    const TMapScenario& current = map.scenarios.front();
+    line = "Campaign map from scenario ";
+    AppendNumber(line, current.number);
+    line += ": ";
+    AppendName(line, current.title);
+    AppendLine(text, line);
+    AppendLine(text, {});
+
+    for (const TMapScenario& scenario : map.scenarios) {
+        line.clear();
+        AppendNumber(line, scenario.number);
+        line += ": ";
+        AppendName(line, scenario.title);
+        line += "; cap ";
+        AppendNumber(line, scenario.cap);
+        AppendLine(text, line);
+        for (std::size_t k = 0; k < R::kOutcomes; ++k) {
+            const TMapOutcome& outcome = scenario.outcomes[k];
+            line = "  ";
+            line += kOutcomeTags[k];
+            line += ": ";
+            AppendNumber(line, outcome.figure);
+            line += " -> ";
+            if (outcome.Branches()) {
+                line += "if flag ";
+                AppendNumber(line, outcome.flag);
+                line += ": ";
+                AppendDestination(line, map, outcome.primary);
+                line += ", else ";
+                AppendDestination(line, map, outcome.alternative);
+                line += outcome.flagSetNow ? " (set now)" : " (clear now)";
+            } else {
+                AppendDestination(line, map, outcome.primary);
+            }
+            AppendLine(text, line);
+        }
+        AppendLine(text, {});
+    }
+
+    line = "Scenarios ahead: ";
+    AppendNumber(line, map.scenarios.size() - 1);
+    AppendLine(text, line);
+    line = "Fewest scenarios still to play for a win: ";
+    if (!map.fewestToWin) {
+        line += "none";
+        AppendLine(text, line);
+        return text;
+    }
+    AppendNumber(line, *map.fewestToWin);
+    AppendLine(text, line);
+    line = "Most outcome prestige on a way to a win: ";
+    if (map.canLoop)
+        line += "no limit, the campaign can loop";
+    else
+        AppendNumber(line, map.mostPrestige);
+    AppendLine(text, line);
+    return text;
+}
+
+}  // namespace tarvik

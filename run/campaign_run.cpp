@@ -1,0 +1,41 @@
+#include "run/campaign_run.h"
+
+#include <new>
+
+#include "gamefiles/paths.h"
+#include "gamefiles/run_error.h"
+
+namespace tarvik {
+
+TCampaignMap ReadCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath)
+{
+    tables.scenarioText.Clear();
+    tables.campaign.Clear();
+    const std::string gameFolder = GameFolderOf(efilePath);
+    ReadEFile(tables.efile, files, efilePath);
+    const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
+    ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
+    return BuildCampaignMap(tables.campaign, tables.efile, tables.scenarioText, files);
+}
+
+TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath)
+{
+    TCampaignMapRun run;
+    try {
+        run.map = ReadCampaignMap(tables, files, efilePath);
+        run.text = CampaignMapText(run.map);
+        run.ok = true;
+        return run;
+    } catch (const TRunError& error) {
+        run.cause = error.Cause();
+    } catch (const std::bad_alloc&) {
+        run.cause = "not enough memory for the campaign map";
+    } catch (const std::exception& error) {
+        run.cause = error.what();
+    }
+    run.map = {};
+    run.text.clear();
+    return run;
+}
+
+}  // namespace tarvik

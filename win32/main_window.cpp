@@ -1,0 +1,558 @@
+// The window TfMain: its controls as designed, scaled to the screen's density, the
+// choosers, the message boxes and the window operations through which the report run
+// reaches them.
+#include "main_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include "dpi.h"
+#include "message_box.h"
+#include "text.h"
+
+namespace tarvik::win32 {
+
+namespace {
+
+// The window as designed at 96 dots per inch: 492 x 332 with its frame, at 148, 101 on
+// the screen (a position that is never scaled).
+constexpr int kLeft = 148;
+constexpr int kTop = 101;
+constexpr int kWidth = 492;
+constexpr int kHeight = 332;
+// The row of button and check boxes; a smaller client area scrolls.
+constexpr int kRowWidth = 401;
+constexpr int kRowHeight = 33;
+// Memo1 at 0, 40 in a client area of 484 x 305 as designed: 1 pixel short of its right
+// edge and 2 of its bottom, distances it keeps when the window is sized.
+constexpr int kMemoLeft = 0;
+constexpr int kMemoTop = 40;
+constexpr int kMemoRight = 1;
+constexpr int kMemoBottom = 2;
+constexpr int kFontPoints = 8;
+
+constexpr UINT kStartPendingRun = WM_APP + 1;
+constexpr DWORD kPathRoom = 32768;  // the longest path the system takes
+
+struct TControl {
+    TControlId id;
+    const wchar_t* type;
+    const wchar_t* caption;
+    DWORD style;
+    RECT designed;  // left, top, width, height
+};
+
+// The controls in their tab order. Memo1's width and height follow the client area.
+const TControl kControls[] = {
+    {kButton1, WC_BUTTONW, L"Load Saved Game", BS_PUSHBUTTON, {8, 8, 105, 25}},
+    {kMemo1, WC_EDITW, L"",
+     ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL,
+     {kMemoLeft, kMemoTop, 483, 263}},
+    {kCbName, WC_BUTTONW, L"Name", BS_AUTOCHECKBOX, {120, 13, 57, 17}},
+    {kCbNation, WC_BUTTONW, L"Nation", BS_AUTOCHECKBOX, {176, 13, 57, 17}},
+    {kCbOverstr, WC_BUTTONW, L"Overstr", BS_AUTOCHECKBOX, {232, 13, 57, 17}},
+    {kCbKill, WC_BUTTONW, L"Killed", BS_AUTOCHECKBOX, {288, 13, 57, 17}},
+    {kCbEz, WC_BUTTONW, L"Ezboard", BS_AUTOCHECKBOX, {336, 13, 65, 17}},
+};
+
+// The designed face: "MS Sans Serif" at 96 dots per inch, where its bitmaps are drawn
+// for 8 point; at other densities "Microsoft Sans Serif", its outline version, which
+// scales where the bitmaps would not.
+HFONT MakeFont(UINT dpi)
+{
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(kFontPoints, static_cast<int>(dpi), 72);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = DEFAULT_QUALITY;
+    lstrcpynW(font.lfFaceName, dpi == kDesignedDpi ? L"MS Sans Serif" : L"Microsoft Sans Serif", LF_FACESIZE);
+    return CreateFontIndirectW(&font);
+}
+
+int TextHeight(HFONT font)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return metrics.tmHeight;
+}
+
+// Tab leaves the text box for the next control instead of typing a tab; every other
+// key, Enter included, stays the text box's own.
+LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_GETDLGCODE) {
+        LRESULT code = DefSubclassProc(memo, message, wParam, lParam);
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB)
+            code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+        if (key != nullptr && key->message == WM_CHAR && key->wParam == L'\t')
+            code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_WANTCHARS);
+        return code;
+    }
+    return DefSubclassProc(memo, message, wParam, lParam);
+}
+
+// The file chooser of the system, started on `last` (the previous choice, kept for the
+// life of the process); the chosen full path, or nothing when cancelled.
+std::optional<std::wstring> Choose(HWND owner, bool save, std::wstring& last)
+{
+    std::vector<wchar_t> file(kPathRoom, L'\0');
+    std::copy_n(last.begin(), std::min<std::size_t>(last.size(), kPathRoom - 1), file.begin());
+    OPENFILENAMEW chooser{};
+    chooser.lStructSize = sizeof chooser;
+    chooser.hwndOwner = owner;
+    chooser.lpstrFile = file.data();
+    chooser.nMaxFile = kPathRoom;
+    chooser.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    BOOL chosen = FALSE;
+    if (save) {
+        chooser.lpstrFilter = L"CSV Excel files\0*.CSV\0";
+        chooser.nFilterIndex = 1;
+        chooser.lpstrDefExt = L"CSV";
+        chooser.Flags |= OFN_OVERWRITEPROMPT;
+        chosen = GetSaveFileNameW(&chooser);
+    } else {
+        // Saved games do not end in .csv: the chooser starts on every file.
+        chooser.lpstrFilter = L"CSV files\0*.csv\0All files\0*.*\0";
+        chooser.nFilterIndex = 2;
+        chosen = GetOpenFileNameW(&chooser);
+    }
+    if (!chosen || file[0] == L'\0')
+        return std::nullopt;
+    last.assign(file.data());
+    return last;
+}
+
+}  // namespace
+
+TfMain::TfMain(TRunTables& tables, TFileSource& files) : tables_(tables), files_(files) {}
+
+TfMain::~TfMain()
+{
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+    if (font_ != nullptr)
+        DeleteObject(font_);
+}
+
+bool TfMain::Create(int showCommand)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW type{};
+    if (!GetClassInfoExW(instance, kWindowClass, &type)) {
+        type.cbSize = sizeof type;
+        type.lpfnWndProc = WindowProc;
+        type.hInstance = instance;
+        type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        type.lpszClassName = kWindowClass;
+        type.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+        type.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        if (!RegisterClassExW(&type))
+            return false;
+    }
+    const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kWindowClass, kCaption, style, kLeft, kTop,
+                              kWidth, kHeight, nullptr, nullptr, instance, this);
+    if (window_ == nullptr)
+        return false;
+
+    for (const TControl& control : kControls) {
+        HWND child = CreateWindowExW(control.id == kMemo1 ? WS_EX_CLIENTEDGE : 0, control.type, control.caption,
+                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | control.style, 0, 0, 0, 0, window_,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
+        if (child == nullptr)
+            return false;
+    }
+    HWND memo = Control(kMemo1);
+    SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
+    SetWindowSubclass(memo, MemoProc, 1, 0);
+    DragAcceptFiles(window_, TRUE);
+
+    // The density of the monitor at the window's place; the position stays as designed.
+    ApplyDpi(DpiOfWindow(window_));
+    SetWindowPos(window_, nullptr, kLeft, kTop, Scaled(kWidth), Scaled(kHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceControls();
+    focus_ = Control(kButton1);
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+    return true;
+}
+
+void TfMain::ApplyDpi(UINT dpi)
+{
+    // Designed at 96 dots per inch: the font follows the density, the controls the
+    // ratio of the resulting text height to the designed one.
+    dpi_ = dpi;
+    HFONT font = MakeFont(dpi);
+    scale_ = 1.0;
+    if (dpi != kDesignedDpi) {
+        HFONT designed = MakeFont(kDesignedDpi);
+        const int designedHeight = TextHeight(designed);
+        DeleteObject(designed);
+        if (designedHeight > 0)
+            scale_ = static_cast<double>(TextHeight(font)) / designedHeight;
+    }
+    for (const TControl& control : kControls)
+        SendMessageW(Control(control.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (font_ != nullptr)
+        DeleteObject(font_);
+    font_ = font;
+}
+
+int TfMain::Scaled(int designed) const
+{
+    return static_cast<int>(std::lround(designed * scale_));
+}
+
+void TfMain::PlaceControls()
+{
+    if (window_ == nullptr || placing_)
+        return;
+    placing_ = true;
+    // The client area without the window's own scroll bars, and which of them it needs.
+    RECT client{};
+    GetClientRect(window_, &client);
+    const LONG style = GetWindowLongW(window_, GWL_STYLE);
+    const int barWidth = MetricForDpi(SM_CXVSCROLL, dpi_);
+    const int barHeight = MetricForDpi(SM_CYHSCROLL, dpi_);
+    const int fullWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+    const int fullHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
+    const int rowWidth = Scaled(kRowWidth);
+    const int rowHeight = Scaled(kRowHeight);
+    bool across = false;
+    bool down = false;
+    for (int pass = 0; pass < 3; ++pass) {
+        across = fullWidth - (down ? barWidth : 0) < rowWidth;
+        down = fullHeight - (across ? barHeight : 0) < rowHeight;
+    }
+    const int width = std::max(0, fullWidth - (down ? barWidth : 0));
+    const int height = std::max(0, fullHeight - (across ? barHeight : 0));
+    const int areaWidth = std::max(width, rowWidth);
+    const int areaHeight = std::max(height, rowHeight);
+    scrollX_ = across ? std::clamp(scrollX_, 0, rowWidth - width) : 0;
+    scrollY_ = down ? std::clamp(scrollY_, 0, rowHeight - height) : 0;
+
+    const auto setBar = [this](int bar, bool shown, int range, int page, int position) {
+        ShowScrollBar(window_, bar, shown);
+        if (!shown)
+            return;
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMax = range - 1;
+        info.nPage = static_cast<UINT>(page);
+        info.nPos = position;
+        SetScrollInfo(window_, bar, &info, TRUE);
+    };
+    setBar(SB_HORZ, across, rowWidth, width, scrollX_);
+    setBar(SB_VERT, down, rowHeight, height, scrollY_);
+
+    HDWP moves = BeginDeferWindowPos(static_cast<int>(std::size(kControls)));
+    for (const TControl& control : kControls) {
+        int w = Scaled(control.designed.right);
+        int h = Scaled(control.designed.bottom);
+        if (control.id == kMemo1) {
+            w = std::max(0, areaWidth - Scaled(kMemoLeft) - Scaled(kMemoRight));
+            h = std::max(0, areaHeight - Scaled(kMemoTop) - Scaled(kMemoBottom));
+        }
+        const int x = Scaled(control.designed.left) - scrollX_;
+        const int y = Scaled(control.designed.top) - scrollY_;
+        if (moves != nullptr)
+            moves = DeferWindowPos(moves, Control(control.id), nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (moves != nullptr)
+        EndDeferWindowPos(moves);
+    placing_ = false;
+}
+
+void TfMain::ScrollBy(int bar, WPARAM request)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (!GetScrollInfo(window_, bar, &info))
+        return;
+    const int line = Scaled(8);
+    int position = info.nPos;
+    switch (LOWORD(request)) {
+    case SB_LINEUP:
+        position -= line;
+        break;
+    case SB_LINEDOWN:
+        position += line;
+        break;
+    case SB_PAGEUP:
+        position -= static_cast<int>(info.nPage);
+        break;
+    case SB_PAGEDOWN:
+        position += static_cast<int>(info.nPage);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = info.nMin;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    default:
+        return;
+    }
+    const int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+    position = std::clamp(position, 0, last);
+    (bar == SB_HORZ ? scrollX_ : scrollY_) = position;
+    PlaceControls();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TfMain::Dispatch(MSG& message)
+{
+    if (window_ != nullptr && IsDialogMessageW(window_, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+LRESULT CALLBACK TfMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<TfMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TfMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT TfMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        // Enter on a control other than the button arrives as IDOK, Esc as IDCANCEL:
+        // the window has no default button and nothing to cancel.
+        if (LOWORD(wParam) == kButton1 && HIWORD(wParam) == BN_CLICKED)
+            Button1Click();
+        return 0;
+    case WM_SIZE:
+        PlaceControls();
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam == 0)  // the window's own bars, not the text box's
+            ScrollBy(message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam);
+        return 0;
+    case WM_DPICHANGED: {
+        ApplyDpi(HIWORD(wParam));
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceControls();
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(window_, focus))
+                focus_ = focus;
+        } else if (focus_ != nullptr && !IsIconic(window_)) {
+            SetFocus(focus_);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        if (focus_ != nullptr)
+            SetFocus(focus_);
+        return 0;
+    case WM_DROPFILES:
+        TakeDrop(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case kStartPendingRun: {
+        const std::wstring path = std::exchange(pendingFile_, std::wstring());
+        if (!path.empty())
+            RunOnFile(path);
+        return 0;
+    }
+    case WM_DESTROY:
+        DragAcceptFiles(window_, FALSE);
+        if (quitWhenClosed_)
+            PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY: {
+        HWND window = std::exchange(window_, nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    default:
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+void TfMain::TakeDrop(HDROP drop)
+{
+    // One file at a time, and none while a run is under way (its boxes are modal, but
+    // a drop reaches the window all the same).
+    std::wstring path;
+    if (!running_ && DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+        path.resize(length + 1);
+        DragQueryFileW(drop, 0, path.data(), length + 1);
+        path.resize(length);
+    }
+    DragFinish(drop);
+    if (!path.empty())
+        StartRunOnFile(path);
+}
+
+void TfMain::StartRunOnFile(const std::wstring& path)
+{
+    pendingFile_ = path;
+    PostMessageW(window_, kStartPendingRun, 0, 0);
+}
+
+void TfMain::Button1Click()
+{
+    Run();
+}
+
+TRunEnd TfMain::RunOnFile(const std::wstring& path)
+{
+    if (running_)
+        return TRunEnd::Cancelled;
+    runFile_ = path;
+    const TRunEnd end = Run();
+    runFile_.clear();
+    return end;
+}
+
+TRunEnd TfMain::Run()
+{
+    if (running_)
+        return TRunEnd::Cancelled;
+    running_ = true;
+    const TRunEnd end = RunReport(tables_, files_, *this);
+    running_ = false;
+    return end;
+}
+
+std::optional<std::string> TfMain::ChooseEFile()
+{
+    if (!runFile_.empty()) {
+        // A dropped file counts as chosen: the open dialog starts with it next time.
+        std::wstring full(kPathRoom, L'\0');
+        const DWORD length = GetFullPathNameW(runFile_.c_str(), kPathRoom, full.data(), nullptr);
+        full.resize(length > 0 && length < kPathRoom ? length : 0);
+        lastEFile_ = full.empty() ? runFile_ : full;
+        runFile_.clear();
+        return Narrow(lastEFile_);
+    }
+    const std::optional<std::wstring> path = Choose(window_, false, lastEFile_);
+    if (!path)
+        return std::nullopt;
+    return Narrow(*path);
+}
+
+TReportOptions TfMain::ReadOptions()
+{
+    const auto checked = [this](TControlId id) { return IsDlgButtonChecked(window_, id) == BST_CHECKED; };
+    TReportOptions options;
+    options.showName = checked(kCbName);
+    options.showNation = checked(kCbNation);
+    options.showOverstr = checked(kCbOverstr);
+    options.showKilled = checked(kCbKill);
+    options.ezboard = checked(kCbEz);
+    return options;
+}
+
+void TfMain::ShowText(std::string_view text)
+{
+    // The text box takes each CR LF as one line break. Nothing selected, the caret and
+    // the view at the start.
+    HWND memo = Control(kMemo1);
+    SetWindowTextW(memo, DecodeWindows1252(text).c_str());
+    SendMessageW(memo, EM_SETSEL, 0, 0);
+    SendMessageW(memo, WM_VSCROLL, SB_TOP, 0);
+    SendMessageW(memo, WM_HSCROLL, SB_LEFT, 0);
+    SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+}
+
+void TfMain::CopyToClipboard(std::string_view text)
+{
+    const std::wstring unicode = DecodeWindows1252(text);
+    // Another program may hold the clipboard for a moment.
+    bool open = false;
+    for (int attempt = 0; attempt < 10 && !open; ++attempt) {
+        open = OpenClipboard(window_) != FALSE;
+        if (!open)
+            Sleep(10);
+    }
+    if (!open)
+        return;
+    EmptyClipboard();
+    const std::size_t bytes = (unicode.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* at = GlobalLock(memory)) {
+            std::memcpy(at, unicode.c_str(), bytes);
+            GlobalUnlock(memory);
+            if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+                GlobalFree(memory);
+        } else {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+bool TfMain::AskYesNo(std::string_view question)
+{
+    TBox box;
+    box.title = L"Confirm";
+    box.icon = IDI_QUESTION;
+    box.text = DecodeMessage(question);
+    box.buttons = {{IDYES, L"&Yes"}, {IDNO, L"&No"}};
+    box.defaultId = IDYES;
+    box.cancelId = IDNO;  // Esc and the close box
+    return ShowBox(window_, box) == IDYES;
+}
+
+std::optional<std::string> TfMain::ChooseCsvFile()
+{
+    const std::optional<std::wstring> path = Choose(window_, true, lastCsvFile_);
+    if (!path)
+        return std::nullopt;
+    return Narrow(*path);
+}
+
+void TfMain::ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail)
+{
+    const bool information = kind == TMessageKind::Information;
+    TBox box;
+    box.title = information ? L"Information" : L"Error";
+    box.icon = information ? IDI_INFORMATION : IDI_ERROR;
+    box.text = DecodeMessage(text);
+    box.detail = DecodeMessage(detail);
+    box.buttons = {{IDOK, L"OK"}};
+    box.defaultId = IDOK;
+    box.cancelId = IDOK;
+    ShowBox(window_, box);
+}
+
+}  // namespace tarvik::win32

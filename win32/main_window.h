@@ -1,0 +1,108 @@
+// TfMain, the program's one window on Windows, written against the Win32 API: the
+// button, the five option boxes, the report's text box, the two file choosers and the
+// message boxes. It is the native front end of the report run and gives the run its
+// window operations.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "gamefiles/file_source.h"
+#include "run/report_run.h"
+#include "run/run_tables.h"
+#include "run/window_ops.h"
+
+namespace tarvik::win32 {
+
+// The controls' ids, in the order of their creation, which is the tab order.
+enum TControlId : int {
+    kButton1 = 101,
+    kMemo1,
+    kCbName,
+    kCbNation,
+    kCbOverstr,
+    kCbKill,
+    kCbEz,
+};
+
+inline constexpr wchar_t kWindowClass[] = L"TfMain";
+inline constexpr wchar_t kCaption[] = L"Tarvik v3.5";
+
+class TfMain final : public TWindowOps {
+public:
+    // The tables and the file source belong to the process and outlive the window.
+    TfMain(TRunTables& tables, TFileSource& files);
+    ~TfMain() override;
+    TfMain(const TfMain&) = delete;
+    TfMain& operator=(const TfMain&) = delete;
+
+    // Creates the window with its controls and shows it as `showCommand` asks (the
+    // nCmdShow of the program's start). False when the system refuses.
+    bool Create(int showCommand);
+    // Ends the message loop when the window is closed (the program's own window only).
+    void QuitWhenClosed() { quitWhenClosed_ = true; }
+
+    HWND Handle() const { return window_; }
+    HWND Control(TControlId id) const { return GetDlgItem(window_, id); }
+    // The font that every control takes.
+    HFONT Font() const { return font_; }
+
+    // Hands one message of the loop to the window: Tab, Enter and Space move between and
+    // press its controls as in a dialog.
+    void Dispatch(MSG& message);
+
+    // One run on `path`, as if it had been chosen in the open dialog.
+    TRunEnd RunOnFile(const std::wstring& path);
+    // The same once the messages waiting now have been handled (a drop, the command line).
+    void StartRunOnFile(const std::wstring& path);
+
+    // The window operations of the run.
+    std::optional<std::string> ChooseEFile() override;
+    TReportOptions ReadOptions() override;
+    void ShowText(std::string_view text) override;
+    void CopyToClipboard(std::string_view text) override;
+    bool AskYesNo(std::string_view question) override;
+    std::optional<std::string> ChooseCsvFile() override;
+    void ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail) override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The button's handler: one whole report run.
+    void Button1Click();
+    TRunEnd Run();
+    void TakeDrop(HDROP drop);
+
+    // Density: the designed font for `dpi` and the scale of every designed length.
+    void ApplyDpi(UINT dpi);
+    int Scaled(int designed) const;
+    // The window's own scroll bars, shown only when the client area is smaller than the
+    // row of button and check boxes; then every control at its place less the scroll.
+    void PlaceControls();
+    void ScrollBy(int bar, WPARAM request);
+
+    TRunTables& tables_;
+    TFileSource& files_;
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    UINT dpi_ = 96;
+    double scale_ = 1.0;
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+    bool placing_ = false;
+    bool running_ = false;
+    bool quitWhenClosed_ = false;
+    HWND focus_ = nullptr;      // the control that had the focus when the window was left
+    std::wstring runFile_;      // the e-file of the next run, given by a drop
+    std::wstring pendingFile_;  // the e-file of a run that is still to start
+    std::wstring lastEFile_;    // the open dialog's last chosen path
+    std::wstring lastCsvFile_;  // SD's last chosen path
+};
+
+}  // namespace tarvik::win32

@@ -1,0 +1,41 @@
+// The program's message boxes: a modal dialog of its own, with an icon, the message, an
+// optional cause below it and a row of buttons. Unlike the system's MessageBoxW it
+// answers Esc and its close box with a chosen button even where the buttons are Yes
+// and No, and it shows two texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace tarvik::win32 {
+
+// The controls of a box, for those who read it (the tests): the icon, the message and
+// the cause (shown only when there is one).
+inline constexpr int kBoxIconId = 3001;
+inline constexpr int kBoxTextId = 3002;
+inline constexpr int kBoxDetailId = 3003;
+// The window property that marks a dialog as one of these boxes.
+inline constexpr wchar_t kBoxProperty[] = L"TarvikMessageBox";
+
+struct TBoxButton {
+    int id;  // IDOK, IDYES, IDNO: what the box returns when it is pressed
+    std::wstring caption;
+};
+
+struct TBox {
+    std::wstring title;
+    LPCWSTR icon = nullptr;  // a system icon such as IDI_INFORMATION
+    std::wstring text;
+    std::wstring detail;
+    std::vector<TBoxButton> buttons;
+    int defaultId = IDOK;  // pressed by Enter, and the focus at the start
+    int cancelId = IDOK;   // what Esc and the close box give
+};
+
+// Shows the box modally, centred on the monitor of `owner`; returns the id of the
+// button that closed it (cancelId for Esc and the close box).
+int ShowBox(HWND owner, const TBox& box);
+
+}  // namespace tarvik::win32

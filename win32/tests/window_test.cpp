@@ -1,0 +1,1221 @@
+// Tests of the Windows window, run in the process under Wine with a virtual X server:
+// its state at start-up, whole runs started with its button and answered through its
+// real boxes and the system's choosers, the options, the remembered paths, drops, the
+// geometry that follows the window's size and density, and the text conversions.
+#include <algorithm>
+#include <cstring>
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <dlgs.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include "main_window.h"
+#include "message_box.h"
+#include "run/csv_export.h"
+#include "tests/writer/game_writer.h"
+#include "text.h"
+
+using namespace tarvik;
+using namespace tarvik::win32;
+using namespace tarvik::writer;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring TextOf(HWND window)
+{
+    if (window == nullptr)
+        return {};
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent)
+{
+    std::vector<HWND> children;
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM found) {
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+// Handles every message that is waiting, as the program's loop does.
+void Pump(TfMain& window)
+{
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        window.Dispatch(message);
+}
+
+// What the user saw in a box: the program's own, or one of the system's (the chooser's
+// question before replacing a file).
+struct TSeenBox {
+    std::wstring title;
+    std::wstring text;
+    std::wstring detail;
+    HICON icon = nullptr;
+    std::vector<std::wstring> buttons;
+};
+
+// What the user saw when a chooser opened.
+struct TSeenChooser {
+    std::wstring name;                // its file name field
+    std::wstring path;                // the full path that the field stands for
+    std::vector<std::wstring> types;  // its list of file types
+    std::wstring type;                // the one chosen
+    std::wstring memoText;            // the text box behind it
+};
+
+bool IsOurBox(HWND dialog)
+{
+    return GetPropW(dialog, kBoxProperty) != nullptr;
+}
+
+HWND NameField(HWND chooser)
+{
+    for (HWND child : ChildrenOf(chooser))
+        if (ClassOf(child) == L"Edit" && IsWindowVisible(child))
+            return child;
+    return nullptr;
+}
+
+TSeenBox See(HWND dialog)
+{
+    TSeenBox seen;
+    seen.title = TextOf(dialog);
+    if (IsOurBox(dialog)) {
+        seen.text = TextOf(GetDlgItem(dialog, kBoxTextId));
+        seen.detail = TextOf(GetDlgItem(dialog, kBoxDetailId));
+        seen.icon = reinterpret_cast<HICON>(SendDlgItemMessageW(dialog, kBoxIconId, STM_GETICON, 0, 0));
+    } else {
+        seen.text = TextOf(GetDlgItem(dialog, 0xFFFF));  // the text of the system's message box
+    }
+    for (HWND child : ChildrenOf(dialog))
+        if (ClassOf(child) == L"Button" && IsWindowVisible(child))
+            seen.buttons.push_back(TextOf(child));
+    return seen;
+}
+
+std::wstring ChooserString(HWND chooser, UINT message)
+{
+    std::wstring text(32768, L'\0');
+    const LRESULT length = SendMessageW(chooser, message, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);
+    return text;
+}
+
+TSeenChooser SeeChooser(HWND chooser, HWND memo)
+{
+    TSeenChooser seen;
+    seen.name = TextOf(NameField(chooser));
+    seen.path = ChooserString(chooser, CDM_GETFILEPATH);
+    HWND types = GetDlgItem(chooser, cmb1);
+    const LRESULT count = SendMessageW(types, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring item(static_cast<std::size_t>(SendMessageW(types, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+        const LRESULT length = SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+        item.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        seen.types.push_back(item);
+    }
+    const LRESULT chosen = SendMessageW(types, CB_GETCURSEL, 0, 0);
+    if (chosen >= 0 && chosen < count)
+        seen.type = seen.types[static_cast<std::size_t>(chosen)];
+    seen.memoText = TextOf(memo);
+    return seen;
+}
+
+// Plays the user at the boxes and choosers of a run: each step acts on the next dialog
+// that comes up. A dialog that no step expects is noted by its title and cancelled, so
+// that a wrong run ends instead of waiting. Steps only post their answers: the dialog
+// acts on them in its own loop.
+class TUser {
+public:
+    using TStep = std::function<void(HWND)>;
+
+    void Then(TStep step) { steps_.push_back(std::move(step)); }
+
+    void Play(const std::function<void()>& action)
+    {
+        current_ = this;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
+        action();
+        KillTimer(nullptr, timer);
+        current_ = nullptr;
+    }
+
+    bool Done() const { return steps_.empty(); }
+    std::vector<std::wstring> unexpected;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (current_ != nullptr)
+            current_->Look();
+    }
+
+    void Look()
+    {
+        // A dialog already acted on counts again only once it has been hidden.
+        std::erase_if(handled_, [](HWND w) { return !IsWindow(w) || !IsWindowVisible(w); });
+        std::vector<HWND> dialogs;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM found) {
+                if (ClassOf(window) == L"#32770" && IsWindowVisible(window) && IsWindowEnabled(window))
+                    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&dialogs));
+        for (HWND dialog : dialogs) {
+            if (std::find(handled_.begin(), handled_.end(), dialog) != handled_.end())
+                continue;
+            handled_.push_back(dialog);
+            if (steps_.empty()) {
+                unexpected.push_back(IsOurBox(dialog) ? TextOf(dialog) : L"chooser");
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return;
+            }
+            TStep step = std::move(steps_.front());
+            steps_.pop_front();
+            step(dialog);
+            return;
+        }
+    }
+
+    static inline TUser* current_ = nullptr;
+    std::deque<TStep> steps_;
+    std::vector<HWND> handled_;
+};
+
+// A step that notes the box and presses one of its buttons.
+TUser::TStep Press(int button, TSeenBox* seen = nullptr)
+{
+    return [button, seen](HWND dialog) {
+        if (seen)
+            *seen = See(dialog);
+        if (HWND target = GetDlgItem(dialog, button))
+            PostMessageW(target, BM_CLICK, 0, 0);
+        else
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+}
+
+// A step that types `path` into the chooser's file name field (when not empty) and
+// presses its Open or Save button.
+TUser::TStep Choose(HWND memo, const std::wstring& path, TSeenChooser* seen = nullptr)
+{
+    return [memo, path, seen](HWND chooser) {
+        if (seen)
+            *seen = SeeChooser(chooser, memo);
+        if (!path.empty())
+            SetWindowTextW(NameField(chooser), path.c_str());
+        PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(chooser, IDOK)));
+    };
+}
+
+TUser::TStep Cancel(HWND memo, TSeenChooser* seen = nullptr)
+{
+    return [memo, seen](HWND chooser) {
+        if (seen)
+            *seen = SeeChooser(chooser, memo);
+        PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+}
+
+std::wstring TempFolder()
+{
+    static std::atomic<int> next{0};
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    return std::wstring(temp) + L"tarvik-window-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(next++);
+}
+
+// A small game on disk; its first equipment name holds bytes that Windows-1252 and
+// Latin-1 read alike (0xE4) and others that they do not (0x93, 0x94).
+class TGameOnDisk {
+public:
+    explicit TGameOnDisk(const std::function<void(TSmallGame&)>& change = {}) : folder(TempFolder())
+    {
+        TSmallGame game = TSmallGame::Make();
+        game.equipNames[1] = "Rifle Squ\xE4" "d \x93" "A\x94";
+        if (change)
+            change(game);
+        installation = game.Install();
+    }
+
+    ~TGameOnDisk()
+    {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder), ignored))
+            SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+        fs::remove_all(fs::path(folder), ignored);
+    }
+
+    // Writes the installation, less the files named in `leaveOut`.
+    void Write(const std::vector<std::string>& leaveOut = {})
+    {
+        TInstallation written = installation;
+        for (const std::string& name : leaveOut)
+            written.files.erase(name);
+        written.WriteTo(fs::path(folder));
+    }
+
+    std::wstring EFile() const { return Path(L"SAVE\\GAME01.SAV"); }
+    std::wstring Path(const std::wstring& name) const { return folder + L"\\" + name; }
+
+    // The report the run builds for these options, straight from the core.
+    std::string Report(const TReportOptions& options = {}) const
+    {
+        auto tables = std::make_unique<TRunTables>();
+        TDiskFileSource files;
+        if (!BuildReport(*tables, files, Narrow(EFile()), options))
+            return {};
+        return std::string(tables->report.Text());
+    }
+
+    std::wstring folder;
+    TInstallation installation;
+};
+
+std::string CsvOf(const std::string& report)
+{
+    std::string csv;
+    BuildCsv(report, csv);
+    return csv;
+}
+
+std::optional<std::string> ReadAll(const std::wstring& path)
+{
+    std::ifstream in(fs::path(path), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::wstring& path, const std::string& bytes)
+{
+    std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::wstring> CsvFilesIn(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder + L"\\*.csv").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(found.cFileName);
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::wstring Clipboard()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return L"(the clipboard cannot be opened)";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* at = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = at;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboard(const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// The window with the process's tables, as the program makes it.
+struct TWindowUnderTest {
+    std::unique_ptr<TRunTables> tables = std::make_unique<TRunTables>();
+    TDiskFileSource files;
+    TfMain window{*tables, files};
+
+    explicit TWindowUnderTest(int show = SW_SHOWNORMAL)
+    {
+        EXPECT_TRUE(window.Create(show));
+        Pump(window);
+    }
+
+    HWND Memo() const { return window.Control(kMemo1); }
+    std::wstring MemoText() const { return TextOf(Memo()); }
+    void PressButton(TUser& user)
+    {
+        user.Play([this] { SendMessageW(window.Control(kButton1), BM_CLICK, 0, 0); });
+    }
+    RECT InClient(HWND control) const
+    {
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, window.Handle(), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+    // Sets the client area, scroll bars included, to `width` x `height`.
+    void SizeClient(int width, int height)
+    {
+        RECT frame{0, 0, width, height};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window.Handle(), GWL_STYLE)) &
+                                       ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL),
+                           FALSE, static_cast<DWORD>(GetWindowLongW(window.Handle(), GWL_EXSTYLE)));
+        SetWindowPos(window.Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        Pump(window);
+    }
+};
+
+bool HasStyle(HWND window, LONG bits)
+{
+    return (GetWindowLongW(window, GWL_STYLE) & bits) == bits;
+}
+
+std::wstring Shown(const std::string& report)
+{
+    return DecodeWindows1252(report);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetClipboard(L"before the run"); }
+};
+
+TEST_F(WindowTest, StartsAsDesigned)
+{
+    TWindowUnderTest w;
+    HWND window = w.window.Handle();
+    EXPECT_EQ(ClassOf(window), L"TfMain");
+    EXPECT_EQ(TextOf(window), L"Tarvik v3.5");
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, 148);
+    EXPECT_EQ(frame.top, 101);
+    EXPECT_EQ(frame.right - frame.left, 492);
+    EXPECT_EQ(frame.bottom - frame.top, 332);
+    EXPECT_TRUE(HasStyle(window, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_FALSE(HasStyle(window, WS_HSCROLL));
+    EXPECT_FALSE(HasStyle(window, WS_VSCROLL));
+    EXPECT_EQ(GetMenu(window), nullptr);
+    EXPECT_NE(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON)), nullptr);
+    EXPECT_NE(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM)), nullptr);
+    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+
+    HWND memo = w.Memo();
+    EXPECT_TRUE(w.MemoText().empty());
+    EXPECT_TRUE(HasStyle(memo, ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL));
+    EXPECT_FALSE(HasStyle(memo, ES_READONLY));
+    EXPECT_GE(SendMessageW(memo, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+    // Nothing but the designed controls, each in the designed font.
+    EXPECT_EQ(ChildrenOf(window).size(), 7u);
+    LOGFONTW font{};
+    ASSERT_NE(GetObjectW(w.window.Font(), sizeof font, &font), 0);
+    EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+    EXPECT_EQ(font.lfHeight, -11);
+    for (HWND child : ChildrenOf(window))
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), w.window.Font());
+}
+
+TEST_F(WindowTest, EveryControlStartsAtItsDesignedPlace)
+{
+    struct TCase {
+        TControlId id;
+        const wchar_t* type;
+        const wchar_t* caption;
+        RECT place;  // left, top, right, bottom in the client area
+    };
+    const TCase cases[] = {
+        {kButton1, L"Button", L"Load Saved Game", {8, 8, 113, 33}},
+        {kMemo1, L"Edit", L"", {0, 40, 483, 303}},
+        {kCbName, L"Button", L"Name", {120, 13, 177, 30}},
+        {kCbNation, L"Button", L"Nation", {176, 13, 233, 30}},
+        {kCbOverstr, L"Button", L"Overstr", {232, 13, 289, 30}},
+        {kCbKill, L"Button", L"Killed", {288, 13, 345, 30}},
+        {kCbEz, L"Button", L"Ezboard", {336, 13, 401, 30}},
+    };
+    TWindowUnderTest w;
+    // The designed client area is 484 x 305; the frame of this system may differ.
+    w.SizeClient(484, 305);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "control " << c.id);
+        HWND control = w.window.Control(c.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(IsWindowVisible(control));
+        EXPECT_TRUE(HasStyle(control, WS_TABSTOP));
+        EXPECT_EQ(ClassOf(control), c.type);
+        EXPECT_EQ(TextOf(control), c.caption);
+        const RECT place = w.InClient(control);
+        EXPECT_EQ(place.left, c.place.left);
+        EXPECT_EQ(place.top, c.place.top);
+        EXPECT_EQ(place.right, c.place.right);
+        EXPECT_EQ(place.bottom, c.place.bottom);
+        if (c.id != kButton1 && c.id != kMemo1) {
+            EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+            EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), c.id), BST_UNCHECKED);
+        }
+    }
+}
+
+// A key pressed and let go, as the keyboard sends it to `window`: the loop that takes it
+// turns it into its character.
+void PostKey(HWND window, WPARAM key)
+{
+    const LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC)) << 16);
+    PostMessageW(window, WM_KEYDOWN, key, down);
+    PostMessageW(window, WM_KEYUP, key, down | (1LL << 30) | (1LL << 31));
+}
+
+TEST_F(WindowTest, TabMovesTheFocusInTheDesignedOrder)
+{
+    TWindowUnderTest w;
+    SetForegroundWindow(w.window.Handle());
+    SetFocus(w.window.Control(kButton1));
+    Pump(w.window);
+    std::vector<int> visited;
+    for (int i = 0; i < 7; ++i) {
+        PostKey(GetFocus(), VK_TAB);
+        Pump(w.window);
+        visited.push_back(GetDlgCtrlID(GetFocus()));
+    }
+    EXPECT_EQ(visited, (std::vector<int>{kMemo1, kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz, kButton1}));
+}
+
+TEST_F(WindowTest, EnterInTheTextBoxStartsANewLine)
+{
+    TWindowUnderTest w;
+    SetForegroundWindow(w.window.Handle());
+    SetFocus(w.Memo());
+    SetWindowTextW(w.Memo(), L"one");
+    SendMessageW(w.Memo(), EM_SETSEL, 3, 3);
+    PostKey(w.Memo(), VK_RETURN);
+    Pump(w.window);
+    EXPECT_EQ(w.MemoText(), L"one\r\n");
+    EXPECT_EQ(GetFocus(), w.Memo());
+}
+
+struct TAnswer {
+    const char* name;
+    bool yes;
+    const wchar_t* typed;       // into SD; empty: cancel it
+    std::string existing;       // a file of that name before
+    const wchar_t* landsIn;     // where the CSV lands; empty: none
+};
+
+void PrintTo(const TAnswer& a, std::ostream* out)
+{
+    *out << a.name;
+}
+
+class WholeRunTest : public WindowTest, public ::testing::WithParamInterface<TAnswer> {};
+
+TEST_P(WholeRunTest, EndsWithTheReportShownCopiedAndSavedAsAnswered)
+{
+    const TAnswer& a = GetParam();
+    TGameOnDisk game;
+    game.Write();
+    const std::wstring typed = a.typed;
+    if (!a.existing.empty())
+        WriteAll(game.Path(typed), a.existing);
+    const std::string report = game.Report();
+    ASSERT_NE(report.find('\xE4'), std::string::npos);
+
+    TWindowUnderTest w;
+    TUser user;
+    TSeenChooser opening;
+    TSeenBox question;
+    TSeenChooser whileSaving;
+    TSeenBox replace;
+    user.Then(Choose(w.Memo(), game.EFile(), &opening));
+    user.Then(Press(a.yes ? IDYES : IDNO, &question));
+    if (a.yes && typed.empty())
+        user.Then(Cancel(w.Memo(), &whileSaving));
+    else if (a.yes)
+        user.Then(Choose(w.Memo(), game.Path(typed), &whileSaving));
+    if (!a.existing.empty())
+        user.Then(Press(IDYES, &replace));
+    w.PressButton(user);
+
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(opening.types, (std::vector<std::wstring>{L"CSV files", L"All files"}));
+    EXPECT_EQ(opening.type, L"All files");
+    EXPECT_EQ(question.title, L"Confirm");
+    EXPECT_EQ(question.text, L"Save at Excel format?");
+    EXPECT_EQ(question.detail, L"");
+    EXPECT_EQ(question.icon, LoadIconW(nullptr, IDI_QUESTION));
+    EXPECT_EQ(question.buttons, (std::vector<std::wstring>{L"&Yes", L"&No"}));
+    if (a.yes) {
+        EXPECT_EQ(whileSaving.types, std::vector<std::wstring>{L"CSV Excel files"});
+        EXPECT_EQ(whileSaving.memoText.find(L';'), std::wstring::npos);
+        EXPECT_NE(whileSaving.memoText.find(L','), std::wstring::npos);
+    }
+    if (!a.existing.empty()) {
+        EXPECT_NE(replace.text.find(L"already exists"), std::wstring::npos) << Narrow(replace.text);
+        EXPECT_EQ(replace.buttons, (std::vector<std::wstring>{L"&Yes", L"&No"}));
+    }
+
+    EXPECT_EQ(w.MemoText(), Shown(report));
+    EXPECT_NE(w.MemoText().find(L"Rifle Squ\u00e4d \u201c" L"A\u201d"), std::wstring::npos);
+    DWORD start = 1;
+    DWORD end = 1;
+    SendMessageW(w.Memo(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+    EXPECT_EQ(SendMessageW(w.Memo(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(Clipboard(), Shown(report));
+    // The CSV files in the folder afterwards, with their names as stored.
+    const std::wstring landsIn = a.landsIn;
+    std::vector<std::wstring> expected;
+    if (!landsIn.empty())
+        expected.push_back(landsIn);
+    else if (!a.existing.empty())
+        expected.push_back(typed);
+    // Windows completes a bare name with the extension as the file type lists it, Wine
+    // in lower case; its files are found either way.
+    const std::vector<std::wstring> found = CsvFilesIn(game.folder);
+    EXPECT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < std::min(found.size(), expected.size()); ++i)
+        EXPECT_EQ(CompareStringOrdinal(found[i].c_str(), -1, expected[i].c_str(), -1, TRUE), CSTR_EQUAL)
+            << Narrow(found[i]);
+    if (landsIn.empty() && !a.existing.empty()) {
+        EXPECT_EQ(ReadAll(game.Path(typed)), a.existing);
+    } else if (!landsIn.empty()) {
+        const std::optional<std::string> csv = ReadAll(game.Path(landsIn));
+        ASSERT_TRUE(csv);
+        EXPECT_EQ(*csv, CsvOf(report));
+        EXPECT_NE(csv->find("Rifle Squ\xE4" "d \x93" "A\x94"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachAnswer, WholeRunTest,
+    ::testing::Values(TAnswer{"NoSavesNothing", false, L"", "", L""},
+                      TAnswer{"YesAndANewFileSavesTheCsv", true, L"out.csv", "", L"out.csv"},
+                      TAnswer{"YesAndANameWithoutExtensionGetsCsv", true, L"out", "", L"out.CSV"},
+                      TAnswer{"YesAndALongerExistingFileIsReplacedAfterAsking", true, L"old.csv",
+                              std::string(5000, 'x'), L"old.csv"},
+                      TAnswer{"YesAndCancellingTheChooserSavesNothing", true, L"", "", L""}),
+    [](const ::testing::TestParamInfo<TAnswer>& info) { return std::string(info.param.name); });
+
+struct TKeyAnswer {
+    const char* name;
+    bool yes;
+};
+
+void PrintTo(const TKeyAnswer& a, std::ostream* out)
+{
+    *out << a.name;
+}
+
+class QuestionKeyTest : public WindowTest, public ::testing::WithParamInterface<TKeyAnswer> {};
+
+TEST_P(QuestionKeyTest, AnswersAsTheKeySays)
+{
+    const std::string how = GetParam().name;
+    TGameOnDisk game;
+    game.Write();
+    TWindowUnderTest w;
+    TUser user;
+    user.Then(Choose(w.Memo(), game.EFile()));
+    user.Then([how](HWND box) {
+        HWND focus = GetFocus();
+        if (how == "Close")
+            PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (how == "Enter")
+            PostKey(focus, VK_RETURN);
+        else if (how == "Esc")
+            PostKey(focus, VK_ESCAPE);
+        else
+            PostKey(focus, static_cast<WPARAM>(how[0]));
+    });
+    w.PressButton(user);
+    EXPECT_TRUE(user.Done());
+    // Only Yes goes on to the save chooser (which the user then leaves unanswered).
+    EXPECT_EQ(user.unexpected, GetParam().yes ? std::vector<std::wstring>{L"chooser"} : std::vector<std::wstring>());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKey, QuestionKeyTest,
+                         ::testing::Values(TKeyAnswer{"Enter", true}, TKeyAnswer{"Y", true},
+                                           TKeyAnswer{"Esc", false}, TKeyAnswer{"N", false},
+                                           TKeyAnswer{"Close", false}),
+                         [](const ::testing::TestParamInfo<TKeyAnswer>& info) { return std::string(info.param.name); });
+
+class OptionBoxTest : public WindowTest, public ::testing::WithParamInterface<TControlId> {};
+
+TEST_P(OptionBoxTest, ReachesTheReport)
+{
+    const TControlId box = GetParam();
+    TGameOnDisk game;
+    game.Write();
+    TReportOptions options;
+    bool* const fields[] = {&options.showName, &options.showNation, &options.showOverstr, &options.showKilled,
+                            &options.ezboard};
+    *fields[box - kCbName] = true;
+    const std::string report = game.Report(options);
+    ASSERT_NE(report, game.Report());
+
+    TWindowUnderTest w;
+    SendMessageW(w.window.Control(box), BM_CLICK, 0, 0);
+    EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), box), BST_CHECKED);
+    TUser user;
+    user.Then(Choose(w.Memo(), game.EFile()));
+    user.Then(Press(IDNO));
+    w.PressButton(user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(w.MemoText(), Shown(report));
+    // The option stays for the next run.
+    EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), box), BST_CHECKED);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachBox, OptionBoxTest, ::testing::Values(kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz));
+
+TEST_F(WindowTest, BothChoosersStartWithTheirLastChosenPath)
+{
+    TGameOnDisk game;
+    game.Write();
+    TWindowUnderTest w;
+    const std::wstring csv = game.Path(L"report.CSV");
+    TUser first;
+    first.Then(Choose(w.Memo(), game.EFile()));
+    first.Then(Press(IDYES));
+    first.Then(Choose(w.Memo(), csv));
+    w.PressButton(first);
+    EXPECT_TRUE(first.Done());
+    WriteAll(csv, "old");
+
+    // The second time the user takes both choosers as they open.
+    TUser second;
+    TSeenChooser open;
+    TSeenChooser save;
+    second.Then(Choose(w.Memo(), {}, &open));
+    second.Then(Press(IDYES));
+    second.Then(Choose(w.Memo(), {}, &save));
+    second.Then(Press(IDYES));  // replace the file
+    w.PressButton(second);
+    EXPECT_TRUE(second.Done());
+    EXPECT_EQ(second.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(open.name, L"GAME01.SAV");
+    EXPECT_EQ(open.path, game.EFile());
+    EXPECT_EQ(save.name, L"report.CSV");
+    EXPECT_EQ(save.path, csv);
+    EXPECT_EQ(ReadAll(csv), CsvOf(game.Report()));
+}
+
+TEST_F(WindowTest, CancellingTheOpenDialogChangesNothing)
+{
+    TWindowUnderTest w;
+    SetWindowTextW(w.Memo(), L"my own notes");
+    SendMessageW(w.window.Control(kCbKill), BM_CLICK, 0, 0);
+    TUser user;
+    user.Then(Cancel(w.Memo()));
+    w.PressButton(user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(w.MemoText(), L"my own notes");
+    EXPECT_EQ(Clipboard(), L"before the run");
+    EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), kCbKill), BST_CHECKED);
+}
+
+TEST_F(WindowTest, AGameWithoutCoreUnitsSaysSoInTheBoxAndTheTextBox)
+{
+    TGameOnDisk game([](TSmallGame& g) { g.efile.units.clear(); });
+    game.Write();
+    TWindowUnderTest w;
+    TUser user;
+    TSeenBox seen;
+    user.Then(Choose(w.Memo(), game.EFile()));
+    user.Then(Press(IDOK, &seen));
+    w.PressButton(user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(seen.title, L"Information");
+    EXPECT_EQ(seen.text, L"No core units");
+    EXPECT_EQ(seen.detail, L"");
+    EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_INFORMATION));
+    EXPECT_EQ(seen.buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_EQ(w.MemoText(), L"No core units");
+    EXPECT_EQ(Clipboard(), L"before the run");
+}
+
+class FailedRunTest : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedRunTest, EmptiesTheTextBoxAndNamesTheCause)
+{
+    const std::string missing = GetParam();
+    TGameOnDisk game;
+    game.Write({missing});
+    TWindowUnderTest w;
+    SetWindowTextW(w.Memo(), L"earlier text");
+    TUser user;
+    TSeenBox seen;
+    user.Then(Choose(w.Memo(), game.EFile()));
+    user.Then(Press(IDOK, &seen));
+    w.PressButton(user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(seen.title, L"Error");
+    EXPECT_EQ(seen.text, L"Error! Check your e-file!");
+    EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_EQ(seen.buttons, std::vector<std::wstring>{L"OK"});
+    const std::wstring name = Widen(fs::path(missing).filename().string());
+    EXPECT_NE(seen.detail.find(name), std::wstring::npos) << Narrow(seen.detail);
+    EXPECT_TRUE(w.MemoText().empty());
+    EXPECT_EQ(Clipboard(), L"before the run");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMissingFile, FailedRunTest, ::testing::Values("equip97.txt", "SCENARIO/CAMPAIGN.CAM"));
+
+TEST_F(WindowTest, TheErrorBoxesCloseWithEnterAndEsc)
+{
+    for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+        TGameOnDisk game;
+        game.Write({"equip97.txt"});
+        TWindowUnderTest w;
+        TUser user;
+        user.Then(Choose(w.Memo(), game.EFile()));
+        user.Then([key](HWND) { PostKey(GetFocus(), key); });
+        w.PressButton(user);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    }
+}
+
+TEST_F(WindowTest, ACsvFileThatCannotBeSavedLeavesTheReport)
+{
+    TGameOnDisk game;
+    game.Write();
+    const std::wstring csv = game.Path(L"locked.csv");
+    WriteAll(csv, "keep me");
+    ASSERT_TRUE(SetFileAttributesW(csv.c_str(), FILE_ATTRIBUTE_READONLY));
+    TWindowUnderTest w;
+    TUser user;
+    TSeenBox seen;
+    user.Then(Choose(w.Memo(), game.EFile()));
+    user.Then(Press(IDYES));
+    user.Then(Choose(w.Memo(), csv));
+    user.Then(Press(IDYES));  // replace it
+    user.Then(Press(IDOK, &seen));
+    w.PressButton(user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(seen.title, L"Error");
+    EXPECT_EQ(seen.text, L"Could not save the CSV file.");
+    EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_NE(seen.detail.find(L"locked.csv"), std::wstring::npos) << Narrow(seen.detail);
+    EXPECT_NE(seen.detail.find(L"read-only"), std::wstring::npos) << Narrow(seen.detail);
+    const std::string report = game.Report();
+    EXPECT_EQ(w.MemoText(), Shown(report));
+    EXPECT_EQ(Clipboard(), Shown(report));
+    EXPECT_EQ(ReadAll(csv), "keep me");
+}
+
+// A drop of `paths` as the shell hands it to the window.
+HDROP DropOf(const std::vector<std::wstring>& paths)
+{
+    std::size_t chars = 1;
+    for (const std::wstring& path : paths)
+        chars += path.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* at = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const std::wstring& path : paths) {
+        std::copy(path.begin(), path.end(), at);
+        at += path.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+void PumpUntil(TfMain& window, const std::function<bool()>& done)
+{
+    for (int i = 0; i < 1000 && !done(); ++i) {
+        MSG message{};
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            window.Dispatch(message);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+TEST_F(WindowTest, DroppingAFileStartsARunOnIt)
+{
+    TGameOnDisk game;
+    game.Write();
+    TWindowUnderTest w;
+    TUser user;
+    user.Then(Press(IDNO));
+    user.Play([&] {
+        PostMessageW(w.window.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({game.EFile()})), 0);
+        PumpUntil(w.window, [&] { return user.Done() && !w.MemoText().empty(); });
+        Pump(w.window);
+    });
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(w.MemoText(), Shown(game.Report()));
+
+    // As if chosen in the open dialog: the next time it starts with that file.
+    TUser next;
+    TSeenChooser open;
+    next.Then(Cancel(w.Memo(), &open));
+    w.PressButton(next);
+    EXPECT_EQ(open.path, game.EFile());
+
+    // Two files at once are not a save.
+    SetWindowTextW(w.Memo(), L"kept");
+    PostMessageW(w.window.Handle(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(DropOf({game.EFile(), game.Path(L"equip97.eqp")})), 0);
+    TUser none;
+    none.Play([&] { Pump(w.window); });
+    EXPECT_EQ(none.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(w.MemoText(), L"kept");
+}
+
+// The first visible window of `process` with this class and caption, waiting up to 30 s.
+HWND WaitForWindowOf(DWORD process, const std::wstring& type, const std::wstring& caption)
+{
+    struct TSearch {
+        DWORD process;
+        const std::wstring& type;
+        const std::wstring& caption;
+        HWND found;
+    } search{process, type, caption, nullptr};
+    for (int i = 0; i < 3000 && search.found == nullptr; ++i) {
+        EnumWindows(
+            [](HWND window, LPARAM data) {
+                auto* s = reinterpret_cast<TSearch*>(data);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == s->process && IsWindowVisible(window) && ClassOf(window) == s->type &&
+                    TextOf(window) == s->caption) {
+                    s->found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found == nullptr)
+            Sleep(10);
+    }
+    return search.found;
+}
+
+// The text of a control of another process (GetWindowText reads only the caption that
+// the system keeps for it).
+std::wstring RemoteTextOf(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+// tarvik.exe as the system names it.
+std::wstring ProgramPath()
+{
+    std::wstring path = Widen(TARVIK_EXE);
+    if (!path.empty() && path[0] == L'/')  // a build path under Wine: drive Z: is the root
+        path = L"Z:" + path;
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+TEST_F(WindowTest, TheProgramStartsARunOnTheFileOfItsCommandLine)
+{
+    TGameOnDisk game;
+    game.Write();
+    std::wstring command = L"\"" + ProgramPath() + L"\" \"" + game.EFile() + L"\"";
+    wchar_t desktop[256] = {};
+    GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, desktop, sizeof desktop, nullptr);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.lpDesktop = desktop;
+    PROCESS_INFORMATION program{};
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &program));
+    HWND question = WaitForWindowOf(program.dwProcessId, L"#32770", L"Confirm");
+    HWND window = WaitForWindowOf(program.dwProcessId, L"TfMain", L"Tarvik v3.5");
+    EXPECT_NE(question, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(RemoteTextOf(GetDlgItem(window, kMemo1)), Shown(game.Report()));
+    EXPECT_EQ(Clipboard(), Shown(game.Report()));
+    if (question != nullptr)
+        PostMessageW(GetDlgItem(question, IDNO), BM_CLICK, 0, 0);
+    for (int i = 0; i < 1000 && question != nullptr && IsWindow(question); ++i)
+        Sleep(10);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(program.hProcess, 30000), WAIT_OBJECT_0);
+    DWORD status = 1;
+    GetExitCodeProcess(program.hProcess, &status);
+    EXPECT_EQ(status, 0u);
+    if (WaitForSingleObject(program.hProcess, 0) != WAIT_OBJECT_0)
+        TerminateProcess(program.hProcess, 1);
+    CloseHandle(program.hThread);
+    CloseHandle(program.hProcess);
+}
+
+struct TSizeCase {
+    const char* name;
+    int width;
+    int height;
+    bool scrollsAcross;
+    bool scrollsDown;
+};
+
+void PrintTo(const TSizeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WindowSizeTest : public WindowTest, public ::testing::WithParamInterface<TSizeCase> {};
+
+TEST_P(WindowSizeTest, KeepsTheTextBoxAtItsEdgesAndScrollsBelowTheRow)
+{
+    const TSizeCase& c = GetParam();
+    TWindowUnderTest w;
+    w.SizeClient(c.width, c.height);
+    HWND window = w.window.Handle();
+    EXPECT_EQ(HasStyle(window, WS_HSCROLL), c.scrollsAcross);
+    EXPECT_EQ(HasStyle(window, WS_VSCROLL), c.scrollsDown);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right + (c.scrollsDown ? GetSystemMetrics(SM_CXVSCROLL) : 0), c.width);
+    EXPECT_EQ(client.bottom + (c.scrollsAcross ? GetSystemMetrics(SM_CYHSCROLL) : 0), c.height);
+    // The text box keeps its distances to the scrolled area's edges: 0, 40, 1 and 2.
+    const int areaWidth = std::max<int>(client.right, 401);
+    const int areaHeight = std::max<int>(client.bottom, 33);
+    const RECT memo = w.InClient(w.Memo());
+    EXPECT_EQ(memo.left, 0);
+    EXPECT_EQ(memo.top, 40);
+    EXPECT_EQ(memo.right - memo.left, areaWidth - 1);
+    EXPECT_EQ(memo.bottom - memo.top, std::max(0, areaHeight - 42));
+
+    // Scrolled to the far end, the row's last box ends at the client area's edge.
+    SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
+    SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+    const RECT ezboard = w.InClient(w.window.Control(kCbEz));
+    EXPECT_EQ(ezboard.right, c.scrollsAcross ? client.right : 401);
+    const RECT button = w.InClient(w.window.Control(kButton1));
+    EXPECT_EQ(button.bottom, c.scrollsDown ? client.bottom : 33);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSize, WindowSizeTest,
+                         ::testing::Values(TSizeCase{"Larger", 800, 600, false, false},
+                                           TSizeCase{"AsWideAsTheRow", 401, 200, false, false},
+                                           TSizeCase{"NarrowerThanTheRow", 300, 200, true, false},
+                                           TSizeCase{"LowerThanTheRow", 600, 20, false, true},
+                                           TSizeCase{"SmallerBothWays", 200, 20, true, true}),
+                         [](const ::testing::TestParamInfo<TSizeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ANewDensityScalesTheFontTheControlsAndTheWindow)
+{
+    TWindowUnderTest w;
+    HWND window = w.window.Handle();
+    RECT suggested{148, 101, 148 + 738, 101 + 498};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Pump(w.window);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, suggested.left);
+    EXPECT_EQ(frame.top, suggested.top);
+    EXPECT_EQ(frame.right, suggested.right);
+    EXPECT_EQ(frame.bottom, suggested.bottom);
+    LOGFONTW font{};
+    ASSERT_NE(GetObjectW(w.window.Font(), sizeof font, &font), 0);
+    EXPECT_EQ(font.lfHeight, -16);
+    for (HWND child : ChildrenOf(window))
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), w.window.Font());
+    // The controls grow with the text: the ratio of the text heights at 144 and at 96
+    // dots per inch, which is near 1.5.
+    const RECT button = w.InClient(w.window.Control(kButton1));
+    const double scale = (button.right - button.left) / 105.0;
+    EXPECT_GT(scale, 1.2);
+    EXPECT_LT(scale, 1.8);
+    EXPECT_NEAR(button.left, 8 * scale, 1.0);
+    EXPECT_NEAR(button.bottom - button.top, 25 * scale, 1.0);
+    const RECT ezboard = w.InClient(w.window.Control(kCbEz));
+    EXPECT_NEAR(ezboard.left, 336 * scale, 1.0);
+    RECT client{};
+    GetClientRect(window, &client);
+    const RECT memo = w.InClient(w.Memo());
+    EXPECT_NEAR(memo.top, 40 * scale, 1.0);
+    EXPECT_NEAR(client.right - memo.right, 1 * scale, 1.0);
+}
+
+TEST_F(WindowTest, TheMessageBoxesShowTheCauseBelowTheMessageWrappedWithinHalfTheScreen)
+{
+    struct TCase {
+        std::string detail;
+        bool wraps;
+    };
+    const std::string folder = "C:\\Games\\J\xC3\xBCrgen\\";
+    const TCase cases[] = {
+        {folder + "equip97.txt cannot be opened: no such file", false},
+        {folder + std::string(300, 'x') + "\\equip97.txt cannot be opened: no such file", true},
+    };
+    for (const TCase& c : cases) {
+        TWindowUnderTest w;
+        TUser user;
+        TSeenBox seen;
+        RECT box{};
+        RECT text{};
+        RECT detail{};
+        user.Then([&](HWND dialog) {
+            seen = See(dialog);
+            GetWindowRect(dialog, &box);
+            GetWindowRect(GetDlgItem(dialog, kBoxTextId), &text);
+            GetWindowRect(GetDlgItem(dialog, kBoxDetailId), &detail);
+            Press(IDOK)(dialog);
+        });
+        user.Play([&] { w.window.ShowMessage(TMessageKind::Error, "Error! Check your e-file!", c.detail); });
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(seen.text, L"Error! Check your e-file!");
+        EXPECT_EQ(seen.detail, Widen(c.detail));
+        EXPECT_GE(detail.top, text.bottom);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(w.window.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const int half = (monitor.rcWork.right - monitor.rcWork.left) / 2;
+        EXPECT_LE(box.right - box.left, half);
+        EXPECT_EQ(detail.bottom - detail.top > 2 * (text.bottom - text.top), c.wraps);
+        // In the middle of the screen.
+        EXPECT_NEAR((box.left + box.right) / 2, (monitor.rcWork.left + monitor.rcWork.right) / 2, 1);
+        EXPECT_NEAR((box.top + box.bottom) / 2, (monitor.rcWork.top + monitor.rcWork.bottom) / 2, 1);
+    }
+}
+
+TEST_F(WindowTest, CarriesTheVersionOfTheProject)
+{
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(self, &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(self, 0, size, info.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, (3u << 16) | 5u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+}
+
+TEST_F(WindowTest, TakesVisualStylesAndPerMonitorDensityFromItsManifest)
+{
+    // The buttons of the common controls of version 6, which draw with the system's
+    // visual styles and tell the size their caption needs (the older ones do not).
+    TWindowUnderTest w;
+    SIZE ideal{};
+    EXPECT_TRUE(SendMessageW(w.window.Control(kButton1), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+    EXPECT_GT(ideal.cx, 0);
+    // Every window of the process is told its monitor's density.
+    EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()), DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
+struct TDecodeCase {
+    std::string bytes;
+    std::wstring text;
+};
+
+TEST(TextTest, Windows1252BytesReadAsTheirCharacters)
+{
+    const TDecodeCase cases[] = {
+        {"Tank; 10 bars\r\n", L"Tank; 10 bars\r\n"},
+        {"R\xE4uber", L"R\u00e4uber"},
+        {"\x80", L"\u20ac"},
+        {"\x93x\x94", L"\u201cx\u201d"},
+        {"\x9F", L"\u0178"},
+        {"\x81\x8D\x8F\x90\x9D", L"\u0081\u008d\u008f\u0090\u009d"},
+        {"\xFF", L"\u00ff"},
+        {std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
+    };
+    for (const TDecodeCase& c : cases)
+        EXPECT_EQ(DecodeWindows1252(c.bytes), c.text) << c.bytes;
+}
+
+TEST(TextTest, MessagesReadAsUtf8WhereTheyAreAndAsWindows1252Otherwise)
+{
+    const TDecodeCase cases[] = {
+        {"C:\\Users\\J\xC3\xBCrgen\\x.sav", L"C:\\Users\\J\u00fcrgen\\x.sav"},
+        {"C:\\Users\\\xC5\x81ukasz", L"C:\\Users\\\u0141ukasz"},
+        {"J\xFCrgen", L"J\u00fcrgen"},
+        {"", L""},
+    };
+    for (const TDecodeCase& c : cases)
+        EXPECT_EQ(DecodeMessage(c.bytes), c.text) << c.bytes;
+    EXPECT_EQ(Narrow(L"C:\\Users\\\u0141ukasz\\\U0001F600"), "C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80");
+    EXPECT_EQ(Widen("C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80"), L"C:\\Users\\\u0141ukasz\\\U0001F600");
+}
+
+}  // namespace
+
+// Under Wine the tests run on a desktop of their own, drawn as one X window: without a
+// window manager on the display, Wine waits two seconds for the manager's answer
+// whenever a top-level X window is taken down.
+void UseOwnWineDesktop()
+{
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr)
+        return;
+    constexpr wchar_t kName[] = L"tarvik-tests";
+    constexpr wchar_t kSize[] = L"1024x768";
+    HKEY desktops = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Explorer\\Desktops", 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &desktops, nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExW(desktops, kName, 0, REG_SZ, reinterpret_cast<const BYTE*>(kSize), sizeof kSize);
+    RegCloseKey(desktops);
+    if (HDESK desktop = CreateDesktopW(kName, nullptr, nullptr, 0, GENERIC_ALL, nullptr))
+        SetThreadDesktop(desktop);
+}
+
+int main(int argc, char** argv)
+{
+    UseOwnWineDesktop();
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
