@@ -427,7 +427,7 @@ void TfMain::MapButtonClick()
     } else {
         if (!mapWindow_)
             mapWindow_ = new TMapWindow(this);
-        mapWindow_->ShowMap(map.map, map.text);
+        mapWindow_->ShowMap(map.map, map.text, map.filesRead);
         mapWindow_->show();
         mapWindow_->raise();
         mapWindow_->activateWindow();

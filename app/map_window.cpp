@@ -237,8 +237,10 @@ TMapWindow::TMapWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(900, 640);
 }
 
-void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& text)
+void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
+                         const tarvik::platform::TFileIdentities& gameFiles)
 {
+    gameFiles_ = gameFiles;
     const QFontMetrics metrics(picture_->font());
     const tarvik::TMeasureText measure = [&metrics](std::string_view bytes) {
         return metrics.horizontalAdvance(DecodeWindows1252(bytes)) + 1;
@@ -308,7 +310,8 @@ void TMapWindow::SavePicture()
     const std::string path =
         QFile::encodeName(QDir::toNativeSeparators(QFileInfo(lastPicture_).absoluteFilePath())).toStdString();
     try {
-        tarvik::SaveFileAtomically(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+        tarvik::SaveFileAtomically(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                                   gameFiles_);
     } catch (const tarvik::TRunError& error) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Could not save the picture."),
                         QMessageBox::Ok, this);
@@ -327,11 +330,11 @@ int MapScreenshot(const QString& efile, const QString& png)
         return 1;
     TMapWindow window;
     window.setAttribute(Qt::WA_DeleteOnClose, false);
-    window.ShowMap(run.map, run.text);
+    window.ShowMap(run.map, run.text, run.filesRead);
     const TMapLayout& layout = window.Layout();
     window.resize(std::min(layout.width + 40, 1240), std::min(layout.height + 320, 780));
     window.show();
-    window.ShowMap(run.map, run.text);  // again, now that the window has its size
+    window.ShowMap(run.map, run.text, run.filesRead);  // again, now that the window has its size
     QEventLoop wait;
     QTimer::singleShot(500, &wait, &QEventLoop::quit);
     wait.exec();

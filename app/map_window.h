@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "report/campaign_layout.h"
+#include "platform/files.h"
 #include "report/campaign_map.h"
 
 class QFileDialog;
@@ -27,8 +28,10 @@ public:
     explicit TMapWindow(QWidget* parent = nullptr);
 
     // Shows `map`, laid out with this window's font, and its text (single-byte, each
-    // line ended by CR LF).
-    void ShowMap(const tarvik::TCampaignMap& map, const std::string& text);
+    // line ended by CR LF); `gameFiles` are the files the map was read from, which Save
+    // Picture never replaces.
+    void ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
+                 const tarvik::platform::TFileIdentities& gameFiles);
 
     const tarvik::TMapLayout& Layout() const;
     // The whole picture at its own size, as Save Picture writes it.
@@ -53,6 +56,7 @@ private:
     QPushButton* actualSize_ = nullptr;
     QPushButton* save_ = nullptr;
     QFileDialog* chooser_ = nullptr;
+    tarvik::platform::TFileIdentities gameFiles_;
     QString lastPicture_;  // the chooser's last chosen path while the program runs
 };
 

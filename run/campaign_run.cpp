@@ -21,9 +21,11 @@ TCampaignMap ReadCampaignMap(TRunTables& tables, TFileSource& files, const std::
 TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath)
 {
     TCampaignMapRun run;
+    files.ForgetFilesRead();
     try {
         run.map = ReadCampaignMap(tables, files, efilePath);
         run.text = CampaignMapText(run.map);
+        run.filesRead = files.FilesRead();
         run.ok = true;
         return run;
     } catch (const TRunError& error) {

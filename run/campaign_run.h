@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gamefiles/file_source.h"
+#include "platform/files.h"
 #include "report/campaign_map.h"
 #include "run/run_tables.h"
 
@@ -15,6 +16,8 @@ struct TCampaignMapRun {
     TCampaignMap map;   // when ok
     std::string text;   // when ok: the map's text, every line ended by CR LF
     std::string cause;  // when not ok: what failed, shown below "Error! Check your e-file!"
+    // When ok: the files the map was read from, which a saved picture may not replace.
+    platform::TFileIdentities filesRead;
 };
 
 // Reads the e-file at `efilePath`, the campaign file it names and the texts of every
@@ -23,7 +26,8 @@ struct TCampaignMapRun {
 // any other failure.
 TCampaignMap ReadCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath);
 
-// ReadCampaignMap and the map's text inside one failure scope.
+// ReadCampaignMap and the map's text inside one failure scope; `files` forgets what it
+// read before.
 TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath);
 
 }  // namespace tarvik

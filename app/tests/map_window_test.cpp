@@ -1,6 +1,7 @@
 // Tests of the Campaign Map button and the map window: when the button is enabled and
 // which save it maps, the one window it opens, the picture drawn from the core's layout,
 // zoom, the map's text, a failing map's error box and Save Picture.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,10 +46,16 @@ public:
     {
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [this] {
+            // A dialog already answered counts again only once it has been hidden: the
+            // chooser is the active one again for a moment after its question closes.
+            handled_.erase(std::remove_if(handled_.begin(), handled_.end(),
+                                          [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); }),
+                           handled_.end());
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible() || modal == handled_)
+            if (modal == nullptr || !modal->isVisible() ||
+                std::find(handled_.begin(), handled_.end(), modal) != handled_.end())
                 return;
-            handled_ = modal;
+            handled_.push_back(modal);
             QPointer<QWidget> target(modal);
             TStep step;
             if (steps_.empty()) {
@@ -76,7 +83,7 @@ public:
 
 private:
     std::vector<TStep> steps_;
-    QPointer<QWidget> handled_;
+    std::vector<QPointer<QWidget>> handled_;
 };
 
 struct TSeenBox {
@@ -457,6 +464,47 @@ private Q_SLOTS:
         QVERIFY(cancelled.Done());
         QCOMPARE(QDir(game.folder.path()).entryList(QStringList{QStringLiteral("*.png")}, QDir::Files),
                  (QStringList{QStringLiteral("campaign.png"), QStringLiteral("locked.png")}));
+    }
+
+    void savePictureNeverReplacesAFileTheMapWasReadFrom_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("the save") << QStringLiteral("SAVE/GAME01.SAV");
+        QTest::newRow("the campaign file") << QStringLiteral("SCENARIO/CAMPAIGN.CAM");
+        QTest::newRow("the current scenario's text") << QStringLiteral("SCENARIO/OPENING.txt");
+        QTest::newRow("a later scenario's text") << QStringLiteral("SCENARIO/HILLS.txt");
+    }
+
+    void savePictureNeverReplacesAFileTheMapWasReadFrom()
+    {
+        QFETCH(QString, target);
+        TGame game;
+        TWindowUnderTest w;
+        w.window.show();
+        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
+        w.PressMap();
+        TMapWindow* map = w.MapWindows().value(0);
+        QVERIFY(map != nullptr);
+        const QString path = game.Path(target);
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        TSeenBox seen;
+        TAnswers answers;
+        answers.Then(ChooseToSave(path));
+        answers.Then(PressOk(nullptr, QMessageBox::Yes));  // replace it
+        answers.Then(PressOk(&seen));
+        auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
+        answers.During([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        QVERIFY(answers.Done());
+        QCOMPARE(answers.unexpected, QStringList());
+        QCOMPARE(seen.text, QStringLiteral("Could not save the picture."));
+        QVERIFY2(seen.detail.contains(QStringLiteral("is one of the game's files")), qPrintable(seen.detail));
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
     }
 };
 
