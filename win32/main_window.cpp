@@ -15,7 +15,10 @@
 #include <shellapi.h>
 
 #include "dpi.h"
+#include "map_window.h"
 #include "message_box.h"
+#include "platform/files.h"
+#include "run/campaign_run.h"
 #include "text.h"
 
 namespace tarvik::win32 {
@@ -61,6 +64,8 @@ const TControl kControls[] = {
     {kCbOverstr, WC_BUTTONW, L"Overstr", BS_AUTOCHECKBOX, {232, 13, 57, 17}},
     {kCbKill, WC_BUTTONW, L"Killed", BS_AUTOCHECKBOX, {288, 13, 57, 17}},
     {kCbEz, WC_BUTTONW, L"Ezboard", BS_AUTOCHECKBOX, {336, 13, 65, 17}},
+    // In the room right of the row, enabled once a run has made a report.
+    {kBMap, WC_BUTTONW, L"Campaign Map", BS_PUSHBUTTON | WS_DISABLED, {404, 8, 78, 25}},
 };
 
 // The designed face: "MS Sans Serif" at 96 dots per inch, where its bitmaps are drawn
@@ -137,7 +142,10 @@ std::optional<std::wstring> Choose(HWND owner, bool save, std::wstring& last)
 
 }  // namespace
 
-TfMain::TfMain(TRunTables& tables, TFileSource& files) : tables_(tables), files_(files) {}
+TfMain::TfMain(TRunTables& tables, TFileSource& files)
+    : tables_(tables), files_(files), map_(std::make_unique<TMapWindow>())
+{
+}
 
 TfMain::~TfMain()
 {
@@ -324,6 +332,8 @@ void TfMain::ScrollBy(int bar, WPARAM request)
 
 void TfMain::Dispatch(MSG& message)
 {
+    if (map_->TakeDialogMessage(message))
+        return;
     if (window_ != nullptr && IsDialogMessageW(window_, &message))
         return;
     TranslateMessage(&message);
@@ -351,6 +361,8 @@ LRESULT TfMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // the window has no default button and nothing to cancel.
         if (LOWORD(wParam) == kButton1 && HIWORD(wParam) == BN_CLICKED)
             Button1Click();
+        if (LOWORD(wParam) == kBMap && HIWORD(wParam) == BN_CLICKED)
+            MapButtonClick();
         return 0;
     case WM_SIZE:
         PlaceControls();
@@ -449,8 +461,28 @@ TRunEnd TfMain::Run()
         return TRunEnd::Cancelled;
     running_ = true;
     const TRunEnd end = RunReport(tables_, files_, *this);
+    if (end == TRunEnd::Reported || end == TRunEnd::CsvNotSaved) {
+        mapEFile_ = tables_.efile.path;
+        EnableWindow(Control(kBMap), TRUE);
+    }
     running_ = false;
     return end;
+}
+
+void TfMain::MapButtonClick()
+{
+    if (running_ || mapEFile_.empty())
+        return;
+    running_ = true;
+    const TCampaignMapRun map = RunCampaignMap(tables_, files_, mapEFile_);
+    if (!map.ok) {
+        // No map of another state of the save stays on show.
+        map_->Close();
+        ShowMessage(TMessageKind::Error, kCheckYourEFile, map.cause);
+    } else {
+        map_->Show(window_, map.map, map.text, map.filesRead);
+    }
+    running_ = false;
 }
 
 std::optional<std::string> TfMain::ChooseEFile()
@@ -462,12 +494,12 @@ std::optional<std::string> TfMain::ChooseEFile()
         full.resize(length > 0 && length < kPathRoom ? length : 0);
         lastEFile_ = full.empty() ? runFile_ : full;
         runFile_.clear();
-        return Narrow(lastEFile_);
+        return platform::WideToUtf8(lastEFile_);
     }
     const std::optional<std::wstring> path = Choose(window_, false, lastEFile_);
     if (!path)
         return std::nullopt;
-    return Narrow(*path);
+    return platform::WideToUtf8(*path);
 }
 
 TReportOptions TfMain::ReadOptions()
@@ -538,7 +570,7 @@ std::optional<std::string> TfMain::ChooseCsvFile()
     const std::optional<std::wstring> path = Choose(window_, true, lastCsvFile_);
     if (!path)
         return std::nullopt;
-    return Narrow(*path);
+    return platform::WideToUtf8(*path);
 }
 
 void TfMain::ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail)

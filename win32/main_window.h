@@ -4,6 +4,7 @@
 // window operations.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,10 @@ enum TControlId : int {
     kCbOverstr,
     kCbKill,
     kCbEz,
+    kBMap,
 };
+
+class TMapWindow;
 
 inline constexpr wchar_t kWindowClass[] = L"TfMain";
 inline constexpr wchar_t kCaption[] = L"Tarvik v3.5";
@@ -51,6 +55,8 @@ public:
     HWND Control(TControlId id) const { return GetDlgItem(window_, id); }
     // The font that every control takes.
     HFONT Font() const { return font_; }
+    // The campaign map's window, open or not.
+    TMapWindow& MapWindow() { return *map_; }
 
     // Hands one message of the loop to the window: Tab, Enter and Space move between and
     // press its controls as in a dialog.
@@ -78,6 +84,8 @@ private:
     void Button1Click();
     TRunEnd Run();
     void TakeDrop(HDROP drop);
+    // The Campaign Map button: the map of the save of the last run that made a report.
+    void MapButtonClick();
 
     // Density: the designed font for `dpi` and the scale of every designed length.
     void ApplyDpi(UINT dpi);
@@ -103,6 +111,8 @@ private:
     std::wstring pendingFile_;  // the e-file of a run that is still to start
     std::wstring lastEFile_;    // the open dialog's last chosen path
     std::wstring lastCsvFile_;  // SD's last chosen path
+    std::unique_ptr<TMapWindow> map_;
+    std::string mapEFile_;  // the save of the last run that made a report
 };
 
 }  // namespace tarvik::win32

@@ -50,25 +50,6 @@ constexpr std::array<wchar_t, 256> kTable = MakeTable();
 
 }  // namespace
 
-std::wstring Widen(std::string_view utf8)
-{
-    bool ok = true;
-    return FromMultiByte(CP_UTF8, 0, utf8, ok);
-}
-
-std::string Narrow(std::wstring_view text)
-{
-    if (text.empty() || text.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0)
-        return {};
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
-    return bytes;
-}
-
 std::wstring DecodeWindows1252(std::string_view bytes)
 {
     std::wstring text(bytes.size(), L'\0');

@@ -1,17 +1,12 @@
-// Text between the core and the Windows API: the core's UTF-8 paths and messages, the
-// report's Windows-1252 bytes, and the system's UTF-16.
+// Text between the core and the Windows API: the report's Windows-1252 bytes and the
+// run's messages as the system's UTF-16 (paths go through platform::Utf8ToWide and
+// WideToUtf8).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace tarvik::win32 {
-
-// UTF-8 to UTF-16; a byte that is not UTF-8 becomes U+FFFD.
-std::wstring Widen(std::string_view utf8);
-
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Narrow(std::wstring_view text);
 
 // Every byte becomes one character: 0x00-0x7F and 0xA0-0xFF as in Latin-1, 0x80-0x9F
 // as Windows-1252 has them (0x80 is the euro sign); the five bytes that Windows-1252

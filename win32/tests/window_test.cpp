@@ -3,6 +3,7 @@
 // real boxes and the system's choosers, the options, the remembered paths, drops, the
 // geometry that follows the window's size and density, and the text conversions.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <atomic>
 #include <deque>
@@ -23,11 +24,14 @@
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <wincodec.h>
 
 #include <gtest/gtest.h>
 
 #include "main_window.h"
+#include "map_window.h"
 #include "message_box.h"
+#include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "tests/writer/game_writer.h"
 #include "text.h"
@@ -299,7 +303,7 @@ public:
     {
         auto tables = std::make_unique<TRunTables>();
         TDiskFileSource files;
-        if (!BuildReport(*tables, files, Narrow(EFile()), options))
+        if (!BuildReport(*tables, files, platform::WideToUtf8(EFile()), options))
             return {};
         return std::string(tables->report.Text());
     }
@@ -448,8 +452,8 @@ TEST_F(WindowTest, StartsAsDesigned)
     EXPECT_TRUE(HasStyle(memo, ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL));
     EXPECT_FALSE(HasStyle(memo, ES_READONLY));
     EXPECT_GE(SendMessageW(memo, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
-    // Nothing but the designed controls, each in the designed font.
-    EXPECT_EQ(ChildrenOf(window).size(), 7u);
+    // Nothing but the designed controls and Campaign Map, each in the designed font.
+    EXPECT_EQ(ChildrenOf(window).size(), 8u);
     LOGFONTW font{};
     ASSERT_NE(GetObjectW(w.window.Font(), sizeof font, &font), 0);
     EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
@@ -474,6 +478,7 @@ TEST_F(WindowTest, EveryControlStartsAtItsDesignedPlace)
         {kCbOverstr, L"Button", L"Overstr", {232, 13, 289, 30}},
         {kCbKill, L"Button", L"Killed", {288, 13, 345, 30}},
         {kCbEz, L"Button", L"Ezboard", {336, 13, 401, 30}},
+        {kBMap, L"Button", L"Campaign Map", {404, 8, 482, 33}},
     };
     TWindowUnderTest w;
     // The designed client area is 484 x 305; the frame of this system may differ.
@@ -491,7 +496,7 @@ TEST_F(WindowTest, EveryControlStartsAtItsDesignedPlace)
         EXPECT_EQ(place.top, c.place.top);
         EXPECT_EQ(place.right, c.place.right);
         EXPECT_EQ(place.bottom, c.place.bottom);
-        if (c.id != kButton1 && c.id != kMemo1) {
+        if (c.id != kButton1 && c.id != kMemo1 && c.id != kBMap) {
             EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
             EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), c.id), BST_UNCHECKED);
         }
@@ -592,7 +597,7 @@ TEST_P(WholeRunTest, EndsWithTheReportShownCopiedAndSavedAsAnswered)
         EXPECT_NE(whileSaving.memoText.find(L','), std::wstring::npos);
     }
     if (!a.existing.empty()) {
-        EXPECT_NE(replace.text.find(L"already exists"), std::wstring::npos) << Narrow(replace.text);
+        EXPECT_NE(replace.text.find(L"already exists"), std::wstring::npos) << platform::WideToUtf8(replace.text);
         EXPECT_EQ(replace.buttons, (std::vector<std::wstring>{L"&Yes", L"&No"}));
     }
 
@@ -618,7 +623,7 @@ TEST_P(WholeRunTest, EndsWithTheReportShownCopiedAndSavedAsAnswered)
     EXPECT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < std::min(found.size(), expected.size()); ++i)
         EXPECT_EQ(CompareStringOrdinal(found[i].c_str(), -1, expected[i].c_str(), -1, TRUE), CSTR_EQUAL)
-            << Narrow(found[i]);
+            << platform::WideToUtf8(found[i]);
     if (landsIn.empty() && !a.existing.empty()) {
         EXPECT_EQ(ReadAll(game.Path(typed)), a.existing);
     } else if (!landsIn.empty()) {
@@ -799,8 +804,8 @@ TEST_P(FailedRunTest, EmptiesTheTextBoxAndNamesTheCause)
     EXPECT_EQ(seen.text, L"Error! Check your e-file!");
     EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_ERROR));
     EXPECT_EQ(seen.buttons, std::vector<std::wstring>{L"OK"});
-    const std::wstring name = Widen(fs::path(missing).filename().string());
-    EXPECT_NE(seen.detail.find(name), std::wstring::npos) << Narrow(seen.detail);
+    const std::wstring name = platform::Utf8ToWide(fs::path(missing).filename().string());
+    EXPECT_NE(seen.detail.find(name), std::wstring::npos) << platform::WideToUtf8(seen.detail);
     EXPECT_TRUE(w.MemoText().empty());
     EXPECT_EQ(Clipboard(), L"before the run");
 }
@@ -843,8 +848,8 @@ TEST_F(WindowTest, ACsvFileThatCannotBeSavedLeavesTheReport)
     EXPECT_EQ(seen.title, L"Error");
     EXPECT_EQ(seen.text, L"Could not save the CSV file.");
     EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_ERROR));
-    EXPECT_NE(seen.detail.find(L"locked.csv"), std::wstring::npos) << Narrow(seen.detail);
-    EXPECT_NE(seen.detail.find(L"read-only"), std::wstring::npos) << Narrow(seen.detail);
+    EXPECT_NE(seen.detail.find(L"locked.csv"), std::wstring::npos) << platform::WideToUtf8(seen.detail);
+    EXPECT_NE(seen.detail.find(L"read-only"), std::wstring::npos) << platform::WideToUtf8(seen.detail);
     const std::string report = game.Report();
     EXPECT_EQ(w.MemoText(), Shown(report));
     EXPECT_EQ(Clipboard(), Shown(report));
@@ -955,7 +960,7 @@ std::wstring RemoteTextOf(HWND control)
 // tarvik.exe as the system names it.
 std::wstring ProgramPath()
 {
-    std::wstring path = Widen(TARVIK_EXE);
+    std::wstring path = platform::Utf8ToWide(TARVIK_EXE);
     if (!path.empty() && path[0] == L'/')  // a build path under Wine: drive Z: is the root
         path = L"Z:" + path;
     std::replace(path.begin(), path.end(), L'/', L'\\');
@@ -1112,7 +1117,7 @@ TEST_F(WindowTest, TheMessageBoxesShowTheCauseBelowTheMessageWrappedWithinHalfTh
         user.Play([&] { w.window.ShowMessage(TMessageKind::Error, "Error! Check your e-file!", c.detail); });
         EXPECT_TRUE(user.Done());
         EXPECT_EQ(seen.text, L"Error! Check your e-file!");
-        EXPECT_EQ(seen.detail, Widen(c.detail));
+        EXPECT_EQ(seen.detail, platform::Utf8ToWide(c.detail));
         EXPECT_GE(detail.top, text.bottom);
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
@@ -1154,6 +1159,542 @@ TEST_F(WindowTest, TakesVisualStylesAndPerMonitorDensityFromItsManifest)
     EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()), DPI_AWARENESS_PER_MONITOR_AWARE);
 }
 
+// The Campaign Map button and the map window.
+
+// A campaign whose every scenario leads on; the second scenario's title holds bytes that
+// Windows-1252 and Latin-1 read alike (0xE9) and others that they do not (0x93, 0x94).
+void LeadOn(TSmallGame& game)
+{
+    game.scenarios[1].branches = {TBranch{2, 0, 255}, TBranch{254, 0, 255}, TBranch{255, 0, 255}, TBranch{1, 0, 255}};
+    game.scenarios[2].branches = {TBranch{254, 0, 255}, TBranch{1, 7, 255}, TBranch{255, 0, 255},
+                                  TBranch{255, 0, 255}};
+    game.scenarioTexts["RIVER.txt"] = "R\xE9servoir \x93" "Crossing\x94\r\n";
+}
+
+// The map of the save at `efile`, straight from the core.
+TCampaignMapRun MapOf(const std::wstring& efile)
+{
+    auto tables = std::make_unique<TRunTables>();
+    TDiskFileSource files;
+    return RunCampaignMap(*tables, files, platform::WideToUtf8(efile));
+}
+
+// A Windows path of a build file.
+std::wstring SystemPathOf(const char* buildPath)
+{
+    std::wstring path = platform::Utf8ToWide(buildPath);
+    if (!path.empty() && path[0] == L'/')  // a build path under Wine: drive Z: is the root
+        path = L"Z:" + path;
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+// What a console program writes to stdout, read through a pipe until it ends.
+std::string OutputOf(std::wstring command)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return "(no pipe)";
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdOutput = writeEnd;
+    start.hStdError = writeEnd;
+    start.hStdInput = nullptr;
+    PROCESS_INFORMATION program{};
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &start, &program);
+    CloseHandle(writeEnd);
+    std::string output;
+    if (started) {
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            output.append(buffer, got);
+        WaitForSingleObject(program.hProcess, 30000);
+        CloseHandle(program.hThread);
+        CloseHandle(program.hProcess);
+    }
+    CloseHandle(readEnd);
+    return started ? output : "(not started)";
+}
+
+struct TMapUnderTest : TWindowUnderTest {
+    HWND MapButton() const { return window.Control(kBMap); }
+    TMapWindow& Map() { return window.MapWindow(); }
+    std::wstring MapText() { return TextOf(Map().Control(kMapText)); }
+
+    // A run on `efile` as the open dialog's choice, its question answered with No and
+    // any box with OK.
+    TRunEnd RunOn(const std::wstring& efile)
+    {
+        TUser user;
+        user.Then([](HWND dialog) { Press(GetDlgItem(dialog, IDNO) != nullptr ? IDNO : IDOK)(dialog); });
+        TRunEnd end = TRunEnd::Cancelled;
+        user.Play([&] { end = window.RunOnFile(efile); });
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+        return end;
+    }
+    void PressMap(TUser& user)
+    {
+        user.Play([this] {
+            SendMessageW(MapButton(), BM_CLICK, 0, 0);
+            Pump(window);
+        });
+    }
+    void PressMap()
+    {
+        TUser none;
+        PressMap(none);
+        EXPECT_EQ(none.unexpected, std::vector<std::wstring>());
+    }
+    void PressInMap(TMapControlId id, TUser& user)
+    {
+        user.Play([&] {
+            SendMessageW(Map().Control(id), BM_CLICK, 0, 0);
+            Pump(window);
+        });
+    }
+};
+
+struct TRunKind {
+    const char* name;
+    TRunEnd end;
+    bool enables;
+};
+
+void PrintTo(const TRunKind& k, std::ostream* out)
+{
+    *out << k.name;
+}
+
+class MapButtonTest : public WindowTest, public ::testing::WithParamInterface<TRunKind> {};
+
+TEST_P(MapButtonTest, IsEnabledOnlyByARunThatMadeAReport)
+{
+    const TRunKind& k = GetParam();
+    TGameOnDisk game([&](TSmallGame& g) {
+        LeadOn(g);
+        if (k.end == TRunEnd::NoCoreUnits)
+            g.efile.units.clear();
+    });
+    game.Write(k.end == TRunEnd::Failed ? std::vector<std::string>{"SCENARIO/CAMPAIGN.CAM"}
+                                        : std::vector<std::string>{});
+    const std::wstring locked = game.Path(L"locked.csv");
+    WriteAll(locked, "keep me");
+    ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    TMapUnderTest w;
+    EXPECT_EQ(TextOf(w.MapButton()), L"Campaign Map");
+    EXPECT_FALSE(IsWindowEnabled(w.MapButton()));
+    TUser user;
+    switch (k.end) {
+    case TRunEnd::Reported:
+        user.Then(Press(IDNO));
+        break;
+    case TRunEnd::CsvNotSaved:
+        user.Then(Press(IDYES));
+        user.Then(Choose(w.Memo(), locked));
+        user.Then(Press(IDYES));  // replace it
+        user.Then(Press(IDOK));
+        break;
+    case TRunEnd::Failed:
+    case TRunEnd::NoCoreUnits:
+        user.Then(Press(IDOK));
+        break;
+    case TRunEnd::Cancelled:
+        user.Then(Cancel(w.Memo()));
+        break;
+    }
+    TRunEnd end = TRunEnd::Cancelled;
+    if (k.end == TRunEnd::Cancelled)
+        w.PressButton(user);
+    else
+        user.Play([&] { end = w.window.RunOnFile(game.EFile()); });
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(end, k.end);
+    EXPECT_EQ(IsWindowEnabled(w.MapButton()) != FALSE, k.enables);
+    if (k.enables) {
+        w.PressMap();
+        EXPECT_TRUE(IsWindowVisible(w.Map().Handle()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKindOfRun, MapButtonTest,
+                         ::testing::Values(TRunKind{"Reported", TRunEnd::Reported, true},
+                                           TRunKind{"CsvNotSaved", TRunEnd::CsvNotSaved, true},
+                                           TRunKind{"Failed", TRunEnd::Failed, false},
+                                           TRunKind{"NoCoreUnits", TRunEnd::NoCoreUnits, false},
+                                           TRunKind{"Cancelled", TRunEnd::Cancelled, false}),
+                         [](const ::testing::TestParamInfo<TRunKind>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, TheMapButtonFollowsEzboardInTheTabOrderOnceEnabled)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    SetForegroundWindow(w.window.Handle());
+    SetFocus(w.window.Control(kCbEz));
+    Pump(w.window);
+    std::vector<int> visited;
+    for (int i = 0; i < 2; ++i) {
+        PostKey(GetFocus(), VK_TAB);
+        Pump(w.window);
+        visited.push_back(GetDlgCtrlID(GetFocus()));
+    }
+    EXPECT_EQ(visited, (std::vector<int>{kBMap, kButton1}));
+}
+
+TEST_F(WindowTest, TheMapButtonStaysOnTheSaveOfTheLastRunThatMadeAReport)
+{
+    TGameOnDisk first(LeadOn);
+    first.Write();
+    TGameOnDisk second([](TSmallGame& g) {
+        LeadOn(g);
+        g.scenarios[0].figures = {1, 2, 3, 4};
+    });
+    second.Write();
+    TGameOnDisk noCoreUnits([](TSmallGame& g) { g.efile.units.clear(); });
+    noCoreUnits.Write();
+    ASSERT_NE(MapOf(first.EFile()).text, MapOf(second.EFile()).text);
+
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(first.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    EXPECT_EQ(w.MapText(), Shown(MapOf(first.EFile()).text));
+
+    // A failed run, one without core units and a cancelled one leave it as it was.
+    EXPECT_EQ(w.RunOn(first.Path(L"SAVE\\MISSING.SAV")), TRunEnd::Failed);
+    EXPECT_EQ(w.RunOn(noCoreUnits.EFile()), TRunEnd::NoCoreUnits);
+    TUser cancel;
+    cancel.Then(Cancel(w.Memo()));
+    w.PressButton(cancel);
+    EXPECT_TRUE(IsWindowEnabled(w.MapButton()));
+    w.PressMap();
+    EXPECT_EQ(w.MapText(), Shown(MapOf(first.EFile()).text));
+
+    ASSERT_EQ(w.RunOn(second.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    EXPECT_EQ(w.MapText(), Shown(MapOf(second.EFile()).text));
+}
+
+TEST_F(WindowTest, TheMapWindowIsOneNotModalAndASecondPressBringsItToTheFrontWithTheSaveAsItIsNow)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    HWND map = w.Map().Handle();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(IsWindowVisible(map));
+    EXPECT_EQ(ClassOf(map), L"TarvikCampaignMap");
+    EXPECT_EQ(TextOf(map), L"Campaign Map");
+    EXPECT_EQ(GetForegroundWindow(), map);
+    EXPECT_TRUE(IsWindowEnabled(w.window.Handle()));  // not modal
+    EXPECT_EQ(GetWindow(map, GW_OWNER), w.window.Handle());
+
+    // The main window in front, a scenario's text changed: the same window comes back
+    // to the front with the save as it is now.
+    SetForegroundWindow(w.window.Handle());
+    Pump(w.window);
+    EXPECT_EQ(GetForegroundWindow(), w.window.Handle());
+    WriteAll(game.Path(L"SCENARIO\\HILLS.txt"), "Hill Country, retold\r\n");
+    w.PressMap();
+    EXPECT_EQ(w.Map().Handle(), map);
+    EXPECT_EQ(GetForegroundWindow(), map);
+    EXPECT_NE(w.MapText().find(L"2: Hill Country, retold; cap 900"), std::wstring::npos) << platform::WideToUtf8(w.MapText());
+
+    // Closed, it is gone; the next press opens a new one.
+    SendMessageW(map, WM_CLOSE, 0, 0);
+    Pump(w.window);
+    EXPECT_FALSE(IsWindow(map));
+    EXPECT_EQ(w.Map().Handle(), nullptr);
+    w.PressMap();
+    EXPECT_TRUE(IsWindowVisible(w.Map().Handle()));
+}
+
+TEST_F(WindowTest, TheMapWindowHoldsTheTextOfTheCommandDecodedAndItCanBeCopied)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    const std::string command =
+        OutputOf(L"\"" + SystemPathOf(TARVIK_REPORT_EXE) + L"\" --campaign \"" + game.EFile() + L"\"");
+    ASSERT_NE(command.find("Campaign map from scenario 0: "), std::string::npos) << command;
+    EXPECT_EQ(command, MapOf(game.EFile()).text);
+    EXPECT_EQ(w.MapText(), Shown(command));
+    EXPECT_NE(w.MapText().find(L"  BV: 700 -> 1 R\u00e9servoir \u201c" L"Crossing\u201d"), std::wstring::npos);
+    HWND text = w.Map().Control(kMapText);
+    EXPECT_TRUE(HasStyle(text, ES_READONLY | ES_MULTILINE));
+    SendMessageW(text, EM_SETSEL, 0, -1);
+    SendMessageW(text, WM_COPY, 0, 0);
+    EXPECT_EQ(Clipboard(), Shown(command));
+}
+
+TEST_F(WindowTest, AMapThatFailsShowsTheErrorBoxWithItsCause)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    ASSERT_TRUE(IsWindowVisible(w.Map().Handle()));
+    ASSERT_TRUE(DeleteFileW(game.Path(L"SCENARIO\\HILLS.txt").c_str()));
+    TUser user;
+    TSeenBox seen;
+    user.Then(Press(IDOK, &seen));
+    w.PressMap(user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(seen.title, L"Error");
+    EXPECT_EQ(seen.text, L"Error! Check your e-file!");
+    EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_NE(seen.detail.find(L"HILLS.txt"), std::wstring::npos) << platform::WideToUtf8(seen.detail);
+    EXPECT_NE(seen.detail.find(L"(the text of scenario 2)"), std::wstring::npos) << platform::WideToUtf8(seen.detail);
+    EXPECT_EQ(w.Map().Handle(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(w.MapButton()));
+}
+
+int Lightness(std::uint32_t pixel)
+{
+    const int r = (pixel >> 16) & 0xFF;
+    const int g = (pixel >> 8) & 0xFF;
+    const int b = pixel & 0xFF;
+    return (std::max({r, g, b}) + std::min({r, g, b})) / 2;
+}
+
+TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    const TCampaignMapRun run = MapOf(game.EFile());
+    ASSERT_TRUE(run.ok);
+    const TMapLayout& layout = w.Map().Layout();
+    ASSERT_EQ(layout.boxes.size(), run.map.scenarios.size() + 2);
+    EXPECT_EQ(layout.boxes[layout.boxes.size() - 2].kind, TBoxKind::Win);
+    EXPECT_EQ(layout.boxes.back().kind, TBoxKind::Loss);
+
+    const TPixels picture = w.Map().Picture();
+    ASSERT_EQ(picture.width, layout.width);
+    ASSERT_EQ(picture.height, layout.height);
+    const auto inside = [&](const TLayoutBox& box) { return picture.At(box.rect.Right() - 5, box.rect.Bottom() - 5); };
+    EXPECT_EQ(inside(layout.boxes[0]), 0xFFECA0u);  // the current scenario
+    EXPECT_EQ(inside(layout.boxes[1]), 0xF4F4ECu);
+    EXPECT_EQ(inside(layout.boxes[layout.boxes.size() - 2]), 0xCDF0C8u);
+    EXPECT_EQ(inside(layout.boxes.back()), 0xF5CDC8u);
+    // Every arrow's head is drawn where the core put its end.
+    for (const TLayoutArrow& arrow : layout.arrows)
+        EXPECT_LT(Lightness(picture.At(arrow.points.back().x - 2, arrow.points.back().y)), 200) << arrow.label.text;
+    // Some text in every box.
+    for (const TLayoutBox& box : layout.boxes) {
+        int dark = 0;
+        for (int y = box.rect.y + 4; y < box.rect.Bottom() - 4; ++y)
+            for (int x = box.rect.x + 4; x < box.rect.Right() - 4; ++x)
+                dark += Lightness(picture.At(x, y)) < 100 ? 1 : 0;
+        EXPECT_GT(dark, 10) << box.scenario;
+    }
+}
+
+TEST_F(WindowTest, TheMapWindowZoomsWithItsButtonsAndWithCtrlAndTheWheelAndScrolls)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    TMapWindow& map = w.Map();
+    HWND picture = map.Control(kMapPicture);
+    const int width = map.Layout().width;
+    const auto range = [&] {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE;
+        GetScrollInfo(picture, SB_HORZ, &info);
+        return info.nMax + 1;
+    };
+    EXPECT_EQ(map.Zoom(), 1.0);
+    EXPECT_EQ(range(), width);
+    TUser none;
+    w.PressInMap(kMapZoomIn, none);
+    EXPECT_EQ(map.Zoom(), 1.25);
+    EXPECT_EQ(range(), static_cast<int>(std::lround(width * 1.25)));
+    w.PressInMap(kMapZoomOut, none);
+    w.PressInMap(kMapZoomOut, none);
+    EXPECT_DOUBLE_EQ(map.Zoom(), 0.8);
+    w.PressInMap(kMapActualSize, none);
+    EXPECT_EQ(map.Zoom(), 1.0);
+    SendMessageW(picture, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), 0);
+    EXPECT_EQ(map.Zoom(), 1.25);
+    for (int i = 0; i < 20; ++i)
+        SendMessageW(picture, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), 0);
+    EXPECT_EQ(map.Zoom(), 4.0);
+    EXPECT_EQ(none.unexpected, std::vector<std::wstring>());
+
+    // At four times the size the picture is larger than its view: scrolled to the far
+    // end, the view ends at the picture's edge.
+    SendMessageW(picture, WM_HSCROLL, SB_BOTTOM, 0);
+    SendMessageW(picture, WM_VSCROLL, SB_BOTTOM, 0);
+    RECT client{};
+    GetClientRect(picture, &client);
+    EXPECT_EQ(map.ScrollPosition().x, width * 4 - client.right);
+    EXPECT_EQ(map.ScrollPosition().y, map.Layout().height * 4 - client.bottom);
+    EXPECT_GT(map.ScrollPosition().y, 0);
+    // The picture that is saved does not follow the zoom.
+    EXPECT_EQ(map.Picture().width, width);
+}
+
+// The pixels of a PNG file, read by the Imaging Component, 0x00RRGGBB each.
+TPixels DecodePng(const std::wstring& path)
+{
+    TPixels decoded;
+    IWICImagingFactory* factory = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    IWICBitmapFrameDecode* frame = nullptr;
+    IWICFormatConverter* converter = nullptr;
+    UINT width = 0;
+    UINT height = 0;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                     WICDecodeMetadataCacheOnDemand, &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0,
+                                        WICBitmapPaletteTypeCustom)) &&
+        SUCCEEDED(converter->GetSize(&width, &height))) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        if (SUCCEEDED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size() * 4),
+                                            reinterpret_cast<BYTE*>(pixels.data())))) {
+            decoded.width = static_cast<int>(width);
+            decoded.height = static_cast<int>(height);
+            for (std::uint32_t& pixel : pixels)
+                pixel &= 0x00FFFFFF;
+            decoded.pixels = std::move(pixels);
+        }
+    }
+    for (IUnknown* object : std::initializer_list<IUnknown*>{converter, frame, decoder, factory})
+        if (object != nullptr)
+            object->Release();
+    return decoded;
+}
+
+TEST_F(WindowTest, SavePictureWritesAPngThroughTheChooser)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    HWND save = w.Map().Control(kMapSavePicture);
+    EXPECT_EQ(TextOf(save), L"Save Picture");
+    TUser user;
+    TSeenChooser seen;
+    user.Then(Choose(w.Map().Control(kMapText), game.Path(L"campaign"), &seen));
+    w.PressInMap(kMapSavePicture, user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(seen.types, std::vector<std::wstring>{L"PNG pictures"});
+    // A name without an extension gets ".png".
+    const std::optional<std::string> png = ReadAll(game.Path(L"campaign.png"));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const TPixels saved = DecodePng(game.Path(L"campaign.png"));
+    const TPixels picture = w.Map().Picture();
+    EXPECT_EQ(saved.width, w.Map().Layout().width);
+    EXPECT_EQ(saved.height, w.Map().Layout().height);
+    EXPECT_TRUE(saved.pixels == picture.pixels);
+
+    // The chooser starts with the last chosen path; cancelling writes nothing.
+    TUser cancel;
+    TSeenChooser again;
+    cancel.Then(Cancel(w.Map().Control(kMapText), &again));
+    w.PressInMap(kMapSavePicture, cancel);
+    EXPECT_EQ(CompareStringOrdinal(again.path.c_str(), -1, game.Path(L"campaign.png").c_str(), -1, TRUE), CSTR_EQUAL)
+        << platform::WideToUtf8(again.path);
+}
+
+class SavePictureRefusalTest : public WindowTest, public ::testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(SavePictureRefusalTest, KeepsTheFileAndNamesTheCause)
+{
+    const std::wstring name = GetParam();
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    const std::wstring target = game.Path(name);
+    if (name == L"locked.png") {
+        WriteAll(target, "keep me");
+        ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    const std::optional<std::string> before = ReadAll(target);
+    ASSERT_TRUE(before);
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    TUser user;
+    TSeenBox seen;
+    user.Then(Choose(w.Map().Control(kMapText), target));
+    user.Then(Press(IDYES));  // replace it
+    user.Then(Press(IDOK, &seen));
+    w.PressInMap(kMapSavePicture, user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(seen.title, L"Error");
+    EXPECT_EQ(seen.text, L"Could not save the picture.");
+    EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_ERROR));
+    const std::wstring why = name == L"locked.png" ? L"read-only" : L"is one of the game's files";
+    EXPECT_NE(seen.detail.find(why), std::wstring::npos) << platform::WideToUtf8(seen.detail);
+    EXPECT_EQ(ReadAll(target), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTarget, SavePictureRefusalTest,
+                         ::testing::Values(L"SAVE\\GAME01.SAV", L"SCENARIO\\CAMPAIGN.CAM", L"SCENARIO\\HILLS.txt",
+                                           L"locked.png"));
+
+TEST_F(WindowTest, ASaveWhosePathHoldsLettersOutsideAsciiIsReportedAsTheCommandReportsIt)
+{
+    TGameOnDisk game(LeadOn);
+    const std::wstring parent = game.folder;
+    game.folder += L"\\J\u00fcrgen\\Kampagne \u0141ukasz";
+    game.Write();
+    const std::wstring save = game.Path(L"SAVE\\t\u00e4i46.sav");
+    ASSERT_TRUE(MoveFileW(game.EFile().c_str(), save.c_str()));
+    std::string report;
+    {
+        auto tables = std::make_unique<TRunTables>();
+        TDiskFileSource files;
+        ASSERT_TRUE(BuildReport(*tables, files, platform::WideToUtf8(save), {}));
+        report = std::string(tables->report.Text());
+    }
+    const std::string command = OutputOf(L"\"" + SystemPathOf(TARVIK_REPORT_EXE) + L"\" \"" + save + L"\"");
+    EXPECT_EQ(command, report);
+
+    TMapUnderTest w;
+    TUser user;
+    TSeenChooser opening;
+    user.Then(Choose(w.Memo(), save, &opening));
+    user.Then(Press(IDNO));
+    w.PressButton(user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(w.MemoText(), Shown(report));
+    EXPECT_EQ(Clipboard(), Shown(report));
+    // Its map too.
+    w.PressMap();
+    EXPECT_EQ(w.MapText(), Shown(MapOf(save).text));
+    EXPECT_FALSE(MapOf(save).text.empty());
+    game.folder = parent;  // the whole folder goes with the game
+}
+
 struct TDecodeCase {
     std::string bytes;
     std::wstring text;
@@ -1185,8 +1726,8 @@ TEST(TextTest, MessagesReadAsUtf8WhereTheyAreAndAsWindows1252Otherwise)
     };
     for (const TDecodeCase& c : cases)
         EXPECT_EQ(DecodeMessage(c.bytes), c.text) << c.bytes;
-    EXPECT_EQ(Narrow(L"C:\\Users\\\u0141ukasz\\\U0001F600"), "C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80");
-    EXPECT_EQ(Widen("C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80"), L"C:\\Users\\\u0141ukasz\\\U0001F600");
+    EXPECT_EQ(platform::WideToUtf8(L"C:\\Users\\\u0141ukasz\\\U0001F600"), "C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80");
+    EXPECT_EQ(platform::Utf8ToWide("C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80"), L"C:\\Users\\\u0141ukasz\\\U0001F600");
 }
 
 }  // namespace

@@ -1,0 +1,783 @@
+// The map window: the core's layout drawn with GDI, at the window's zoom into the view
+// and at its own size into the picture that is saved; the map's text; the PNG file made
+// by the Windows Imaging Component and saved through the core's save.
+#include "map_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <objbase.h>
+
+#include <initguid.h>  // the Imaging Component's class and format ids, defined here
+
+#include <wincodec.h>
+
+#include "dpi.h"
+#include "gamefiles/run_error.h"
+#include "message_box.h"
+#include "run/csv_export.h"
+#include "text.h"
+
+namespace tarvik::win32 {
+
+namespace {
+
+constexpr wchar_t kPictureClass[] = L"TarvikMapPicture";
+constexpr DWORD kPathRoom = 32768;  // the longest path the system takes
+
+constexpr double kZoomStep = 1.25;
+constexpr double kLeastZoom = 0.25;
+constexpr double kMostZoom = 4.0;
+
+// At 96 dots per inch: the window, the row of buttons above the picture, the picture's
+// text in pixels, the other texts in points.
+constexpr int kWidth = 900;
+constexpr int kHeight = 640;
+constexpr int kGap = 8;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonWidth = 78;
+constexpr int kSaveWidth = 90;
+constexpr int kPicturePixels = 12;
+constexpr int kControlPoints = 8;
+constexpr int kTextPoints = 9;
+
+constexpr COLORREF kAlwaysColour = RGB(55, 55, 55);
+constexpr COLORREF kFlagColour = RGB(25, 85, 190);
+constexpr COLORREF kTakenNowColour = RGB(200, 40, 20);
+
+COLORREF BoxFill(const TLayoutBox& box)
+{
+    switch (box.kind) {
+    case TBoxKind::Win:
+        return RGB(205, 240, 200);
+    case TBoxKind::Loss:
+        return RGB(245, 205, 200);
+    case TBoxKind::Scenario:
+        break;
+    }
+    return box.current ? RGB(255, 236, 160) : RGB(244, 244, 236);
+}
+
+COLORREF ArrowColour(const TLayoutArrow& arrow)
+{
+    return arrow.way == TArrowWay::Always ? kAlwaysColour : arrow.takenNow ? kTakenNowColour : kFlagColour;
+}
+
+HFONT MakeFont(const wchar_t* face, int height, bool bold = false)
+{
+    LOGFONTW font{};
+    font.lfHeight = height;
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = DEFAULT_QUALITY;
+    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    return CreateFontIndirectW(&font);
+}
+
+void FreeFont(HFONT& font)
+{
+    if (font != nullptr)
+        DeleteObject(font);
+    font = nullptr;
+}
+
+// A COM interface released with the object.
+template <typename T>
+class TCom {
+public:
+    TCom() = default;
+    ~TCom()
+    {
+        if (p_ != nullptr)
+            p_->Release();
+    }
+    TCom(const TCom&) = delete;
+    TCom& operator=(const TCom&) = delete;
+    T* operator->() const { return p_; }
+    T** Out() { return &p_; }
+    T* Get() const { return p_; }
+
+private:
+    T* p_ = nullptr;
+};
+
+struct TControl {
+    TMapControlId id;
+    const wchar_t* type;
+    const wchar_t* caption;
+    DWORD style;
+};
+
+const TControl kControls[] = {
+    {kMapZoomOut, WC_BUTTONW, L"Zoom Out", BS_PUSHBUTTON | WS_TABSTOP},
+    {kMapZoomIn, WC_BUTTONW, L"Zoom In", BS_PUSHBUTTON | WS_TABSTOP},
+    {kMapActualSize, WC_BUTTONW, L"Actual Size", BS_PUSHBUTTON | WS_TABSTOP},
+    {kMapLegend, WC_STATICW,
+     L"A flag's two ways: solid when it is set, dashed when it is clear; red and bold: the way it takes now.",
+     SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_ENDELLIPSIS},
+    {kMapSavePicture, WC_BUTTONW, L"Save Picture", BS_PUSHBUTTON | WS_TABSTOP},
+    {kMapPicture, kPictureClass, L"", WS_TABSTOP | WS_HSCROLL | WS_VSCROLL},
+    {kMapText, WC_EDITW, L"",
+     ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL |
+         WS_TABSTOP},
+};
+
+}  // namespace
+
+TMapWindow::~TMapWindow()
+{
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+    FreeFont(controlFont_);
+    FreeFont(pictureFont_);
+    FreeFont(boldFont_);
+    FreeFont(textFont_);
+}
+
+bool TMapWindow::Create(HWND owner)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW type{};
+    if (!GetClassInfoExW(instance, kMapWindowClass, &type)) {
+        type.cbSize = sizeof type;
+        type.lpfnWndProc = WindowProc;
+        type.hInstance = instance;
+        type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        type.lpszClassName = kMapWindowClass;
+        type.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+        type.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        if (!RegisterClassExW(&type))
+            return false;
+    }
+    WNDCLASSEXW pictureType{};
+    if (!GetClassInfoExW(instance, kPictureClass, &pictureType)) {
+        pictureType.cbSize = sizeof pictureType;
+        pictureType.style = CS_HREDRAW | CS_VREDRAW;
+        pictureType.lpfnWndProc = PictureProc;
+        pictureType.hInstance = instance;
+        pictureType.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        pictureType.lpszClassName = kPictureClass;
+        if (!RegisterClassExW(&pictureType))
+            return false;
+    }
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMapWindowClass, kMapCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, nullptr, instance, this);
+    if (window_ == nullptr)
+        return false;
+    for (const TControl& control : kControls) {
+        const DWORD edge = control.id == kMapPicture || control.id == kMapText ? WS_EX_CLIENTEDGE : 0;
+        HWND child = CreateWindowExW(edge, control.type, control.caption, WS_CHILD | WS_VISIBLE | control.style, 0, 0,
+                                     0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                                     instance, this);
+        if (child == nullptr) {
+            DestroyWindow(window_);
+            return false;
+        }
+    }
+    picture_ = Control(kMapPicture);
+    SendMessageW(Control(kMapText), EM_SETLIMITTEXT, 0, 0);
+    ApplyDpi(DpiOfWindow(window_));
+    SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth), Scaled(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
+bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text,
+                      const platform::TFileIdentities& gameFiles)
+{
+    if (window_ == nullptr && !Create(owner))
+        return false;
+    map_ = map;
+    gameFiles_ = gameFiles;
+    LayOut();
+    scrollX_ = 0;
+    scrollY_ = 0;
+    HWND box = Control(kMapText);
+    SetWindowTextW(box, DecodeWindows1252(text).c_str());
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    SendMessageW(box, WM_VSCROLL, SB_TOP, 0);
+    SendMessageW(box, WM_HSCROLL, SB_LEFT, 0);
+    PlaceControls();
+    InvalidateRect(picture_, nullptr, FALSE);
+    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+    BringWindowToTop(window_);
+    SetForegroundWindow(window_);
+    if (GetFocus() == nullptr || !IsChild(window_, GetFocus()))
+        SetFocus(picture_);
+    return true;
+}
+
+void TMapWindow::Close()
+{
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+}
+
+bool TMapWindow::TakeDialogMessage(MSG& message)
+{
+    return window_ != nullptr && (message.hwnd == window_ || IsChild(window_, message.hwnd)) &&
+           IsDialogMessageW(window_, &message);
+}
+
+void TMapWindow::ApplyDpi(UINT dpi)
+{
+    dpi_ = dpi;
+    scale_ = static_cast<double>(dpi) / kDesignedDpi;
+    FreeFont(controlFont_);
+    FreeFont(pictureFont_);
+    FreeFont(boldFont_);
+    FreeFont(textFont_);
+    const int dpiValue = static_cast<int>(dpi);
+    controlFont_ = MakeFont(L"Microsoft Sans Serif", -MulDiv(kControlPoints, dpiValue, 72));
+    pictureFont_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kPicturePixels));
+    boldFont_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kPicturePixels), true);
+    textFont_ = MakeFont(L"Courier New", -MulDiv(kTextPoints, dpiValue, 72));
+    for (const TControl& control : kControls)
+        SendMessageW(Control(control.id), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(control.id == kMapText ? textFont_ : controlFont_), TRUE);
+
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, pictureFont_);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    textHeight_ = metrics.tmHeight;
+    const TLayoutMetrics designed;
+    metrics_.lineHeight = textHeight_ + Scaled(2);
+    metrics_.padding = Scaled(designed.padding);
+    metrics_.maxBoxWidth = Scaled(designed.maxBoxWidth);
+    metrics_.minBoxWidth = Scaled(designed.minBoxWidth);
+    metrics_.rowGap = Scaled(designed.rowGap);
+    metrics_.channelGap = Scaled(designed.channelGap);
+    metrics_.margin = Scaled(designed.margin);
+}
+
+int TMapWindow::Scaled(int designed) const
+{
+    return static_cast<int>(std::lround(designed * scale_));
+}
+
+void TMapWindow::LayOut()
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, pictureFont_);
+    const TMeasureText measure = [dc](std::string_view bytes) {
+        const std::wstring text = DecodeWindows1252(bytes);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx) + 1;
+    };
+    layout_ = LayOutCampaignMap(map_, measure, metrics_);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+}
+
+void TMapWindow::PlaceControls()
+{
+    if (window_ == nullptr || placing_)
+        return;
+    placing_ = true;
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int gap = Scaled(kGap);
+    const int height = Scaled(kButtonHeight);
+    const int width = Scaled(kButtonWidth);
+    const int saveWidth = Scaled(kSaveWidth);
+    const int saveLeft = std::max(3 * (width + gap) + gap, static_cast<int>(client.right) - gap - saveWidth);
+    const int legendLeft = 3 * (width + gap) + gap;
+    const int top = gap + height + gap;
+    // The picture gets the room it needs, up to three quarters; the text the rest.
+    const int room = std::max(0, static_cast<int>(client.bottom) - top - gap);
+    const int edges = 2 * GetSystemMetrics(SM_CYEDGE);
+    const int wanted = static_cast<int>(std::lround(layout_.height * zoom_)) + edges + MetricForDpi(SM_CYHSCROLL, dpi_);
+    const int pictureHeight = std::min(wanted, room * 3 / 4);
+    const int textTop = top + pictureHeight + gap / 2;
+
+    struct TPlace {
+        TMapControlId id;
+        int x, y, w, h;
+    };
+    const TPlace places[] = {
+        {kMapZoomOut, gap, gap, width, height},
+        {kMapZoomIn, gap + (width + gap), gap, width, height},
+        {kMapActualSize, gap + 2 * (width + gap), gap, width, height},
+        {kMapLegend, legendLeft, gap, std::max(0, saveLeft - gap - legendLeft), height},
+        {kMapSavePicture, saveLeft, gap, saveWidth, height},
+        {kMapPicture, 0, top, static_cast<int>(client.right), pictureHeight},
+        {kMapText, 0, textTop, static_cast<int>(client.right), std::max(0, static_cast<int>(client.bottom) - textTop)},
+    };
+    for (const TPlace& place : places)
+        MoveWindow(Control(place.id), place.x, place.y, place.w, place.h, TRUE);
+    placing_ = false;
+    UpdatePictureBars();
+}
+
+void TMapWindow::UpdatePictureBars()
+{
+    if (picture_ == nullptr)
+        return;
+    const int width = static_cast<int>(std::lround(layout_.width * zoom_));
+    const int height = static_cast<int>(std::lround(layout_.height * zoom_));
+    // Showing one bar narrows the room for the other: settle in a few passes.
+    for (int pass = 0; pass < 3; ++pass) {
+        RECT client{};
+        GetClientRect(picture_, &client);
+        scrollX_ = std::clamp(scrollX_, 0, std::max(0, width - static_cast<int>(client.right)));
+        scrollY_ = std::clamp(scrollY_, 0, std::max(0, height - static_cast<int>(client.bottom)));
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMax = std::max(0, width - 1);
+        info.nPage = static_cast<UINT>(client.right);
+        info.nPos = scrollX_;
+        SetScrollInfo(picture_, SB_HORZ, &info, TRUE);
+        info.nMax = std::max(0, height - 1);
+        info.nPage = static_cast<UINT>(client.bottom);
+        info.nPos = scrollY_;
+        SetScrollInfo(picture_, SB_VERT, &info, TRUE);
+    }
+    InvalidateRect(picture_, nullptr, FALSE);
+}
+
+void TMapWindow::ScrollPicture(int bar, int position)
+{
+    (bar == SB_HORZ ? scrollX_ : scrollY_) = position;
+    UpdatePictureBars();
+}
+
+void TMapWindow::ScrollPictureBy(int bar, WPARAM request)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (!GetScrollInfo(picture_, bar, &info))
+        return;
+    const int line = Scaled(20);
+    int position = info.nPos;
+    switch (LOWORD(request)) {
+    case SB_LINEUP:
+        position -= line;
+        break;
+    case SB_LINEDOWN:
+        position += line;
+        break;
+    case SB_PAGEUP:
+        position -= static_cast<int>(info.nPage);
+        break;
+    case SB_PAGEDOWN:
+        position += static_cast<int>(info.nPage);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = info.nMin;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    default:
+        return;
+    }
+    ScrollPicture(bar, position);
+}
+
+void TMapWindow::SetZoom(double zoom)
+{
+    const double next = std::clamp(zoom, kLeastZoom, kMostZoom);
+    // The point at the top left corner of the view stays there.
+    const double ratio = next / zoom_;
+    zoom_ = next;
+    scrollX_ = static_cast<int>(std::lround(scrollX_ * ratio));
+    scrollY_ = static_cast<int>(std::lround(scrollY_ * ratio));
+    PlaceControls();
+}
+
+void TMapWindow::Draw(HDC dc) const
+{
+    const RECT all{0, 0, layout_.width, layout_.height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    HGDIOBJ oldFont = SelectObject(dc, pictureFont_);
+    const int lineHeight = metrics_.lineHeight;
+
+    for (const TLayoutArrow& arrow : layout_.arrows) {
+        if (arrow.points.size() < 2)
+            continue;
+        const COLORREF colour = ArrowColour(arrow);
+        // A flag's way taken when it is clear is dashed, the one taken when it is set solid.
+        const LOGBRUSH line{BS_SOLID, colour, 0};
+        const DWORD style = PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER |
+                            (arrow.way == TArrowWay::FlagClear ? PS_DASH : PS_SOLID);
+        HPEN pen = ExtCreatePen(style, std::max(1, Scaled(arrow.takenNow ? 3 : 1)), &line, 0, nullptr);
+        std::vector<POINT> points;
+        for (const TLayoutPoint& point : arrow.points)
+            points.push_back({point.x, point.y});
+        SelectObject(dc, pen);
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Polyline(dc, points.data(), static_cast<int>(points.size()));
+        // The head, pointing right into the box.
+        const POINT tip = points.back();
+        const POINT head[3] = {tip, {tip.x - Scaled(8), tip.y - Scaled(4)}, {tip.x - Scaled(8), tip.y + Scaled(4)}};
+        HPEN headPen = CreatePen(PS_SOLID, 1, colour);
+        HBRUSH headFill = CreateSolidBrush(colour);
+        SelectObject(dc, headPen);
+        SelectObject(dc, headFill);
+        Polygon(dc, head, 3);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        DeleteObject(pen);
+        DeleteObject(headPen);
+        DeleteObject(headFill);
+
+        const std::wstring label = DecodeWindows1252(arrow.label.text);
+        SelectObject(dc, arrow.takenNow ? boldFont_ : pictureFont_);
+        SetTextColor(dc, colour);
+        TextOutW(dc, arrow.label.at.x, arrow.label.at.y + lineHeight - textHeight_, label.c_str(),
+                 static_cast<int>(label.size()));
+    }
+
+    SelectObject(dc, pictureFont_);
+    SetTextColor(dc, RGB(0, 0, 0));
+    for (const TLayoutBox& box : layout_.boxes) {
+        HPEN pen = CreatePen(PS_SOLID, box.current ? Scaled(3) : std::max(1, Scaled(1)), RGB(0, 0, 0));
+        HBRUSH fill = CreateSolidBrush(BoxFill(box));
+        SelectObject(dc, pen);
+        SelectObject(dc, fill);
+        RoundRect(dc, box.rect.x, box.rect.y, box.rect.Right(), box.rect.Bottom(), Scaled(8), Scaled(8));
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        DeleteObject(pen);
+        DeleteObject(fill);
+        for (const TLayoutText& line : box.lines) {
+            const std::wstring text = DecodeWindows1252(line.text);
+            TextOutW(dc, line.at.x, line.at.y + (lineHeight - textHeight_) / 2, text.c_str(),
+                     static_cast<int>(text.size()));
+        }
+    }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+}
+
+TPixels TMapWindow::Picture() const
+{
+    TPixels picture;
+    picture.width = std::max(1, layout_.width);
+    picture.height = std::max(1, layout_.height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;  // the top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr)
+        return {};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    Draw(dc);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    picture.pixels.assign(pixels, pixels + static_cast<std::size_t>(picture.width) * picture.height);
+    for (std::uint32_t& pixel : picture.pixels)
+        pixel &= 0x00FFFFFF;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return picture;
+}
+
+void TMapWindow::PaintPicture()
+{
+    PAINTSTRUCT paint{};
+    HDC target = BeginPaint(picture_, &paint);
+    RECT client{};
+    GetClientRect(picture_, &client);
+    // Drawn into a bitmap of the view first, so that the view never flickers.
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP view = CreateCompatibleBitmap(target, std::max(1L, client.right), std::max(1L, client.bottom));
+    HGDIOBJ old = SelectObject(dc, view);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetGraphicsMode(dc, GM_ADVANCED);
+    const XFORM zoom{static_cast<FLOAT>(zoom_), 0, 0, static_cast<FLOAT>(zoom_), static_cast<FLOAT>(-scrollX_),
+                     static_cast<FLOAT>(-scrollY_)};
+    SetWorldTransform(dc, &zoom);
+    Draw(dc);
+    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, old);
+    DeleteObject(view);
+    DeleteDC(dc);
+    EndPaint(picture_, &paint);
+}
+
+void TMapWindow::SavePicture()
+{
+    if (window_ == nullptr)
+        return;
+    std::vector<wchar_t> file(kPathRoom, L'\0');
+    std::copy_n(lastPicture_.begin(), std::min<std::size_t>(lastPicture_.size(), kPathRoom - 1), file.begin());
+    OPENFILENAMEW chooser{};
+    chooser.lStructSize = sizeof chooser;
+    chooser.hwndOwner = window_;
+    chooser.lpstrFile = file.data();
+    chooser.nMaxFile = kPathRoom;
+    chooser.lpstrFilter = L"PNG pictures\0*.png\0";
+    chooser.nFilterIndex = 1;
+    chooser.lpstrDefExt = L"png";
+    chooser.lpstrTitle = L"Save Picture";
+    chooser.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT;
+    if (!GetSaveFileNameW(&chooser) || file[0] == L'\0')
+        return;
+    lastPicture_.assign(file.data());
+
+    std::string cause;
+    const std::string png = EncodePng(Picture());
+    if (png.empty()) {
+        cause = "the picture could not be made into a PNG file";
+    } else {
+        try {
+            SaveFileAtomically(platform::WideToUtf8(lastPicture_), png, gameFiles_);
+            return;
+        } catch (const TRunError& error) {
+            cause = error.Cause();
+        }
+    }
+    TBox box;
+    box.title = L"Error";
+    box.icon = IDI_ERROR;
+    box.text = L"Could not save the picture.";
+    box.detail = DecodeMessage(cause);
+    box.buttons = {{IDOK, L"OK"}};
+    box.defaultId = IDOK;
+    box.cancelId = IDOK;
+    ShowBox(window_, box);
+}
+
+LRESULT CALLBACK TMapWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<TMapWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TMapWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return self->HandleWindow(message, wParam, lParam);
+}
+
+LRESULT TMapWindow::HandleWindow(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED) {
+            switch (LOWORD(wParam)) {
+            case kMapZoomOut:
+                SetZoom(zoom_ / kZoomStep);
+                break;
+            case kMapZoomIn:
+                SetZoom(zoom_ * kZoomStep);
+                break;
+            case kMapActualSize:
+                SetZoom(1.0);
+                break;
+            case kMapSavePicture:
+                SavePicture();
+                break;
+            default:
+                break;
+            }
+        }
+        return 0;
+    case WM_SIZE:
+        PlaceControls();
+        return 0;
+    case WM_MOUSEWHEEL:
+        // The wheel over the window's other parts still moves the picture.
+        return SendMessageW(picture_, message, wParam, lParam);
+    case WM_DPICHANGED: {
+        ApplyDpi(HIWORD(wParam));
+        LayOut();
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceControls();
+        return 0;
+    }
+    case WM_NCDESTROY: {
+        HWND window = std::exchange(window_, nullptr);
+        picture_ = nullptr;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    default:
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK TMapWindow::PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<TMapWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TMapWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->picture_ != window)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return self->HandlePicture(message, wParam, lParam);
+}
+
+LRESULT TMapWindow::HandlePicture(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        PaintPicture();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+        if (!placing_)
+            UpdatePictureBars();
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        ScrollPictureBy(message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam);
+        return 0;
+    case WM_MOUSEWHEEL: {
+        // Ctrl and the wheel zoom; the wheel alone scrolls.
+        const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+        if (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) {
+            const int steps = delta / WHEEL_DELTA;
+            if (steps != 0)
+                SetZoom(zoom_ * std::pow(kZoomStep, steps));
+        } else {
+            ScrollPicture(SB_VERT, scrollY_ - delta * Scaled(60) / WHEEL_DELTA);
+        }
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        SetFocus(picture_);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_KEYDOWN: {
+        const bool control = GetKeyState(VK_CONTROL) < 0;
+        switch (wParam) {
+        case VK_LEFT:
+            ScrollPictureBy(SB_HORZ, SB_LINEUP);
+            break;
+        case VK_RIGHT:
+            ScrollPictureBy(SB_HORZ, SB_LINEDOWN);
+            break;
+        case VK_UP:
+            ScrollPictureBy(SB_VERT, SB_LINEUP);
+            break;
+        case VK_DOWN:
+            ScrollPictureBy(SB_VERT, SB_LINEDOWN);
+            break;
+        case VK_PRIOR:
+            ScrollPictureBy(SB_VERT, SB_PAGEUP);
+            break;
+        case VK_NEXT:
+            ScrollPictureBy(SB_VERT, SB_PAGEDOWN);
+            break;
+        case VK_HOME:
+            ScrollPicture(SB_HORZ, 0);
+            ScrollPicture(SB_VERT, 0);
+            break;
+        case VK_ADD:
+        case VK_OEM_PLUS:
+            SetZoom(zoom_ * kZoomStep);
+            break;
+        case VK_SUBTRACT:
+        case VK_OEM_MINUS:
+            SetZoom(zoom_ / kZoomStep);
+            break;
+        case '0':
+        case VK_NUMPAD0:
+            if (control)
+                SetZoom(1.0);
+            break;
+        default:
+            return DefWindowProcW(picture_, message, wParam, lParam);
+        }
+        return 0;
+    }
+    default:
+        return DefWindowProcW(picture_, message, wParam, lParam);
+    }
+}
+
+std::string EncodePng(const TPixels& picture)
+{
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)
+        return {};
+    // The Imaging Component is a COM server of the system: the thread needs COM, which the
+    // program has started already; a call of its own is balanced here.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    std::string bytes;
+    {
+        TCom<IWICImagingFactory> factory;
+        TCom<IStream> stream;
+        TCom<IWICBitmapEncoder> encoder;
+        TCom<IWICBitmapFrameEncode> frame;
+        TCom<IPropertyBag2> options;
+        WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+        // Rows of blue, green and red bytes, each padded to four bytes.
+        const UINT stride = (static_cast<UINT>(picture.width) * 3 + 3) & ~3u;
+        std::vector<BYTE> rows(static_cast<std::size_t>(stride) * picture.height, 0);
+        for (int y = 0; y < picture.height; ++y) {
+            BYTE* row = rows.data() + static_cast<std::size_t>(y) * stride;
+            for (int x = 0; x < picture.width; ++x) {
+                const std::uint32_t pixel = picture.At(x, y);
+                row[3 * x] = static_cast<BYTE>(pixel);
+                row[3 * x + 1] = static_cast<BYTE>(pixel >> 8);
+                row[3 * x + 2] = static_cast<BYTE>(pixel >> 16);
+            }
+        }
+        HGLOBAL memory = nullptr;
+        STATSTG stat{};
+        const bool encoded =
+            SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                       reinterpret_cast<void**>(factory.Out()))) &&
+            SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, stream.Out())) &&
+            SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Out())) &&
+            SUCCEEDED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache)) &&
+            SUCCEEDED(encoder->CreateNewFrame(frame.Out(), options.Out())) &&
+            SUCCEEDED(frame->Initialize(options.Get())) &&
+            SUCCEEDED(frame->SetSize(static_cast<UINT>(picture.width), static_cast<UINT>(picture.height))) &&
+            SUCCEEDED(frame->SetPixelFormat(&format)) && IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) &&
+            SUCCEEDED(frame->WritePixels(static_cast<UINT>(picture.height), stride, static_cast<UINT>(rows.size()),
+                                         rows.data())) &&
+            SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()) &&
+            SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) &&
+            SUCCEEDED(GetHGlobalFromStream(stream.Get(), &memory));
+        if (encoded && stat.cbSize.QuadPart > 0 && stat.cbSize.QuadPart <= GlobalSize(memory)) {
+            if (const void* at = GlobalLock(memory)) {
+                bytes.assign(static_cast<const char*>(at), static_cast<std::size_t>(stat.cbSize.QuadPart));
+                GlobalUnlock(memory);
+            }
+        }
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return bytes;
+}
+
+}  // namespace tarvik::win32

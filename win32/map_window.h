@@ -1,0 +1,117 @@
+// TMapWindow: the campaign map of a save on Windows. The picture is drawn with GDI from
+// the core's layout and scrolls and zooms; below it the map's text in a read-only box
+// that can be copied; "Save Picture" writes a PNG through the Windows Imaging Component.
+// The main window opens one at a time, not modal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <windows.h>
+
+#include "platform/files.h"
+#include "report/campaign_layout.h"
+#include "report/campaign_map.h"
+
+namespace tarvik::win32 {
+
+// The controls' ids, in the tab order.
+enum TMapControlId : int {
+    kMapZoomOut = 201,
+    kMapZoomIn,
+    kMapActualSize,
+    kMapLegend,
+    kMapSavePicture,
+    kMapPicture,
+    kMapText,
+};
+
+inline constexpr wchar_t kMapWindowClass[] = L"TarvikCampaignMap";
+inline constexpr wchar_t kMapCaption[] = L"Campaign Map";
+
+// A picture in memory: one 32-bit pixel each, 0x00RRGGBB, the top row first.
+struct TPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+class TMapWindow {
+public:
+    TMapWindow() = default;
+    ~TMapWindow();
+    TMapWindow(const TMapWindow&) = delete;
+    TMapWindow& operator=(const TMapWindow&) = delete;
+
+    // Shows `map` and its text (single-byte, each line ended by CR LF), opening the window
+    // (owned by `owner`) when it is not open, and brings it to the front. `gameFiles` are
+    // the files the map was read from, which Save Picture never replaces. False when the
+    // system refuses the window.
+    bool Show(HWND owner, const TCampaignMap& map, std::string_view text, const platform::TFileIdentities& gameFiles);
+    void Close();
+
+    HWND Handle() const { return window_; }
+    HWND Control(TMapControlId id) const { return window_ != nullptr ? GetDlgItem(window_, id) : nullptr; }
+
+    // Tab, Enter and Space move between and press its controls as in a dialog; true when
+    // `message` was the window's.
+    bool TakeDialogMessage(MSG& message);
+
+    const TMapLayout& Layout() const { return layout_; }
+    // The whole picture at its own size, as Save Picture writes it.
+    TPixels Picture() const;
+    double Zoom() const { return zoom_; }
+    void SetZoom(double zoom);
+    // The top left corner of the part of the picture in view, in zoomed pixels.
+    POINT ScrollPosition() const { return {scrollX_, scrollY_}; }
+
+    // The save chooser, then the picture as a PNG file.
+    void SavePicture();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleWindow(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandlePicture(UINT message, WPARAM wParam, LPARAM lParam);
+    bool Create(HWND owner);
+
+    void ApplyDpi(UINT dpi);
+    int Scaled(int designed) const;
+    // The layout of map_ for the picture's font and density.
+    void LayOut();
+    void PlaceControls();
+    void UpdatePictureBars();
+    void ScrollPicture(int bar, int position);
+    void ScrollPictureBy(int bar, WPARAM request);
+    void Draw(HDC dc) const;
+    void PaintPicture();
+
+    HWND window_ = nullptr;
+    HWND picture_ = nullptr;
+    HFONT controlFont_ = nullptr;
+    HFONT pictureFont_ = nullptr;
+    HFONT boldFont_ = nullptr;
+    HFONT textFont_ = nullptr;
+    UINT dpi_ = 96;
+    double scale_ = 1.0;
+    int textHeight_ = 0;  // of the picture's font
+    TCampaignMap map_;
+    TLayoutMetrics metrics_;
+    TMapLayout layout_;
+    platform::TFileIdentities gameFiles_;
+    double zoom_ = 1.0;
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+    bool placing_ = false;
+    std::wstring lastPicture_;  // the chooser's last chosen path while the program runs
+};
+
+// `picture` as the bytes of a PNG file, encoded by the Windows Imaging Component; empty
+// when the system cannot encode it.
+std::string EncodePng(const TPixels& picture);
+
+}  // namespace tarvik::win32
