@@ -169,10 +169,12 @@ map-screenshot: build deps-screenshot
 	  $(BUILD)/tarvik --map-screenshot $(SHOT_GAME)/SAVE/DEMO01.SAV docs/campaign-map.png
 
 # make screenshot-windows: tarvik.exe with the demo game's report, under Wine inside a
-# Wine desktop on a virtual X server, into docs/window-windows.png.
+# Wine desktop on a virtual X server, into docs/window-windows.png, and its map window
+# with the demo game's campaign map into docs/campaign-map-windows.png.
 screenshot-windows: build windows
 	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENSHOT_WINDOWS_PACKAGES)"
 	rm -rf $(SHOT_GAME)
 	$(BUILD)/make-demo-game $(SHOT_GAME)
 	mkdir -p docs
 	win32/screenshot.sh $(WINDOWS_BUILD) $(SHOT_GAME)/SAVE/DEMO01.SAV docs/window-windows.png
+	win32/map-screenshot.sh $(WINDOWS_BUILD) $(SHOT_GAME)/SAVE/DEMO01.SAV docs/campaign-map-windows.png

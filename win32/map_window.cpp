@@ -209,8 +209,6 @@ bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text
     ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     BringWindowToTop(window_);
     SetForegroundWindow(window_);
-    if (GetFocus() == nullptr || !IsChild(window_, GetFocus()))
-        SetFocus(picture_);
     return true;
 }
 
@@ -610,6 +608,16 @@ LRESULT TMapWindow::HandleWindow(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
         // The wheel over the window's other parts still moves the picture.
         return SendMessageW(picture_, message, wParam, lParam);
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(window_, focus))
+                focus_ = focus;
+        } else if (!IsIconic(window_)) {
+            SetFocus(focus_ != nullptr && IsWindow(focus_) ? focus_ : picture_);
+        }
+        return 0;
     case WM_DPICHANGED: {
         ApplyDpi(HIWORD(wParam));
         LayOut();
@@ -622,6 +630,7 @@ LRESULT TMapWindow::HandleWindow(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCDESTROY: {
         HWND window = std::exchange(window_, nullptr);
         picture_ = nullptr;
+        focus_ = nullptr;
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -107,6 +107,7 @@ private:
     int scrollX_ = 0;
     int scrollY_ = 0;
     bool placing_ = false;
+    HWND focus_ = nullptr;      // the control that had the focus when the window was left
     std::wstring lastPicture_;  // the chooser's last chosen path while the program runs
 };
 
