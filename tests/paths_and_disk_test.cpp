@@ -20,6 +20,7 @@
 #include "gamefiles/paths.h"
 #include "gamefiles/run_error.h"
 #include "platform/files.h"
+#include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
 #include "tests/writer/game_writer.h"
@@ -298,6 +299,30 @@ TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
     }
     files.ForgetFilesRead();
     EXPECT_TRUE(files.FilesRead().empty());
+}
+
+TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
+{
+    const TScratch scratch;
+    writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
+    auto tables = std::make_unique<TRunTables>();
+    TDiskFileSource files;
+    const std::string efile = (scratch.Path() / "SAVE" / "GAME01.SAV").make_preferred().string();
+    ASSERT_TRUE(BuildReport(*tables, files, efile, {}));
+    const TCampaignMapRun run = RunCampaignMap(*tables, files, efile);
+    ASSERT_TRUE(run.ok) << run.cause;
+    // The e-file, the campaign file and the three scenario texts; not the equipment files.
+    EXPECT_EQ(run.filesRead.size(), 5u);
+    const auto refused = [&](const char* name) {
+        const std::string path = (scratch.Path() / name).make_preferred().string();
+        return CauseOf([&] { SaveFileAtomically(path, ReadFile(path), run.filesRead); })
+                   .find("is one of the game's files") != std::string::npos;
+    };
+    for (const char* name : {"SAVE/GAME01.SAV", "SCENARIO/CAMPAIGN.CAM", "SCENARIO/OPENING.txt",
+                             "SCENARIO/RIVER.txt", "SCENARIO/HILLS.txt"})
+        EXPECT_TRUE(refused(name)) << name;
+    for (const char* name : {"equip97.eqp", "equip97.txt", "gui97.txt"})
+        EXPECT_FALSE(refused(name)) << name;
 }
 
 TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
