@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1082,6 +1083,9 @@ TEST_F(WindowTest, ANewDensityScalesTheFontTheControlsAndTheWindow)
     EXPECT_NEAR(button.bottom - button.top, 25 * scale, 1.0);
     const RECT ezboard = w.InClient(w.window.Control(kCbEz));
     EXPECT_NEAR(ezboard.left, 336 * scale, 1.0);
+    const RECT map = w.InClient(w.window.Control(kBMap));
+    EXPECT_NEAR(map.left, 404 * scale, 2.5);  // the scale as measured is off by up to 0.5 / 105
+    EXPECT_NEAR(map.right - map.left, 78 * scale, 1.0);
     RECT client{};
     GetClientRect(window, &client);
     const RECT memo = w.InClient(w.Memo());
@@ -1493,9 +1497,22 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     EXPECT_EQ(inside(layout.boxes[1]), 0xF4F4ECu);
     EXPECT_EQ(inside(layout.boxes[layout.boxes.size() - 2]), 0xCDF0C8u);
     EXPECT_EQ(inside(layout.boxes.back()), 0xF5CDC8u);
-    // Every arrow's head is drawn where the core put its end.
-    for (const TLayoutArrow& arrow : layout.arrows)
-        EXPECT_LT(Lightness(picture.At(arrow.points.back().x - 2, arrow.points.back().y)), 200) << arrow.label.text;
+    // Every arrow's head is drawn where the core put its end, in its way's colour: a flag
+    // branch's two ways apart from the others, the one the flag takes now apart from both.
+    // Where arrows end at one point, the last one drawn shows.
+    std::map<std::pair<int, int>, std::uint32_t> heads;
+    int flagWays = 0;
+    int takenNow = 0;
+    for (const TLayoutArrow& arrow : layout.arrows) {
+        heads[{arrow.points.back().x, arrow.points.back().y}] =
+            arrow.way == TArrowWay::Always ? 0x373737u : arrow.takenNow ? 0xC82814u : 0x1955BEu;
+        flagWays += arrow.way != TArrowWay::Always ? 1 : 0;
+        takenNow += arrow.takenNow ? 1 : 0;
+    }
+    for (const auto& [tip, colour] : heads)
+        EXPECT_EQ(picture.At(tip.first - 2, tip.second), colour) << tip.first << ", " << tip.second;
+    EXPECT_EQ(flagWays, 2);
+    EXPECT_EQ(takenNow, 1);
     // Some text in every box.
     for (const TLayoutBox& box : layout.boxes) {
         int dark = 0;
