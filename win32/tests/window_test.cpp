@@ -1523,6 +1523,91 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     }
 }
 
+TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndCutsALongTitle)
+{
+    TGameOnDisk game([](TSmallGame& g) {
+        LeadOn(g);
+        g.scenarioTexts["HILLS.txt"] = "Hill Country beyond the River of the Nine Long Valleys\r\n";
+    });
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    const TCampaignMapRun run = MapOf(game.EFile());
+    ASSERT_TRUE(run.ok);
+
+    // The layout the core makes with widths measured in the picture's font, 12 pixels of
+    // Microsoft Sans Serif at 96 dots per inch.
+    LOGFONTW face{};
+    face.lfHeight = -12;
+    face.lfWeight = FW_NORMAL;
+    face.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(face.lfFaceName, L"Microsoft Sans Serif", LF_FACESIZE);
+    HFONT font = CreateFontIndirectW(&face);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    TLayoutMetrics sizes;
+    sizes.lineHeight = metrics.tmHeight + 2;
+    const TMapLayout expected = LayOutCampaignMap(
+        run.map,
+        [dc](std::string_view bytes) {
+            const std::wstring text = DecodeWindows1252(bytes);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            return static_cast<int>(size.cx) + 1;
+        },
+        sizes);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+
+    const TMapLayout& layout = w.Map().Layout();
+    ASSERT_EQ(layout.boxes.size(), expected.boxes.size());
+    ASSERT_EQ(layout.arrows.size(), expected.arrows.size());
+    for (std::size_t b = 0; b < layout.boxes.size(); ++b) {
+        EXPECT_EQ(layout.boxes[b].rect.x, expected.boxes[b].rect.x) << b;
+        EXPECT_EQ(layout.boxes[b].rect.y, expected.boxes[b].rect.y) << b;
+        EXPECT_EQ(layout.boxes[b].rect.width, expected.boxes[b].rect.width) << b;
+        EXPECT_EQ(layout.boxes[b].rect.height, expected.boxes[b].rect.height) << b;
+    }
+    for (std::size_t a = 0; a < layout.arrows.size(); ++a)
+        EXPECT_TRUE(layout.arrows[a].points == expected.arrows[a].points) << a;
+    EXPECT_EQ(layout.width, expected.width);
+    EXPECT_EQ(layout.height, expected.height);
+
+    // The long title is cut to the widest box.
+    const std::size_t hills = run.map.IndexOf(2);
+    ASSERT_LT(hills, layout.boxes.size());
+    ASSERT_FALSE(layout.boxes[hills].lines.empty());
+    EXPECT_TRUE(layout.boxes[hills].lines[0].text.ends_with("...")) << layout.boxes[hills].lines[0].text;
+    EXPECT_LE(layout.boxes[hills].rect.width, TLayoutMetrics{}.maxBoxWidth);
+    EXPECT_GT(layout.boxes[hills].rect.width, TLayoutMetrics{}.maxBoxWidth - 20);
+}
+
+TEST_F(WindowTest, TheMapWindowFollowsANewDensity)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    HWND map = w.Map().Handle();
+    const int width = w.Map().Layout().width;
+    RECT suggested{10, 10, 10 + 1000, 10 + 700};
+    SendMessageW(map, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Pump(w.window);
+    RECT frame{};
+    GetWindowRect(map, &frame);
+    EXPECT_EQ(frame.right - frame.left, 1000);
+    EXPECT_EQ(frame.bottom - frame.top, 700);
+    // Boxes, gaps and text half as large again.
+    EXPECT_GT(w.Map().Layout().width, width * 13 / 10);
+    EXPECT_LT(w.Map().Layout().width, width * 17 / 10);
+    EXPECT_EQ(w.Map().Picture().width, w.Map().Layout().width);
+}
+
 TEST_F(WindowTest, TheMapWindowZoomsWithItsButtonsAndWithCtrlAndTheWheelAndScrolls)
 {
     TGameOnDisk game(LeadOn);
