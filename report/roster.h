@@ -9,16 +9,9 @@
 #include "gamefiles/efile.h"
 #include "gamefiles/equipment.h"
 #include "report/report_lines.h"
+#include "report/report_options.h"
 
 namespace tarvik {
-
-struct TReportOptions {
-    bool showName = false;
-    bool showNation = false;
-    bool showOverstr = false;
-    bool showKilled = false;
-    bool ezboard = false;
-};
 
 // Scratch room for the ordering, kept with the process-wide tables.
 struct TOrderScratch {

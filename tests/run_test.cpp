@@ -1,5 +1,5 @@
 // The report run as a whole: the final layout, the "No core units" and failure ends, the
-// export through the window operations, and the CSV file.
+// export through the front end, and the CSV file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,8 +13,8 @@ namespace {
 
 using namespace tarvik::testing;
 
-// A window that answers as a test says and remembers what it was shown.
-class TScriptedWindow final : public TWindowOps {
+// A front end that answers as a test says and remembers what it was shown.
+class TScriptedFrontEnd final : public TRunFrontEnd {
 public:
     std::optional<std::string> efile = kEFilePath;
     TReportOptions options;
@@ -30,14 +30,14 @@ public:
     std::vector<std::pair<std::string, std::string>> saves;
 
     std::optional<std::string> ChooseEFile() override { return efile; }
-    TReportOptions ReadOptions() override { return options; }
+    TReportOptions ChosenOptions() override { return options; }
     void ShowText(std::string_view t) override
     {
         text = t;
         shown.push_back(text);
     }
-    void CopyToClipboard(std::string_view t) override { clipboard = t; }
-    bool AskYesNo(std::string_view question) override
+    void DeliverReport(std::string_view t) override { clipboard = t; }
+    bool AskSaveAsCsv(std::string_view question) override
     {
         questions.emplace_back(question);
         return answerYes;
@@ -57,11 +57,11 @@ public:
 
 struct TRun {
     TRunEnd end;
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     std::vector<std::string> reads;
 };
 
-TRun RunGame(const writer::TSmallGame& game, TScriptedWindow window = {})
+TRun RunGame(const writer::TSmallGame& game, TScriptedFrontEnd window = {})
 {
     writer::TMemoryFileSource files(game.Install(), kGameRoot);
     auto tables = std::make_unique<TRunTables>();
@@ -220,7 +220,7 @@ TEST(ReportRun, AnEFileShorterThanASavedGameFailsSayingSo)
     installation.files["SAVE/GAME01.SAV"] = writer::TFileBytes(csv.begin(), csv.end());
     writer::TMemoryFileSource files(installation, kGameRoot);
     auto tables = std::make_unique<TRunTables>();
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     EXPECT_EQ(RunReport(*tables, files, window), TRunEnd::Failed);
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(std::get<2>(window.messages[0]),
@@ -235,7 +235,7 @@ TEST(ReportRun, EachMissingGameFileFailsNamingIt)
         installation.files.erase(file);
         writer::TMemoryFileSource files(installation, kGameRoot);
         auto tables = std::make_unique<TRunTables>();
-        TScriptedWindow window;
+        TScriptedFrontEnd window;
         EXPECT_EQ(RunReport(*tables, files, window), TRunEnd::Failed) << file;
         ASSERT_EQ(window.messages.size(), 1u);
         EXPECT_NE(std::get<2>(window.messages[0]).find(file.substr(file.find('/') + 1) + ": cannot be opened"),
@@ -246,7 +246,7 @@ TEST(ReportRun, EachMissingGameFileFailsNamingIt)
 
 TEST(ReportRun, CancellingTheOpenDialogChangesNothing)
 {
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     window.efile.reset();
     const TRun run = RunGame(OneUnitGame(), window);
     EXPECT_EQ(run.end, TRunEnd::Cancelled);
@@ -272,7 +272,7 @@ TEST(ReportRun, EveryRunStartsFromZeroedTables)
 
 TEST(Export, AnsweringNoLeavesTheReportAndWritesNoFile)
 {
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     window.csvFile = "/out/report.csv";
     const TRun run = RunGame(OneUnitGame(), window);
     EXPECT_EQ(run.end, TRunEnd::Reported);
@@ -284,7 +284,7 @@ TEST(Export, AnsweringYesSavesTheCsvAndShowsTheReportAgain)
 {
     writer::TSmallGame game = OneUnitGame();
     game.equipNames[1] = "Rifle, \"Old\" Squad";
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     window.answerYes = true;
     window.csvFile = "/out/report.csv";
     const TRun run = RunGame(game, window);
@@ -304,7 +304,7 @@ TEST(Export, AnsweringYesSavesTheCsvAndShowsTheReportAgain)
 
 TEST(Export, CancellingTheSaveChooserWritesNothing)
 {
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     window.answerYes = true;
     const TRun run = RunGame(OneUnitGame(), window);
     EXPECT_EQ(run.end, TRunEnd::Reported);
@@ -314,7 +314,7 @@ TEST(Export, CancellingTheSaveChooserWritesNothing)
 
 TEST(Export, AFailedSaveKeepsTheReportAndSaysWhichFile)
 {
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     window.answerYes = true;
     window.csvFile = "/out/report.csv";
     window.failSave = true;
