@@ -18,7 +18,7 @@
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
-#include "tests/writer/memory_files.h"
+#include "testkit/memory_files.h"
 
 using namespace tarvik;
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fuzz/fuzz_seeds.h"
+#include "testkit/test_files.h"
 
 extern "C" int TarvikFuzz_efile(const std::uint8_t* data, std::size_t size);
 extern "C" int TarvikFuzz_equipment(const std::uint8_t* data, std::size_t size);
@@ -66,7 +67,7 @@ TEST(FuzzRegressions, EveryFuzzerKeepsItsRulesOnTheInputsItOnceFailedOn)
 {
     const std::filesystem::path root = TARVIK_REGRESSIONS_DIR;
     if (!std::filesystem::exists(root))
-        return;
+        GTEST_SKIP() << root.string() << " does not exist: no earlier finding is kept";
     for (const auto& folder : std::filesystem::directory_iterator(root)) {
         if (!folder.is_directory())
             continue;
@@ -74,9 +75,7 @@ TEST(FuzzRegressions, EveryFuzzerKeepsItsRulesOnTheInputsItOnceFailedOn)
         ASSERT_EQ(Fuzzers().count(fuzzer), 1u) << folder.path() << " names no fuzzer";
         for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
             SCOPED_TRACE(file.path().string());
-            std::ifstream in(file.path(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            RunFuzzer(fuzzer, bytes);
+            RunFuzzer(fuzzer, tarvik::testing::ReadWholeFile(file.path()));
         }
     }
 }

@@ -22,12 +22,16 @@
 #include "platform/files.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
+#include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CauseOf;
+using testing::ReadWholeFile;
+using testing::TScratchFolder;
 
 TEST(FolderOf, TakesTheWindowsFolderUpToTheLastBackslashSlashOrColon)
 {
@@ -60,41 +64,6 @@ TEST(GameFolderOf, PutsBackslashDotDotBackslashAfterTheFolderAndLeavesItUnresolv
     EXPECT_EQ(GameFolderOf("/x.sav", TPathStyle::Posix), "//../");
 }
 
-class TScratch {
-public:
-    TScratch()
-    {
-        path_ = fs::temp_directory_path() /
-                ("tarvik-disk-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(path_);
-    }
-    ~TScratch()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string CauseOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const TRunError& error) {
-        return error.Cause();
-    }
-    return "no failure";
-}
-
 std::string ReportOf(const std::string& efilePath)
 {
     auto tables = std::make_unique<TRunTables>();
@@ -107,7 +76,7 @@ std::string ReportOf(const std::string& efilePath)
 
 TEST(DiskFileSource, ReadsTheSameGameThroughEveryWayOfWritingTheEFilesPath)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
     const std::string native = (scratch.Path() / "SAVE" / "GAME01.SAV").make_preferred().string();
     const std::string report = ReportOf(native);
@@ -121,7 +90,7 @@ TEST(DiskFileSource, ReadsTheSameGameThroughEveryWayOfWritingTheEFilesPath)
 
 TEST(DiskFileSource, FailsOnAFolderInPlaceOfAGameFileNamingIt)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     writer::TInstallation installation = writer::TSmallGame::Make().Install();
     installation.files.erase("equip97.eqp");
     installation.WriteTo(scratch.Path());
@@ -138,12 +107,12 @@ TEST(DiskFileSource, FailsOnAFolderInPlaceOfAGameFileNamingIt)
 
 TEST(SaveFileAtomically, CreatesAFileThenReplacesItWithTheExactBytes)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const std::string path = (scratch.Path() / "report.csv").make_preferred().string();
     SaveFileAtomically(path, "a,b\r\nc\r\n");
-    EXPECT_EQ(ReadFile(path), "a,b\r\nc\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "a,b\r\nc\r\n");
     SaveFileAtomically(path, std::string("x\0y\n", 4));
-    EXPECT_EQ(ReadFile(path), std::string("x\0y\n", 4));
+    EXPECT_EQ(ReadWholeFile(path), std::string("x\0y\n", 4));
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(scratch.Path()))
         ++entries;
@@ -152,7 +121,7 @@ TEST(SaveFileAtomically, CreatesAFileThenReplacesItWithTheExactBytes)
 
 TEST(SaveFileAtomically, FailsOnAFolderAndLeavesItAsItWas)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     fs::create_directories(scratch.Path() / "taken");
     const std::string path = (scratch.Path() / "taken").make_preferred().string();
     EXPECT_EQ(CauseOf([&] { SaveFileAtomically(path, "a\r\n"); }), path + ": is not a regular file");
@@ -203,14 +172,14 @@ void PutFile(const std::string& path, std::string_view bytes)
     SaveFileAtomically(path, bytes);
 }
 
-std::string Folder(const TScratch& scratch)
+std::string Folder(const TScratchFolder& scratch)
 {
     return (scratch.Path() / "").make_preferred().string();
 }
 
 TEST(DiskFileSource, FindsANameOfTheGameFilesStoredInUtf8)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const std::string folder = Folder(scratch);
     PutFile(folder + "\xC3\x84RMEL.CAM", "campaign");
     TDiskFileSource files;
@@ -238,7 +207,7 @@ std::string Utf8(const fs::path& path)
 
 TEST(DiskFileSource, ReadsAGameInAFolderOutsideAsciiWhoseSaveNamesItsFilesInWindows1252)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const fs::path root = scratch.Path() / fs::path(u8"J\u00fcrgen \u0141ukasz") / fs::path(u8"Kampanj\u00e4");
     writer::TSmallGame game = writer::TSmallGame::Make();
     game.efile.campaignFile = "\xC4RMEL.CAM";
@@ -259,7 +228,7 @@ TEST(DiskFileSource, ReadsAGameInAFolderOutsideAsciiWhoseSaveNamesItsFilesInWind
 #ifndef _WIN32
 TEST(DiskFileSource, TriesTheBytesAndTheirCaseBeforeTheUtf8SpellingAndFailsOnTwoMatches)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const std::string folder = Folder(scratch);
     PutFile(folder + "\xC3\x84RMEL.CAM", "utf-8");
     TDiskFileSource files;
@@ -280,7 +249,7 @@ TEST(DiskFileSource, TriesTheBytesAndTheirCaseBeforeTheUtf8SpellingAndFailsOnTwo
 
 TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
     auto tables = std::make_unique<TRunTables>();
     TDiskFileSource files;
@@ -302,7 +271,7 @@ TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
 
 TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const std::string game = (scratch.Path() / "game.sav").make_preferred().string();
     PutFile(game, "the save");
     TDiskFileSource files;
@@ -313,7 +282,7 @@ TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
     const std::string path = other.make_preferred().string();
     EXPECT_EQ(CauseOf([&] { SaveFileAtomically(path, "csv", files.FilesRead()); }),
               path + ": is one of the game's files, which are only ever read");
-    EXPECT_EQ(ReadFile(game), "the save");
+    EXPECT_EQ(ReadWholeFile(game), "the save");
     // Any other file is saved as usual.
     EXPECT_NO_THROW(SaveFileAtomically((scratch.Path() / "other.csv").make_preferred().string(), "csv",
                                        files.FilesRead()));
@@ -321,19 +290,19 @@ TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
 
 TEST(SaveFileAtomically, RefusesAReadOnlyFileAndKeepsIt)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const fs::path file = scratch.Path() / "kept.csv";
     PutFile(file.string(), "old");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const std::string path = fs::path(file).make_preferred().string();
     EXPECT_EQ(CauseOf([&] { SaveFileAtomically(path, "new"); }), path + ": is read-only");
-    EXPECT_EQ(ReadFile(file), "old");
+    EXPECT_EQ(ReadWholeFile(file), "old");
     fs::permissions(file, fs::perms::owner_all);
 }
 
 TEST(SaveFileAtomically, SavesIntoAFolderWhoseNameHoldsLettersOutsideAscii)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const std::string folder = Folder(scratch);
     const std::string path = folder + "J\xC3\xBCrgen \xC5\x81ukasz d\xC3\xA6l\xC3\xB8g.csv";
     SaveFileAtomically(path, "a,b\r\n");
@@ -351,7 +320,7 @@ TEST(SaveFileAtomically, SavesIntoAFolderWhoseNameHoldsLettersOutsideAscii)
 TEST(InspectSaveTarget, TakesADeviceNameInAnyFolderForNoRegularFile)
 {
     // Only inspected: a test never writes to a device.
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const std::string folder = Folder(scratch);
     for (const char* name : {"NUL", "nul", "AUX.csv", "con.txt", "PRN", "COM1", "lpt9.csv", "CONOUT$", "NUL .csv",
                              "COM\xC2\xB9.csv", "NUL."}) {
@@ -366,7 +335,7 @@ TEST(InspectSaveTarget, TakesADeviceNameInAnyFolderForNoRegularFile)
 #else
 TEST(SaveFileAtomically, RefusesAPipeWithoutOpeningIt)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const fs::path fifo = scratch.Path() / "pipe.csv";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     EXPECT_EQ(CauseOf([&] { SaveFileAtomically(fifo.string(), "a\r\n"); }), fifo.string() + ": is not a regular file");
@@ -390,7 +359,7 @@ TEST(SaveFileAtomically, SavesThroughLinksAtTheFileTheyLeadTo)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const TScratch scratch;
+        const TScratchFolder scratch("disk");
         fs::create_directories(scratch.Path() / "sub");
         fs::create_directories(scratch.Path() / "other");
         const bool existed = c.what.find("nothing") == std::string::npos;
@@ -399,7 +368,7 @@ TEST(SaveFileAtomically, SavesThroughLinksAtTheFileTheyLeadTo)
         for (const auto& [name, to] : c.links)
             fs::create_symlink(to, scratch.Path() / name);
         SaveFileAtomically((scratch.Path() / "out.csv").string(), "a,b\r\n");
-        EXPECT_EQ(ReadFile(scratch.Path() / c.saved), "a,b\r\n");
+        EXPECT_EQ(ReadWholeFile(scratch.Path() / c.saved), "a,b\r\n");
         for (const auto& [name, to] : c.links) {
             EXPECT_TRUE(fs::is_symlink(scratch.Path() / name)) << name;
             EXPECT_EQ(fs::read_symlink(scratch.Path() / name), to) << name;
@@ -412,7 +381,7 @@ TEST(SaveFileAtomically, SavesThroughLinksAtTheFileTheyLeadTo)
 
 TEST(SaveFileAtomically, RefusesALinkThatLeadsToItselfOrToAGameFile)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     fs::create_symlink("b.csv", scratch.Path() / "a.csv");
     fs::create_symlink("a.csv", scratch.Path() / "b.csv");
     const std::string loop = (scratch.Path() / "a.csv").string();
@@ -428,7 +397,7 @@ TEST(SaveFileAtomically, RefusesALinkThatLeadsToItselfOrToAGameFile)
     const std::string link = (scratch.Path() / "report.csv").string();
     EXPECT_EQ(CauseOf([&] { SaveFileAtomically(link, "x", files.FilesRead()); }),
               link + " (a link to " + game + "): is one of the game's files, which are only ever read");
-    EXPECT_EQ(ReadFile(game), "the save");
+    EXPECT_EQ(ReadWholeFile(game), "the save");
 }
 
 // Runs `child` in a forked process and returns its wait status.
@@ -453,7 +422,7 @@ std::vector<std::string> EntriesOf(const fs::path& folder)
 
 TEST(SaveCleanup, AWriteOverTheFileSizeLimitFailsWithItsReasonAndLeavesNoTemporaryFile)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const fs::path file = scratch.Path() / "out.csv";
     PutFile(file.string(), "old");
     const int status = InChild([&] {
@@ -470,14 +439,14 @@ TEST(SaveCleanup, AWriteOverTheFileSizeLimitFailsWithItsReasonAndLeavesNoTempora
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(EntriesOf(scratch.Path()), std::vector<std::string>{"out.csv"});
-    EXPECT_EQ(ReadFile(file), "old");
+    EXPECT_EQ(ReadWholeFile(file), "old");
 }
 
 TEST(SaveCleanup, ASignalDuringASaveRemovesTheTemporaryFileAndEndsTheProcessByThatSignal)
 {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        const TScratch scratch;
+        const TScratchFolder scratch("disk");
         const fs::path file = scratch.Path() / "out.csv";
         const pid_t pid = ::fork();
         if (pid == 0) {

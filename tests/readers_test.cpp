@@ -8,23 +8,13 @@
 #include "gamefiles/equipment.h"
 #include "gamefiles/paths.h"
 #include "gamefiles/text_list.h"
-#include "tests/test_support.h"
+#include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {
 
 using namespace tarvik::testing;
 using writer::TEquip;
-
-std::string CauseOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const TRunError& error) {
-        return error.Cause();
-    }
-    return "no failure";
-}
 
 TEST(TextList, CutsLinesAtCrLfLoneCrLoneLfAndStopsAtNul)
 {

@@ -10,7 +10,7 @@
 #include "report/outcomes.h"
 #include "report/roster.h"
 #include "report/summary.h"
-#include "tests/test_support.h"
+#include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {

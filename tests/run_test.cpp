@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "run/csv_export.h"
-#include "tests/test_support.h"
+#include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {
@@ -357,24 +357,22 @@ TEST(Csv, TurnsSeparatorsIntoCommasAndQuotesOnlyFieldsThatNeedIt)
 
 TEST(Csv, SavingReplacesAFileWholeAndLeavesNoTemporaryFile)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvik-csv-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const TScratchFolder scratch("csv");
+    const std::filesystem::path& folder = scratch.Path();
     const std::string path = (folder / "out.CSV").string();
     {
         std::ofstream old(path, std::ios::binary);
         old << std::string(1000, 'o');
     }
     SaveFileAtomically(path, "a,b\r\n");
-    EXPECT_EQ(Slurp(path), "a,b\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "a,b\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     EXPECT_THROW(SaveFileAtomically(path, "new"), TRunError);
-    EXPECT_EQ(Slurp(path), "a,b\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "a,b\r\n");
     EXPECT_THROW(SaveFileAtomically((folder / "no-such-folder" / "x.csv").string(), "x"), TRunError);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

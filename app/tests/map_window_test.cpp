@@ -25,7 +25,7 @@
 #include "main_window.h"
 #include "map_window.h"
 #include "run/campaign_run.h"
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
 #include "windows1252.h"
 
 using namespace tarvik;

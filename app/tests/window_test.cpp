@@ -34,7 +34,7 @@
 #include "run/csv_export.h"
 #include "start_form.h"
 #include "tarvik_version.h"
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
 #include "windows1252.h"
 
 using namespace tarvik;

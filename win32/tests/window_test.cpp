@@ -29,7 +29,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "run/csv_export.h"
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
 #include "text.h"
 
 using namespace tarvik;
