@@ -10,7 +10,7 @@ PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev qt6-base-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test demo bench clean fuzz-deps fuzz test-sanitize deps-windows windows test-windows
+.PHONY: all deps configure build test demo bench clean fuzz-deps fuzz test-sanitize deps-windows windows test-windows format
 
 all: build
 
@@ -117,6 +117,13 @@ windows: deps deps-windows
 # display's).
 test-windows: build windows
 	JOBS=$(JOBS) xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" tools/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
+
+# make format: every C++ file git tracks, formatted in place as .clang-format says.
+FORMAT_PACKAGES = clang-format-14
+
+format:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FORMAT_PACKAGES)"
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 -i
 
 # The desktop program. `make run` starts the window; `make screenshot` draws it with the
 # demo game's report under a virtual X server into docs/window.png.
