@@ -55,13 +55,26 @@ TEST(FolderOf, TakesTheWindowsFolderUpToTheLastBackslashSlashOrColon)
         EXPECT_EQ(FolderOf(c.path, TPathStyle::Windows), c.folder) << c.path;
 }
 
-TEST(GameFolderOf, PutsBackslashDotDotBackslashAfterTheFolderAndLeavesItUnresolved)
+TEST(GameFolderOf, IsTheEFilesFolderFollowedByParentLeftUnresolved)
 {
-    EXPECT_EQ(GameFolderOf("C:\\Game\\Save\\x.sav", TPathStyle::Windows), "C:\\Game\\Save\\..\\");
-    EXPECT_EQ(GameFolderOf("C:\\x.sav", TPathStyle::Windows), "C:\\\\..\\");
-    EXPECT_EQ(GameFolderOf("C:/Game/Save/x.sav", TPathStyle::Windows), "C:/Game/Save\\..\\");
-    EXPECT_EQ(GameFolderOf("/game/SAVE/x.sav", TPathStyle::Posix), "/game/SAVE/../");
-    EXPECT_EQ(GameFolderOf("/x.sav", TPathStyle::Posix), "//../");
+    struct TCase {
+        TPathStyle style;
+        std::string efile;
+        std::string gameFolder;
+    };
+    const std::vector<TCase> cases = {
+        {TPathStyle::Windows, "C:\\Game\\Save\\x.sav", "C:\\Game\\Save\\..\\"},
+        {TPathStyle::Windows, "C:\\x.sav", "C:\\\\..\\"},
+        {TPathStyle::Windows, "C:x.sav", "C:\\..\\"},
+        {TPathStyle::Windows, "\\x.sav", "\\\\..\\"},
+        {TPathStyle::Windows, "\\\\server\\share\\x.sav", "\\\\server\\share\\..\\"},
+        {TPathStyle::Windows, "C:/Game/Save/x.sav", "C:/Game/Save\\..\\"},
+        {TPathStyle::Posix, "/game/SAVE/x.sav", "/game/SAVE/../"},
+        {TPathStyle::Posix, "/home/p/game/SAVE/x.sav", "/home/p/game/SAVE/../"},
+        {TPathStyle::Posix, "/x.sav", "//../"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(GameFolderOf(c.efile, c.style), c.gameFolder) << c.efile;
 }
 
 std::string ReportOf(const std::string& efilePath)
@@ -105,28 +118,87 @@ TEST(DiskFileSource, FailsOnAFolderInPlaceOfAGameFileNamingIt)
     }
 }
 
-TEST(SaveFileAtomically, CreatesAFileThenReplacesItWithTheExactBytes)
+// A file created through the file layer itself, so that a UTF-8 name is the same name
+// on every system.
+void PutFile(const std::string& path, std::string_view bytes)
 {
-    const TScratchFolder scratch("disk");
-    const std::string path = (scratch.Path() / "report.csv").make_preferred().string();
-    SaveFileAtomically(path, "a,b\r\nc\r\n");
-    EXPECT_EQ(ReadWholeFile(path), "a,b\r\nc\r\n");
-    SaveFileAtomically(path, std::string("x\0y\n", 4));
-    EXPECT_EQ(ReadWholeFile(path), std::string("x\0y\n", 4));
-    std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(scratch.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
+    SaveFileAtomically(path, bytes);
 }
 
-TEST(SaveFileAtomically, FailsOnAFolderAndLeavesItAsItWas)
+// Each save into a folder of its own, checked for its exact bytes and for no other file
+// left in the folder.
+TEST(SaveFileAtomically, CreatesAFileThenReplacesItWholeWithTheExactBytes)
 {
-    const TScratchFolder scratch("disk");
-    fs::create_directories(scratch.Path() / "taken");
-    const std::string path = (scratch.Path() / "taken").make_preferred().string();
-    EXPECT_EQ(CauseOf([&] { SaveFileAtomically(path, "a\r\n"); }), path + ": is not a regular file");
-    EXPECT_TRUE(fs::is_directory(scratch.Path() / "taken"));
-    EXPECT_TRUE(fs::is_empty(scratch.Path() / "taken"));
+    struct TCase {
+        std::string what;
+        std::string before;  // the file's bytes before the save; none for a new file
+        std::string bytes;
+    };
+    const std::vector<TCase> cases = {
+        {"a new file", {}, "a,b\r\nc\r\n"},
+        {"over a file of its own", "a,b\r\nc\r\n", std::string("x\0y\n", 4)},
+        {"over a longer file", std::string(1000, 'o'), "a,b\r\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TScratchFolder scratch("disk");
+        const std::string path = (scratch.Path() / "report.CSV").make_preferred().string();
+        if (!c.before.empty())
+            std::ofstream(scratch.Path() / "report.CSV", std::ios::binary) << c.before;
+        SaveFileAtomically(path, c.bytes);
+        EXPECT_EQ(ReadWholeFile(path), c.bytes);
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(scratch.Path()))
+            ++entries;
+        EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
+    }
+}
+
+// A save that cannot be made names the file and why, and leaves what stood there as it was.
+TEST(SaveFileAtomically, RefusesAFolderAReadOnlyFileAndAMissingFolderAndKeepsWhatStands)
+{
+    struct TCase {
+        std::string what;
+        std::function<fs::path(const fs::path& scratch)> target;
+        std::string cause;  // after the path and ": "; empty: any cause
+        std::function<void(const fs::path& target)> kept;
+    };
+    const std::vector<TCase> cases = {
+        {"a folder",
+         [](const fs::path& scratch) {
+             fs::create_directories(scratch / "taken");
+             return scratch / "taken";
+         },
+         "is not a regular file",
+         [](const fs::path& target) {
+             EXPECT_TRUE(fs::is_directory(target));
+             EXPECT_TRUE(fs::is_empty(target));
+         }},
+        {"a read-only file",
+         [](const fs::path& scratch) {
+             PutFile(fs::path(scratch / "kept.csv").make_preferred().string(), "old");
+             fs::permissions(scratch / "kept.csv", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return scratch / "kept.csv";
+         },
+         "is read-only", [](const fs::path& target) { EXPECT_EQ(ReadWholeFile(target), "old"); }},
+        {"a file in a folder that does not exist",
+         [](const fs::path& scratch) { return scratch / "no-such-folder" / "x.csv"; }, {},
+         [](const fs::path& target) { EXPECT_FALSE(fs::exists(target.parent_path())); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TScratchFolder scratch("disk");
+        const fs::path target = c.target(scratch.Path());
+        const std::string path = fs::path(target).make_preferred().string();
+        const std::string cause = CauseOf([&] { SaveFileAtomically(path, "new"); });
+        if (c.cause.empty())
+            EXPECT_TRUE(cause.starts_with(path + ": ")) << cause;
+        else
+            EXPECT_EQ(cause, path + ": " + c.cause);
+        c.kept(target);
+        std::error_code ignored;
+        fs::permissions(target, fs::perms::owner_all, ignored);
+    }
 }
 
 TEST(Windows1252ToUtf8, DecodesEveryByteAsTheCodePageDoes)
@@ -163,13 +235,6 @@ TEST(SpellingsOfGameName, AreTheBytesThenTheirUtf8OrOnWindowsTheSystemsCodePage1
             EXPECT_EQ(spellings, (std::vector<std::string>{name, utf8})) << b;
         }
     }
-}
-
-// A file created through the file layer itself, so that a UTF-8 name is the same name
-// on every system.
-void PutFile(const std::string& path, std::string_view bytes)
-{
-    SaveFileAtomically(path, bytes);
 }
 
 std::string Folder(const TScratchFolder& scratch)
@@ -286,18 +351,6 @@ TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
     // Any other file is saved as usual.
     EXPECT_NO_THROW(SaveFileAtomically((scratch.Path() / "other.csv").make_preferred().string(), "csv",
                                        files.FilesRead()));
-}
-
-TEST(SaveFileAtomically, RefusesAReadOnlyFileAndKeepsIt)
-{
-    const TScratchFolder scratch("disk");
-    const fs::path file = scratch.Path() / "kept.csv";
-    PutFile(file.string(), "old");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string path = fs::path(file).make_preferred().string();
-    EXPECT_EQ(CauseOf([&] { SaveFileAtomically(path, "new"); }), path + ": is read-only");
-    EXPECT_EQ(ReadWholeFile(file), "old");
-    fs::permissions(file, fs::perms::owner_all);
 }
 
 TEST(SaveFileAtomically, SavesIntoAFolderWhoseNameHoldsLettersOutsideAscii)

@@ -480,27 +480,6 @@ TEST(CampaignFile, NamesFromTheGameFilesMustBePlainFileNames)
         EXPECT_EQ(WhyNotPlainFileName(name).empty(), plain) << name;
 }
 
-TEST(Paths, TheGameFolderIsTheEFilesFolderFollowedByParent)
-{
-    struct TCase {
-        TPathStyle style;
-        std::string efile;
-        std::string gameFolder;
-    };
-    const std::vector<TCase> cases = {
-        {TPathStyle::Windows, "C:\\Game\\Save\\x.sav", "C:\\Game\\Save\\..\\"},
-        {TPathStyle::Windows, "C:\\x.sav", "C:\\\\..\\"},
-        {TPathStyle::Windows, "C:x.sav", "C:\\..\\"},
-        {TPathStyle::Windows, "\\x.sav", "\\\\..\\"},
-        {TPathStyle::Windows, "\\\\server\\share\\x.sav", "\\\\server\\share\\..\\"},
-        {TPathStyle::Windows, "C:/Game/Save/x.sav", "C:/Game/Save\\..\\"},
-        {TPathStyle::Posix, "/home/p/game/SAVE/x.sav", "/home/p/game/SAVE/../"},
-        {TPathStyle::Posix, "/x.sav", "//../"},
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(GameFolderOf(c.efile, c.style), c.gameFolder) << c.efile;
-}
-
 TEST(Paths, AMissingNameIsFoundIgnoringCaseUnlessTwoEntriesMatch)
 {
     writer::TMemoryFileSource files;

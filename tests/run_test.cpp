@@ -1,9 +1,7 @@
 // The report run as a whole: the final layout, the "No core units" and failure ends, the
-// export through the front end, and the CSV file.
+// export through the front end, and the CSV text.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "run/csv_export.h"
 #include "testkit/test_support.h"
@@ -353,26 +351,6 @@ TEST(Csv, TurnsSeparatorsIntoCommasAndQuotesOnlyFieldsThatNeedIt)
     }
     BuildCsv(cases[0].first, csv);
     EXPECT_EQ(csv.size(), 82u);
-}
-
-TEST(Csv, SavingReplacesAFileWholeAndLeavesNoTemporaryFile)
-{
-    const TScratchFolder scratch("csv");
-    const std::filesystem::path& folder = scratch.Path();
-    const std::string path = (folder / "out.CSV").string();
-    {
-        std::ofstream old(path, std::ios::binary);
-        old << std::string(1000, 'o');
-    }
-    SaveFileAtomically(path, "a,b\r\n");
-    EXPECT_EQ(ReadWholeFile(path), "a,b\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
-
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    EXPECT_THROW(SaveFileAtomically(path, "new"), TRunError);
-    EXPECT_EQ(ReadWholeFile(path), "a,b\r\n");
-    EXPECT_THROW(SaveFileAtomically((folder / "no-such-folder" / "x.csv").string(), "x"), TRunError);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
 }  // namespace
