@@ -2,7 +2,6 @@
 // export through the front end, and the CSV text.
 #include <gtest/gtest.h>
 
-
 #include "run/csv_export.h"
 #include "testkit/test_support.h"
 
