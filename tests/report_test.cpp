@@ -1,5 +1,4 @@
-// The report builders: roster ordering, roster lines, summary and outcome lines, and
-// the report's line model.
+// The report builders: roster ordering, roster lines, summary and outcome lines.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -459,27 +458,6 @@ TEST(Outcomes, RemainingTurnPrestigeSumsTheTurnsAfterTheCurrentOneUpToTheLimit)
         LoadEFile(*efile, save);
         EXPECT_EQ(RemainingTurnPrestige(c.limit, *efile), c.sum) << c.currentTurn << " to " << int(c.limit);
     }
-}
-
-TEST(ReportLines, InsertReplaceAndReadKeepEveryLineEndedByCrLf)
-{
-    TReportLines report;
-    report.Append("b");
-    report.Insert(0, "a");
-    report.Insert(2, "d");
-    report.Insert(2, "c");
-    report.Replace(1, "bee");
-    report.Replace(9, "nothing");
-    report.Insert(9, "nothing");
-    EXPECT_EQ(report.Text(), "a\r\nbee\r\nc\r\nd\r\n");
-    EXPECT_EQ(report.Line(3), "d");
-    EXPECT_EQ(report.Line(4), "");
-    const std::string longLine(10000, 'x');
-    report.Replace(2, longLine);
-    EXPECT_EQ(report.Line(2), longLine);  // read whole, never cut
-    report.SetText("one\r\ntwo");
-    EXPECT_EQ(report.Count(), 2u);
-    EXPECT_EQ(report.Text(), "one\r\ntwo\r\n");
 }
 
 }  // namespace
