@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ostream>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>

@@ -177,12 +177,14 @@ TEST(SaveFileAtomically, RefusesAFolderAReadOnlyFileAndAMissingFolderAndKeepsWha
         {"a read-only file",
          [](const fs::path& scratch) {
              PutFile(fs::path(scratch / "kept.csv").make_preferred().string(), "old");
-             fs::permissions(scratch / "kept.csv", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             fs::permissions(scratch / "kept.csv",
+                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
              return scratch / "kept.csv";
          },
          "is read-only", [](const fs::path& target) { EXPECT_EQ(ReadWholeFile(target), "old"); }},
         {"a file in a folder that does not exist",
-         [](const fs::path& scratch) { return scratch / "no-such-folder" / "x.csv"; }, {},
+         [](const fs::path& scratch) { return scratch / "no-such-folder" / "x.csv"; },
+         {},
          [](const fs::path& target) { EXPECT_FALSE(fs::exists(target.parent_path())); }},
     };
     for (const TCase& c : cases) {
