@@ -11,7 +11,6 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/console.h"
-#include "cli/process_heap.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/file_source.h"
 #include "platform/files.h"
@@ -97,7 +96,6 @@ int ExitStatusOf(TRunEnd end)
 // The whole command; ReportMain adds the guard that no exception leaves it.
 int ReportCommand(int argc, char** argv)
 {
-    PrepareProcessHeap();
     platform::InstallSaveCleanup();
     CLI::App app{"Writes the report of a saved game (an e-file), or its campaign map, to stdout.", "tarvik-report"};
     TReportOptions options;

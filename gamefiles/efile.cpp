@@ -24,20 +24,23 @@ TUnitRecord DecodeUnitRecord(TBytes record)
     unit.overStrength = u8at(record, U::overStrength.offset);
     for (std::size_t i = 0; i < unit.kills.size(); ++i)
         unit.kills[i] = u8at(record, U::kills.offset + i);
+    unit.leftOff = (unit.flags0 & unit_flags::kLeftOff) != 0;
+    unit.ownName = (unit.flags1 & unit_flags::kNameInTable2) != 0   ? TOwnName::NameTable2
+                   : (unit.flags1 & unit_flags::kNameInTable1) != 0 ? TOwnName::NameTable1
+                                                                    : TOwnName::EquipmentName;
+    unit.starred = (unit.flags1 & unit_flags::kStarred) != 0;
     return unit;
 }
 
-std::uint16_t TEFileImage::TurnPrestige(long long t) const
+THexMapCell DecodeHexMapCell(TBytes cell)
 {
-    if (t < 1 || t > L::kLastTurn)
-        return 0;
-    return u16le(Image(), L::kTurnPrestigeBase + 2 * static_cast<std::size_t>(t));
-}
-
-std::uint8_t TEFileImage::AbilityNumber(std::uint8_t n) const
-{
-    return u8at(Image(), L::kAbilityRecords + L::kAbilityRecordSize * (std::size_t{n} - 1) +
-                             L::kAbilityNumberInRecord);
+    namespace H = hex_cell;
+    THexMapCell decoded;
+    decoded.cellKind = static_cast<std::uint8_t>(u8at(cell, 0) >> H::kKindShift);
+    decoded.cellWeight = static_cast<std::uint8_t>(u8at(cell, 1) & H::kWeightMask);
+    decoded.vhOfSide0 = (u8at(cell, 2) & H::kVhSide0) != 0;
+    decoded.vhOfSide1 = (u8at(cell, 2) & H::kVhSide1) != 0;
+    return decoded;
 }
 
 std::string_view TEFileImage::Name(const TNameTable& table, std::uint16_t slot) const
@@ -116,6 +119,13 @@ void ParseEFileImage(TEFileImage& efile)
     }
     for (std::size_t i = 0; i < 4; ++i)
         efile.resultCounts[i] = u16le(image, L::kResultCounts + 2 * i);
+    efile.turnPrestige[0] = 0;
+    for (std::size_t t = 1; t < efile.turnPrestige.size(); ++t)
+        efile.turnPrestige[t] = u16le(image, L::kTurnPrestigeBase + 2 * t);
+    for (std::size_t c = 0; c < L::kHexCells; ++c)
+        efile.hexCells[c] = DecodeHexMapCell(image.subspan(L::kHexMap + c * L::kHexCellSize, L::kHexCellSize));
+    for (std::size_t n = 0; n < L::kAbilityRecordCount; ++n)
+        efile.abilityNumbers[n] = u8at(image, L::kAbilityRecords + L::kAbilityRecordSize * n + L::kAbilityNumberInRecord);
 
     // The variable part must end, campaign state included, inside the 100000-byte image.
     TByteCursor cursor(image, L::kVariablePart, efile.path, "the 100000 bytes that an e-file may use");

@@ -76,7 +76,20 @@ inline constexpr std::size_t kScenarioCount = 50;
 static_assert(kScenarioNames + kScenarioCount * kScenarioNameSize == kSize);
 }  // namespace campaign_state
 
+// The bits of a unit record's two flag bytes that the report reads.
+namespace unit_flags {
+inline constexpr std::uint8_t kLeftOff = 0x04;       // flags0
+inline constexpr std::uint8_t kNameInTable2 = 0x02;  // flags1
+inline constexpr std::uint8_t kNameInTable1 = 0x04;  // flags1, looked at only when kNameInTable2 is clear
+inline constexpr std::uint8_t kStarred = 0x10;       // flags1
+}  // namespace unit_flags
+
+// Where a unit's own name comes from.
+enum class TOwnName : std::uint8_t { EquipmentName, NameTable1, NameTable2 };
+
 struct TUnitRecord {
+    // The flag bytes as stored (test games are written from them); DecodeUnitRecord
+    // decodes the bits that the report reads into leftOff, ownName and starred.
     std::uint8_t flags0 = 0;
     std::uint8_t flags1 = 0;
     std::uint16_t nameSlot = 0;
@@ -88,6 +101,10 @@ struct TUnitRecord {
     std::uint8_t hideMark = 0;
     std::uint8_t overStrength = 0;
     std::array<std::uint8_t, 8> kills{};
+
+    bool leftOff = false;  // never listed
+    TOwnName ownName = TOwnName::EquipmentName;
+    bool starred = false;
 };
 
 TUnitRecord DecodeUnitRecord(TBytes record);
@@ -102,6 +119,23 @@ struct TNameTable {
     std::array<TSlot, name_entry::kMaxEntries> slots{};
 };
 
+// The bits of a hex map cell that the hex prestige reads.
+struct THexMapCell {
+    std::uint8_t cellKind = 0;    // 0 to 7; 0 and 1 take no part in the sums
+    std::uint8_t cellWeight = 0;  // 0 to 15; above 1 doubles the cell's worth
+    bool vhOfSide0 = false;       // a VH mark of side 0
+    bool vhOfSide1 = false;       // a VH mark of side 1
+};
+
+namespace hex_cell {
+inline constexpr std::uint8_t kKindShift = 5;     // byte 0, bits 5 to 7
+inline constexpr std::uint8_t kWeightMask = 0x0F;  // byte 1
+inline constexpr std::uint8_t kVhSide0 = 0x0E;    // byte 2
+inline constexpr std::uint8_t kVhSide1 = 0x70;    // byte 2
+}  // namespace hex_cell
+
+THexMapCell DecodeHexMapCell(TBytes cell);
+
 struct TEFileImage {
     std::string path;
     std::array<std::uint8_t, efile_layout::kImageSize> image{};
@@ -115,6 +149,11 @@ struct TEFileImage {
     std::array<std::int32_t, 8> lostTotals{};
     std::array<std::int32_t, 8> killedTotals{};
     std::array<std::uint16_t, 4> resultCounts{};
+    // Prestige of turn t at index t, for t from 1 to 185; index 0 is never read.
+    std::array<std::uint16_t, efile_layout::kLastTurn + 1> turnPrestige{};
+    std::array<THexMapCell, efile_layout::kHexCells> hexCells{};
+    // abilityNumber of ability record n (1..60) at index n - 1.
+    std::array<std::uint8_t, efile_layout::kAbilityRecordCount> abilityNumbers{};
 
     TNameTable nameTable1;
     TNameTable nameTable2;
@@ -123,14 +162,6 @@ struct TEFileImage {
     std::size_t campaignStateOffset = 0;
 
     TBytes Image() const { return TBytes(image); }
-    TBytes HexMap() const
-    {
-        return Image().subspan(efile_layout::kHexMap, efile_layout::kHexCells * efile_layout::kHexCellSize);
-    }
-    // Prestige of turn t, 1..185; any other turn is worth nothing.
-    std::uint16_t TurnPrestige(long long t) const;
-    // abilityNumber of record n, 1..60.
-    std::uint8_t AbilityNumber(std::uint8_t n) const;
     // The text of slot `slot`; empty at or past the section's entry count.
     std::string_view Name(const TNameTable& table, std::uint16_t slot) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "gamefiles/run_error.h"
 
@@ -102,7 +103,10 @@ void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, con
     database.nationNames.Load(files, files.Locate(gameFolder, "gui97.txt"));
     const std::string eqpPath = files.Locate(gameFolder, "equip97.eqp");
     TEquipFileDecoder decoder(database.table, eqpPath);
-    files.ReadPieces(eqpPath, database.readRoom, equip_file::kMaxBytes, [&](TBytes piece) { decoder.Take(piece); });
+    constexpr std::size_t kReadRoom = 64 * 1024;
+    const auto room = std::make_unique_for_overwrite<std::uint8_t[]>(kReadRoom);
+    files.ReadPieces(eqpPath, std::span(room.get(), kReadRoom), equip_file::kMaxBytes,
+                     [&](TBytes piece) { decoder.Take(piece); });
     decoder.Finish();
 }
 

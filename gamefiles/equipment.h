@@ -90,15 +90,14 @@ int NationNumber(std::uint32_t nationMask);
 
 struct TEquipmentDatabase {
     TEquipTable table;
-    // equip97.eqp passes through this room on its way into the table.
-    std::array<std::uint8_t, 64 * 1024> readRoom{};
     TTextList equipNames;   // line k: the name of equipment id k
     TTextList nationNames;  // line k: the name of nation k + 1
 
     void Clear();
 };
 
-// Loads equip97.txt, gui97.txt and equip97.eqp from `gameFolder`, in that order.
+// Loads equip97.txt, gui97.txt and equip97.eqp from `gameFolder`, in that order;
+// equip97.eqp passes through a room of its own on its way into the table.
 void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, const std::string& gameFolder);
 
 // Places the records of a whole equip97.eqp held in memory; `path` names it in errors.

@@ -17,15 +17,11 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr std::uint8_t kLeftOff = 0x04;       // flags0
-constexpr std::uint8_t kNameInTable2 = 0x02;  // flags1
-constexpr std::uint8_t kNameInTable1 = 0x04;  // flags1
-constexpr std::uint8_t kStarred = 0x10;       // flags1
 constexpr std::string_view kNoEntry = "     ; ";
 
 bool IsCoreUnit(const TUnitRecord& unit)
 {
-    return (unit.flags0 & kLeftOff) == 0 && unit.hideMark == 0;
+    return !unit.leftOff && unit.hideMark == 0;
 }
 
 std::string_view EquipmentName(const TEquipmentDatabase& equipment, std::uint16_t id)
@@ -57,11 +53,9 @@ std::uint32_t BelowMask(const std::int32_t* keys, std::int32_t front)
 
 }  // namespace
 
-void OrderUnits(TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch)
+TUnitOrder OrderUnits(const TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch)
 {
     const std::size_t n = efile.unitCount;
-    if (n < 2)
-        return;
     // Position and id in one key: the class position decides first and equal positions
     // mean the same class, since every class has a position of its own. A position takes
     // 8 bits, so a key stays below 2^24.
@@ -103,9 +97,7 @@ void OrderUnits(TEFileImage& efile, const TEquipTable& table, TOrderScratch& scr
         keys[i] = front;
         order[i] = frontOrder;
     }
-    for (std::size_t i = 0; i < n; ++i)
-        scratch.units[i] = efile.units[order[i]];
-    std::copy_n(scratch.units.begin(), n, efile.units.begin());
+    return TUnitOrder(scratch.order.data(), n);
 }
 
 std::int32_t PrestigeValue(const TUnitRecord& unit, const TEquipTable& table)
@@ -142,18 +134,23 @@ TUnitLineTexts LookUpUnitLineTexts(const TUnitRecord& unit, const TReportOptions
     TUnitLineTexts texts;
     texts.equipName = EquipmentName(equipment, unit.equipId);
     if (options.showName) {
-        if (unit.flags1 & kNameInTable2)
+        switch (unit.ownName) {
+        case TOwnName::NameTable2:
             texts.ownName = efile.Name(efile.nameTable2, unit.nameSlot);
-        else if (unit.flags1 & kNameInTable1)
+            break;
+        case TOwnName::NameTable1:
             texts.ownName = efile.Name(efile.nameTable1, unit.nameSlot);
-        else
+            break;
+        case TOwnName::EquipmentName:
             texts.ownName = texts.equipName;
+            break;
+        }
     }
     if (unit.transportId > 0)
         texts.transportName = EquipmentName(equipment, unit.transportId);
     // A record number past the 60 records names no ability.
-    if (unit.abilityRecord != 0 && unit.abilityRecord <= efile_layout::kAbilityRecordCount)
-        texts.ability = AbilityName(efile.AbilityNumber(unit.abilityRecord));
+    if (unit.abilityRecord != 0 && unit.abilityRecord <= efile.abilityNumbers.size())
+        texts.ability = AbilityName(efile.abilityNumbers[unit.abilityRecord - 1]);
     if (options.showNation) {
         const int nation = NationNumber(equipment.table.NationMask(unit.equipId));
         texts.nation = equipment.nationNames.LineOrFailWith(nation - 1, [&] {
@@ -181,7 +178,7 @@ char* WriteUnitLine(char* out, const TUnitLineTexts& texts, const TUnitRecord& u
                     const TEquipTable& table)
 {
     TLineWriter line{out};
-    const bool starred = (unit.flags1 & kStarred) != 0;
+    const bool starred = unit.starred;
     if (starred)
         line.Put(unit.experience == 0 ? "*** "sv : "* "sv);
     if (options.showName) {
@@ -239,15 +236,31 @@ char* WriteUnitLine(char* out, const TUnitLineTexts& texts, const TUnitRecord& u
 
 }  // namespace
 
-std::int32_t AddRosterLines(TReportLines& report, const TReportOptions& options, const TEFileImage& efile,
-                            const TEquipmentDatabase& equipment, std::string& scratchLine)
+TRosterFigures CheckRoster(const TReportOptions& options, const TEFileImage& efile, TUnitOrder order,
+                           const TEquipmentDatabase& equipment)
 {
-    report.Clear();
+    TRosterFigures figures;
     std::uint32_t armyValue = 0;  // signed 32-bit figure, wrapping
+    for (const std::uint16_t index : order) {
+        const TUnitRecord& unit = efile.units[index];
+        if (!IsCoreUnit(unit))
+            continue;
+        LookUpUnitLineTexts(unit, options, efile, equipment);
+        ++figures.coreUnits;
+        if (!unit.starred)
+            armyValue += static_cast<std::uint32_t>(PrestigeValue(unit, equipment.table));
+    }
+    figures.armyValue = static_cast<std::int32_t>(armyValue);
+    return figures;
+}
+
+void AddRosterLines(TReportLines& report, const TReportOptions& options, const TEFileImage& efile, TUnitOrder order,
+                    const TEquipmentDatabase& equipment, std::string& scratchLine)
+{
     int lastClass = -1;
     std::string& line = scratchLine;
-    for (std::size_t i = 0; i < efile.unitCount; ++i) {
-        const TUnitRecord& unit = efile.units[i];
+    for (const std::uint16_t index : order) {
+        const TUnitRecord& unit = efile.units[index];
         if (!IsCoreUnit(unit))
             continue;
         const std::uint8_t unitClass = equipment.table.UnitClass(unit.equipId);
@@ -265,10 +278,7 @@ std::int32_t AddRosterLines(TReportLines& report, const TReportOptions& options,
         const TUnitLineTexts texts = LookUpUnitLineTexts(unit, options, efile, equipment);
         report.AppendWritten(texts.Room(),
                              [&](char* out) { return WriteUnitLine(out, texts, unit, options, equipment.table); });
-        if ((unit.flags1 & kStarred) == 0)
-            armyValue += static_cast<std::uint32_t>(PrestigeValue(unit, equipment.table));
     }
-    return static_cast<std::int32_t>(armyValue);
 }
 
 }  // namespace tarvik

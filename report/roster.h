@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "gamefiles/efile.h"
@@ -17,17 +18,32 @@ namespace tarvik {
 struct TOrderScratch {
     std::array<std::int32_t, unit_record::kMaxUnits> keys{};
     std::array<std::uint16_t, unit_record::kMaxUnits> order{};
-    std::array<TUnitRecord, unit_record::kMaxUnits> units{};
 };
 
-// Puts units 0..unitCount-1 in report order by (class position, equipment id) with the
-// exchange procedure whose order among equal keys the report keeps.
-void OrderUnits(TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch);
+// The units in report order: entry k is the index in efile.units of the k-th unit.
+using TUnitOrder = std::span<const std::uint16_t>;
 
-// Empties `report`, lists the core units and returns armyValue; `scratchLine` is
-// reused for the class headers.
-std::int32_t AddRosterLines(TReportLines& report, const TReportOptions& options, const TEFileImage& efile,
-                            const TEquipmentDatabase& equipment, std::string& scratchLine);
+// The report order of units 0..unitCount-1 by (class position, equipment id), given by
+// the exchange procedure whose order among equal keys the report keeps. The units stay
+// as the reader returned them; the order lives in `scratch`.
+TUnitOrder OrderUnits(const TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch);
+
+// What the roster adds up to, worked out before the report gets its first line.
+struct TRosterFigures {
+    std::size_t coreUnits = 0;
+    std::int32_t armyValue = 0;
+};
+
+// Looks up every text that the roster's lines show, in the order they are listed, so
+// that a missing name fails the run before anything else is read, and returns the
+// roster's figures. Writes nothing.
+TRosterFigures CheckRoster(const TReportOptions& options, const TEFileImage& efile, TUnitOrder order,
+                           const TEquipmentDatabase& equipment);
+
+// Appends the roster: for each class an empty line and its header, then a line per
+// core unit. `scratchLine` is reused for the class headers.
+void AddRosterLines(TReportLines& report, const TReportOptions& options, const TEFileImage& efile, TUnitOrder order,
+                    const TEquipmentDatabase& equipment, std::string& scratchLine);
 
 // 12 x (cost of the equipment + cost of the transport, when there is one).
 std::int32_t PrestigeValue(const TUnitRecord& unit, const TEquipTable& table);

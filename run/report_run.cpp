@@ -31,13 +31,19 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
     const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
     FailIfEndedBeforeCampaignFileName(tables.efile);
     ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
-    OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
-    const std::int32_t armyValue = AddRosterLines(tables.report, options, tables.efile, tables.equipment, tables.line);
-    if (tables.report.Count() == 0)
+    const TUnitOrder order = OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
+    // The roster's lookups fail before any scenario text is read; then the report is
+    // written from its first line to its last.
+    const TRosterFigures roster = CheckRoster(options, tables.efile, order, tables.equipment);
+    if (roster.coreUnits == 0)
         return false;
-    AddSummaryLines(tables.report, armyValue, tables.efile, tables.line);
-    AddOutcomeLines(tables.report, tables.campaign, tables.efile, tables.scenarioText, files, tables.line);
-    AddLegendLines(tables.report);
+    TReportLines& report = tables.report;
+    AddScenarioLine(report, tables.efile, tables.line);
+    AddArmyLine(report, roster.armyValue, tables.efile, tables.line);
+    AddOutcomeLines(report, tables.campaign, tables.efile, tables.scenarioText, files, tables.line);
+    AddRosterLines(report, options, tables.efile, order, tables.equipment, tables.line);
+    AddTotalsLines(report, tables.efile, tables.line);
+    AddLegendLines(report);
     return true;
 }
 

@@ -271,7 +271,64 @@ TEST(EFile, DecodesEveryUnitFieldAtItsOffset)
     EXPECT_EQ(u.hideMark, 1);
     EXPECT_EQ(u.overStrength, 14);
     EXPECT_EQ(u.kills, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(u.leftOff);
+    EXPECT_EQ(u.ownName, TOwnName::NameTable2);
+    EXPECT_TRUE(u.starred);
     EXPECT_EQ(efile.units[1].equipId, 9);
+    EXPECT_FALSE(efile.units[1].leftOff);
+}
+
+TEST(EFile, DecodesTheFlagBitsOfAUnitThatTheReportReads)
+{
+    struct TCase {
+        std::uint8_t flags0;
+        std::uint8_t flags1;
+        bool leftOff;
+        TOwnName ownName;
+        bool starred;
+    };
+    const std::vector<TCase> cases = {
+        {0x00, 0x00, false, TOwnName::EquipmentName, false},
+        {0x04, 0x00, true, TOwnName::EquipmentName, false},
+        {0xFB, 0xE9, false, TOwnName::EquipmentName, false},  // only the bits that are read count
+        {0x00, 0x02, false, TOwnName::NameTable2, false},
+        {0x00, 0x04, false, TOwnName::NameTable1, false},
+        {0x00, 0x06, false, TOwnName::NameTable2, false},  // the second table wins
+        {0x00, 0x10, false, TOwnName::EquipmentName, true},
+        {0xFF, 0xFF, true, TOwnName::NameTable2, true},
+    };
+    for (const TCase& c : cases) {
+        writer::TEFile save;
+        TUnitRecord unit = Unit(9);
+        unit.flags0 = c.flags0;
+        unit.flags1 = c.flags1;
+        save.units = {unit};
+        auto efile = std::make_unique<TEFileImage>();
+        LoadEFile(*efile, save);
+        const TUnitRecord& u = efile->units[0];
+        EXPECT_EQ(u.leftOff, c.leftOff) << int(c.flags0) << " " << int(c.flags1);
+        EXPECT_EQ(u.ownName, c.ownName) << int(c.flags0) << " " << int(c.flags1);
+        EXPECT_EQ(u.starred, c.starred) << int(c.flags0) << " " << int(c.flags1);
+    }
+}
+
+TEST(EFile, DecodesEachHexCellsKindWeightAndMarksAtItsPlace)
+{
+    writer::TEFile save;
+    save.hexCells = {{0, 0xFF, 0xF3, 0x0E}, {1, 0x40, 0x01, 0x70}, {1799, 0x3F, 0xF0, 0x81}};
+    auto efile = std::make_unique<TEFileImage>();
+    LoadEFile(*efile, save);
+    const auto expect = [&](std::size_t c, int kind, int weight, bool side0, bool side1) {
+        const THexMapCell& cell = efile->hexCells[c];
+        EXPECT_EQ(cell.cellKind, kind) << c;
+        EXPECT_EQ(cell.cellWeight, weight) << c;
+        EXPECT_EQ(cell.vhOfSide0, side0) << c;
+        EXPECT_EQ(cell.vhOfSide1, side1) << c;
+    };
+    expect(0, 7, 3, true, false);
+    expect(1, 2, 1, false, true);
+    expect(2, 0, 0, false, false);
+    expect(1799, 1, 0, false, false);  // bits that are not read
 }
 
 TEST(EFile, TakesTheHeaderFieldsFromTheirOffsets)
@@ -292,14 +349,18 @@ TEST(EFile, TakesTheHeaderFieldsFromTheirOffsets)
     LoadEFile(efile, save);
     EXPECT_EQ(efile.turnLimits, (std::array<std::uint8_t, 3>{3, 4, 185}));
     EXPECT_EQ(efile.side, 1);
-    EXPECT_EQ(efile.TurnPrestige(1), 11);
-    EXPECT_EQ(efile.TurnPrestige(185), 999);
-    EXPECT_EQ(efile.TurnPrestige(186), 0);
+    EXPECT_EQ(efile.turnPrestige[0], 0);  // no turn 0
+    EXPECT_EQ(efile.turnPrestige[1], 11);
+    EXPECT_EQ(efile.turnPrestige[2], 0);
+    EXPECT_EQ(efile.turnPrestige[185], 999);
+    EXPECT_EQ(efile.turnPrestige.size(), 186u);  // no turn past 185
     EXPECT_EQ(efile.currentTurn, 65535);
     EXPECT_EQ(efile.prestige, 60000);
     EXPECT_EQ(efile.prestigePercent, -250);
-    EXPECT_EQ(efile.AbilityNumber(1), 4);
-    EXPECT_EQ(efile.AbilityNumber(60), 34);
+    EXPECT_EQ(efile.abilityNumbers.size(), 60u);
+    EXPECT_EQ(efile.abilityNumbers[0], 4);   // record 1
+    EXPECT_EQ(efile.abilityNumbers[1], 0);
+    EXPECT_EQ(efile.abilityNumbers[59], 34);  // record 60
     EXPECT_EQ(efile.lostTotals[0], -1);
     EXPECT_EQ(efile.lostTotals[7], 2147483647);
     EXPECT_EQ(efile.killedTotals[7], -2147483647 - 1);
