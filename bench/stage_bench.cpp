@@ -88,22 +88,20 @@ void BM_OrderUnits(benchmark::State& state)
 }
 BENCHMARK(BM_OrderUnits);
 
-// The roster's lookups and figures, then its lines.
-void BM_RosterLines(benchmark::State& state)
+void BM_BuildRoster(benchmark::State& state)
 {
     TFixture& f = Fixture();
     TRunTables& t = *f.tables;
     const TUnitOrder order = OrderUnits(t.efile, t.equipment.table, t.orderScratch);
     for (auto _ : state) {
-        t.report.Clear();
-        const TRosterFigures figures = CheckRoster(kEveryOption, t.efile, order, t.equipment);
-        AddRosterLines(t.report, kEveryOption, t.efile, order, t.equipment, t.line);
+        const TRosterFigures figures = BuildRoster(t.roster, kEveryOption, t.efile, order, t.equipment, t.line);
         benchmark::DoNotOptimize(figures.armyValue);
     }
 }
-BENCHMARK(BM_RosterLines);
+BENCHMARK(BM_BuildRoster);
 
-// The scenario, army, outcome, totals and legend lines.
+// The scenario, army and outcome lines, the roster put under them, then the totals and
+// legend lines.
 void BM_LinesAroundTheRoster(benchmark::State& state)
 {
     TFixture& f = Fixture();
@@ -113,6 +111,7 @@ void BM_LinesAroundTheRoster(benchmark::State& state)
         AddScenarioLine(t.report, t.efile, t.line);
         AddArmyLine(t.report, 0, t.efile, t.line);
         AddOutcomeLines(t.report, t.campaign, t.efile, t.scenarioText, f.files, t.line);
+        t.report.Append(t.roster);
         AddTotalsLines(t.report, t.efile, t.line);
         AddLegendLines(t.report);
         benchmark::DoNotOptimize(t.report.Count());

@@ -28,6 +28,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -46,9 +48,23 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kArenaBytes = std::size_t{64} << 20;  // reserved, not committed
 constexpr std::size_t kAlign = 16;
-constexpr std::size_t kSmallestClass = 16;
-constexpr std::size_t kClassCount = 19;  // 16 bytes to 4 MiB
-constexpr std::size_t kLargestClass = kSmallestClass << (kClassCount - 1);
+
+// The block sizes of the arena: 16 to 128 bytes in steps of 16, then four to each
+// doubling (1.25, 1.5, 1.75 and 2 times a power of two), up to 4 MiB, so that a block
+// wastes at most a fifth of its room. All are multiples of 16.
+constexpr std::size_t kClassCount = 8 + 4 * 15;
+constexpr auto kClasses = [] {
+    std::array<std::size_t, kClassCount> sizes{};
+    std::size_t k = 0;
+    for (std::size_t size = 16; size <= 128; size += 16)
+        sizes[k++] = size;
+    for (std::size_t base = 128; k < kClassCount; base *= 2)
+        for (std::size_t quarters = 5; quarters <= 8; ++quarters)
+            sizes[k++] = base * quarters / 4;
+    return sizes;
+}();
+constexpr std::size_t kLargestClass = kClasses[kClassCount - 1];
+static_assert(kLargestClass == std::size_t{4} << 20);
 
 // Every block starts with a header of 16 bytes; the caller's bytes follow it.
 enum TKind : std::uint32_t { kArena, kMapped, kAligned };
@@ -89,16 +105,13 @@ void* PayloadOf(THeader* header)
 
 std::size_t ClassOf(std::size_t size)
 {
-    std::size_t c = 0;
-    while ((kSmallestClass << c) < size)
-        ++c;
-    return c;
+    return static_cast<std::size_t>(std::lower_bound(kClasses.begin(), kClasses.end(), size) - kClasses.begin());
 }
 
 // Maps room for the arena: once, far more than a run needs, on a 2 MB boundary with huge
 // pages advised. Where the address space is too tight for that (a limit on it), or when
 // the room is used up, smaller room is mapped, down to what `needed` bytes take.
-void MapArena(std::size_t needed)
+bool MapArena(std::size_t needed)
 {
     for (std::size_t size = kArenaBytes; size >= needed; size /= 2) {
         const std::size_t slack = size == kArenaBytes ? kHugePage : 0;
@@ -113,8 +126,22 @@ void MapArena(std::size_t needed)
         arena.end = arena.next + size;
         if (size >= kHugePage)
             madvise(arena.next, size, MADV_HUGEPAGE);
-        return;
+        return true;
     }
+    return false;
+}
+
+// The first room: a process that cannot have even this much before main would start
+// without the room that the C++ runtime keeps for its exceptions, and could only end
+// by an abort, so it ends at once, as a run that runs out of memory does.
+void MapFirstArena()
+{
+    constexpr std::size_t kLeastFirstRoom = std::size_t{1} << 20;
+    if (MapArena(kLeastFirstRoom))
+        return;
+    constexpr char kNoMemory[] = "tarvik-report: not enough memory\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, kNoMemory, sizeof kNoMemory - 1);
+    _exit(1);
 }
 
 void* MapBlock(std::size_t size)
@@ -142,7 +169,7 @@ void* Allocate(std::size_t size, bool& reused)
     if (size > kLargestClass)
         return MapBlock(size);
     const std::size_t c = ClassOf(size);
-    const std::size_t capacity = kSmallestClass << c;
+    const std::size_t capacity = kClasses[c];
     {
         TLock lock;
         if (THeader* const header = arena.freeBlocks[c]) {
@@ -152,16 +179,27 @@ void* Allocate(std::size_t size, bool& reused)
             return PayloadOf(header);
         }
         const std::size_t needed = sizeof(THeader) + capacity;
-        if (static_cast<std::size_t>(arena.end - arena.next) < needed)
-            MapArena(needed);  // the first block, or the room is used up
+        if (arena.next == nullptr)
+            MapFirstArena();
+        else if (static_cast<std::size_t>(arena.end - arena.next) < needed)
+            MapArena(needed);  // the room is used up
         if (static_cast<std::size_t>(arena.end - arena.next) >= needed) {
             auto* const header = reinterpret_cast<THeader*>(arena.next);
             arena.next += sizeof(THeader) + capacity;
             *header = {capacity, kArena, static_cast<std::uint32_t>(c)};
             return PayloadOf(header);
         }
+        // No room could be mapped (the address space is limited): a free block of a
+        // larger size serves, so that what the run has freed is not lost to it.
+        for (std::size_t larger = c + 1; larger < kClassCount; ++larger)
+            if (THeader* const header = arena.freeBlocks[larger]) {
+                arena.freeBlocks[larger] = reinterpret_cast<THeader*>(header->capacity);
+                *header = {kClasses[larger], kArena, static_cast<std::uint32_t>(larger)};
+                reused = true;
+                return PayloadOf(header);
+            }
     }
-    return MapBlock(size);  // no room could be mapped for the arena
+    return MapBlock(size);
 }
 
 void Release(void* p)

@@ -21,6 +21,14 @@ void TReportLines::Append(std::string_view line)
     AppendWritten(line.size(), [line](char* out) { return std::copy(line.begin(), line.end(), out); });
 }
 
+void TReportLines::Append(const TReportLines& lines)
+{
+    const std::size_t shift = text_.size();
+    text_.append(lines.text_);
+    for (const std::size_t start : lines.starts_)
+        starts_.push_back(start + shift);
+}
+
 std::string_view TReportLines::Line(std::size_t i) const
 {
     if (i >= starts_.size())

@@ -30,6 +30,8 @@ public:
         text_.append(kLineEnd);
         starts_.push_back(start);
     }
+    // Appends every line of `lines`.
+    void Append(const TReportLines& lines);
     // The whole of line i without its CR LF; empty when line i does not exist.
     std::string_view Line(std::size_t i) const;
     std::size_t Count() const { return starts_.size(); }

@@ -4,10 +4,6 @@
 #include <charconv>
 #include <numeric>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "report/line_text.h"
 #include "report/name_tables.h"
 
@@ -29,26 +25,9 @@ std::string_view EquipmentName(const TEquipmentDatabase& equipment, std::uint16_
     return equipment.equipNames.LineOrFailWith(id, [id] { return "the name of equipment " + std::to_string(id); });
 }
 
-// The keys are scanned this many at a time for those below the front key.
-constexpr std::size_t kScanBlock = 16;
-
-// Bit k set: keys[k] is below `front`.
-std::uint32_t BelowMask(const std::int32_t* keys, std::int32_t front)
+std::int32_t LeastKey(const std::int32_t* keys)
 {
-#ifdef __SSE2__
-    const __m128i bound = _mm_set1_epi32(front);
-    std::uint32_t mask = 0;
-    for (int q = 0; q < 4; ++q) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + 4 * q));
-        mask |= static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(four, bound)))) << (4 * q);
-    }
-    return mask;
-#else
-    std::uint32_t mask = 0;
-    for (std::size_t k = 0; k < kScanBlock; ++k)
-        mask |= std::uint32_t{keys[k] < front} << k;
-    return mask;
-#endif
+    return *std::min_element(keys, keys + kOrderBlock);
 }
 
 }  // namespace
@@ -66,11 +45,16 @@ TUnitOrder OrderUnits(const TEFileImage& efile, const TEquipTable& table, TOrder
     }
     // The exchange procedure on indices: pass i walks j from the last position down to
     // i + 1 and exchanges whenever the key at j is below the one at i at that moment.
-    // The front key only falls during a pass, so only keys below the front key as a
-    // block of kScanBlock keys is reached can take part in an exchange there; the others
-    // are passed over.
-    std::int32_t* keys = scratch.keys.data();
-    std::uint16_t* order = scratch.order.data();
+    // The front key only falls during a pass, so a block of kOrderBlock keys whose least
+    // key is not below the front key as the pass reaches it takes no part in an exchange
+    // and is passed over. Blocks lie at fixed positions; the keys after the last whole
+    // block and those below the first block wholly above i are walked one by one.
+    std::int32_t* const keys = scratch.keys.data();
+    std::uint16_t* const order = scratch.order.data();
+    const std::size_t blocks = n / kOrderBlock;
+    const std::size_t blocksEnd = blocks * kOrderBlock;
+    for (std::size_t b = 0; b < blocks; ++b)
+        scratch.leastKeys[b] = LeastKey(keys + b * kOrderBlock);
     for (std::size_t i = 0; i + 1 < n; ++i) {
         // The record at the front stays in these two during the pass: an exchange puts it
         // at j and takes the one from j.
@@ -84,16 +68,19 @@ TUnitOrder OrderUnits(const TEFileImage& efile, const TEquipTable& table, TOrder
                 std::swap(order[j], frontOrder);
             }
         };
-        std::size_t end = n;  // positions end-1, end-2, ... remain, down to i + 1
-        for (; end >= i + 1 + kScanBlock; end -= kScanBlock) {
-            const std::size_t first = end - kScanBlock;
-            if (BelowMask(keys + first, front) == 0)
+        std::size_t j = n;  // positions j-1, j-2, ... remain, down to i + 1
+        while (j > blocksEnd && j > i + 1)
+            exchangeAt(--j);
+        for (std::size_t b = j / kOrderBlock; b-- > 0 && b * kOrderBlock > i;) {
+            j = b * kOrderBlock;
+            if (scratch.leastKeys[b] >= front)
                 continue;
-            for (std::size_t j = end; j-- > first;)
-                exchangeAt(j);
+            for (std::size_t k = j + kOrderBlock; k-- > j;)
+                exchangeAt(k);
+            scratch.leastKeys[b] = LeastKey(keys + j);
         }
-        for (std::size_t j = end; j-- > i + 1;)
-            exchangeAt(j);
+        while (j > i + 1)
+            exchangeAt(--j);
         keys[i] = front;
         order[i] = frontOrder;
     }
@@ -236,27 +223,12 @@ char* WriteUnitLine(char* out, const TUnitLineTexts& texts, const TUnitRecord& u
 
 }  // namespace
 
-TRosterFigures CheckRoster(const TReportOptions& options, const TEFileImage& efile, TUnitOrder order,
-                           const TEquipmentDatabase& equipment)
+TRosterFigures BuildRoster(TReportLines& roster, const TReportOptions& options, const TEFileImage& efile,
+                           TUnitOrder order, const TEquipmentDatabase& equipment, std::string& scratchLine)
 {
+    roster.Clear();
     TRosterFigures figures;
     std::uint32_t armyValue = 0;  // signed 32-bit figure, wrapping
-    for (const std::uint16_t index : order) {
-        const TUnitRecord& unit = efile.units[index];
-        if (!IsCoreUnit(unit))
-            continue;
-        LookUpUnitLineTexts(unit, options, efile, equipment);
-        ++figures.coreUnits;
-        if (!unit.starred)
-            armyValue += static_cast<std::uint32_t>(PrestigeValue(unit, equipment.table));
-    }
-    figures.armyValue = static_cast<std::int32_t>(armyValue);
-    return figures;
-}
-
-void AddRosterLines(TReportLines& report, const TReportOptions& options, const TEFileImage& efile, TUnitOrder order,
-                    const TEquipmentDatabase& equipment, std::string& scratchLine)
-{
     int lastClass = -1;
     std::string& line = scratchLine;
     for (const std::uint16_t index : order) {
@@ -271,14 +243,19 @@ void AddRosterLines(TReportLines& report, const TReportOptions& options, const T
             line += ClassName(ClassPosition(unitClass));
             if (options.ezboard)
                 line += "[/u]";
-            report.Append("");
-            report.Append(line);
+            roster.Append("");
+            roster.Append(line);
             lastClass = unitClass;
         }
         const TUnitLineTexts texts = LookUpUnitLineTexts(unit, options, efile, equipment);
-        report.AppendWritten(texts.Room(),
+        roster.AppendWritten(texts.Room(),
                              [&](char* out) { return WriteUnitLine(out, texts, unit, options, equipment.table); });
+        ++figures.coreUnits;
+        if (!unit.starred)
+            armyValue += static_cast<std::uint32_t>(PrestigeValue(unit, equipment.table));
     }
+    figures.armyValue = static_cast<std::int32_t>(armyValue);
+    return figures;
 }
 
 }  // namespace tarvik

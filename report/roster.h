@@ -14,10 +14,14 @@
 
 namespace tarvik {
 
+// The ordering passes over blocks of this many keys at a time.
+inline constexpr std::size_t kOrderBlock = 16;
+
 // Scratch room for the ordering, kept with the process-wide tables.
 struct TOrderScratch {
     std::array<std::int32_t, unit_record::kMaxUnits> keys{};
     std::array<std::uint16_t, unit_record::kMaxUnits> order{};
+    std::array<std::int32_t, unit_record::kMaxUnits / kOrderBlock> leastKeys{};  // of each whole block
 };
 
 // The units in report order: entry k is the index in efile.units of the k-th unit.
@@ -28,22 +32,18 @@ using TUnitOrder = std::span<const std::uint16_t>;
 // as the reader returned them; the order lives in `scratch`.
 TUnitOrder OrderUnits(const TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch);
 
-// What the roster adds up to, worked out before the report gets its first line.
+// What the roster adds up to.
 struct TRosterFigures {
     std::size_t coreUnits = 0;
     std::int32_t armyValue = 0;
 };
 
-// Looks up every text that the roster's lines show, in the order they are listed, so
-// that a missing name fails the run before anything else is read, and returns the
-// roster's figures. Writes nothing.
-TRosterFigures CheckRoster(const TReportOptions& options, const TEFileImage& efile, TUnitOrder order,
-                           const TEquipmentDatabase& equipment);
-
-// Appends the roster: for each class an empty line and its header, then a line per
-// core unit. `scratchLine` is reused for the class headers.
-void AddRosterLines(TReportLines& report, const TReportOptions& options, const TEFileImage& efile, TUnitOrder order,
-                    const TEquipmentDatabase& equipment, std::string& scratchLine);
+// Empties `roster` and lists the core units in it: for each class an empty line and its
+// header, then a line per unit. The roster is built on its own, before the report's
+// first line, so that a missing name fails the run before anything else is read and
+// the lines above it can show its figures. `scratchLine` is reused for the headers.
+TRosterFigures BuildRoster(TReportLines& roster, const TReportOptions& options, const TEFileImage& efile,
+                           TUnitOrder order, const TEquipmentDatabase& equipment, std::string& scratchLine);
 
 // 12 x (cost of the equipment + cost of the transport, when there is one).
 std::int32_t PrestigeValue(const TUnitRecord& unit, const TEquipTable& table);

@@ -32,16 +32,16 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
     FailIfEndedBeforeCampaignFileName(tables.efile);
     ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
     const TUnitOrder order = OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
-    // The roster's lookups fail before any scenario text is read; then the report is
-    // written from its first line to its last.
-    const TRosterFigures roster = CheckRoster(options, tables.efile, order, tables.equipment);
+    // The roster is built first, so that its lookups fail before any scenario text is
+    // read; then the report is written from its first line to its last.
+    const TRosterFigures roster = BuildRoster(tables.roster, options, tables.efile, order, tables.equipment, tables.line);
     if (roster.coreUnits == 0)
         return false;
     TReportLines& report = tables.report;
     AddScenarioLine(report, tables.efile, tables.line);
     AddArmyLine(report, roster.armyValue, tables.efile, tables.line);
     AddOutcomeLines(report, tables.campaign, tables.efile, tables.scenarioText, files, tables.line);
-    AddRosterLines(report, options, tables.efile, order, tables.equipment, tables.line);
+    report.Append(tables.roster);
     AddTotalsLines(report, tables.efile, tables.line);
     AddLegendLines(report);
     return true;

@@ -18,6 +18,7 @@ struct TRunTables {
     TEFileImage efile;
     TCampaignImage campaign;
     TTextList scenarioText;
+    TReportLines roster;  // the roster, built before the report's first line
     TReportLines report;
     TOrderScratch orderScratch;
     std::string line;  // the line being built

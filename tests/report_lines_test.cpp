@@ -63,6 +63,28 @@ TEST(ReportLines, AppendedAndWrittenLinesReadBackLikeAListOfLines)
     ExpectLines(report, {"after clear"});
 }
 
+TEST(ReportLines, AnotherTextAppendedWholeFollowsTheLinesBeforeIt)
+{
+    const std::vector<std::vector<std::string>> tops = {{}, {"top"}, {"top", "", std::string(5000, 'y')}};
+    const std::vector<std::vector<std::string>> rosters = {{}, {""}, {"", "Tank", "unit one", "unit two"}};
+    for (const auto& top : tops)
+        for (const auto& rosterLines : rosters) {
+            TReportLines report;
+            TReportLines roster;
+            for (const std::string& line : top)
+                report.Append(line);
+            for (const std::string& line : rosterLines)
+                roster.Append(line);
+            report.Append(roster);
+            report.Append("after");
+            std::vector<std::string> lines = top;
+            lines.insert(lines.end(), rosterLines.begin(), rosterLines.end());
+            lines.push_back("after");
+            ExpectLines(report, lines);
+            ExpectLines(roster, rosterLines);  // left as it was
+        }
+}
+
 TEST(ReportLines, SetTextCutsAtEachCrLfAndEndsTheLastLine)
 {
     struct TCase {

@@ -189,12 +189,12 @@ struct TRosterFixture {
     {
         LoadEFile(tables->efile, save);
         const std::vector<std::uint16_t> order = FileOrder(tables->efile);
-        const TRosterFigures figures = CheckRoster(options, tables->efile, order, tables->equipment);
+        tables->roster.Append("left over from an earlier roster");
+        const TRosterFigures figures =
+            BuildRoster(tables->roster, options, tables->efile, order, tables->equipment, tables->line);
         if (armyValue != nullptr)
             *armyValue = figures.armyValue;
-        tables->report.Clear();
-        AddRosterLines(tables->report, options, tables->efile, order, tables->equipment, tables->line);
-        const std::vector<std::string> lines = LinesOf(std::string(tables->report.Text()));
+        const std::vector<std::string> lines = LinesOf(std::string(tables->roster.Text()));
         // Every core unit has its line, below a header and an empty line per class.
         const auto units = static_cast<std::size_t>(
             std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find(" pp ") != std::string::npos; }));
@@ -314,10 +314,9 @@ TEST(RosterLines, AClassWithoutAHeaderTextGetsAnEmptyHeader)
         LoadEFile(tables->efile, save);
         TReportOptions options;
         options.ezboard = ezboard;
-        tables->report.Clear();
-        AddRosterLines(tables->report, options, tables->efile, TRosterFixture::FileOrder(tables->efile), tables->equipment,
-                       tables->line);
-        EXPECT_EQ(tables->report.Line(1), ezboard ? "[u][/u]" : "");
+        BuildRoster(tables->roster, options, tables->efile, TRosterFixture::FileOrder(tables->efile), tables->equipment,
+                    tables->line);
+        EXPECT_EQ(tables->roster.Line(1), ezboard ? "[u][/u]" : "");
     }
 }
 
@@ -437,9 +436,11 @@ TEST(Summary, SurroundsTheRosterWithTheArmyKillLossAndTallyLines)
     std::string line;
     AddScenarioLine(report, *efile, line);
     AddArmyLine(report, -7, *efile, line);
-    report.Append("");
-    report.Append("Tank");
-    report.Append("unit");
+    TReportLines roster;
+    roster.Append("");
+    roster.Append("Tank");
+    roster.Append("unit");
+    report.Append(roster);
     AddTotalsLines(report, *efile, line);
     const std::vector<std::string> expected = {
         "Current scenario: " + std::string(200, 'S') + "; VH prestige is 40; All hex prestige is 40",
