@@ -13,9 +13,9 @@
 #include <QWidget>
 
 #include "gamefiles/file_source.h"
+#include "run/front_end.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
-#include "run/front_end.h"
 
 class QCheckBox;
 class QMessageBox;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gamefiles/file_source.h"
-#include "run/run_tables.h"
 #include "run/front_end.h"
+#include "run/run_tables.h"
 
 namespace tarvik {
 

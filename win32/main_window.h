@@ -12,9 +12,9 @@
 #include <shellapi.h>
 
 #include "gamefiles/file_source.h"
+#include "run/front_end.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
-#include "run/front_end.h"
 #include "tarvik_version.h"
 
 namespace tarvik::win32 {
