@@ -153,8 +153,6 @@ void* MapBlock(std::size_t size)
     void* const room = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (room == MAP_FAILED)
         return nullptr;
-    if (length >= kHugePage)
-        madvise(room, length, MADV_HUGEPAGE);
     auto* const header = static_cast<THeader*>(room);
     *header = {length, kMapped, 0};
     return PayloadOf(header);

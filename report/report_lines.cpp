@@ -4,9 +4,9 @@
 
 namespace tarvik {
 
-TReportLines::TReportLines()
+TReportLines::TReportLines(std::size_t textBytes)
 {
-    text_.reserve(256 * 1024);
+    text_.reserve(textBytes);
     starts_.reserve(2048);
 }
 

@@ -14,7 +14,9 @@ class TReportLines {
 public:
     static constexpr std::string_view kLineEnd = "\r\n";
 
-    TReportLines();
+    // Room for `textBytes` of text (with the terminator that a string keeps after it, a
+    // round 256 kB by default) before the buffer has to grow.
+    explicit TReportLines(std::size_t textBytes = 256 * 1024 - 1);
 
     void Clear();
     void Append(std::string_view line);
