@@ -10,7 +10,7 @@ PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev qt6-base-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test demo bench clean fuzz-deps fuzz test-sanitize deps-windows windows test-windows
+.PHONY: all deps configure build test demo bench clean fuzz-deps fuzz test-sanitize memcheck deps-windows windows test-windows format
 
 all: build
 
@@ -64,7 +64,31 @@ bench:
 	rm -rf $(BENCH_GAME)-line-ends
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DIST)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(MEMCHECK_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DIST)
+
+# tarvik-report linked dynamically, its own heap in place, under valgrind's memcheck on
+# the demo game and the largest installation, every option and the CSV export: any
+# error or definitely lost block fails. memcheck sees the heap's blocks through
+# valgrind's client requests.
+MEMCHECK_BUILD ?= build-memcheck
+MEMCHECK_PACKAGES = valgrind
+MEMCHECK_GAME = $(abspath $(MEMCHECK_BUILD))/memcheck-game
+
+memcheck:
+	$(MAKE) deps PACKAGES="$(PACKAGES) $(MEMCHECK_PACKAGES)"
+	@[ -f $(MEMCHECK_BUILD)/build.ninja ] || cmake -S . -B $(MEMCHECK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTARVIK_STATIC_REPORT=OFF -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_APP=OFF
+	cmake --build $(MEMCHECK_BUILD) -j $(JOBS) --target tarvik-report make-demo-game make-bench-game
+	rm -rf $(MEMCHECK_GAME) $(MEMCHECK_GAME)-largest
+	$(MEMCHECK_BUILD)/make-demo-game $(MEMCHECK_GAME)
+	$(MEMCHECK_BUILD)/make-bench-game $(MEMCHECK_GAME)-largest
+	valgrind --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite \
+	  $(MEMCHECK_BUILD)/tarvik-report --name --nation --overstr --killed --ezboard \
+	  --csv $(MEMCHECK_GAME)/report.csv $(MEMCHECK_GAME)/SAVE/DEMO01.SAV > $(MEMCHECK_GAME)/report.txt
+	valgrind --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite \
+	  $(MEMCHECK_BUILD)/tarvik-report --name --nation --overstr --killed --ezboard \
+	  --csv $(MEMCHECK_GAME)-largest/report.csv $(MEMCHECK_GAME)-largest/SAVE/LARGEST.SAV \
+	  > $(MEMCHECK_GAME)-largest/report.txt
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer; any
 # report fails the test that met it.
@@ -117,6 +141,13 @@ windows: deps deps-windows
 # display's).
 test-windows: build windows
 	JOBS=$(JOBS) xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" tools/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
+
+# make format: every C++ file git tracks, formatted in place as .clang-format says.
+FORMAT_PACKAGES = clang-format-14
+
+format:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FORMAT_PACKAGES)"
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 -i
 
 # The desktop program. `make run` starts the window; `make screenshot` draws it with the
 # demo game's report under a virtual X server into docs/window.png.

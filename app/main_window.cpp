@@ -447,7 +447,7 @@ std::optional<std::string> TfMain::ChooseEFile()
     return NativePath(*path);
 }
 
-tarvik::TReportOptions TfMain::ReadOptions()
+tarvik::TReportOptions TfMain::ChosenOptions()
 {
     tarvik::TReportOptions options;
     options.showName = cbName->isChecked();
@@ -468,13 +468,13 @@ void TfMain::ShowText(std::string_view text)
     Memo1->verticalScrollBar()->setValue(0);
 }
 
-void TfMain::CopyToClipboard(std::string_view text)
+void TfMain::DeliverReport(std::string_view text)
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(DecodeWindows1252(text));
 }
 
-bool TfMain::AskYesNo(std::string_view question)
+bool TfMain::AskSaveAsCsv(std::string_view question)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), DecodeMessage(question),
                     QMessageBox::Yes | QMessageBox::No, this);

@@ -1,6 +1,6 @@
 // TfMain, the program's one window: the button, the five option boxes, the report's text
 // box, the two file choosers and the message boxes. It is the desktop front end of the
-// report run and gives the run its window operations.
+// report run (run/front_end.h).
 #pragma once
 
 #include <optional>
@@ -13,9 +13,9 @@
 #include <QWidget>
 
 #include "gamefiles/file_source.h"
+#include "run/front_end.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
-#include "run/window_ops.h"
 
 class QCheckBox;
 class QMessageBox;
@@ -28,7 +28,7 @@ class TMapWindow;
 // The project's icon, in every size it is drawn at.
 QIcon TarvikIcon();
 
-class TfMain final : public QWidget, public tarvik::TWindowOps {
+class TfMain final : public QWidget, public tarvik::TRunFrontEnd {
     Q_OBJECT
 
 public:
@@ -41,12 +41,13 @@ public:
     // file given on the command line): the run shows modal boxes.
     void RunOnFileLater(const QString& path);
 
-    // The window operations of the run.
+    // The run's front end: the open dialog, the check boxes, Memo1, the clipboard, the
+    // question box, SD and the message boxes.
     std::optional<std::string> ChooseEFile() override;
-    tarvik::TReportOptions ReadOptions() override;
+    tarvik::TReportOptions ChosenOptions() override;
     void ShowText(std::string_view text) override;
-    void CopyToClipboard(std::string_view text) override;
-    bool AskYesNo(std::string_view question) override;
+    void DeliverReport(std::string_view text) override;
+    bool AskSaveAsCsv(std::string_view question) override;
     std::optional<std::string> ChooseCsvFile() override;
     void ShowMessage(tarvik::TMessageKind kind, std::string_view text, std::string_view detail) override;
 

@@ -15,8 +15,8 @@
 #include "run/csv_export.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
-#include "tests/writer/largest_game.h"
-#include "tests/writer/memory_files.h"
+#include "testkit/largest_game.h"
+#include "testkit/memory_files.h"
 
 namespace {
 
@@ -32,15 +32,11 @@ struct TFixture {
     std::unique_ptr<TRunTables> tables = std::make_unique<TRunTables>();
     std::string gameFolder = GameFolderOf(kEFile, TPathStyle::Posix);
     std::string scenarioFolder = gameFolder + "SCENARIO/";
-    std::array<TUnitRecord, unit_record::kMaxUnits> fileOrder{};
 
     TFixture() : files(TLargestGame::Make().Install(), kRoot)
     {
         if (!BuildReport(*tables, files, kEFile, kEveryOption))
             throw std::logic_error("the largest game lists no unit");
-        // The units in e-file order, for the ordering to start from.
-        ReadEFile(tables->efile, files, kEFile);
-        fileOrder = tables->efile.units;
     }
 };
 
@@ -48,11 +44,6 @@ TFixture& Fixture()
 {
     static TFixture fixture;
     return fixture;
-}
-
-void RestoreFileOrder(TFixture& f)
-{
-    f.tables->efile.units = f.fileOrder;
 }
 
 void BM_LoadEquipmentDatabase(benchmark::State& state)
@@ -86,57 +77,47 @@ void BM_ReadCampaignFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadCampaignFile);
 
-// Copying the 1000 records back into e-file order is part of each iteration; it is
-// measured on its own just below.
+// The ordering leaves the units in file order, so each iteration starts from it.
 void BM_OrderUnits(benchmark::State& state)
 {
     TFixture& f = Fixture();
     for (auto _ : state) {
-        RestoreFileOrder(f);
-        OrderUnits(f.tables->efile, f.tables->equipment.table, f.tables->orderScratch);
-        benchmark::DoNotOptimize(f.tables->efile.units[0].equipId);
+        const TUnitOrder order = OrderUnits(f.tables->efile, f.tables->equipment.table, f.tables->orderScratch);
+        benchmark::DoNotOptimize(order[0]);
     }
 }
 BENCHMARK(BM_OrderUnits);
 
-void BM_RestoreFileOrderOnly(benchmark::State& state)
+void BM_BuildRoster(benchmark::State& state)
 {
     TFixture& f = Fixture();
+    TRunTables& t = *f.tables;
+    const TUnitOrder order = OrderUnits(t.efile, t.equipment.table, t.orderScratch);
     for (auto _ : state) {
-        RestoreFileOrder(f);
-        benchmark::DoNotOptimize(f.tables->efile.units[0].equipId);
+        const TRosterFigures figures = BuildRoster(t.roster, kEveryOption, t.efile, order, t.equipment, t.line);
+        benchmark::DoNotOptimize(figures.armyValue);
     }
-    OrderUnits(f.tables->efile, f.tables->equipment.table, f.tables->orderScratch);
 }
-BENCHMARK(BM_RestoreFileOrderOnly);
+BENCHMARK(BM_BuildRoster);
 
-void BM_AddRosterLines(benchmark::State& state)
+// The scenario, army and outcome lines, the roster put under them, then the totals and
+// legend lines.
+void BM_LinesAroundTheRoster(benchmark::State& state)
 {
     TFixture& f = Fixture();
     TRunTables& t = *f.tables;
     for (auto _ : state) {
-        const std::int32_t armyValue = AddRosterLines(t.report, kEveryOption, t.efile, t.equipment, t.line);
-        benchmark::DoNotOptimize(armyValue);
-    }
-}
-BENCHMARK(BM_AddRosterLines);
-
-// Summary, outcome and legend lines around a roster that is rebuilt, untimed, each time.
-void BM_SummaryOutcomeAndLegendLines(benchmark::State& state)
-{
-    TFixture& f = Fixture();
-    TRunTables& t = *f.tables;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::int32_t armyValue = AddRosterLines(t.report, kEveryOption, t.efile, t.equipment, t.line);
-        state.ResumeTiming();
-        AddSummaryLines(t.report, armyValue, t.efile, t.line);
+        t.report.Clear();
+        AddScenarioLine(t.report, t.efile, t.line);
+        AddArmyLine(t.report, 0, t.efile, t.line);
         AddOutcomeLines(t.report, t.campaign, t.efile, t.scenarioText, f.files, t.line);
+        t.report.Append(t.roster);
+        AddTotalsLines(t.report, t.efile, t.line);
         AddLegendLines(t.report);
         benchmark::DoNotOptimize(t.report.Count());
     }
 }
-BENCHMARK(BM_SummaryOutcomeAndLegendLines);
+BENCHMARK(BM_LinesAroundTheRoster);
 
 void BM_BuildCsv(benchmark::State& state)
 {

@@ -11,7 +11,6 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/console.h"
-#include "cli/process_heap.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/file_source.h"
 #include "platform/files.h"
@@ -27,19 +26,19 @@ constexpr int kExitReport = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-class THeadlessWindow final : public TWindowOps {
+class TCommandFrontEnd final : public TRunFrontEnd {
 public:
-    THeadlessWindow(std::string efile, TReportOptions options, std::optional<std::string> csvFile, TStdoutReport& out)
+    TCommandFrontEnd(std::string efile, TReportOptions options, std::optional<std::string> csvFile, TStdoutReport& out)
         : efile_(std::move(efile)), options_(options), csvFile_(std::move(csvFile)), out_(out)
     {
     }
 
     std::optional<std::string> ChooseEFile() override { return efile_; }
-    TReportOptions ReadOptions() override { return options_; }
+    TReportOptions ChosenOptions() override { return options_; }
     void ShowText(std::string_view) override {}
-    // The headless clipboard is stdout: the report's exact bytes, nothing else.
-    void CopyToClipboard(std::string_view text) override { out_.Write(text); }
-    bool AskYesNo(std::string_view) override { return csvFile_.has_value(); }
+    // The command hands the report out on stdout: its exact bytes, nothing else.
+    void DeliverReport(std::string_view text) override { out_.Write(text); }
+    bool AskSaveAsCsv(std::string_view) override { return csvFile_.has_value(); }
     std::optional<std::string> ChooseCsvFile() override { return csvFile_; }
     void ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail) override
     {
@@ -68,14 +67,15 @@ std::string FullPath(const std::string& path, std::string& whyNot)
 
 // --campaign: the map instead of the report, through the same stdout and stderr; nothing
 // is written before the whole map is known.
-int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efile, TWindowOps& out)
+int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efile, TRunFrontEnd& frontEnd)
 {
     const TCampaignMapRun run = RunCampaignMap(tables, files, efile);
     if (!run.ok) {
-        out.ShowMessage(TMessageKind::Error, kCheckYourEFile, run.cause);
+        frontEnd.ShowMessage(TMessageKind::Error, kCheckYourEFile, run.cause);
         return kExitFailed;
     }
-    out.CopyToClipboard(run.text);
+    // The map is what --campaign reports.
+    frontEnd.DeliverReport(run.text);
     return kExitReport;
 }
 
@@ -96,7 +96,6 @@ int ExitStatusOf(TRunEnd end)
 // The whole command; ReportMain adds the guard that no exception leaves it.
 int ReportCommand(int argc, char** argv)
 {
-    PrepareProcessHeap();
     platform::InstallSaveCleanup();
     CLI::App app{"Writes the report of a saved game (an e-file), or its campaign map, to stdout.", "tarvik-report"};
     TReportOptions options;
@@ -163,13 +162,13 @@ int ReportCommand(int argc, char** argv)
         return kExitFailed;
     }
     TStdoutReport out;
-    THeadlessWindow window(efilePath, options, csvFile, out);
+    TCommandFrontEnd frontEnd(efilePath, options, csvFile, out);
     TDiskFileSource files;
     auto tables = std::make_unique<TRunTables>();
     const int status =
-        campaign ? PrintCampaignMap(*tables, files, efilePath, window) : ExitStatusOf(RunReport(*tables, files, window));
+        campaign ? PrintCampaignMap(*tables, files, efilePath, frontEnd) : ExitStatusOf(RunReport(*tables, files, frontEnd));
     if (!out.Finish()) {
-        window.ShowMessage(TMessageKind::Error, kReportNotWritten, out.Reason());
+        frontEnd.ShowMessage(TMessageKind::Error, kReportNotWritten, out.Reason());
         return kExitFailed;
     }
     return status;

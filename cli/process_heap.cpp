@@ -1,4 +1,11 @@
-#include "cli/process_heap.h"
+// The heap of tarvik-report: on Linux with glibc, outside sanitizer builds, the program
+// brings its own malloc family (the replacement that glibc's manual describes under
+// "Replacing malloc"), so every allocation of a run, operator new's included, comes from
+// one arena that is mapped once, with huge pages advised on it: a run's two or three
+// megabytes of tables then cost a fault or two instead of one per 4 kB page. Blocks
+// above the arena's largest size class get mappings of their own and are unmapped when
+// freed; freed blocks of the arena are kept for the next block of their class. Nothing
+// needs to be called: the arena is mapped at the first allocation.
 
 #include <cstdint>
 #include <cstdlib>  // and with it, on glibc, __GLIBC__
@@ -13,57 +20,342 @@
 #endif
 
 #if defined(__linux__) && defined(__GLIBC__) && !defined(TARVIK_SANITIZED_HEAP)
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#define TARVIK_TUNED_HEAP 1
+#define TARVIK_ARENA_HEAP 1
 #endif
 
-namespace tarvik {
+#ifdef TARVIK_ARENA_HEAP
 
-#ifdef TARVIK_TUNED_HEAP
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+// Under valgrind, memcheck sees the arena's blocks as heap blocks (leaks included);
+// elsewhere these requests cost a few instructions.
+#if __has_include(<valgrind/memcheck.h>)
+#include <valgrind/memcheck.h>
+#else
+#define VALGRIND_MALLOCLIKE_BLOCK(addr, size, redzone, zeroed) ((void)0)
+#define VALGRIND_FREELIKE_BLOCK(addr, redzone) ((void)0)
+#endif
 
 namespace {
 
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-constexpr std::size_t kRoomAhead = std::size_t{4} << 20;  // the run's tables fit in it many times
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kArenaBytes = std::size_t{64} << 20;  // reserved, not committed
+constexpr std::size_t kAlign = 16;
 
-// Holds the heap's bytes below the first huge page for the life of the process.
-void* belowHugePages = nullptr;
+// The block sizes of the arena: 16 to 128 bytes in steps of 16, then four to each
+// doubling (1.25, 1.5, 1.75 and 2 times a power of two), up to 4 MiB, so that a block
+// wastes at most a fifth of its room. All are multiples of 16.
+constexpr std::size_t kClassCount = 8 + 4 * 15;
+constexpr auto kClasses = [] {
+    std::array<std::size_t, kClassCount> sizes{};
+    std::size_t k = 0;
+    for (std::size_t size = 16; size <= 128; size += 16)
+        sizes[k++] = size;
+    for (std::size_t base = 128; k < kClassCount; base *= 2)
+        for (std::size_t quarters = 5; quarters <= 8; ++quarters)
+            sizes[k++] = base * quarters / 4;
+    return sizes;
+}();
+constexpr std::size_t kLargestClass = kClasses[kClassCount - 1];
+static_assert(kLargestClass == std::size_t{4} << 20);
+
+// Every block starts with a header of 16 bytes; the caller's bytes follow it.
+enum TKind : std::uint32_t { kArena, kMapped, kAligned };
+struct THeader {
+    std::size_t capacity;  // the caller's bytes; for a mapped block, the mapping's length
+    std::uint32_t kind;
+    std::uint32_t sizeClass;  // kArena: the class; kAligned: the bytes back to the block it lies in
+};
+static_assert(sizeof(THeader) == kAlign);
+
+struct TArena {
+    std::atomic_flag busy = ATOMIC_FLAG_INIT;
+    char* next = nullptr;  // bump pointer
+    char* end = nullptr;
+    THeader* freeBlocks[kClassCount] = {};  // a free block's capacity field links the list
+};
+
+TArena arena;
+
+struct TLock {
+    TLock()
+    {
+        while (arena.busy.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~TLock() { arena.busy.clear(std::memory_order_release); }
+};
+
+THeader* HeaderOf(void* p)
+{
+    return reinterpret_cast<THeader*>(static_cast<char*>(p) - sizeof(THeader));
+}
+
+void* PayloadOf(THeader* header)
+{
+    return reinterpret_cast<char*>(header) + sizeof(THeader);
+}
+
+std::size_t ClassOf(std::size_t size)
+{
+    return static_cast<std::size_t>(std::lower_bound(kClasses.begin(), kClasses.end(), size) - kClasses.begin());
+}
+
+// Maps room for the arena: once, far more than a run needs, on a 2 MB boundary with huge
+// pages advised. Where the address space is too tight for that (a limit on it), or when
+// the room is used up, smaller room is mapped, down to what `needed` bytes take.
+bool MapArena(std::size_t needed)
+{
+    for (std::size_t size = kArenaBytes; size >= needed; size /= 2) {
+        const std::size_t slack = size == kArenaBytes ? kHugePage : 0;
+        void* const room = mmap(nullptr, size + slack, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (room == MAP_FAILED)
+            continue;
+        arena.next = static_cast<char*>(room);
+        if (slack != 0)
+            arena.next = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(room) + kHugePage - 1) &
+                                                 ~std::uintptr_t{kHugePage - 1});
+        arena.end = arena.next + size;
+        if (size >= kHugePage)
+            madvise(arena.next, size, MADV_HUGEPAGE);
+        return true;
+    }
+    return false;
+}
+
+// The first room: a process that cannot have even this much before main would start
+// without the room that the C++ runtime keeps for its exceptions, and could only end
+// by an abort, so it ends at once, as a run that runs out of memory does.
+void MapFirstArena()
+{
+    constexpr std::size_t kLeastFirstRoom = std::size_t{1} << 20;
+    if (MapArena(kLeastFirstRoom))
+        return;
+    constexpr char kNoMemory[] = "tarvik-report: not enough memory\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, kNoMemory, sizeof kNoMemory - 1);
+    _exit(1);
+}
+
+void* MapBlock(std::size_t size)
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    if (size > SIZE_MAX - sizeof(THeader) - page)
+        return nullptr;
+    const std::size_t length = (size + sizeof(THeader) + page - 1) / page * page;
+    void* const room = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED)
+        return nullptr;
+    auto* const header = static_cast<THeader*>(room);
+    *header = {length, kMapped, 0};
+    return PayloadOf(header);
+}
+
+// A block of at least `size` bytes; `reused` tells one that held other bytes before.
+void* Allocate(std::size_t size, bool& reused)
+{
+    reused = false;
+    if (size == 0)
+        size = 1;
+    if (size > kLargestClass)
+        return MapBlock(size);
+    const std::size_t c = ClassOf(size);
+    const std::size_t capacity = kClasses[c];
+    {
+        TLock lock;
+        if (THeader* const header = arena.freeBlocks[c]) {
+            arena.freeBlocks[c] = reinterpret_cast<THeader*>(header->capacity);
+            *header = {capacity, kArena, static_cast<std::uint32_t>(c)};
+            reused = true;
+            return PayloadOf(header);
+        }
+        const std::size_t needed = sizeof(THeader) + capacity;
+        if (arena.next == nullptr)
+            MapFirstArena();
+        else if (static_cast<std::size_t>(arena.end - arena.next) < needed)
+            MapArena(needed);  // the room is used up
+        if (static_cast<std::size_t>(arena.end - arena.next) >= needed) {
+            auto* const header = reinterpret_cast<THeader*>(arena.next);
+            arena.next += sizeof(THeader) + capacity;
+            *header = {capacity, kArena, static_cast<std::uint32_t>(c)};
+            return PayloadOf(header);
+        }
+        // No room could be mapped (the address space is limited): a free block of a
+        // larger size serves, so that what the run has freed is not lost to it.
+        for (std::size_t larger = c + 1; larger < kClassCount; ++larger)
+            if (THeader* const header = arena.freeBlocks[larger]) {
+                arena.freeBlocks[larger] = reinterpret_cast<THeader*>(header->capacity);
+                *header = {kClasses[larger], kArena, static_cast<std::uint32_t>(larger)};
+                reused = true;
+                return PayloadOf(header);
+            }
+    }
+    return MapBlock(size);
+}
+
+void Release(void* p)
+{
+    THeader* header = HeaderOf(p);
+    if (header->kind == kAligned) {
+        p = static_cast<char*>(p) - header->sizeClass;
+        header = HeaderOf(p);
+    }
+    if (header->kind == kMapped) {
+        munmap(header, header->capacity);
+        return;
+    }
+    TLock lock;
+    header->capacity = reinterpret_cast<std::size_t>(arena.freeBlocks[header->sizeClass]);
+    arena.freeBlocks[header->sizeClass] = header;
+}
+
+std::size_t CapacityOf(void* p)
+{
+    const THeader* const header = HeaderOf(p);
+    if (header->kind == kMapped)
+        return header->capacity - sizeof(THeader);
+    return header->capacity;
+}
+
+void* AllocateAligned(std::size_t alignment, std::size_t size)
+{
+    if (alignment <= kAlign)
+        return std::malloc(size);
+    if (size > SIZE_MAX - alignment - sizeof(THeader))
+        return nullptr;
+    bool reused = false;
+    void* const block = Allocate(size + alignment + sizeof(THeader), reused);
+    if (block == nullptr)
+        return nullptr;
+    // The block's own header stays where it is; a second one in front of the aligned
+    // bytes leads back to it.
+    const auto start = reinterpret_cast<std::uintptr_t>(block) + sizeof(THeader);
+    const std::uintptr_t aligned = (start + alignment - 1) & ~std::uintptr_t{alignment - 1};
+    auto* const p = reinterpret_cast<void*>(aligned);
+    *HeaderOf(p) = {size, kAligned, static_cast<std::uint32_t>(aligned - reinterpret_cast<std::uintptr_t>(block))};
+    VALGRIND_MALLOCLIKE_BLOCK(p, size, 0, 0);
+    return p;
+}
+
+bool IsPowerOfTwo(std::size_t n)
+{
+    return n != 0 && (n & (n - 1)) == 0;
+}
 
 }  // namespace
 
-void PrepareProcessHeap()
+extern "C" {
+
+void* malloc(std::size_t size)
 {
-    // Large blocks from the heap too, not from mappings of their own that each fault page
-    // by page and are unmapped when freed; and the heap is never trimmed.
-    if (mallopt(M_MMAP_THRESHOLD, 32 << 20) == 0 || mallopt(M_TRIM_THRESHOLD, 1 << 30) == 0)
-        return;
-    // Grow the heap once by far more than a run needs. The block that triggers the
-    // growth tells where the new room starts; shrunk in place to end just below the next
-    // 2 MB boundary, it leaves the room above that boundary untouched, so that huge pages
-    // can back it from the first write on.
-    mallopt(M_TOP_PAD, static_cast<int>(kRoomAhead));
-    void* const block = std::malloc(kRoomAhead);
-    mallopt(M_TOP_PAD, 128 * 1024);
-    if (block == nullptr)
-        return;
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t boundary = (start + 4096 + kHugePage - 1) & ~(kHugePage - 1);
-    // The block's new end keeps the heap's own bookkeeping of the free room below the
-    // boundary, on a page that is written anyway.
-    belowHugePages = std::realloc(block, boundary - start - 64);
-    if (belowHugePages != block)
-        return;  // not shrunk in place: the room is not where it was expected
-    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kHugePage - 1);
-    if (end > boundary)
-        madvise(reinterpret_cast<void*>(boundary), end - boundary, MADV_HUGEPAGE);
+    bool reused = false;
+    void* const p = Allocate(size, reused);
+    if (p == nullptr)
+        errno = ENOMEM;
+    else
+        VALGRIND_MALLOCLIKE_BLOCK(p, size, 0, 0);
+    return p;
 }
 
-#else
+void free(void* p)
+{
+    if (p == nullptr)
+        return;
+    VALGRIND_FREELIKE_BLOCK(p, 0);
+    Release(p);
+}
 
-void PrepareProcessHeap() {}
+void* calloc(std::size_t count, std::size_t size)
+{
+    if (size != 0 && count > SIZE_MAX / size) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    bool reused = false;
+    void* const p = Allocate(count * size, reused);
+    if (p == nullptr) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    VALGRIND_MALLOCLIKE_BLOCK(p, count * size, 0, 1);
+    if (reused)  // fresh arena room and fresh mappings read as zero already
+        std::memset(p, 0, count * size);
+    return p;
+}
+
+void* realloc(void* p, std::size_t size)
+{
+    if (p == nullptr)
+        return malloc(size);
+    if (size == 0) {
+        free(p);
+        return nullptr;
+    }
+    const std::size_t capacity = CapacityOf(p);
+    if (size <= capacity && HeaderOf(p)->kind != kAligned) {
+        VALGRIND_FREELIKE_BLOCK(p, 0);
+        VALGRIND_MALLOCLIKE_BLOCK(p, size, 0, 1);
+        return p;
+    }
+    void* const q = malloc(size);
+    if (q == nullptr)
+        return nullptr;
+    std::memcpy(q, p, capacity < size ? capacity : size);
+    free(p);
+    return q;
+}
+
+void* memalign(std::size_t alignment, std::size_t size)
+{
+    if (!IsPowerOfTwo(alignment)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    void* const p = AllocateAligned(alignment, size);
+    if (p == nullptr)
+        errno = ENOMEM;
+    return p;
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size)
+{
+    return memalign(alignment, size);
+}
+
+int posix_memalign(void** out, std::size_t alignment, std::size_t size)
+{
+    if (!IsPowerOfTwo(alignment) || alignment % sizeof(void*) != 0)
+        return EINVAL;
+    void* const p = AllocateAligned(alignment, size);
+    if (p == nullptr)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+
+void* valloc(std::size_t size)
+{
+    return memalign(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), size);
+}
+
+void* pvalloc(std::size_t size)
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return memalign(page, (size + page - 1) / page * page);
+}
+
+std::size_t malloc_usable_size(void* p)
+{
+    return p == nullptr ? 0 : CapacityOf(p);
+}
+
+}  // extern "C"
 
 #endif
-
-}  // namespace tarvik

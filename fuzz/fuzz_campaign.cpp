@@ -12,7 +12,7 @@
 #include "gamefiles/paths.h"
 #include "gamefiles/run_error.h"
 #include "gamefiles/text_list.h"
-#include "tests/writer/memory_files.h"
+#include "testkit/memory_files.h"
 
 using namespace tarvik;
 

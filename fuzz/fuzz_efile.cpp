@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_input.h"
 #include "gamefiles/efile.h"
 #include "gamefiles/run_error.h"
-#include "tests/writer/memory_files.h"
+#include "testkit/memory_files.h"
 
 using namespace tarvik;
 
@@ -62,11 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(unit.equipId == u16le(efile.Image(), at + unit_record::equipId.offset));
         efile.Name(efile.nameTable1, unit.nameSlot);
         efile.Name(efile.nameTable2, unit.nameSlot);
-        if (unit.abilityRecord >= 1 && unit.abilityRecord <= efile_layout::kAbilityRecordCount)
-            efile.AbilityNumber(unit.abilityRecord);
+        FUZZ_CHECK(unit.leftOff == ((unit.flags0 & unit_flags::kLeftOff) != 0));
+        FUZZ_CHECK(unit.starred == ((unit.flags1 & unit_flags::kStarred) != 0));
     }
-    for (long long t = -1; t <= efile_layout::kLastTurn + 2; ++t)
-        efile.TurnPrestige(t);
+    FUZZ_CHECK(efile.turnPrestige[0] == 0);
+    for (std::size_t t = 1; t < efile.turnPrestige.size(); ++t)
+        FUZZ_CHECK(efile.turnPrestige[t] == u16le(efile.Image(), 329 + 2 * t));
+    for (std::size_t n = 0; n < efile.abilityNumbers.size(); ++n)
+        FUZZ_CHECK(efile.abilityNumbers[n] == efile.image[11728 + 12 * n + 10]);
     FUZZ_CHECK(efile.CampaignFile().size() <= campaign_state::campaignFile.size);
     // A file that ends before its campaign file name is refused; the name would be empty.
     bool endedBeforeName = false;

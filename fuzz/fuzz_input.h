@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gamefiles/bytes.h"
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
 
 namespace tarvik::fuzz {
 

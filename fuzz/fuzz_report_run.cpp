@@ -18,7 +18,7 @@
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
-#include "tests/writer/memory_files.h"
+#include "testkit/memory_files.h"
 
 using namespace tarvik;
 
@@ -118,7 +118,8 @@ void CheckReport(const TReportLines& report, const TReportOptions& options)
 }
 
 // The roster's share of the report, its army value and the totals, from the tables the
-// run left: one line per core unit, a blank line and a header for each change of class.
+// run left (the units in file order, the order in which the run listed them): one line
+// per core unit, a blank line and a header for each change of class.
 void CheckFigures(const TRunTables& tables)
 {
     const TEFileImage& efile = tables.efile;
@@ -126,7 +127,9 @@ void CheckFigures(const TRunTables& tables)
     std::size_t rosterLines = 0;
     int lastClass = -1;
     std::uint32_t armyValue = 0;
-    for (std::size_t i = 0; i < efile.unitCount; ++i) {
+    for (std::size_t k = 0; k < efile.unitCount; ++k) {
+        const std::uint16_t i = tables.orderScratch.order[k];
+        FUZZ_CHECK(i < efile.unitCount);
         const TUnitRecord& unit = efile.units[i];
         if ((unit.flags0 & 0x04) != 0 || unit.hideMark != 0)
             continue;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "tests/writer/demo_game.h"
-#include "tests/writer/game_writer.h"
-#include "tests/writer/largest_game.h"
+#include "testkit/demo_game.h"
+#include "testkit/game_writer.h"
+#include "testkit/largest_game.h"
 
 namespace tarvik::fuzz {
 

@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_input.h"
 #include "gamefiles/run_error.h"
 #include "gamefiles/text_list.h"
-#include "tests/writer/memory_files.h"
+#include "testkit/memory_files.h"
 
 using namespace tarvik;
 

@@ -2,25 +2,20 @@
 // cursor that walks the variable part of the e-file.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "gamefiles/run_error.h"
 
 namespace tarvik {
 
 using TBytes = std::span<const std::uint8_t>;
-
-// One field of a record layout: where it starts and how many bytes it takes.
-struct TField {
-    std::size_t offset;
-    std::size_t size;
-    constexpr std::size_t End() const { return offset + size; }
-};
 
 // A read outside its buffer is a fault of the program, never of the file: every
 // caller has already checked what the file holds.
@@ -83,6 +78,77 @@ inline std::string_view AsText(TBytes bytes)
 {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+
+enum class TByteOrder { Little, Big };
+
+// One field of a record layout: its offset, and through its type its width and the read
+// that takes it, so that a layout entry and the read of it cannot disagree.
+template <typename T, TByteOrder Order = TByteOrder::Little>
+struct TField {
+    std::size_t offset;
+    static constexpr std::size_t kSize = sizeof(T);
+    constexpr std::size_t End() const { return offset + kSize; }
+
+    // The field of the record that starts at `base` in `bytes`.
+    T Read(TBytes bytes, std::size_t base = 0) const
+    {
+        const std::size_t at = base + offset;
+        if constexpr (std::is_same_v<T, std::uint8_t>)
+            return u8at(bytes, at);
+        else if constexpr (std::is_same_v<T, std::uint16_t>)
+            return u16le(bytes, at);
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+            return i32le(bytes, at);
+        else if constexpr (std::is_same_v<T, std::uint32_t> && Order == TByteOrder::Big)
+            return u32be(bytes, at);
+        else if constexpr (std::is_same_v<T, std::uint32_t>)
+            return u32le(bytes, at);
+        else
+            static_assert(sizeof(T) == 0, "no read for this type");
+    }
+};
+
+// N fields of type T, one after the other.
+template <typename T, std::size_t N>
+struct TFieldArray {
+    std::size_t offset;
+    static constexpr std::size_t kCount = N;
+    static constexpr std::size_t kSize = N * sizeof(T);
+    constexpr std::size_t End() const { return offset + kSize; }
+    constexpr TField<T> operator[](std::size_t i) const { return {offset + i * sizeof(T)}; }
+
+    std::array<T, N> Read(TBytes bytes, std::size_t base = 0) const
+    {
+        std::array<T, N> values{};
+        for (std::size_t i = 0; i < N; ++i)
+            values[i] = (*this)[i].Read(bytes, base);
+        return values;
+    }
+};
+
+// A text of fixed size: its characters before the first NUL byte, all of them if there
+// is none.
+struct TTextField {
+    std::size_t offset;
+    std::size_t size;
+    constexpr std::size_t End() const { return offset + size; }
+    std::string_view Read(TBytes bytes, std::size_t base = 0) const { return TextField(bytes, base + offset, size); }
+};
+
+// `count` records of `size` bytes each, one after the other; or, with a count of one, a
+// part of a record read through fields of its own.
+struct TRecords {
+    std::size_t offset;
+    std::size_t size;
+    std::size_t count = 1;
+    constexpr std::size_t At(std::size_t i) const { return offset + i * size; }
+    constexpr std::size_t End() const { return At(count); }
+    TBytes Of(TBytes bytes, std::size_t i = 0) const
+    {
+        CheckInside(bytes, At(i), size);
+        return bytes.subspan(At(i), size);
+    }
+};
 
 // Walks a buffer; a read past its end is a TRunError that names the file and the offset.
 class TByteCursor {

@@ -45,18 +45,18 @@ void ReadCampaignFile(TCampaignImage& campaign, TFileSource& files, const std::s
 
 std::uint16_t NextScenario(const TCampaignImage& campaign, std::uint16_t s, std::size_t k, const TEFileImage& efile)
 {
-    const TBytes branch = campaign.Record(s, "the current scenario").subspan(R::Branch(k).offset, R::Branch(k).size);
-    const std::uint16_t primary = u16le(branch, R::branch::primary.offset);
-    const std::uint16_t flag = u16le(branch, R::branch::flag.offset);
+    const TBytes branch = R::Branch(k).Of(campaign.Record(s, "the current scenario"));
+    const std::uint16_t primary = R::branch::primary.Read(branch);
+    const std::uint16_t flag = R::branch::flag.Read(branch);
     if (flag == 0 || efile.FlagSet(flag))
         return primary;
-    return u16le(branch, R::branch::alternative.offset);
+    return R::branch::alternative.Read(branch);
 }
 
 std::string ScenarioTextName(const TCampaignImage& campaign, std::uint16_t s)
 {
     const TBytes record = campaign.Record(s, "the next scenario");
-    std::string name(TextField(record, R::fileName.offset, R::fileName.size));
+    std::string name(R::fileName.Read(record));
     if (!name.empty()) {
         if (const std::string why = WhyNotPlainFileName(name); !why.empty())
             throw TRunError(campaign.path, AtOffset(campaign_file::kHeader + s * R::kSize + R::fileName.offset),
@@ -78,12 +78,12 @@ std::string_view ScenarioTitle(const TCampaignImage& campaign, std::uint16_t s, 
 
 std::uint16_t OutcomeFigure(const TCampaignImage& campaign, std::uint16_t s, std::size_t k)
 {
-    return u16le(campaign.Record(s, "the current scenario"), R::OutcomeFigure(k).offset);
+    return R::OutcomeFigure(k).Read(campaign.Record(s, "the current scenario"));
 }
 
 std::uint16_t Cap(const TCampaignImage& campaign, std::uint16_t s)
 {
-    return u16le(campaign.Record(s, "the next scenario"), R::cap.offset);
+    return R::cap.Read(campaign.Record(s, "the next scenario"));
 }
 
 }  // namespace tarvik

@@ -17,15 +17,16 @@ namespace tarvik {
 
 namespace scenario_record {
 inline constexpr std::size_t kSize = 636;
-inline constexpr TField cap{0, 2};
-inline constexpr TField fileName{8, 20};
+inline constexpr TField<std::uint16_t> cap{0};
+inline constexpr TTextField fileName{8, 20};
 inline constexpr std::size_t kOutcomes = 4;  // BV, V, TV, Ls
-constexpr TField OutcomeFigure(std::size_t k) { return {88 + 82 * k, 2}; }
-constexpr TField Branch(std::size_t k) { return {416 + 30 * k, 6}; }
+constexpr TField<std::uint16_t> OutcomeFigure(std::size_t k) { return {88 + 82 * k}; }
+constexpr TRecords Branch(std::size_t k) { return {416 + 30 * k, 6}; }
 namespace branch {
-inline constexpr TField primary{0, 2};
-inline constexpr TField flag{2, 2};
-inline constexpr TField alternative{4, 2};
+inline constexpr TField<std::uint16_t> primary{0};
+inline constexpr TField<std::uint16_t> flag{2};
+inline constexpr TField<std::uint16_t> alternative{4};
+static_assert(alternative.End() <= Branch(0).size);
 }  // namespace branch
 static_assert(OutcomeFigure(3).End() <= Branch(0).offset);
 static_assert(Branch(3).End() <= kSize);

@@ -12,32 +12,34 @@ TUnitRecord DecodeUnitRecord(TBytes record)
 {
     namespace U = unit_record;
     TUnitRecord unit;
-    unit.flags0 = u8at(record, U::flags0.offset);
-    unit.flags1 = u8at(record, U::flags1.offset);
-    unit.nameSlot = u16le(record, U::nameSlot.offset);
-    unit.equipId = u16le(record, U::equipId.offset);
-    unit.transportId = u16le(record, U::transportId.offset);
-    unit.experience = u16le(record, U::experience.offset);
-    unit.abilityRecord = u8at(record, U::abilityRecord.offset);
-    unit.strength = u8at(record, U::strength.offset);
-    unit.hideMark = u8at(record, U::hideMark.offset);
-    unit.overStrength = u8at(record, U::overStrength.offset);
-    for (std::size_t i = 0; i < unit.kills.size(); ++i)
-        unit.kills[i] = u8at(record, U::kills.offset + i);
+    unit.flags0 = U::flags0.Read(record);
+    unit.flags1 = U::flags1.Read(record);
+    unit.nameSlot = U::nameSlot.Read(record);
+    unit.equipId = U::equipId.Read(record);
+    unit.transportId = U::transportId.Read(record);
+    unit.experience = U::experience.Read(record);
+    unit.abilityRecord = U::abilityRecord.Read(record);
+    unit.strength = U::strength.Read(record);
+    unit.hideMark = U::hideMark.Read(record);
+    unit.overStrength = U::overStrength.Read(record);
+    unit.kills = U::kills.Read(record);
+    unit.leftOff = (unit.flags0 & unit_flags::kLeftOff) != 0;
+    unit.ownName = (unit.flags1 & unit_flags::kNameInTable2) != 0   ? TOwnName::NameTable2
+                   : (unit.flags1 & unit_flags::kNameInTable1) != 0 ? TOwnName::NameTable1
+                                                                    : TOwnName::EquipmentName;
+    unit.starred = (unit.flags1 & unit_flags::kStarred) != 0;
     return unit;
 }
 
-std::uint16_t TEFileImage::TurnPrestige(long long t) const
+THexMapCell DecodeHexMapCell(TBytes cell)
 {
-    if (t < 1 || t > L::kLastTurn)
-        return 0;
-    return u16le(Image(), L::kTurnPrestigeBase + 2 * static_cast<std::size_t>(t));
-}
-
-std::uint8_t TEFileImage::AbilityNumber(std::uint8_t n) const
-{
-    return u8at(Image(), L::kAbilityRecords + L::kAbilityRecordSize * (std::size_t{n} - 1) +
-                             L::kAbilityNumberInRecord);
+    namespace H = hex_cell;
+    THexMapCell decoded;
+    decoded.cellKind = static_cast<std::uint8_t>(H::kindByte.Read(cell) >> H::kKindShift);
+    decoded.cellWeight = static_cast<std::uint8_t>(H::weightByte.Read(cell) & H::kWeightMask);
+    decoded.vhOfSide0 = (H::vhMarks.Read(cell) & H::kVhSide0) != 0;
+    decoded.vhOfSide1 = (H::vhMarks.Read(cell) & H::kVhSide1) != 0;
+    return decoded;
 }
 
 std::string_view TEFileImage::Name(const TNameTable& table, std::uint16_t slot) const
@@ -56,8 +58,8 @@ bool TEFileImage::FlagSet(std::uint16_t flag) const
 
 std::string_view TEFileImage::ScenarioName(std::uint16_t s) const
 {
-    return TextField(CampaignState(), campaign_state::kScenarioNames + campaign_state::kScenarioNameSize * s,
-                     campaign_state::kScenarioNameSize);
+    const TRecords& names = campaign_state::scenarioNames;
+    return TextField(CampaignState(), names.At(s), names.size);
 }
 
 void TEFileImage::Clear()
@@ -104,18 +106,21 @@ void ReadNameSection(TByteCursor& cursor, TNameTable& table, const char* which, 
 void ParseEFileImage(TEFileImage& efile)
 {
     const TBytes image = efile.Image();
-    for (std::size_t i = 0; i < 3; ++i)
-        efile.turnLimits[i] = u8at(image, L::kTurnLimits + i);
-    efile.side = u8at(image, L::kSide);
-    efile.currentTurn = u16le(image, L::kCurrentTurn);
-    efile.prestige = u16le(image, L::kPrestige);
-    efile.prestigePercent = i32le(image, L::kPrestigePercent);
-    for (std::size_t i = 0; i < 8; ++i) {
-        efile.lostTotals[i] = i32le(image, L::kLostTotals + 4 * i);
-        efile.killedTotals[i] = i32le(image, L::kKilledTotals + 4 * i);
-    }
-    for (std::size_t i = 0; i < 4; ++i)
-        efile.resultCounts[i] = u16le(image, L::kResultCounts + 2 * i);
+    efile.turnLimits = L::turnLimits.Read(image);
+    efile.side = L::side.Read(image);
+    efile.currentTurn = L::currentTurn.Read(image);
+    efile.prestige = L::prestige.Read(image);
+    efile.prestigePercent = L::prestigePercent.Read(image);
+    efile.lostTotals = L::lostTotals.Read(image);
+    efile.killedTotals = L::killedTotals.Read(image);
+    efile.resultCounts = L::resultCounts.Read(image);
+    efile.turnPrestige[0] = 0;  // no turn 0
+    for (std::size_t t = 1; t < efile.turnPrestige.size(); ++t)
+        efile.turnPrestige[t] = L::turnPrestige[t - 1].Read(image);
+    for (std::size_t c = 0; c < L::hexMap.count; ++c)
+        efile.hexCells[c] = DecodeHexMapCell(L::hexMap.Of(image, c));
+    for (std::size_t n = 0; n < L::abilityRecords.count; ++n)
+        efile.abilityNumbers[n] = ability_record::abilityNumber.Read(image, L::abilityRecords.At(n));
 
     // The variable part must end, campaign state included, inside the 100000-byte image.
     TByteCursor cursor(image, L::kVariablePart, efile.path, "the 100000 bytes that an e-file may use");

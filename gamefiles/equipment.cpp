@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "gamefiles/run_error.h"
 
@@ -10,10 +11,10 @@ namespace tarvik {
 
 void TEquipTable::Place(TBytes record)
 {
-    const std::uint16_t id = u16le(record, equip_record::id.offset);
-    classes_[id] = record[equip_record::unitClass.offset];
-    costs_[id] = record[equip_record::cost.offset];
-    nationMasks_[id] = u32be(record, equip_record::nationMask.offset);
+    const std::uint16_t id = equip_record::id.Read(record);
+    classes_[id] = equip_record::unitClass.Read(record);
+    costs_[id] = equip_record::cost.Read(record);
+    nationMasks_[id] = equip_record::nationMask.Read(record);
 }
 
 void TEquipFileDecoder::Take(TBytes piece)
@@ -23,7 +24,7 @@ void TEquipFileDecoder::Take(TBytes piece)
     for (; taken_ + at < equip_file::kRecords && at < piece.size(); ++at) {
         count_ |= std::size_t{piece[at]} << (8 * (taken_ + at));  // the u16 count, low byte first
         if (taken_ + at + 1 == equip_file::kRecords && count_ > equip_file::kMaxRecords)
-            throw TRunError(path_, AtOffset(equip_file::kCount),
+            throw TRunError(path_, AtOffset(equip_file::count.offset),
                             "record count " + std::to_string(count_) + " is above " +
                                 std::to_string(equip_file::kMaxRecords));
     }
@@ -51,7 +52,7 @@ void TEquipFileDecoder::Decode(std::size_t k, TBytes record)
 {
     if (badId_)
         return;  // the run fails; what the table holds no longer matters
-    const std::uint16_t id = u16le(record, equip_record::id.offset);
+    const std::uint16_t id = equip_record::id.Read(record);
     if (id > kMaxEquipId) {
         badId_ = true;
         badRecord_ = k;
@@ -102,7 +103,10 @@ void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, con
     database.nationNames.Load(files, files.Locate(gameFolder, "gui97.txt"));
     const std::string eqpPath = files.Locate(gameFolder, "equip97.eqp");
     TEquipFileDecoder decoder(database.table, eqpPath);
-    files.ReadPieces(eqpPath, database.readRoom, equip_file::kMaxBytes, [&](TBytes piece) { decoder.Take(piece); });
+    constexpr std::size_t kReadRoom = 64 * 1024;
+    const auto room = std::make_unique_for_overwrite<std::uint8_t[]>(kReadRoom);
+    files.ReadPieces(eqpPath, std::span(room.get(), kReadRoom), equip_file::kMaxBytes,
+                     [&](TBytes piece) { decoder.Take(piece); });
     decoder.Finish();
 }
 

@@ -16,16 +16,16 @@ namespace tarvik {
 
 namespace equip_record {
 inline constexpr std::size_t kSize = 73;
-inline constexpr TField id{0, 2};
-inline constexpr TField unitClass{2, 1};
-inline constexpr TField cost{21, 1};
-inline constexpr TField nationMask{30, 4};  // big-endian
+inline constexpr TField<std::uint16_t> id{0};
+inline constexpr TField<std::uint8_t> unitClass{2};
+inline constexpr TField<std::uint8_t> cost{21};
+inline constexpr TField<std::uint32_t, TByteOrder::Big> nationMask{30};
 static_assert(nationMask.End() <= kSize);
 }  // namespace equip_record
 
 namespace equip_file {
-inline constexpr std::size_t kCount = 0;    // u16 record count
-inline constexpr std::size_t kRecords = 2;  // record k at 2 + 73k
+inline constexpr TField<std::uint16_t> count{0};  // the record count
+inline constexpr std::size_t kRecords = count.End();  // record k at 2 + 73k
 inline constexpr std::size_t kMaxRecords = 10001;
 inline constexpr std::size_t kMaxBytes = kRecords + kMaxRecords * equip_record::kSize;
 }  // namespace equip_file
@@ -90,15 +90,14 @@ int NationNumber(std::uint32_t nationMask);
 
 struct TEquipmentDatabase {
     TEquipTable table;
-    // equip97.eqp passes through this room on its way into the table.
-    std::array<std::uint8_t, 64 * 1024> readRoom{};
     TTextList equipNames;   // line k: the name of equipment id k
     TTextList nationNames;  // line k: the name of nation k + 1
 
     void Clear();
 };
 
-// Loads equip97.txt, gui97.txt and equip97.eqp from `gameFolder`, in that order.
+// Loads equip97.txt, gui97.txt and equip97.eqp from `gameFolder`, in that order;
+// equip97.eqp passes through a room of its own on its way into the table.
 void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, const std::string& gameFolder);
 
 // Places the records of a whole equip97.eqp held in memory; `path` names it in errors.

@@ -4,10 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include "gamefiles/byte_scan.h"
 #include "gamefiles/run_error.h"
 
 namespace tarvik {
@@ -41,23 +38,7 @@ namespace {
 // Bit k: byte `base` + k of the text (of `size` bytes) is a CR or an LF.
 std::uint64_t LineEndMask(const std::uint8_t* bytes, std::size_t base, std::size_t size)
 {
-    std::uint64_t mask = 0;
-#ifdef __SSE2__
-    if (base + 64 <= size) {
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i lf = _mm_set1_epi8('\n');
-        for (int q = 0; q < 4; ++q) {
-            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + base + 16 * q));
-            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(sixteen, cr), _mm_cmpeq_epi8(sixteen, lf));
-            mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(ends))) << (16 * q);
-        }
-        return mask;
-    }
-#endif
-    const std::size_t count = std::min<std::size_t>(64, size - base);
-    for (std::size_t k = 0; k < count; ++k)
-        mask |= std::uint64_t{bytes[base + k] == '\r' || bytes[base + k] == '\n'} << k;
-    return mask;
+    return byte_scan::BreakMask<byte_scan::TBreaks::CrLf>(bytes + base, std::min(byte_scan::kBlock, size - base));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ std::string ReadTitle(const TCampaignImage& campaign, TBytes record, std::uint16
                       TFileSource& files)
 {
     const std::string which = "the text of scenario " + std::to_string(s);
-    if (TextField(record, R::fileName.offset, R::fileName.size).empty())
+    if (R::fileName.Read(record).empty())
         throw TRunError(campaign.path, AtOffset(campaign_file::kHeader + s * R::kSize + R::fileName.offset),
                         "the file name of scenario " + std::to_string(s) + " is empty; it must be a plain file name");
     const std::string name = ScenarioTextName(campaign, s);
@@ -59,14 +59,14 @@ TMapScenario VisitScenario(const TCampaignImage& campaign, const TEFileImage& ef
     scenario.number = arrival.number;
     scenario.distance = arrival.distance;
     scenario.title = ReadTitle(campaign, record, arrival.number, scenarioText, files);
-    scenario.cap = u16le(record, R::cap.offset);
+    scenario.cap = R::cap.Read(record);
     for (std::size_t k = 0; k < R::kOutcomes; ++k) {
-        const TBytes branch = record.subspan(R::Branch(k).offset, R::Branch(k).size);
+        const TBytes branch = R::Branch(k).Of(record);
         TMapOutcome& outcome = scenario.outcomes[k];
-        outcome.figure = u16le(record, R::OutcomeFigure(k).offset);
-        outcome.primary = u16le(branch, R::branch::primary.offset);
-        outcome.flag = u16le(branch, R::branch::flag.offset);
-        outcome.alternative = u16le(branch, R::branch::alternative.offset);
+        outcome.figure = R::OutcomeFigure(k).Read(record);
+        outcome.primary = R::branch::primary.Read(branch);
+        outcome.flag = R::branch::flag.Read(branch);
+        outcome.alternative = R::branch::alternative.Read(branch);
         outcome.flagSetNow = outcome.flag != 0 && efile.FlagSet(outcome.flag);
     }
     return scenario;

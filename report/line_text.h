@@ -9,9 +9,7 @@
 #include <string>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "gamefiles/byte_scan.h"
 
 namespace tarvik {
 
@@ -31,34 +29,11 @@ inline bool IsLineBreaking(char c)
 // Whether `name` holds a NUL, CR or LF byte.
 inline bool HoldsLineBreaking(std::string_view name)
 {
-#ifdef __SSE2__
-    // Sixteen bytes at a time; the last sixteen may overlap those before them, and a
-    // name shorter than sixteen is tested in a copy filled up with spaces.
-    const auto any = [](const char* sixteen) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()),
-                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
-        return _mm_movemask_epi8(hits) != 0;
-    };
-    if (name.empty())
-        return false;
-    if (name.size() < 16) {
-        char padded[16];
-        std::memset(padded, ' ', sizeof padded);
-        std::memcpy(padded, name.data(), name.size());
-        return any(padded);
-    }
-    for (std::size_t i = 0; i + 16 < name.size(); i += 16)
-        if (any(name.data() + i))
-            return true;
-    return any(name.data() + name.size() - 16);
-#else
-    for (const char c : name)
-        if (IsLineBreaking(c))
+    const auto* const bytes = reinterpret_cast<const std::uint8_t*>(name.data());
+    for (std::size_t at = 0; at < name.size(); at += byte_scan::kBlock)
+        if (byte_scan::BreakMask<byte_scan::TBreaks::NulCrLf>(bytes + at, std::min(byte_scan::kBlock, name.size() - at)) != 0)
             return true;
     return false;
-#endif
 }
 
 // Writes `name` at `out` with each NUL, CR and LF as a space; returns the end.

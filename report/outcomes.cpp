@@ -24,8 +24,6 @@ constexpr std::array<TOutcome, 4> kOutcomes = {{
     {"Ls: Loss", "Ls: Win", "Ls: "},
 }};
 
-constexpr std::size_t kFirstOutcomeLine = 2;
-
 }  // namespace
 
 std::int32_t RemainingTurnPrestige(std::uint8_t limit, const TEFileImage& efile)
@@ -33,7 +31,7 @@ std::int32_t RemainingTurnPrestige(std::uint8_t limit, const TEFileImage& efile)
     const long long first = static_cast<long long>(efile.currentTurn) + 1;
     std::int32_t sum = 0;
     for (long long t = first; t <= limit && t <= efile_layout::kLastTurn; ++t)
-        sum += efile.TurnPrestige(t);
+        sum += efile.turnPrestige[static_cast<std::size_t>(t)];
     return sum;
 }
 
@@ -41,12 +39,13 @@ void AddOutcomeLines(TReportLines& report, const TCampaignImage& campaign, const
                      TTextList& scenarioText, TFileSource& files, std::string& line)
 {
     const std::uint16_t current = efile.Scenario();
+    std::int32_t figure = 0;
     for (std::size_t k = 0; k < kOutcomes.size(); ++k) {
         const std::uint16_t next = NextScenario(campaign, current, k, efile);
         if (next == kLossMarker) {
-            report.Insert(kFirstOutcomeLine + k, kOutcomes[k].loss);
+            line.assign(kOutcomes[k].loss);
         } else if (next == kWinMarker) {
-            report.Insert(kFirstOutcomeLine + k, kOutcomes[k].win);
+            line.assign(kOutcomes[k].win);
         } else {
             const std::string_view title = ScenarioTitle(campaign, next, scenarioText, files);
             line.assign(kOutcomes[k].prefix);
@@ -55,19 +54,13 @@ void AddOutcomeLines(TReportLines& report, const TCampaignImage& campaign, const
             AppendName(line, title);
             line += "; cap ";
             AppendNumber(line, Cap(campaign, next));
-            report.Insert(kFirstOutcomeLine + k, line);
         }
-    }
-
-    std::int32_t figure = 0;
-    for (std::size_t k = 0; k < kOutcomes.size(); ++k) {
         // The Ls line has no turn limit of its own: it carries the TV line's figure.
         if (k < efile.turnLimits.size())
             figure = ScaleByPercent(RemainingTurnPrestige(efile.turnLimits[k], efile), efile.prestigePercent);
-        line.assign(report.Line(kFirstOutcomeLine + k));
         line += "; turn prestige: ";
         AppendNumber(line, figure);
-        report.Replace(kFirstOutcomeLine + k, line);
+        report.Append(line);
     }
 }
 

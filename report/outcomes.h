@@ -16,6 +16,7 @@ namespace tarvik {
 // The prestige of turns currentTurn + 1 .. limit; turns past 185 add nothing.
 std::int32_t RemainingTurnPrestige(std::uint8_t limit, const TEFileImage& efile);
 
+// Appends the four outcome lines, each with its turn prestige.
 void AddOutcomeLines(TReportLines& report, const TCampaignImage& campaign, const TEFileImage& efile,
                      TTextList& scenarioText, TFileSource& files, std::string& scratchLine);
 

@@ -4,10 +4,6 @@
 #include <charconv>
 #include <numeric>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "report/line_text.h"
 #include "report/name_tables.h"
 
@@ -17,15 +13,11 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr std::uint8_t kLeftOff = 0x04;       // flags0
-constexpr std::uint8_t kNameInTable2 = 0x02;  // flags1
-constexpr std::uint8_t kNameInTable1 = 0x04;  // flags1
-constexpr std::uint8_t kStarred = 0x10;       // flags1
 constexpr std::string_view kNoEntry = "     ; ";
 
 bool IsCoreUnit(const TUnitRecord& unit)
 {
-    return (unit.flags0 & kLeftOff) == 0 && unit.hideMark == 0;
+    return !unit.leftOff && unit.hideMark == 0;
 }
 
 std::string_view EquipmentName(const TEquipmentDatabase& equipment, std::uint16_t id)
@@ -33,35 +25,16 @@ std::string_view EquipmentName(const TEquipmentDatabase& equipment, std::uint16_
     return equipment.equipNames.LineOrFailWith(id, [id] { return "the name of equipment " + std::to_string(id); });
 }
 
-// The keys are scanned this many at a time for those below the front key.
-constexpr std::size_t kScanBlock = 16;
-
-// Bit k set: keys[k] is below `front`.
-std::uint32_t BelowMask(const std::int32_t* keys, std::int32_t front)
+std::int32_t LeastKey(const std::int32_t* keys)
 {
-#ifdef __SSE2__
-    const __m128i bound = _mm_set1_epi32(front);
-    std::uint32_t mask = 0;
-    for (int q = 0; q < 4; ++q) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + 4 * q));
-        mask |= static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(four, bound)))) << (4 * q);
-    }
-    return mask;
-#else
-    std::uint32_t mask = 0;
-    for (std::size_t k = 0; k < kScanBlock; ++k)
-        mask |= std::uint32_t{keys[k] < front} << k;
-    return mask;
-#endif
+    return *std::min_element(keys, keys + kOrderBlock);
 }
 
 }  // namespace
 
-void OrderUnits(TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch)
+TUnitOrder OrderUnits(const TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch)
 {
     const std::size_t n = efile.unitCount;
-    if (n < 2)
-        return;
     // Position and id in one key: the class position decides first and equal positions
     // mean the same class, since every class has a position of its own. A position takes
     // 8 bits, so a key stays below 2^24.
@@ -72,11 +45,16 @@ void OrderUnits(TEFileImage& efile, const TEquipTable& table, TOrderScratch& scr
     }
     // The exchange procedure on indices: pass i walks j from the last position down to
     // i + 1 and exchanges whenever the key at j is below the one at i at that moment.
-    // The front key only falls during a pass, so only keys below the front key as a
-    // block of kScanBlock keys is reached can take part in an exchange there; the others
-    // are passed over.
-    std::int32_t* keys = scratch.keys.data();
-    std::uint16_t* order = scratch.order.data();
+    // The front key only falls during a pass, so a block of kOrderBlock keys whose least
+    // key is not below the front key as the pass reaches it takes no part in an exchange
+    // and is passed over. Blocks lie at fixed positions; the keys after the last whole
+    // block and those below the first block wholly above i are walked one by one.
+    std::int32_t* const keys = scratch.keys.data();
+    std::uint16_t* const order = scratch.order.data();
+    const std::size_t blocks = n / kOrderBlock;
+    const std::size_t blocksEnd = blocks * kOrderBlock;
+    for (std::size_t b = 0; b < blocks; ++b)
+        scratch.leastKeys[b] = LeastKey(keys + b * kOrderBlock);
     for (std::size_t i = 0; i + 1 < n; ++i) {
         // The record at the front stays in these two during the pass: an exchange puts it
         // at j and takes the one from j.
@@ -90,22 +68,23 @@ void OrderUnits(TEFileImage& efile, const TEquipTable& table, TOrderScratch& scr
                 std::swap(order[j], frontOrder);
             }
         };
-        std::size_t end = n;  // positions end-1, end-2, ... remain, down to i + 1
-        for (; end >= i + 1 + kScanBlock; end -= kScanBlock) {
-            const std::size_t first = end - kScanBlock;
-            if (BelowMask(keys + first, front) == 0)
+        std::size_t j = n;  // positions j-1, j-2, ... remain, down to i + 1
+        while (j > blocksEnd && j > i + 1)
+            exchangeAt(--j);
+        for (std::size_t b = j / kOrderBlock; b-- > 0 && b * kOrderBlock > i;) {
+            j = b * kOrderBlock;
+            if (scratch.leastKeys[b] >= front)
                 continue;
-            for (std::size_t j = end; j-- > first;)
-                exchangeAt(j);
+            for (std::size_t k = j + kOrderBlock; k-- > j;)
+                exchangeAt(k);
+            scratch.leastKeys[b] = LeastKey(keys + j);
         }
-        for (std::size_t j = end; j-- > i + 1;)
-            exchangeAt(j);
+        while (j > i + 1)
+            exchangeAt(--j);
         keys[i] = front;
         order[i] = frontOrder;
     }
-    for (std::size_t i = 0; i < n; ++i)
-        scratch.units[i] = efile.units[order[i]];
-    std::copy_n(scratch.units.begin(), n, efile.units.begin());
+    return TUnitOrder(scratch.order.data(), n);
 }
 
 std::int32_t PrestigeValue(const TUnitRecord& unit, const TEquipTable& table)
@@ -142,18 +121,23 @@ TUnitLineTexts LookUpUnitLineTexts(const TUnitRecord& unit, const TReportOptions
     TUnitLineTexts texts;
     texts.equipName = EquipmentName(equipment, unit.equipId);
     if (options.showName) {
-        if (unit.flags1 & kNameInTable2)
+        switch (unit.ownName) {
+        case TOwnName::NameTable2:
             texts.ownName = efile.Name(efile.nameTable2, unit.nameSlot);
-        else if (unit.flags1 & kNameInTable1)
+            break;
+        case TOwnName::NameTable1:
             texts.ownName = efile.Name(efile.nameTable1, unit.nameSlot);
-        else
+            break;
+        case TOwnName::EquipmentName:
             texts.ownName = texts.equipName;
+            break;
+        }
     }
     if (unit.transportId > 0)
         texts.transportName = EquipmentName(equipment, unit.transportId);
     // A record number past the 60 records names no ability.
-    if (unit.abilityRecord != 0 && unit.abilityRecord <= efile_layout::kAbilityRecordCount)
-        texts.ability = AbilityName(efile.AbilityNumber(unit.abilityRecord));
+    if (unit.abilityRecord != 0 && unit.abilityRecord <= efile.abilityNumbers.size())
+        texts.ability = AbilityName(efile.abilityNumbers[unit.abilityRecord - 1]);
     if (options.showNation) {
         const int nation = NationNumber(equipment.table.NationMask(unit.equipId));
         texts.nation = equipment.nationNames.LineOrFailWith(nation - 1, [&] {
@@ -181,7 +165,7 @@ char* WriteUnitLine(char* out, const TUnitLineTexts& texts, const TUnitRecord& u
                     const TEquipTable& table)
 {
     TLineWriter line{out};
-    const bool starred = (unit.flags1 & kStarred) != 0;
+    const bool starred = unit.starred;
     if (starred)
         line.Put(unit.experience == 0 ? "*** "sv : "* "sv);
     if (options.showName) {
@@ -239,15 +223,16 @@ char* WriteUnitLine(char* out, const TUnitLineTexts& texts, const TUnitRecord& u
 
 }  // namespace
 
-std::int32_t AddRosterLines(TReportLines& report, const TReportOptions& options, const TEFileImage& efile,
-                            const TEquipmentDatabase& equipment, std::string& scratchLine)
+TRosterFigures BuildRoster(TReportLines& roster, const TReportOptions& options, const TEFileImage& efile,
+                           TUnitOrder order, const TEquipmentDatabase& equipment, std::string& scratchLine)
 {
-    report.Clear();
+    roster.Clear();
+    TRosterFigures figures;
     std::uint32_t armyValue = 0;  // signed 32-bit figure, wrapping
     int lastClass = -1;
     std::string& line = scratchLine;
-    for (std::size_t i = 0; i < efile.unitCount; ++i) {
-        const TUnitRecord& unit = efile.units[i];
+    for (const std::uint16_t index : order) {
+        const TUnitRecord& unit = efile.units[index];
         if (!IsCoreUnit(unit))
             continue;
         const std::uint8_t unitClass = equipment.table.UnitClass(unit.equipId);
@@ -258,17 +243,19 @@ std::int32_t AddRosterLines(TReportLines& report, const TReportOptions& options,
             line += ClassName(ClassPosition(unitClass));
             if (options.ezboard)
                 line += "[/u]";
-            report.Append("");
-            report.Append(line);
+            roster.Append("");
+            roster.Append(line);
             lastClass = unitClass;
         }
         const TUnitLineTexts texts = LookUpUnitLineTexts(unit, options, efile, equipment);
-        report.AppendWritten(texts.Room(),
+        roster.AppendWritten(texts.Room(),
                              [&](char* out) { return WriteUnitLine(out, texts, unit, options, equipment.table); });
-        if ((unit.flags1 & kStarred) == 0)
+        ++figures.coreUnits;
+        if (!unit.starred)
             armyValue += static_cast<std::uint32_t>(PrestigeValue(unit, equipment.table));
     }
-    return static_cast<std::int32_t>(armyValue);
+    figures.armyValue = static_cast<std::int32_t>(armyValue);
+    return figures;
 }
 
 }  // namespace tarvik

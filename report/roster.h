@@ -4,37 +4,46 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "gamefiles/efile.h"
 #include "gamefiles/equipment.h"
 #include "report/report_lines.h"
+#include "report/report_options.h"
 
 namespace tarvik {
 
-struct TReportOptions {
-    bool showName = false;
-    bool showNation = false;
-    bool showOverstr = false;
-    bool showKilled = false;
-    bool ezboard = false;
-};
+// The ordering passes over blocks of this many keys at a time.
+inline constexpr std::size_t kOrderBlock = 16;
 
 // Scratch room for the ordering, kept with the process-wide tables.
 struct TOrderScratch {
     std::array<std::int32_t, unit_record::kMaxUnits> keys{};
     std::array<std::uint16_t, unit_record::kMaxUnits> order{};
-    std::array<TUnitRecord, unit_record::kMaxUnits> units{};
+    std::array<std::int32_t, unit_record::kMaxUnits / kOrderBlock> leastKeys{};  // of each whole block
 };
 
-// Puts units 0..unitCount-1 in report order by (class position, equipment id) with the
-// exchange procedure whose order among equal keys the report keeps.
-void OrderUnits(TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch);
+// The units in report order: entry k is the index in efile.units of the k-th unit.
+using TUnitOrder = std::span<const std::uint16_t>;
 
-// Empties `report`, lists the core units and returns armyValue; `scratchLine` is
-// reused for the class headers.
-std::int32_t AddRosterLines(TReportLines& report, const TReportOptions& options, const TEFileImage& efile,
-                            const TEquipmentDatabase& equipment, std::string& scratchLine);
+// The report order of units 0..unitCount-1 by (class position, equipment id), given by
+// the exchange procedure whose order among equal keys the report keeps. The units stay
+// as the reader returned them; the order lives in `scratch`.
+TUnitOrder OrderUnits(const TEFileImage& efile, const TEquipTable& table, TOrderScratch& scratch);
+
+// What the roster adds up to.
+struct TRosterFigures {
+    std::size_t coreUnits = 0;
+    std::int32_t armyValue = 0;
+};
+
+// Empties `roster` and lists the core units in it: for each class an empty line and its
+// header, then a line per unit. The roster is built on its own, before the report's
+// first line, so that a missing name fails the run before anything else is read and
+// the lines above it can show its figures. `scratchLine` is reused for the headers.
+TRosterFigures BuildRoster(TReportLines& roster, const TReportOptions& options, const TEFileImage& efile,
+                           TUnitOrder order, const TEquipmentDatabase& equipment, std::string& scratchLine);
 
 // 12 x (cost of the equipment + cost of the transport, when there is one).
 std::int32_t PrestigeValue(const TUnitRecord& unit, const TEquipTable& table);

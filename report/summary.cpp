@@ -34,15 +34,14 @@ void AppendTotalsLines(TReportLines& report, const std::array<std::int32_t, 8>& 
 
 THexSums SumHexPrestige(const TEFileImage& efile)
 {
-    const TBytes cells = efile.HexMap();
-    const std::uint8_t sideMask = efile.side == 0 ? 0x0E : efile.side == 1 ? 0x70 : 0x00;
     THexSums sums;
-    for (std::size_t at = 0; at < cells.size(); at += efile_layout::kHexCellSize) {
-        if ((cells[at] >> 5) <= 1)
+    for (const THexMapCell& cell : efile.hexCells) {
+        if (cell.cellKind <= 1)
             continue;
-        std::int32_t x = (cells[at + 2] & sideMask) != 0 ? 80 : 0;
-        std::int32_t h = x > 0 ? x : 40;
-        if ((cells[at + 1] & 0x0F) > 1) {
+        const bool vh = efile.side == 0 ? cell.vhOfSide0 : efile.side == 1 ? cell.vhOfSide1 : false;
+        std::int32_t x = vh ? 80 : 0;
+        std::int32_t h = vh ? x : 40;
+        if (cell.cellWeight > 1) {
             x *= 2;
             h *= 2;
         }
@@ -68,17 +67,30 @@ std::string_view CurrentScenarioName(const TEFileImage& efile)
     return efile.ScenarioName(scenario);
 }
 
-void AddSummaryLines(TReportLines& report, std::int32_t armyValue, const TEFileImage& efile, std::string& line)
+void AddScenarioLine(TReportLines& report, const TEFileImage& efile, std::string& line)
 {
     const std::string_view scenarioName = CurrentScenarioName(efile);
     const THexSums sums = SumHexPrestige(efile);
+    line.assign("Current scenario: ");
+    AppendName(line, scenarioName);
+    line += "; VH prestige is ";
+    AppendNumber(line, ScaleByPercent(sums.vhSum, efile.prestigePercent));
+    line += "; All hex prestige is ";
+    AppendNumber(line, ScaleByPercent(sums.allHexSum, efile.prestigePercent));
+    report.Append(line);
+}
 
+void AddArmyLine(TReportLines& report, std::int32_t armyValue, const TEFileImage& efile, std::string& line)
+{
     line.assign("Total army value ");
     AppendNumber(line, armyValue);
     line += " Current prestige is ";
     AppendNumber(line, efile.prestige);
-    report.Replace(0, line);
-    report.Insert(1, "");
+    report.Append(line);
+}
+
+void AddTotalsLines(TReportLines& report, const TEFileImage& efile, std::string& line)
+{
     report.Append("");
     AppendTotalsLines(report, efile.killedTotals, kKillPrefixes[0], line);
     AppendTotalsLines(report, efile.lostTotals, kLossFirstPrefix, line);
@@ -89,14 +101,6 @@ void AddSummaryLines(TReportLines& report, std::int32_t armyValue, const TEFileI
         AppendNumber(line, efile.resultCounts[i]);
         report.Append(line);
     }
-
-    line.assign("Current scenario: ");
-    AppendName(line, scenarioName);
-    line += "; VH prestige is ";
-    AppendNumber(line, ScaleByPercent(sums.vhSum, efile.prestigePercent));
-    line += "; All hex prestige is ";
-    AppendNumber(line, ScaleByPercent(sums.allHexSum, efile.prestigePercent));
-    report.Insert(0, line);
 }
 
 void AddLegendLines(TReportLines& report)

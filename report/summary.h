@@ -1,8 +1,10 @@
-// The lines around the roster: the current scenario with the hex prestige, the army
-// value and prestige, kill and loss totals, the tally of results, and the legend.
+// The lines around the roster: the current scenario with the hex prestige and the army
+// value and prestige above it, the kill and loss totals and the tally of results below
+// it, and the legend at the end.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "gamefiles/efile.h"
 #include "report/report_lines.h"
@@ -22,7 +24,13 @@ std::int32_t ScaleByPercent(std::int32_t v, std::int32_t percent);
 // The current scenario's name; a scenario past the 50 names fails the run.
 std::string_view CurrentScenarioName(const TEFileImage& efile);
 
-void AddSummaryLines(TReportLines& report, std::int32_t armyValue, const TEFileImage& efile, std::string& scratchLine);
+// The report's first line: the current scenario and the prestige of the map's hexes.
+void AddScenarioLine(TReportLines& report, const TEFileImage& efile, std::string& scratchLine);
+// The second line: the army's value and the current prestige.
+void AddArmyLine(TReportLines& report, std::int32_t armyValue, const TEFileImage& efile, std::string& scratchLine);
+// After the roster: an empty line, the kill and loss lines with their totals, an empty
+// line and the tally of results.
+void AddTotalsLines(TReportLines& report, const TEFileImage& efile, std::string& scratchLine);
 void AddLegendLines(TReportLines& report);
 
 }  // namespace tarvik

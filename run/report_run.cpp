@@ -10,7 +10,7 @@
 
 namespace tarvik {
 
-void TWindowOps::SaveCsvFile(const std::string& path, std::string_view bytes,
+void TRunFrontEnd::SaveCsvFile(const std::string& path, std::string_view bytes,
                              const platform::TFileIdentities& gameFiles)
 {
     SaveFileAtomically(path, bytes, gameFiles);
@@ -31,62 +31,68 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
     const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
     FailIfEndedBeforeCampaignFileName(tables.efile);
     ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
-    OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
-    const std::int32_t armyValue = AddRosterLines(tables.report, options, tables.efile, tables.equipment, tables.line);
-    if (tables.report.Count() == 0)
+    const TUnitOrder order = OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
+    // The roster is built first, so that its lookups fail before any scenario text is
+    // read; then the report is written from its first line to its last.
+    const TRosterFigures roster = BuildRoster(tables.roster, options, tables.efile, order, tables.equipment, tables.line);
+    if (roster.coreUnits == 0)
         return false;
-    AddSummaryLines(tables.report, armyValue, tables.efile, tables.line);
-    AddOutcomeLines(tables.report, tables.campaign, tables.efile, tables.scenarioText, files, tables.line);
-    AddLegendLines(tables.report);
+    TReportLines& report = tables.report;
+    AddScenarioLine(report, tables.efile, tables.line);
+    AddArmyLine(report, roster.armyValue, tables.efile, tables.line);
+    AddOutcomeLines(report, tables.campaign, tables.efile, tables.scenarioText, files, tables.line);
+    report.Append(tables.roster);
+    AddTotalsLines(report, tables.efile, tables.line);
+    AddLegendLines(report);
     return true;
 }
 
 namespace {
 
-// The report to the clipboard, then on Yes into a CSV file, which may be none of the
+// The report handed out (clipboard, stdout), then on Yes into a CSV file, which may be none of the
 // files the run read. The text box shows the report before and after, and the CSV text
 // while the save chooser is open.
-TRunEnd Export(TRunTables& tables, const TFileSource& files, TWindowOps& window)
+TRunEnd Export(TRunTables& tables, const TFileSource& files, TRunFrontEnd& frontEnd)
 {
     const std::string_view report = tables.report.Text();
-    window.ShowText(report);
-    window.CopyToClipboard(report);
-    if (!window.AskYesNo(kSaveQuestion))
+    frontEnd.ShowText(report);
+    frontEnd.DeliverReport(report);
+    if (!frontEnd.AskSaveAsCsv(kSaveQuestion))
         return TRunEnd::Reported;
     BuildCsv(report, tables.csv);
-    window.ShowText(tables.csv);
-    const std::optional<std::string> path = window.ChooseCsvFile();
+    frontEnd.ShowText(tables.csv);
+    const std::optional<std::string> path = frontEnd.ChooseCsvFile();
     TRunEnd end = TRunEnd::Reported;
     if (path) {
         try {
-            window.SaveCsvFile(*path, tables.csv, files.FilesRead());
+            frontEnd.SaveCsvFile(*path, tables.csv, files.FilesRead());
         } catch (const TRunError& error) {
             // The e-file is fine: the report stays, and the message says what failed.
-            window.ShowText(report);
-            window.ShowMessage(TMessageKind::Error, kCsvNotSaved, error.Cause());
+            frontEnd.ShowText(report);
+            frontEnd.ShowMessage(TMessageKind::Error, kCsvNotSaved, error.Cause());
             return TRunEnd::CsvNotSaved;
         }
     }
-    window.ShowText(report);
+    frontEnd.ShowText(report);
     return end;
 }
 
 }  // namespace
 
-TRunEnd RunReport(TRunTables& tables, TFileSource& files, TWindowOps& window)
+TRunEnd RunReport(TRunTables& tables, TFileSource& files, TRunFrontEnd& frontEnd)
 {
-    const std::optional<std::string> efilePath = window.ChooseEFile();
+    const std::optional<std::string> efilePath = frontEnd.ChooseEFile();
     if (!efilePath)
         return TRunEnd::Cancelled;
     std::string cause;
     try {
-        const TReportOptions options = window.ReadOptions();
+        const TReportOptions options = frontEnd.ChosenOptions();
         if (!BuildReport(tables, files, *efilePath, options)) {
-            window.ShowText(kNoCoreUnits);
-            window.ShowMessage(TMessageKind::Information, kNoCoreUnits, {});
+            frontEnd.ShowText(kNoCoreUnits);
+            frontEnd.ShowMessage(TMessageKind::Information, kNoCoreUnits, {});
             return TRunEnd::NoCoreUnits;
         }
-        return Export(tables, files, window);
+        return Export(tables, files, frontEnd);
     } catch (const TRunError& error) {
         cause = error.Cause();
     } catch (const std::bad_alloc&) {
@@ -95,8 +101,8 @@ TRunEnd RunReport(TRunTables& tables, TFileSource& files, TWindowOps& window)
         cause = error.what();
     }
     tables.report.Clear();
-    window.ShowText({});
-    window.ShowMessage(TMessageKind::Error, kCheckYourEFile, cause);
+    frontEnd.ShowText({});
+    frontEnd.ShowMessage(TMessageKind::Error, kCheckYourEFile, cause);
     return TRunEnd::Failed;
 }
 

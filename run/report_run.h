@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gamefiles/file_source.h"
+#include "run/front_end.h"
 #include "run/run_tables.h"
-#include "run/window_ops.h"
 
 namespace tarvik {
 
@@ -29,7 +29,7 @@ enum class TRunEnd {
 bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efilePath,
                  const TReportOptions& options);
 
-// One whole run through the front end's window operations.
-TRunEnd RunReport(TRunTables& tables, TFileSource& files, TWindowOps& window);
+// One whole run through the front end: the window, or the command.
+TRunEnd RunReport(TRunTables& tables, TFileSource& files, TRunFrontEnd& frontEnd);
 
 }  // namespace tarvik

@@ -18,6 +18,9 @@ struct TRunTables {
     TEFileImage efile;
     TCampaignImage campaign;
     TTextList scenarioText;
+    // The roster, built before the report's first line: on the largest game, with every
+    // option, 150 kB of the report's 152 kB.
+    TReportLines roster{160 * 1024 - 1};
     TReportLines report;
     TOrderScratch orderScratch;
     std::string line;  // the line being built

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,9 +28,9 @@
 #endif
 
 #include "run/csv_export.h"
-#include "tests/child_process.h"
-#include "tests/test_support.h"
-#include "tests/writer/game_writer.h"
+#include "testkit/child_process.h"
+#include "testkit/test_support.h"
+#include "testkit/game_writer.h"
 
 namespace tarvik {
 namespace {
@@ -39,6 +41,7 @@ using tarvik::testing::HostPath;
 using tarvik::testing::RunChild;
 using tarvik::testing::SplitLines;
 using tarvik::testing::TChildResult;
+using tarvik::testing::TScratchFolder;
 
 const std::string kEFile = "SAVE/GAME01.SAV";
 const std::vector<std::string> kAllColumns = {"--name", "--nation", "--overstr", "--killed"};
@@ -88,12 +91,6 @@ TExpected ReportsAsUsual()
 std::string TankLineWithName(const std::string& name)
 {
     return "*** " + name + kTankLine.substr(std::string("*** Grey Wolf").size());
-}
-
-void Put16(TFileBytes& bytes, std::size_t at, std::uint16_t value)
-{
-    bytes.at(at) = static_cast<std::uint8_t>(value & 0xFF);
-    bytes.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
 }
 
 std::function<void(TInstallation&, const TSmallGame&)> CutTo(const std::string& file, std::size_t size)
@@ -475,8 +472,7 @@ std::map<std::string, TEntry> Snapshot(const fs::path& root)
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         TEntry e{entry.symlink_status().type(), {}, {}};
         if (e.type == fs::file_type::regular) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            e.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            e.bytes = tarvik::testing::ReadWholeFile(entry.path());
         }
         if (e.type == fs::file_type::regular || e.type == fs::file_type::directory)
             e.modified = fs::last_write_time(entry.path());
@@ -509,33 +505,27 @@ bool HoldsInOrder(const std::vector<std::string>& lines, const std::vector<std::
     return false;
 }
 
-class TScratchFolder {
-public:
-    TScratchFolder()
-    {
-        const std::string tag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-        path_ = fs::temp_directory_path() / ("tarvik-matrix-" + tag);
-        fs::create_directories(path_);
-    }
-    ~TScratchFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
+// A case's name for ctest: its number, then its words with every other character as "_".
+template <typename T>
+std::string CaseName(const ::testing::TestParamInfo<T>& info)
+{
+    std::string name = (info.index < 10 ? "0" : "") + std::to_string(info.index) + "_";
+    for (char c : info.param.what)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
 
-private:
-    fs::path path_;
-};
+// Each case in a scratch folder of its own, so that the cases can run side by side and
+// one that fails hides no other.
+class BadGameFile : public ::testing::TestWithParam<TCase> {};
 
-TEST(BadInputMatrix, EachBrokenGameFileEndsInItsDecidedResultAndNoGameFileIsTouched)
+TEST_P(BadGameFile, EndsInItsDecidedResultAndNoGameFileIsTouched)
 {
     const std::string program = HostPath(TARVIK_REPORT_PATH);
-    const TScratchFolder scratch;
-    int index = 0;
-    for (const TCase& c : Cases()) {
-        SCOPED_TRACE(c.what);
-        const fs::path root = scratch.Path() / ("case" + std::to_string(index++));
+    const TCase& c = GetParam();
+    const TScratchFolder scratch("matrix");
+    {
+        const fs::path& root = scratch.Path();
         const fs::path output = root / "output";
         const fs::path game = root / "game";
         fs::create_directories(output);
@@ -579,6 +569,13 @@ TEST(BadInputMatrix, EachBrokenGameFileEndsInItsDecidedResultAndNoGameFileIsTouc
         EXPECT_TRUE(Snapshot(game) == before) << "a game file was changed";
     }
 }
+
+void PrintTo(const TCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInputMatrix, BadGameFile, ::testing::ValuesIn(Cases()), CaseName<TCase>);
 
 // The command line and the standard descriptors: an empty e-file argument, a current
 // folder that was deleted, and a stdout that cannot take the report. The CSV file, when
@@ -684,14 +681,15 @@ std::vector<TCommandCase> CommandCases()
     return cases;
 }
 
-TEST(BadInputMatrix, ACommandLineOrStdoutThatCannotServeEndsInItsDecidedResult)
+class BadCommand : public ::testing::TestWithParam<TCommandCase> {};
+
+TEST_P(BadCommand, ACommandLineOrStdoutThatCannotServeEndsInItsDecidedResult)
 {
     const std::string program = HostPath(TARVIK_REPORT_PATH);
-    const TScratchFolder scratch;
-    int index = 0;
-    for (const TCommandCase& c : CommandCases()) {
-        SCOPED_TRACE(c.what);
-        const fs::path root = scratch.Path() / ("command" + std::to_string(index++));
+    const TCommandCase& c = GetParam();
+    const TScratchFolder scratch("matrix");
+    {
+        const fs::path& root = scratch.Path();
         const fs::path output = root / "output";
         const fs::path game = root / "game";
         const fs::path csv = output / "report.csv";
@@ -734,8 +732,7 @@ TEST(BadInputMatrix, ACommandLineOrStdoutThatCannotServeEndsInItsDecidedResult)
             EXPECT_EQ(reference.exitCode, 0);
             std::string expected = reference.out;
             std::replace(expected.begin(), expected.end(), ';', ',');
-            std::ifstream in(csv, std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), expected);
+            EXPECT_EQ(tarvik::testing::ReadWholeFile(csv), expected);
             EXPECT_EQ(left, std::set<std::string>{"report.csv"});
         } else {
             EXPECT_TRUE(left.empty()) << *left.begin() << " was left in the output folder";
@@ -743,6 +740,13 @@ TEST(BadInputMatrix, ACommandLineOrStdoutThatCannotServeEndsInItsDecidedResult)
         EXPECT_TRUE(Snapshot(game) == before) << "a game file was changed";
     }
 }
+
+void PrintTo(const TCommandCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInputMatrix, BadCommand, ::testing::ValuesIn(CommandCases()), CaseName<TCommandCase>);
 
 // A CSV target of a case: what the case puts beside the game in `out` (a folder of its
 // own), and the --csv argument. A save that succeeds writes into `saved`; a refused one
@@ -836,20 +840,21 @@ std::vector<TCsvCase> CsvCases()
     return cases;
 }
 
-TEST(BadInputMatrix, ACsvFileNeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLinks)
+class BadCsvTarget : public ::testing::TestWithParam<TCsvCase> {};
+
+TEST_P(BadCsvTarget, NeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLinks)
 {
     const std::string program = HostPath(TARVIK_REPORT_PATH);
-    const TScratchFolder scratch;
-    const std::function<void()> unprivileged = tarvik::testing::AsUnprivilegedUser();
-    int index = 0;
-    for (const TCsvCase& c : CsvCases()) {
-        SCOPED_TRACE(c.what);
-        const std::function<void()> asUser = c.unprivileged ? unprivileged : std::function<void()>();
+    const TCsvCase& c = GetParam();
+    const TScratchFolder scratch("matrix");
+    {
+        const std::function<void()> asUser =
+            c.unprivileged ? tarvik::testing::AsUnprivilegedUser() : std::function<void()>();
         if (c.unprivileged && !asUser) {
             ADD_FAILURE() << "no unprivileged user to run the case as";
-            continue;
+            return;
         }
-        const fs::path root = scratch.Path() / ("csv" + std::to_string(index++));
+        const fs::path& root = scratch.Path();
         const fs::path output = root / "output";
         const fs::path game = root / "game";
         const fs::path out = root / "out";
@@ -880,7 +885,7 @@ TEST(BadInputMatrix, ACsvFileNeverReplacesAGameFileOrAnythingButARegularFileAndF
             EXPECT_EQ(result.err, "");
             std::string csv;
             BuildCsv(plain.out, csv);
-            EXPECT_EQ(tarvik::testing::Slurp(out / c.saved), csv);
+            EXPECT_EQ(tarvik::testing::ReadWholeFile(out / c.saved), csv);
             // Every link stays as it was: only the file saved and its folder changed.
             auto outAfter = Snapshot(out);
             for (fs::path changed = c.saved; !changed.empty(); changed = changed.parent_path()) {
@@ -901,6 +906,13 @@ TEST(BadInputMatrix, ACsvFileNeverReplacesAGameFileOrAnythingButARegularFileAndF
         EXPECT_TRUE(Snapshot(game) == gameBefore) << "a game file was changed: " << Differences(gameBefore, Snapshot(game));
     }
 }
+
+void PrintTo(const TCsvCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInputMatrix, BadCsvTarget, ::testing::ValuesIn(CsvCases()), CaseName<TCsvCase>);
 
 }  // namespace
 }  // namespace tarvik

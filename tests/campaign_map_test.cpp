@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "run/campaign_run.h"
-#include "tests/test_support.h"
+#include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {

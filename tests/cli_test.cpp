@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@
 #include "cli/stdout_report.h"
 #include "gamefiles/paths.h"
 #include "tarvik_version.h"
-#include "tests/child_process.h"
-#include "tests/test_support.h"
+#include "testkit/child_process.h"
+#include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {
@@ -40,12 +41,10 @@ class TarvikReport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() /
-                  ("tarvik-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        scratch_ = std::make_unique<TScratchFolder>("cli");
+        folder_ = scratch_->Path();
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override { scratch_.reset(); }
 
     fs::path Install(const writer::TSmallGame& game)
     {
@@ -60,6 +59,7 @@ protected:
         return {child.exitCode, child.out, child.err};
     }
 
+    std::unique_ptr<TScratchFolder> scratch_;
     fs::path folder_;
 };
 
@@ -88,7 +88,7 @@ TEST_F(TarvikReport, SavesTheCsvFileWhenAskedTo)
     for (char& c : expected)
         if (c == ';')
             c = ',';
-    EXPECT_EQ(Slurp(csv), expected);
+    EXPECT_EQ(ReadWholeFile(csv), expected);
 }
 
 TEST_F(TarvikReport, SaysNoCoreUnitsWhenTheRosterIsEmpty)
@@ -204,7 +204,7 @@ TEST_F(TarvikReport, FillsClosedStandardDescriptorsSoThatNoFileItOpensTakesTheir
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "closed: " << closed.size();
-        EXPECT_EQ(Slurp(file), "") << "closed: " << closed.size();
+        EXPECT_EQ(ReadWholeFile(file), "") << "closed: " << closed.size();
     }
 #endif
 }

@@ -3,6 +3,7 @@
 // program with the rule's text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,12 +14,12 @@
 #include <string>
 
 #include "fuzz/fuzz_seeds.h"
+#include "testkit/test_files.h"
 
-extern "C" int TarvikFuzz_efile(const std::uint8_t* data, std::size_t size);
-extern "C" int TarvikFuzz_equipment(const std::uint8_t* data, std::size_t size);
-extern "C" int TarvikFuzz_text_list(const std::uint8_t* data, std::size_t size);
-extern "C" int TarvikFuzz_campaign(const std::uint8_t* data, std::size_t size);
-extern "C" int TarvikFuzz_report_run(const std::uint8_t* data, std::size_t size);
+// Every fuzzer of fuzz/fuzzers.txt, its entry point renamed TarvikFuzz_NAME.
+#define TARVIK_FUZZER(name) extern "C" int TarvikFuzz_##name(const std::uint8_t* data, std::size_t size);
+#include "fuzzers.inc"
+#undef TARVIK_FUZZER
 
 namespace tarvik::fuzz {
 namespace {
@@ -28,9 +29,9 @@ using TFuzzer = int (*)(const std::uint8_t*, std::size_t);
 const std::map<std::string, TFuzzer>& Fuzzers()
 {
     static const std::map<std::string, TFuzzer> fuzzers = {
-        {"efile", TarvikFuzz_efile},       {"equipment", TarvikFuzz_equipment},
-        {"text_list", TarvikFuzz_text_list}, {"campaign", TarvikFuzz_campaign},
-        {"report_run", TarvikFuzz_report_run},
+#define TARVIK_FUZZER(name) {#name, TarvikFuzz_##name},
+#include "fuzzers.inc"
+#undef TARVIK_FUZZER
     };
     return fuzzers;
 }
@@ -62,11 +63,32 @@ TEST(FuzzSeeds, EveryFuzzerAcceptsEmptyAndOneByteInputs)
     }
 }
 
+// The README's table of fuzzers: a row a fuzzer, "| `fuzz-NAME` | what it reads |".
+TEST(FuzzSeeds, TheReadmesTableNamesEveryFuzzerAndNoOther)
+{
+    const std::string readme = tarvik::testing::ReadWholeFile(TARVIK_README);
+    ASSERT_FALSE(readme.empty()) << TARVIK_README << " cannot be read";
+    std::set<std::string> listed;
+    for (const std::string& line : tarvik::testing::SplitLines(readme))
+        if (line.starts_with("| `fuzz-")) {
+            const std::size_t end = line.find('`', 3);
+            ASSERT_NE(end, std::string::npos) << line;
+            listed.insert(line.substr(3, end - 3));
+        }
+    std::set<std::string> built;
+    for (const auto& [name, fuzzer] : Fuzzers()) {
+        std::string program = "fuzz-" + name;
+        std::replace(program.begin(), program.end(), '_', '-');
+        built.insert(program);
+    }
+    EXPECT_EQ(listed, built);
+}
+
 TEST(FuzzRegressions, EveryFuzzerKeepsItsRulesOnTheInputsItOnceFailedOn)
 {
     const std::filesystem::path root = TARVIK_REGRESSIONS_DIR;
     if (!std::filesystem::exists(root))
-        return;
+        GTEST_SKIP() << root.string() << " does not exist: no earlier finding is kept";
     for (const auto& folder : std::filesystem::directory_iterator(root)) {
         if (!folder.is_directory())
             continue;
@@ -74,9 +96,7 @@ TEST(FuzzRegressions, EveryFuzzerKeepsItsRulesOnTheInputsItOnceFailedOn)
         ASSERT_EQ(Fuzzers().count(fuzzer), 1u) << folder.path() << " names no fuzzer";
         for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
             SCOPED_TRACE(file.path().string());
-            std::ifstream in(file.path(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            RunFuzzer(fuzzer, bytes);
+            RunFuzzer(fuzzer, tarvik::testing::ReadWholeFile(file.path()));
         }
     }
 }

@@ -9,8 +9,8 @@
 #include "run/csv_export.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
-#include "tests/writer/largest_game.h"
-#include "tests/writer/memory_files.h"
+#include "testkit/largest_game.h"
+#include "testkit/memory_files.h"
 
 namespace tarvik {
 namespace {

@@ -23,12 +23,16 @@
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
+#include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CauseOf;
+using testing::ReadWholeFile;
+using testing::TScratchFolder;
 
 TEST(FolderOf, TakesTheWindowsFolderUpToTheLastBackslashSlashOrColon)
 {
@@ -52,48 +56,26 @@ TEST(FolderOf, TakesTheWindowsFolderUpToTheLastBackslashSlashOrColon)
         EXPECT_EQ(FolderOf(c.path, TPathStyle::Windows), c.folder) << c.path;
 }
 
-TEST(GameFolderOf, PutsBackslashDotDotBackslashAfterTheFolderAndLeavesItUnresolved)
+TEST(GameFolderOf, IsTheEFilesFolderFollowedByParentLeftUnresolved)
 {
-    EXPECT_EQ(GameFolderOf("C:\\Game\\Save\\x.sav", TPathStyle::Windows), "C:\\Game\\Save\\..\\");
-    EXPECT_EQ(GameFolderOf("C:\\x.sav", TPathStyle::Windows), "C:\\\\..\\");
-    EXPECT_EQ(GameFolderOf("C:/Game/Save/x.sav", TPathStyle::Windows), "C:/Game/Save\\..\\");
-    EXPECT_EQ(GameFolderOf("/game/SAVE/x.sav", TPathStyle::Posix), "/game/SAVE/../");
-    EXPECT_EQ(GameFolderOf("/x.sav", TPathStyle::Posix), "//../");
-}
-
-class TScratch {
-public:
-    TScratch()
-    {
-        path_ = fs::temp_directory_path() /
-                ("tarvik-disk-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(path_);
-    }
-    ~TScratch()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string CauseOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const TRunError& error) {
-        return error.Cause();
-    }
-    return "no failure";
+    struct TCase {
+        TPathStyle style;
+        std::string efile;
+        std::string gameFolder;
+    };
+    const std::vector<TCase> cases = {
+        {TPathStyle::Windows, "C:\\Game\\Save\\x.sav", "C:\\Game\\Save\\..\\"},
+        {TPathStyle::Windows, "C:\\x.sav", "C:\\\\..\\"},
+        {TPathStyle::Windows, "C:x.sav", "C:\\..\\"},
+        {TPathStyle::Windows, "\\x.sav", "\\\\..\\"},
+        {TPathStyle::Windows, "\\\\server\\share\\x.sav", "\\\\server\\share\\..\\"},
+        {TPathStyle::Windows, "C:/Game/Save/x.sav", "C:/Game/Save\\..\\"},
+        {TPathStyle::Posix, "/game/SAVE/x.sav", "/game/SAVE/../"},
+        {TPathStyle::Posix, "/home/p/game/SAVE/x.sav", "/home/p/game/SAVE/../"},
+        {TPathStyle::Posix, "/x.sav", "//../"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(GameFolderOf(c.efile, c.style), c.gameFolder) << c.efile;
 }
 
 std::string ReportOf(const std::string& efilePath)
@@ -108,7 +90,7 @@ std::string ReportOf(const std::string& efilePath)
 
 TEST(DiskFileSource, ReadsTheSameGameThroughEveryWayOfWritingTheEFilesPath)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
     const std::string native = (scratch.Path() / "SAVE" / "GAME01.SAV").make_preferred().string();
     const std::string report = ReportOf(native);
@@ -122,7 +104,7 @@ TEST(DiskFileSource, ReadsTheSameGameThroughEveryWayOfWritingTheEFilesPath)
 
 TEST(DiskFileSource, FailsOnAFolderInPlaceOfAGameFileNamingIt)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     writer::TInstallation installation = writer::TSmallGame::Make().Install();
     installation.files.erase("equip97.eqp");
     installation.WriteTo(scratch.Path());
@@ -137,28 +119,89 @@ TEST(DiskFileSource, FailsOnAFolderInPlaceOfAGameFileNamingIt)
     }
 }
 
-TEST(SaveFileAtomically, CreatesAFileThenReplacesItWithTheExactBytes)
+// A file created through the file layer itself, so that a UTF-8 name is the same name
+// on every system.
+void PutFile(const std::string& path, std::string_view bytes)
 {
-    const TScratch scratch;
-    const std::string path = (scratch.Path() / "report.csv").make_preferred().string();
-    SaveFileAtomically(path, "a,b\r\nc\r\n");
-    EXPECT_EQ(ReadFile(path), "a,b\r\nc\r\n");
-    SaveFileAtomically(path, std::string("x\0y\n", 4));
-    EXPECT_EQ(ReadFile(path), std::string("x\0y\n", 4));
-    std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(scratch.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
+    SaveFileAtomically(path, bytes);
 }
 
-TEST(SaveFileAtomically, FailsOnAFolderAndLeavesItAsItWas)
+// Each save into a folder of its own, checked for its exact bytes and for no other file
+// left in the folder.
+TEST(SaveFileAtomically, CreatesAFileThenReplacesItWholeWithTheExactBytes)
 {
-    const TScratch scratch;
-    fs::create_directories(scratch.Path() / "taken");
-    const std::string path = (scratch.Path() / "taken").make_preferred().string();
-    EXPECT_EQ(CauseOf([&] { SaveFileAtomically(path, "a\r\n"); }), path + ": is not a regular file");
-    EXPECT_TRUE(fs::is_directory(scratch.Path() / "taken"));
-    EXPECT_TRUE(fs::is_empty(scratch.Path() / "taken"));
+    struct TCase {
+        std::string what;
+        std::string before;  // the file's bytes before the save; none for a new file
+        std::string bytes;
+    };
+    const std::vector<TCase> cases = {
+        {"a new file", {}, "a,b\r\nc\r\n"},
+        {"over a file of its own", "a,b\r\nc\r\n", std::string("x\0y\n", 4)},
+        {"over a longer file", std::string(1000, 'o'), "a,b\r\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TScratchFolder scratch("disk");
+        const std::string path = (scratch.Path() / "report.CSV").make_preferred().string();
+        if (!c.before.empty())
+            std::ofstream(scratch.Path() / "report.CSV", std::ios::binary) << c.before;
+        SaveFileAtomically(path, c.bytes);
+        EXPECT_EQ(ReadWholeFile(path), c.bytes);
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(scratch.Path()))
+            ++entries;
+        EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
+    }
+}
+
+// A save that cannot be made names the file and why, and leaves what stood there as it was.
+TEST(SaveFileAtomically, RefusesAFolderAReadOnlyFileAndAMissingFolderAndKeepsWhatStands)
+{
+    struct TCase {
+        std::string what;
+        std::function<fs::path(const fs::path& scratch)> target;
+        std::string cause;  // after the path and ": "; empty: any cause
+        std::function<void(const fs::path& target)> kept;
+    };
+    const std::vector<TCase> cases = {
+        {"a folder",
+         [](const fs::path& scratch) {
+             fs::create_directories(scratch / "taken");
+             return scratch / "taken";
+         },
+         "is not a regular file",
+         [](const fs::path& target) {
+             EXPECT_TRUE(fs::is_directory(target));
+             EXPECT_TRUE(fs::is_empty(target));
+         }},
+        {"a read-only file",
+         [](const fs::path& scratch) {
+             PutFile(fs::path(scratch / "kept.csv").make_preferred().string(), "old");
+             fs::permissions(scratch / "kept.csv",
+                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return scratch / "kept.csv";
+         },
+         "is read-only", [](const fs::path& target) { EXPECT_EQ(ReadWholeFile(target), "old"); }},
+        {"a file in a folder that does not exist",
+         [](const fs::path& scratch) { return scratch / "no-such-folder" / "x.csv"; },
+         {},
+         [](const fs::path& target) { EXPECT_FALSE(fs::exists(target.parent_path())); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TScratchFolder scratch("disk");
+        const fs::path target = c.target(scratch.Path());
+        const std::string path = fs::path(target).make_preferred().string();
+        const std::string cause = CauseOf([&] { SaveFileAtomically(path, "new"); });
+        if (c.cause.empty())
+            EXPECT_TRUE(cause.starts_with(path + ": ")) << cause;
+        else
+            EXPECT_EQ(cause, path + ": " + c.cause);
+        c.kept(target);
+        std::error_code ignored;
+        fs::permissions(target, fs::perms::owner_all, ignored);
+    }
 }
 
 TEST(Windows1252ToUtf8, DecodesEveryByteAsTheCodePageDoes)
@@ -197,21 +240,14 @@ TEST(SpellingsOfGameName, AreTheBytesThenTheirUtf8OrOnWindowsTheSystemsCodePage1
     }
 }
 
-// A file created through the file layer itself, so that a UTF-8 name is the same name
-// on every system.
-void PutFile(const std::string& path, std::string_view bytes)
-{
-    SaveFileAtomically(path, bytes);
-}
-
-std::string Folder(const TScratch& scratch)
+std::string Folder(const TScratchFolder& scratch)
 {
     return (scratch.Path() / "").make_preferred().string();
 }
 
 TEST(DiskFileSource, FindsANameOfTheGameFilesStoredInUtf8)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const std::string folder = Folder(scratch);
     PutFile(folder + "\xC3\x84RMEL.CAM", "campaign");
     TDiskFileSource files;
@@ -239,7 +275,7 @@ std::string Utf8(const fs::path& path)
 
 TEST(DiskFileSource, ReadsAGameInAFolderOutsideAsciiWhoseSaveNamesItsFilesInWindows1252)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const fs::path root = scratch.Path() / fs::path(u8"J\u00fcrgen \u0141ukasz") / fs::path(u8"Kampanj\u00e4");
     writer::TSmallGame game = writer::TSmallGame::Make();
     game.efile.campaignFile = "\xC4RMEL.CAM";
@@ -260,7 +296,7 @@ TEST(DiskFileSource, ReadsAGameInAFolderOutsideAsciiWhoseSaveNamesItsFilesInWind
 #ifndef _WIN32
 TEST(DiskFileSource, TriesTheBytesAndTheirCaseBeforeTheUtf8SpellingAndFailsOnTwoMatches)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const std::string folder = Folder(scratch);
     PutFile(folder + "\xC3\x84RMEL.CAM", "utf-8");
     TDiskFileSource files;
@@ -281,7 +317,7 @@ TEST(DiskFileSource, TriesTheBytesAndTheirCaseBeforeTheUtf8SpellingAndFailsOnTwo
 
 TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
     auto tables = std::make_unique<TRunTables>();
     TDiskFileSource files;
@@ -303,7 +339,7 @@ TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
 
 TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
     auto tables = std::make_unique<TRunTables>();
     TDiskFileSource files;
@@ -315,7 +351,7 @@ TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
     EXPECT_EQ(run.filesRead.size(), 5u);
     const auto refused = [&](const char* name) {
         const std::string path = (scratch.Path() / name).make_preferred().string();
-        return CauseOf([&] { SaveFileAtomically(path, ReadFile(path), run.filesRead); })
+        return CauseOf([&] { SaveFileAtomically(path, ReadWholeFile(path), run.filesRead); })
                    .find("is one of the game's files") != std::string::npos;
     };
     for (const char* name : {"SAVE/GAME01.SAV", "SCENARIO/CAMPAIGN.CAM", "SCENARIO/OPENING.txt",
@@ -327,7 +363,7 @@ TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
 
 TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const std::string game = (scratch.Path() / "game.sav").make_preferred().string();
     PutFile(game, "the save");
     TDiskFileSource files;
@@ -338,27 +374,15 @@ TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
     const std::string path = other.make_preferred().string();
     EXPECT_EQ(CauseOf([&] { SaveFileAtomically(path, "csv", files.FilesRead()); }),
               path + ": is one of the game's files, which are only ever read");
-    EXPECT_EQ(ReadFile(game), "the save");
+    EXPECT_EQ(ReadWholeFile(game), "the save");
     // Any other file is saved as usual.
     EXPECT_NO_THROW(SaveFileAtomically((scratch.Path() / "other.csv").make_preferred().string(), "csv",
                                        files.FilesRead()));
 }
 
-TEST(SaveFileAtomically, RefusesAReadOnlyFileAndKeepsIt)
-{
-    const TScratch scratch;
-    const fs::path file = scratch.Path() / "kept.csv";
-    PutFile(file.string(), "old");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string path = fs::path(file).make_preferred().string();
-    EXPECT_EQ(CauseOf([&] { SaveFileAtomically(path, "new"); }), path + ": is read-only");
-    EXPECT_EQ(ReadFile(file), "old");
-    fs::permissions(file, fs::perms::owner_all);
-}
-
 TEST(SaveFileAtomically, SavesIntoAFolderWhoseNameHoldsLettersOutsideAscii)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const std::string folder = Folder(scratch);
     const std::string path = folder + "J\xC3\xBCrgen \xC5\x81ukasz d\xC3\xA6l\xC3\xB8g.csv";
     SaveFileAtomically(path, "a,b\r\n");
@@ -376,7 +400,7 @@ TEST(SaveFileAtomically, SavesIntoAFolderWhoseNameHoldsLettersOutsideAscii)
 TEST(InspectSaveTarget, TakesADeviceNameInAnyFolderForNoRegularFile)
 {
     // Only inspected: a test never writes to a device.
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const std::string folder = Folder(scratch);
     for (const char* name : {"NUL", "nul", "AUX.csv", "con.txt", "PRN", "COM1", "lpt9.csv", "CONOUT$", "NUL .csv",
                              "COM\xC2\xB9.csv", "NUL."}) {
@@ -391,7 +415,7 @@ TEST(InspectSaveTarget, TakesADeviceNameInAnyFolderForNoRegularFile)
 #else
 TEST(SaveFileAtomically, RefusesAPipeWithoutOpeningIt)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const fs::path fifo = scratch.Path() / "pipe.csv";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     EXPECT_EQ(CauseOf([&] { SaveFileAtomically(fifo.string(), "a\r\n"); }), fifo.string() + ": is not a regular file");
@@ -415,7 +439,7 @@ TEST(SaveFileAtomically, SavesThroughLinksAtTheFileTheyLeadTo)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const TScratch scratch;
+        const TScratchFolder scratch("disk");
         fs::create_directories(scratch.Path() / "sub");
         fs::create_directories(scratch.Path() / "other");
         const bool existed = c.what.find("nothing") == std::string::npos;
@@ -424,7 +448,7 @@ TEST(SaveFileAtomically, SavesThroughLinksAtTheFileTheyLeadTo)
         for (const auto& [name, to] : c.links)
             fs::create_symlink(to, scratch.Path() / name);
         SaveFileAtomically((scratch.Path() / "out.csv").string(), "a,b\r\n");
-        EXPECT_EQ(ReadFile(scratch.Path() / c.saved), "a,b\r\n");
+        EXPECT_EQ(ReadWholeFile(scratch.Path() / c.saved), "a,b\r\n");
         for (const auto& [name, to] : c.links) {
             EXPECT_TRUE(fs::is_symlink(scratch.Path() / name)) << name;
             EXPECT_EQ(fs::read_symlink(scratch.Path() / name), to) << name;
@@ -437,7 +461,7 @@ TEST(SaveFileAtomically, SavesThroughLinksAtTheFileTheyLeadTo)
 
 TEST(SaveFileAtomically, RefusesALinkThatLeadsToItselfOrToAGameFile)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     fs::create_symlink("b.csv", scratch.Path() / "a.csv");
     fs::create_symlink("a.csv", scratch.Path() / "b.csv");
     const std::string loop = (scratch.Path() / "a.csv").string();
@@ -453,7 +477,7 @@ TEST(SaveFileAtomically, RefusesALinkThatLeadsToItselfOrToAGameFile)
     const std::string link = (scratch.Path() / "report.csv").string();
     EXPECT_EQ(CauseOf([&] { SaveFileAtomically(link, "x", files.FilesRead()); }),
               link + " (a link to " + game + "): is one of the game's files, which are only ever read");
-    EXPECT_EQ(ReadFile(game), "the save");
+    EXPECT_EQ(ReadWholeFile(game), "the save");
 }
 
 // Runs `child` in a forked process and returns its wait status.
@@ -478,7 +502,7 @@ std::vector<std::string> EntriesOf(const fs::path& folder)
 
 TEST(SaveCleanup, AWriteOverTheFileSizeLimitFailsWithItsReasonAndLeavesNoTemporaryFile)
 {
-    const TScratch scratch;
+    const TScratchFolder scratch("disk");
     const fs::path file = scratch.Path() / "out.csv";
     PutFile(file.string(), "old");
     const int status = InChild([&] {
@@ -495,14 +519,14 @@ TEST(SaveCleanup, AWriteOverTheFileSizeLimitFailsWithItsReasonAndLeavesNoTempora
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(EntriesOf(scratch.Path()), std::vector<std::string>{"out.csv"});
-    EXPECT_EQ(ReadFile(file), "old");
+    EXPECT_EQ(ReadWholeFile(file), "old");
 }
 
 TEST(SaveCleanup, ASignalDuringASaveRemovesTheTemporaryFileAndEndsTheProcessByThatSignal)
 {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        const TScratch scratch;
+        const TScratchFolder scratch("disk");
         const fs::path file = scratch.Path() / "out.csv";
         const pid_t pid = ::fork();
         if (pid == 0) {

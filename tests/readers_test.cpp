@@ -4,27 +4,18 @@
 
 #include <random>
 
+#include "gamefiles/byte_scan.h"
 #include "gamefiles/campaign.h"
 #include "gamefiles/equipment.h"
 #include "gamefiles/paths.h"
 #include "gamefiles/text_list.h"
-#include "tests/test_support.h"
+#include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {
 
 using namespace tarvik::testing;
 using writer::TEquip;
-
-std::string CauseOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const TRunError& error) {
-        return error.Cause();
-    }
-    return "no failure";
-}
 
 TEST(TextList, CutsLinesAtCrLfLoneCrLoneLfAndStopsAtNul)
 {
@@ -281,7 +272,64 @@ TEST(EFile, DecodesEveryUnitFieldAtItsOffset)
     EXPECT_EQ(u.hideMark, 1);
     EXPECT_EQ(u.overStrength, 14);
     EXPECT_EQ(u.kills, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(u.leftOff);
+    EXPECT_EQ(u.ownName, TOwnName::NameTable2);
+    EXPECT_TRUE(u.starred);
     EXPECT_EQ(efile.units[1].equipId, 9);
+    EXPECT_FALSE(efile.units[1].leftOff);
+}
+
+TEST(EFile, DecodesTheFlagBitsOfAUnitThatTheReportReads)
+{
+    struct TCase {
+        std::uint8_t flags0;
+        std::uint8_t flags1;
+        bool leftOff;
+        TOwnName ownName;
+        bool starred;
+    };
+    const std::vector<TCase> cases = {
+        {0x00, 0x00, false, TOwnName::EquipmentName, false},
+        {0x04, 0x00, true, TOwnName::EquipmentName, false},
+        {0xFB, 0xE9, false, TOwnName::EquipmentName, false},  // only the bits that are read count
+        {0x00, 0x02, false, TOwnName::NameTable2, false},
+        {0x00, 0x04, false, TOwnName::NameTable1, false},
+        {0x00, 0x06, false, TOwnName::NameTable2, false},  // the second table wins
+        {0x00, 0x10, false, TOwnName::EquipmentName, true},
+        {0xFF, 0xFF, true, TOwnName::NameTable2, true},
+    };
+    for (const TCase& c : cases) {
+        writer::TEFile save;
+        TUnitRecord unit = Unit(9);
+        unit.flags0 = c.flags0;
+        unit.flags1 = c.flags1;
+        save.units = {unit};
+        auto efile = std::make_unique<TEFileImage>();
+        LoadEFile(*efile, save);
+        const TUnitRecord& u = efile->units[0];
+        EXPECT_EQ(u.leftOff, c.leftOff) << int(c.flags0) << " " << int(c.flags1);
+        EXPECT_EQ(u.ownName, c.ownName) << int(c.flags0) << " " << int(c.flags1);
+        EXPECT_EQ(u.starred, c.starred) << int(c.flags0) << " " << int(c.flags1);
+    }
+}
+
+TEST(EFile, DecodesEachHexCellsKindWeightAndMarksAtItsPlace)
+{
+    writer::TEFile save;
+    save.hexCells = {{0, 0xFF, 0xF3, 0x0E}, {1, 0x40, 0x01, 0x70}, {1799, 0x3F, 0xF0, 0x81}};
+    auto efile = std::make_unique<TEFileImage>();
+    LoadEFile(*efile, save);
+    const auto expect = [&](std::size_t c, int kind, int weight, bool side0, bool side1) {
+        const THexMapCell& cell = efile->hexCells[c];
+        EXPECT_EQ(cell.cellKind, kind) << c;
+        EXPECT_EQ(cell.cellWeight, weight) << c;
+        EXPECT_EQ(cell.vhOfSide0, side0) << c;
+        EXPECT_EQ(cell.vhOfSide1, side1) << c;
+    };
+    expect(0, 7, 3, true, false);
+    expect(1, 2, 1, false, true);
+    expect(2, 0, 0, false, false);
+    expect(1799, 1, 0, false, false);  // bits that are not read
 }
 
 TEST(EFile, TakesTheHeaderFieldsFromTheirOffsets)
@@ -302,14 +350,18 @@ TEST(EFile, TakesTheHeaderFieldsFromTheirOffsets)
     LoadEFile(efile, save);
     EXPECT_EQ(efile.turnLimits, (std::array<std::uint8_t, 3>{3, 4, 185}));
     EXPECT_EQ(efile.side, 1);
-    EXPECT_EQ(efile.TurnPrestige(1), 11);
-    EXPECT_EQ(efile.TurnPrestige(185), 999);
-    EXPECT_EQ(efile.TurnPrestige(186), 0);
+    EXPECT_EQ(efile.turnPrestige[0], 0);  // no turn 0
+    EXPECT_EQ(efile.turnPrestige[1], 11);
+    EXPECT_EQ(efile.turnPrestige[2], 0);
+    EXPECT_EQ(efile.turnPrestige[185], 999);
+    EXPECT_EQ(efile.turnPrestige.size(), 186u);  // no turn past 185
     EXPECT_EQ(efile.currentTurn, 65535);
     EXPECT_EQ(efile.prestige, 60000);
     EXPECT_EQ(efile.prestigePercent, -250);
-    EXPECT_EQ(efile.AbilityNumber(1), 4);
-    EXPECT_EQ(efile.AbilityNumber(60), 34);
+    EXPECT_EQ(efile.abilityNumbers.size(), 60u);
+    EXPECT_EQ(efile.abilityNumbers[0], 4);   // record 1
+    EXPECT_EQ(efile.abilityNumbers[1], 0);
+    EXPECT_EQ(efile.abilityNumbers[59], 34);  // record 60
     EXPECT_EQ(efile.lostTotals[0], -1);
     EXPECT_EQ(efile.lostTotals[7], 2147483647);
     EXPECT_EQ(efile.killedTotals[7], -2147483647 - 1);
@@ -490,27 +542,6 @@ TEST(CampaignFile, NamesFromTheGameFilesMustBePlainFileNames)
         EXPECT_EQ(WhyNotPlainFileName(name).empty(), plain) << name;
 }
 
-TEST(Paths, TheGameFolderIsTheEFilesFolderFollowedByParent)
-{
-    struct TCase {
-        TPathStyle style;
-        std::string efile;
-        std::string gameFolder;
-    };
-    const std::vector<TCase> cases = {
-        {TPathStyle::Windows, "C:\\Game\\Save\\x.sav", "C:\\Game\\Save\\..\\"},
-        {TPathStyle::Windows, "C:\\x.sav", "C:\\\\..\\"},
-        {TPathStyle::Windows, "C:x.sav", "C:\\..\\"},
-        {TPathStyle::Windows, "\\x.sav", "\\\\..\\"},
-        {TPathStyle::Windows, "\\\\server\\share\\x.sav", "\\\\server\\share\\..\\"},
-        {TPathStyle::Windows, "C:/Game/Save/x.sav", "C:/Game/Save\\..\\"},
-        {TPathStyle::Posix, "/home/p/game/SAVE/x.sav", "/home/p/game/SAVE/../"},
-        {TPathStyle::Posix, "/x.sav", "//../"},
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(GameFolderOf(c.efile, c.style), c.gameFolder) << c.efile;
-}
-
 TEST(Paths, AMissingNameIsFoundIgnoringCaseUnlessTwoEntriesMatch)
 {
     writer::TMemoryFileSource files;
@@ -523,6 +554,55 @@ TEST(Paths, AMissingNameIsFoundIgnoringCaseUnlessTwoEntriesMatch)
     EXPECT_EQ(files.Locate("/g/", "equip97.eqp"), "/g/equip97.eqp");
     EXPECT_NE(CauseOf([&] { files.Locate("/g/", "gui97.txt"); }).find("match it but for upper and lower case"),
               std::string::npos);
+}
+
+TEST(ByteScan, TheFastScanGivesThePlainScansMaskOnTheSameBytes)
+{
+    using namespace byte_scan;
+    // Blocks of one byte value each, each break alone at every place, and random blocks
+    // drawn mostly from the breaks and their neighbours.
+    std::vector<std::array<std::uint8_t, kBlock>> blocks;
+    for (int value = 0; value < 256; ++value) {
+        std::array<std::uint8_t, kBlock> block{};
+        block.fill(static_cast<std::uint8_t>(value));
+        blocks.push_back(block);
+    }
+    for (const std::uint8_t brk : {std::uint8_t{0}, std::uint8_t{'\r'}, std::uint8_t{'\n'}})
+        for (std::size_t at = 0; at < kBlock; ++at) {
+            std::array<std::uint8_t, kBlock> block{};
+            block.fill('a');
+            block[at] = brk;
+            blocks.push_back(block);
+        }
+    std::mt19937 random(7);
+    const std::array<std::uint8_t, 8> near = {0, 1, 9, 10, 11, 12, 13, 14};
+    for (int k = 0; k < 2000; ++k) {
+        std::array<std::uint8_t, kBlock> block{};
+        for (std::uint8_t& b : block)
+            b = random() % 4 == 0 ? static_cast<std::uint8_t>(random()) : near[random() % near.size()];
+        blocks.push_back(block);
+    }
+    for (const auto& block : blocks) {
+        EXPECT_EQ(BreakMaskFast<TBreaks::CrLf>(block.data()), BreakMaskPlain<TBreaks::CrLf>(block.data()));
+        EXPECT_EQ(BreakMaskFast<TBreaks::NulCrLf>(block.data()), BreakMaskPlain<TBreaks::NulCrLf>(block.data()));
+        // A short piece reads as if its missing bytes were no break.
+        for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{17}, std::size_t{63}}) {
+            const std::uint64_t kept = count == 0 ? 0 : ~std::uint64_t{0} >> (kBlock - count);
+            EXPECT_EQ(BreakMask<TBreaks::NulCrLf>(block.data(), count),
+                      BreakMaskPlain<TBreaks::NulCrLf>(block.data()) & kept);
+        }
+    }
+    const std::array<std::uint8_t, kBlock> lineEnds = [] {
+        std::array<std::uint8_t, kBlock> block{};
+        block.fill('x');
+        block[0] = '\r';
+        block[1] = '\n';
+        block[62] = 0;
+        block[63] = '\n';
+        return block;
+    }();
+    EXPECT_EQ(BreakMaskPlain<TBreaks::CrLf>(lineEnds.data()), 0x8000000000000003u);
+    EXPECT_EQ(BreakMaskPlain<TBreaks::NulCrLf>(lineEnds.data()), 0xC000000000000003u);
 }
 
 }  // namespace

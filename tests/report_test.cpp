@@ -1,7 +1,8 @@
-// The report builders: roster ordering, roster lines, summary and outcome lines, and
-// the report's line model.
+// The report builders: roster ordering, roster lines, summary and outcome lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 #include <set>
 
@@ -10,7 +11,7 @@
 #include "report/outcomes.h"
 #include "report/roster.h"
 #include "report/summary.h"
-#include "tests/test_support.h"
+#include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {
@@ -32,7 +33,8 @@ struct TOrderCase {
 };
 
 
-// The tags (experience values) of `units` in the order that OrderUnits gives them.
+// The tags (experience values) of `units` in the order that OrderUnits gives them; the
+// units themselves stay in file order.
 std::vector<std::uint16_t> TagsAfterOrdering(const std::vector<TUnitRecord>& units, const TEquipTable& table)
 {
     writer::TEFile save;
@@ -40,10 +42,20 @@ std::vector<std::uint16_t> TagsAfterOrdering(const std::vector<TUnitRecord>& uni
     auto efile = std::make_unique<TEFileImage>();
     LoadEFile(*efile, save);
     auto scratch = std::make_unique<TOrderScratch>();
-    OrderUnits(*efile, table, *scratch);
+    const TUnitOrder order = OrderUnits(*efile, table, *scratch);
+    EXPECT_EQ(order.size(), units.size());
     std::vector<std::uint16_t> tags;
-    for (std::size_t i = 0; i < efile->unitCount; ++i)
-        tags.push_back(efile->units[i].experience);
+    std::vector<bool> listed(units.size(), false);
+    for (const std::uint16_t index : order) {
+        EXPECT_LT(index, units.size());
+        if (index >= units.size())
+            continue;
+        EXPECT_FALSE(listed[index]) << "unit " << index << " listed twice";
+        listed[index] = true;
+        tags.push_back(efile->units[index].experience);
+    }
+    for (std::size_t i = 0; i < units.size(); ++i)
+        EXPECT_EQ(efile->units[i].experience, units[i].experience) << "unit " << i << " moved";
     return tags;
 }
 
@@ -172,13 +184,29 @@ struct TRosterFixture {
         save.abilityNumbers[1] = 4;
     }
 
+    // The roster of the units in file order.
     std::vector<std::string> Roster(const TReportOptions& options, std::int32_t* armyValue = nullptr)
     {
         LoadEFile(tables->efile, save);
-        const std::int32_t value = AddRosterLines(tables->report, options, tables->efile, tables->equipment, tables->line);
+        const std::vector<std::uint16_t> order = FileOrder(tables->efile);
+        tables->roster.Append("left over from an earlier roster");
+        const TRosterFigures figures =
+            BuildRoster(tables->roster, options, tables->efile, order, tables->equipment, tables->line);
         if (armyValue != nullptr)
-            *armyValue = value;
-        return LinesOf(std::string(tables->report.Text()));
+            *armyValue = figures.armyValue;
+        const std::vector<std::string> lines = LinesOf(std::string(tables->roster.Text()));
+        // Every core unit has its line, below a header and an empty line per class.
+        const auto units = static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find(" pp ") != std::string::npos; }));
+        EXPECT_EQ(units, figures.coreUnits);
+        return lines;
+    }
+
+    static std::vector<std::uint16_t> FileOrder(const TEFileImage& efile)
+    {
+        std::vector<std::uint16_t> order(efile.unitCount);
+        std::iota(order.begin(), order.end(), std::uint16_t{0});
+        return order;
     }
 };
 
@@ -286,8 +314,9 @@ TEST(RosterLines, AClassWithoutAHeaderTextGetsAnEmptyHeader)
         LoadEFile(tables->efile, save);
         TReportOptions options;
         options.ezboard = ezboard;
-        AddRosterLines(tables->report, options, tables->efile, tables->equipment, tables->line);
-        EXPECT_EQ(tables->report.Line(1), ezboard ? "[u][/u]" : "");
+        BuildRoster(tables->roster, options, tables->efile, TRosterFixture::FileOrder(tables->efile), tables->equipment,
+                    tables->line);
+        EXPECT_EQ(tables->roster.Line(1), ezboard ? "[u][/u]" : "");
     }
 }
 
@@ -404,11 +433,15 @@ TEST(Summary, SurroundsTheRosterWithTheArmyKillLossAndTallyLines)
     auto efile = std::make_unique<TEFileImage>();
     LoadEFile(*efile, save);
     TReportLines report;
-    report.Append("");
-    report.Append("Tank");
-    report.Append("unit");
     std::string line;
-    AddSummaryLines(report, -7, *efile, line);
+    AddScenarioLine(report, *efile, line);
+    AddArmyLine(report, -7, *efile, line);
+    TReportLines roster;
+    roster.Append("");
+    roster.Append("Tank");
+    roster.Append("unit");
+    report.Append(roster);
+    AddTotalsLines(report, *efile, line);
     const std::vector<std::string> expected = {
         "Current scenario: " + std::string(200, 'S') + "; VH prestige is 40; All hex prestige is 40",
         "Total army value -7 Current prestige is 65535",
@@ -459,27 +492,6 @@ TEST(Outcomes, RemainingTurnPrestigeSumsTheTurnsAfterTheCurrentOneUpToTheLimit)
         LoadEFile(*efile, save);
         EXPECT_EQ(RemainingTurnPrestige(c.limit, *efile), c.sum) << c.currentTurn << " to " << int(c.limit);
     }
-}
-
-TEST(ReportLines, InsertReplaceAndReadKeepEveryLineEndedByCrLf)
-{
-    TReportLines report;
-    report.Append("b");
-    report.Insert(0, "a");
-    report.Insert(2, "d");
-    report.Insert(2, "c");
-    report.Replace(1, "bee");
-    report.Replace(9, "nothing");
-    report.Insert(9, "nothing");
-    EXPECT_EQ(report.Text(), "a\r\nbee\r\nc\r\nd\r\n");
-    EXPECT_EQ(report.Line(3), "d");
-    EXPECT_EQ(report.Line(4), "");
-    const std::string longLine(10000, 'x');
-    report.Replace(2, longLine);
-    EXPECT_EQ(report.Line(2), longLine);  // read whole, never cut
-    report.SetText("one\r\ntwo");
-    EXPECT_EQ(report.Count(), 2u);
-    EXPECT_EQ(report.Text(), "one\r\ntwo\r\n");
 }
 
 }  // namespace

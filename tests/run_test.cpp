@@ -1,20 +1,17 @@
 // The report run as a whole: the final layout, the "No core units" and failure ends, the
-// export through the window operations, and the CSV file.
+// export through the front end, and the CSV text.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "run/csv_export.h"
-#include "tests/test_support.h"
+#include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {
 
 using namespace tarvik::testing;
 
-// A window that answers as a test says and remembers what it was shown.
-class TScriptedWindow final : public TWindowOps {
+// A front end that answers as a test says and remembers what it was shown.
+class TScriptedFrontEnd final : public TRunFrontEnd {
 public:
     std::optional<std::string> efile = kEFilePath;
     TReportOptions options;
@@ -30,14 +27,14 @@ public:
     std::vector<std::pair<std::string, std::string>> saves;
 
     std::optional<std::string> ChooseEFile() override { return efile; }
-    TReportOptions ReadOptions() override { return options; }
+    TReportOptions ChosenOptions() override { return options; }
     void ShowText(std::string_view t) override
     {
         text = t;
         shown.push_back(text);
     }
-    void CopyToClipboard(std::string_view t) override { clipboard = t; }
-    bool AskYesNo(std::string_view question) override
+    void DeliverReport(std::string_view t) override { clipboard = t; }
+    bool AskSaveAsCsv(std::string_view question) override
     {
         questions.emplace_back(question);
         return answerYes;
@@ -57,11 +54,11 @@ public:
 
 struct TRun {
     TRunEnd end;
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     std::vector<std::string> reads;
 };
 
-TRun RunGame(const writer::TSmallGame& game, TScriptedWindow window = {})
+TRun RunGame(const writer::TSmallGame& game, TScriptedFrontEnd window = {})
 {
     writer::TMemoryFileSource files(game.Install(), kGameRoot);
     auto tables = std::make_unique<TRunTables>();
@@ -220,7 +217,7 @@ TEST(ReportRun, AnEFileShorterThanASavedGameFailsSayingSo)
     installation.files["SAVE/GAME01.SAV"] = writer::TFileBytes(csv.begin(), csv.end());
     writer::TMemoryFileSource files(installation, kGameRoot);
     auto tables = std::make_unique<TRunTables>();
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     EXPECT_EQ(RunReport(*tables, files, window), TRunEnd::Failed);
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(std::get<2>(window.messages[0]),
@@ -235,7 +232,7 @@ TEST(ReportRun, EachMissingGameFileFailsNamingIt)
         installation.files.erase(file);
         writer::TMemoryFileSource files(installation, kGameRoot);
         auto tables = std::make_unique<TRunTables>();
-        TScriptedWindow window;
+        TScriptedFrontEnd window;
         EXPECT_EQ(RunReport(*tables, files, window), TRunEnd::Failed) << file;
         ASSERT_EQ(window.messages.size(), 1u);
         EXPECT_NE(std::get<2>(window.messages[0]).find(file.substr(file.find('/') + 1) + ": cannot be opened"),
@@ -246,7 +243,7 @@ TEST(ReportRun, EachMissingGameFileFailsNamingIt)
 
 TEST(ReportRun, CancellingTheOpenDialogChangesNothing)
 {
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     window.efile.reset();
     const TRun run = RunGame(OneUnitGame(), window);
     EXPECT_EQ(run.end, TRunEnd::Cancelled);
@@ -272,7 +269,7 @@ TEST(ReportRun, EveryRunStartsFromZeroedTables)
 
 TEST(Export, AnsweringNoLeavesTheReportAndWritesNoFile)
 {
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     window.csvFile = "/out/report.csv";
     const TRun run = RunGame(OneUnitGame(), window);
     EXPECT_EQ(run.end, TRunEnd::Reported);
@@ -284,7 +281,7 @@ TEST(Export, AnsweringYesSavesTheCsvAndShowsTheReportAgain)
 {
     writer::TSmallGame game = OneUnitGame();
     game.equipNames[1] = "Rifle, \"Old\" Squad";
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     window.answerYes = true;
     window.csvFile = "/out/report.csv";
     const TRun run = RunGame(game, window);
@@ -304,7 +301,7 @@ TEST(Export, AnsweringYesSavesTheCsvAndShowsTheReportAgain)
 
 TEST(Export, CancellingTheSaveChooserWritesNothing)
 {
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     window.answerYes = true;
     const TRun run = RunGame(OneUnitGame(), window);
     EXPECT_EQ(run.end, TRunEnd::Reported);
@@ -314,7 +311,7 @@ TEST(Export, CancellingTheSaveChooserWritesNothing)
 
 TEST(Export, AFailedSaveKeepsTheReportAndSaysWhichFile)
 {
-    TScriptedWindow window;
+    TScriptedFrontEnd window;
     window.answerYes = true;
     window.csvFile = "/out/report.csv";
     window.failSave = true;
@@ -353,28 +350,6 @@ TEST(Csv, TurnsSeparatorsIntoCommasAndQuotesOnlyFieldsThatNeedIt)
     }
     BuildCsv(cases[0].first, csv);
     EXPECT_EQ(csv.size(), 82u);
-}
-
-TEST(Csv, SavingReplacesAFileWholeAndLeavesNoTemporaryFile)
-{
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvik-csv-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "out.CSV").string();
-    {
-        std::ofstream old(path, std::ios::binary);
-        old << std::string(1000, 'o');
-    }
-    SaveFileAtomically(path, "a,b\r\n");
-    EXPECT_EQ(Slurp(path), "a,b\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
-
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    EXPECT_THROW(SaveFileAtomically(path, "new"), TRunError);
-    EXPECT_EQ(Slurp(path), "a,b\r\n");
-    EXPECT_THROW(SaveFileAtomically((folder / "no-such-folder" / "x.csv").string(), "x"), TRunError);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "gamefiles/text_list.h"
-#include "tests/writer/largest_game.h"
+#include "testkit/largest_game.h"
 
 using namespace tarvik;
 using namespace tarvik::writer;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "tests/writer/demo_game.h"
+#include "testkit/demo_game.h"
 
 int main(int argc, char** argv)
 {

@@ -11,7 +11,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
 
 using namespace tarvik::writer;
 

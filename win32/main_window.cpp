@@ -502,7 +502,7 @@ std::optional<std::string> TfMain::ChooseEFile()
     return platform::WideToUtf8(*path);
 }
 
-TReportOptions TfMain::ReadOptions()
+TReportOptions TfMain::ChosenOptions()
 {
     const auto checked = [this](TControlId id) { return IsDlgButtonChecked(window_, id) == BST_CHECKED; };
     TReportOptions options;
@@ -526,7 +526,7 @@ void TfMain::ShowText(std::string_view text)
     SendMessageW(memo, EM_SCROLLCARET, 0, 0);
 }
 
-void TfMain::CopyToClipboard(std::string_view text)
+void TfMain::DeliverReport(std::string_view text)
 {
     const std::wstring unicode = DecodeWindows1252(text);
     // Another program may hold the clipboard for a moment.
@@ -553,7 +553,7 @@ void TfMain::CopyToClipboard(std::string_view text)
     CloseClipboard();
 }
 
-bool TfMain::AskYesNo(std::string_view question)
+bool TfMain::AskSaveAsCsv(std::string_view question)
 {
     TBox box;
     box.title = L"Confirm";

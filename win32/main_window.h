@@ -1,7 +1,6 @@
 // TfMain, the program's one window on Windows, written against the Win32 API: the
 // button, the five option boxes, the report's text box, the two file choosers and the
-// message boxes. It is the native front end of the report run and gives the run its
-// window operations.
+// message boxes. It is the native front end of the report run (run/front_end.h).
 #pragma once
 
 #include <memory>
@@ -14,9 +13,10 @@
 #include <shellapi.h>
 
 #include "gamefiles/file_source.h"
+#include "run/front_end.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
-#include "run/window_ops.h"
+#include "tarvik_version.h"
 
 namespace tarvik::win32 {
 
@@ -35,9 +35,10 @@ enum TControlId : int {
 class TMapWindow;
 
 inline constexpr wchar_t kWindowClass[] = L"TfMain";
-inline constexpr wchar_t kCaption[] = L"Tarvik v3.5";
+// "Tarvik v" and the major and minor version of project(VERSION).
+inline constexpr wchar_t kCaption[] = L"Tarvik v" TARVIK_VERSION_MAJOR_MINOR;
 
-class TfMain final : public TWindowOps {
+class TfMain final : public TRunFrontEnd {
 public:
     // The tables and the file source belong to the process and outlive the window.
     TfMain(TRunTables& tables, TFileSource& files);
@@ -67,12 +68,13 @@ public:
     // The same once the messages waiting now have been handled (a drop, the command line).
     void StartRunOnFile(const std::wstring& path);
 
-    // The window operations of the run.
+    // The run's front end: the open dialog, the check boxes, Memo1, the clipboard, the
+    // question box, the save chooser and the message boxes.
     std::optional<std::string> ChooseEFile() override;
-    TReportOptions ReadOptions() override;
+    TReportOptions ChosenOptions() override;
     void ShowText(std::string_view text) override;
-    void CopyToClipboard(std::string_view text) override;
-    bool AskYesNo(std::string_view question) override;
+    void DeliverReport(std::string_view text) override;
+    bool AskSaveAsCsv(std::string_view question) override;
     std::optional<std::string> ChooseCsvFile() override;
     void ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail) override;
 

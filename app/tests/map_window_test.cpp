@@ -25,73 +25,23 @@
 
 #include "main_window.h"
 #include "map_window.h"
+#include "modal_user.h"
 #include "run/campaign_run.h"
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
 #include "windows1252.h"
 
 using namespace tarvik;
 using namespace tarvik::writer;
+using tarvik::testing::TUser;
 
 namespace {
-
-// Answers the modal boxes and choosers that come up during an action, one step each, in
-// order; one that no step expects is noted and rejected, so that a wrong run ends.
-class TAnswers {
-public:
-    using TStep = std::function<void(QWidget*)>;
-
-    void Then(TStep step) { steps_.push_back(std::move(step)); }
-
-    void During(const std::function<void()>& action)
-    {
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [this] {
-            // A dialog already answered counts again only once it has been hidden: the
-            // chooser is the active one again for a moment after its question closes.
-            handled_.erase(std::remove_if(handled_.begin(), handled_.end(),
-                                          [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); }),
-                           handled_.end());
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible() ||
-                std::find(handled_.begin(), handled_.end(), modal) != handled_.end())
-                return;
-            handled_.push_back(modal);
-            QPointer<QWidget> target(modal);
-            TStep step;
-            if (steps_.empty()) {
-                unexpected << modal->objectName();
-                step = [](QWidget* widget) {
-                    if (auto* dialog = qobject_cast<QDialog*>(widget))
-                        dialog->reject();
-                };
-            } else {
-                step = std::move(steps_.front());
-                steps_.erase(steps_.begin());
-            }
-            QTimer::singleShot(0, modal, [target, step] {
-                if (target)
-                    step(target);
-            });
-        });
-        watch.start(5);
-        action();
-        watch.stop();
-    }
-
-    bool Done() const { return steps_.empty(); }
-    QStringList unexpected;
-
-private:
-    std::vector<TStep> steps_;
-    std::vector<QPointer<QWidget>> handled_;
-};
 
 struct TSeenBox {
     QString text;
     QString detail;
 };
 
-TAnswers::TStep PressOk(TSeenBox* seen = nullptr, QMessageBox::StandardButton which = QMessageBox::Ok)
+TUser::TStep PressOk(TSeenBox* seen = nullptr, QMessageBox::StandardButton which = QMessageBox::Ok)
 {
     return [seen, which](QWidget* widget) {
         auto* box = qobject_cast<QMessageBox*>(widget);
@@ -105,13 +55,13 @@ TAnswers::TStep PressOk(TSeenBox* seen = nullptr, QMessageBox::StandardButton wh
     };
 }
 
-TAnswers::TStep PressNo()
+TUser::TStep PressNo()
 {
     return PressOk(nullptr, QMessageBox::No);
 }
 
 // Types `path` into a save chooser and presses Save, or presses Cancel when it is empty.
-TAnswers::TStep ChooseToSave(const QString& path, QString* chooserName = nullptr)
+TUser::TStep ChooseToSave(const QString& path, QString* chooserName = nullptr)
 {
     return [path, chooserName](QWidget* widget) {
         auto* chooser = qobject_cast<QFileDialog*>(widget);
@@ -180,21 +130,21 @@ struct TWindowUnderTest {
     // A run on `efile`, answering the question with No and any message box with OK.
     TRunEnd RunOn(const QString& efile, bool answersQuestion)
     {
-        TAnswers answers;
+        TUser answers;
         answers.Then(answersQuestion ? PressNo() : PressOk());
         TRunEnd end = TRunEnd::Cancelled;
-        answers.During([&] { end = window.RunOnFile(efile); });
+        answers.Play([&] { end = window.RunOnFile(efile); });
         return end;
     }
 
     // Presses Campaign Map; `answers` meets the boxes it shows.
-    void PressMap(TAnswers& answers)
+    void PressMap(TUser& answers)
     {
-        answers.During([this] { QTest::mouseClick(MapButton(), Qt::LeftButton); });
+        answers.Play([this] { QTest::mouseClick(MapButton(), Qt::LeftButton); });
     }
     void PressMap()
     {
-        TAnswers none;
+        TUser none;
         PressMap(none);
         QVERIFY(none.unexpected.isEmpty());
     }
@@ -262,10 +212,10 @@ private Q_SLOTS:
         // A failed run, a cancelled one and one without core units leave it as it was.
         QCOMPARE(w.RunOn(first.Path(QStringLiteral("SAVE/MISSING.SAV")), false), TRunEnd::Failed);
         QCOMPARE(w.RunOn(noCoreUnits.EFile(), false), TRunEnd::NoCoreUnits);
-        TAnswers cancel;
+        TUser cancel;
         cancel.Then(ChooseToSave(QString()));  // the open dialog, cancelled
         QPushButton* load = w.window.findChild<QPushButton*>(QStringLiteral("Button1"));
-        cancel.During([&] { QTest::mouseClick(load, Qt::LeftButton); });
+        cancel.Play([&] { QTest::mouseClick(load, Qt::LeftButton); });
         QVERIFY(w.MapButton()->isEnabled());
         w.PressMap();
         QCOMPARE(w.MapText(), AsShown(first.Map().text));
@@ -314,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(w.MapWindows().size(), 1);
         QFile::remove(game.Path(QStringLiteral("SCENARIO/HILLS.txt")));
         TSeenBox seen;
-        TAnswers answers;
+        TUser answers;
         answers.Then(PressOk(&seen));
         w.PressMap(answers);
         QVERIFY(answers.Done());
@@ -422,9 +372,9 @@ private Q_SLOTS:
 
         // A name without an extension gets ".png".
         QString chooser;
-        TAnswers answers;
+        TUser answers;
         answers.Then(ChooseToSave(game.Path(QStringLiteral("campaign")), &chooser));
-        answers.During([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        answers.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(answers.Done());
         QCOMPARE(chooser, QStringLiteral("pictureChooser"));
         QFile file(game.Path(QStringLiteral("campaign.png")));
@@ -445,11 +395,11 @@ private Q_SLOTS:
         }
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TSeenBox seen;
-        TAnswers refused;
+        TUser refused;
         refused.Then(ChooseToSave(locked));
         refused.Then(PressOk(nullptr, QMessageBox::Yes));  // replace it
         refused.Then(PressOk(&seen));
-        refused.During([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        refused.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(refused.Done());
         QCOMPARE(refused.unexpected, QStringList());
         QCOMPARE(seen.text, QStringLiteral("Could not save the picture."));
@@ -458,9 +408,9 @@ private Q_SLOTS:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("keep me"));
 
-        TAnswers cancelled;
+        TUser cancelled;
         cancelled.Then(ChooseToSave(QString()));
-        cancelled.During([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        cancelled.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(cancelled.Done());
         QCOMPARE(QDir(game.folder.path()).entryList(QStringList{QStringLiteral("*.png")}, QDir::Files),
                  (QStringList{QStringLiteral("campaign.png"), QStringLiteral("locked.png")}));
@@ -492,12 +442,12 @@ private Q_SLOTS:
         before.close();
 
         TSeenBox seen;
-        TAnswers answers;
+        TUser answers;
         answers.Then(ChooseToSave(path));
         answers.Then(PressOk(nullptr, QMessageBox::Yes));  // replace it
         answers.Then(PressOk(&seen));
         auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
-        answers.During([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        answers.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(answers.Done());
         QCOMPARE(answers.unexpected, QStringList());
         QCOMPARE(seen.text, QStringLiteral("Could not save the picture."));

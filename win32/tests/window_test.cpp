@@ -34,7 +34,7 @@
 #include "message_box.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
 #include "text.h"
 
 using namespace tarvik;

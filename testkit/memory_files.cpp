@@ -1,4 +1,4 @@
-#include "tests/writer/memory_files.h"
+#include "testkit/memory_files.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gamefiles/file_source.h"
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
 
 namespace tarvik::writer {
 

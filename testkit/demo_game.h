@@ -2,7 +2,7 @@
 // report. make-demo-game writes it to disk; the fuzzers' seeds start from it too.
 #pragma once
 
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
 
 namespace tarvik::writer {
 

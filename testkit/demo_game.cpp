@@ -1,4 +1,4 @@
-#include "tests/writer/demo_game.h"
+#include "testkit/demo_game.h"
 
 #include <array>
 #include <cstdint>

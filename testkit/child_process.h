@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "testkit/test_files.h"
+
 namespace tarvik::testing {
 
 struct TChildResult {
@@ -26,9 +28,6 @@ std::function<void()> AsUnprivilegedUser();
 // and stderr in place: to close or replace one of them, or to set a limit.
 TChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                       const std::filesystem::path& scratch, const std::function<void()>& inChild = {});
-
-// The lines of `text`, cut at LF with a CR before it dropped.
-std::vector<std::string> SplitLines(const std::string& text);
 
 // The path of a program as the running system names it: on Windows (also under Wine) a
 // path that starts with "/" names a file of drive Z:, the drive Wine maps the Linux root to.

@@ -1,4 +1,6 @@
-#include "tests/child_process.h"
+#include "testkit/child_process.h"
+
+#include "testkit/test_files.h"
 
 #include <fstream>
 #include <iterator>
@@ -18,12 +20,6 @@
 namespace tarvik::testing {
 
 namespace {
-
-std::string ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 #ifdef _WIN32
 
@@ -158,23 +154,6 @@ TChildResult RunChild(const std::string& program, const std::vector<std::string>
     result.out = ReadWholeFile(outPath);
     result.err = ReadWholeFile(errPath);
     return result;
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
 }
 
 }  // namespace tarvik::testing

@@ -1,4 +1,4 @@
-#include "tests/writer/largest_game.h"
+#include "testkit/largest_game.h"
 
 #include <array>
 #include <cstdio>

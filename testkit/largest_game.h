@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
 
 namespace tarvik::writer {
 

@@ -1,17 +1,17 @@
-#include "tests/writer/game_writer.h"
+#include "testkit/game_writer.h"
 
 #include <fstream>
 #include <stdexcept>
 
 namespace tarvik::writer {
 
-namespace {
-
 void Put16(TFileBytes& bytes, std::size_t at, std::uint16_t value)
 {
     bytes.at(at) = static_cast<std::uint8_t>(value & 0xFF);
     bytes.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
 }
+
+namespace {
 
 void Put32(TFileBytes& bytes, std::size_t at, std::uint32_t value)
 {

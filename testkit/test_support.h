@@ -1,18 +1,18 @@
 // Small helpers shared by the tests: loading fixtures written by the game writer into
-// the process-wide tables, and running whole reports over an in-memory installation.
+// the process-wide tables, running whole reports over an in-memory installation, and the
+// cause a failure gives.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gamefiles/paths.h"
 #include "run/report_run.h"
-#include "tests/writer/game_writer.h"
-#include "tests/writer/memory_files.h"
+#include "testkit/game_writer.h"
+#include "testkit/memory_files.h"
+#include "testkit/test_files.h"
 
 namespace tarvik::testing {
 
@@ -27,13 +27,6 @@ inline std::string InGameFolder(std::string tail)
         if (c == '/')
             c = FolderSeparator();
     return GameFolderOf(kEFilePath) + tail;
-}
-
-// The whole of a file ("" when it cannot be read); the file is closed on return.
-inline std::string Slurp(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline TBytes Span(const writer::TFileBytes& bytes)
@@ -78,21 +71,15 @@ inline std::string ReportOf(const writer::TSmallGame& game, const TReportOptions
     }
 }
 
-// The report's lines, without their CR LF.
-inline std::vector<std::string> LinesOf(const std::string& text)
+// The cause of the TRunError that `action` throws, or "no failure".
+inline std::string CauseOf(const std::function<void()>& action)
 {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(at));
-            break;
-        }
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
+    try {
+        action();
+    } catch (const TRunError& error) {
+        return error.Cause();
     }
-    return lines;
+    return "no failure";
 }
 
 inline TUnitRecord Unit(std::uint16_t equipId)

@@ -17,6 +17,9 @@ namespace tarvik::writer {
 
 using TFileBytes = std::vector<std::uint8_t>;
 
+// `value` little-endian into bytes[at] and bytes[at + 1], which must exist.
+void Put16(TFileBytes& bytes, std::size_t at, std::uint16_t value);
+
 struct TEquip {
     std::uint16_t id = 0;
     std::uint8_t unitClass = 0;
