@@ -19,6 +19,7 @@
 #include "message_box.h"
 #include "platform/files.h"
 #include "run/campaign_run.h"
+#include "scrolling.h"
 #include "text.h"
 
 namespace tarvik::win32 {
@@ -295,37 +296,11 @@ void TfMain::ScrollBy(int bar, WPARAM request)
     info.fMask = SIF_ALL;
     if (!GetScrollInfo(window_, bar, &info))
         return;
-    const int line = Scaled(8);
-    int position = info.nPos;
-    switch (LOWORD(request)) {
-    case SB_LINEUP:
-        position -= line;
-        break;
-    case SB_LINEDOWN:
-        position += line;
-        break;
-    case SB_PAGEUP:
-        position -= static_cast<int>(info.nPage);
-        break;
-    case SB_PAGEDOWN:
-        position += static_cast<int>(info.nPage);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        position = info.nTrackPos;
-        break;
-    case SB_TOP:
-        position = info.nMin;
-        break;
-    case SB_BOTTOM:
-        position = info.nMax;
-        break;
-    default:
+    const std::optional<int> requested = RequestedScrollPosition(info, request, Scaled(8));
+    if (!requested)
         return;
-    }
     const int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
-    position = std::clamp(position, 0, last);
-    (bar == SB_HORZ ? scrollX_ : scrollY_) = position;
+    (bar == SB_HORZ ? scrollX_ : scrollY_) = std::clamp(*requested, 0, last);
     PlaceControls();
     InvalidateRect(window_, nullptr, TRUE);
 }

@@ -21,6 +21,7 @@
 #include "gamefiles/run_error.h"
 #include "message_box.h"
 #include "run/csv_export.h"
+#include "scrolling.h"
 #include "text.h"
 
 namespace tarvik::win32 {
@@ -358,35 +359,10 @@ void TMapWindow::ScrollPictureBy(int bar, WPARAM request)
     info.fMask = SIF_ALL;
     if (!GetScrollInfo(picture_, bar, &info))
         return;
-    const int line = Scaled(20);
-    int position = info.nPos;
-    switch (LOWORD(request)) {
-    case SB_LINEUP:
-        position -= line;
-        break;
-    case SB_LINEDOWN:
-        position += line;
-        break;
-    case SB_PAGEUP:
-        position -= static_cast<int>(info.nPage);
-        break;
-    case SB_PAGEDOWN:
-        position += static_cast<int>(info.nPage);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        position = info.nTrackPos;
-        break;
-    case SB_TOP:
-        position = info.nMin;
-        break;
-    case SB_BOTTOM:
-        position = info.nMax;
-        break;
-    default:
+    const std::optional<int> requested = RequestedScrollPosition(info, request, Scaled(20));
+    if (!requested)
         return;
-    }
-    ScrollPicture(bar, position);
+    ScrollPicture(bar, *requested);
 }
 
 void TMapWindow::SetZoom(double zoom)

@@ -1,7 +1,8 @@
 // Tests of the Windows window, run in the process under Wine with a virtual X server:
 // its state at start-up, whole runs started with its button and answered through its
 // real boxes and the system's choosers, the options, the remembered paths, drops, the
-// geometry that follows the window's size and density, and the text conversions.
+// geometry that follows the window's size and density, the scroll requests and the text
+// conversions.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -34,6 +35,7 @@
 #include "message_box.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
+#include "scrolling.h"
 #include "testkit/game_writer.h"
 #include "text.h"
 
@@ -1795,6 +1797,31 @@ TEST_F(WindowTest, ASaveWhosePathHoldsLettersOutsideAsciiIsReportedAsTheCommandR
     EXPECT_EQ(w.MapText(), Shown(MapOf(save).text));
     EXPECT_FALSE(MapOf(save).text.empty());
     game.folder = parent;  // the whole folder goes with the game
+}
+
+TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
+{
+    // A bar of 0-999 showing 300 at 400, its thumb dragged to 650; a line of 20.
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.nMin = 0;
+    info.nMax = 999;
+    info.nPage = 300;
+    info.nPos = 400;
+    info.nTrackPos = 650;
+    const struct {
+        WORD request;
+        std::optional<int> position;
+    } cases[] = {
+        {SB_LINEUP, 380},   {SB_LINEDOWN, 420},   {SB_PAGEUP, 100},
+        {SB_PAGEDOWN, 700}, {SB_THUMBTRACK, 650}, {SB_THUMBPOSITION, 650},
+        {SB_TOP, 0},        {SB_BOTTOM, 999},     {SB_ENDSCROLL, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RequestedScrollPosition(info, MAKEWPARAM(c.request, 123), 20), c.position) << c.request;
+    // Not clamped: the window keeps its view inside the picture.
+    info.nPos = 10;
+    EXPECT_EQ(RequestedScrollPosition(info, SB_PAGEUP, 20), -290);
 }
 
 struct TDecodeCase {

@@ -1,0 +1,17 @@
+// The windows' scroll bars: where a request from a bar or the keyboard takes the view.
+#pragma once
+
+#include <optional>
+
+#include <windows.h>
+
+namespace tarvik::win32 {
+
+// The position a scroll request (the low word of WM_HSCROLL's or WM_VSCROLL's wParam)
+// asks for on a bar that `info` describes (SIF_ALL): a line is `line` pixels, a page the
+// bar's page, a drag the thumb's track position. Not clamped to the bar's range: the
+// caller keeps its view inside the picture. No position for a request that moves
+// nothing (SB_ENDSCROLL).
+std::optional<int> RequestedScrollPosition(const SCROLLINFO& info, WPARAM request, int line);
+
+}  // namespace tarvik::win32
