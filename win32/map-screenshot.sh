@@ -6,23 +6,8 @@
 # window is its own X window, grabbed without a caption.
 set -euo pipefail
 
-if [ "${1:-}" != --inside ]; then
-    exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" --inside "$@"
-fi
-build=$(cd "$2" && pwd)
-efile=$(realpath "$3")
-png=$4
-
-export WINEPREFIX="$build/wine"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export LANG=C.UTF-8
-mkdir -p "$WINEPREFIX"
-
-winpath() {  # Wine's drive Z: is the Linux root
-    local p="Z:$1"
-    printf '%s' "${p//\//\\}"
-}
+screen=1280x800
+. "$(dirname "$0")/wine-screen.sh"
 
 # The first X window named exactly $1, waiting up to 30 s.
 wait_for() {
@@ -36,10 +21,7 @@ wait_for() {
 }
 
 inner() {
-    wineserver -p
-    trap 'wineserver -k || true' EXIT
-    wine wineboot </dev/null >/dev/null 2>&1
-    printf '' | xclip -selection clipboard
+    start_wine
     wine "$build/tarvik.exe" "$(winpath "$efile")" </dev/null >/dev/null 2>&1 &
     local question main map
     question=$(wait_for Confirm)

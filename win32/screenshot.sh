@@ -6,30 +6,11 @@
 # clipboard.
 set -euo pipefail
 
-if [ "${1:-}" != --inside ]; then
-    # Once more on a virtual X server of its own.
-    exec xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" "$0" --inside "$@"
-fi
-build=$(cd "$2" && pwd)
-efile=$(realpath "$3")
-png=$4
-
-export WINEPREFIX="$build/wine"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export LANG=C.UTF-8
-mkdir -p "$WINEPREFIX"
-
-winpath() {  # Wine's drive Z: is the Linux root
-    local p="Z:$1"
-    printf '%s' "${p//\//\\}"
-}
+screen=800x600
+. "$(dirname "$0")/wine-screen.sh"
 
 inner() {
-    wineserver -p
-    trap 'wineserver -k || true' EXIT
-    wine wineboot </dev/null >/dev/null 2>&1
-    printf '' | xclip -selection clipboard
+    start_wine
     wine explorer /desktop=tarvik,800x600 "$build/tarvik.exe" "$(winpath "$efile")" </dev/null >/dev/null 2>&1 &
     local desktop="" i
     for i in $(seq 1 300); do
