@@ -21,6 +21,7 @@
 #include "run/campaign_run.h"
 #include "scrolling.h"
 #include "text.h"
+#include "window_class.h"
 
 namespace tarvik::win32 {
 
@@ -159,21 +160,8 @@ TfMain::~TfMain()
 bool TfMain::Create(int showCommand)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW type{};
-    if (!GetClassInfoExW(instance, kWindowClass, &type)) {
-        type.cbSize = sizeof type;
-        type.lpfnWndProc = WindowProc;
-        type.hInstance = instance;
-        type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        type.lpszClassName = kWindowClass;
-        type.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-        type.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        if (!RegisterClassExW(&type))
-            return false;
-    }
+    if (!RegisterWindowClass(instance, kWindowClass, WindowProc))
+        return false;
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kWindowClass, kCaption, style, kLeft, kTop,
                               kWidth, kHeight, nullptr, nullptr, instance, this);

@@ -23,6 +23,7 @@
 #include "run/csv_export.h"
 #include "scrolling.h"
 #include "text.h"
+#include "window_class.h"
 
 namespace tarvik::win32 {
 
@@ -143,21 +144,8 @@ TMapWindow::~TMapWindow()
 bool TMapWindow::Create(HWND owner)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW type{};
-    if (!GetClassInfoExW(instance, kMapWindowClass, &type)) {
-        type.cbSize = sizeof type;
-        type.lpfnWndProc = WindowProc;
-        type.hInstance = instance;
-        type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        type.lpszClassName = kMapWindowClass;
-        type.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-        type.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        if (!RegisterClassExW(&type))
-            return false;
-    }
+    if (!RegisterWindowClass(instance, kMapWindowClass, WindowProc))
+        return false;
     WNDCLASSEXW pictureType{};
     if (!GetClassInfoExW(instance, kPictureClass, &pictureType)) {
         pictureType.cbSize = sizeof pictureType;
