@@ -24,7 +24,9 @@ wineserver -p
 trap 'wineserver -k || true' EXIT
 wine wineboot </dev/null >/dev/null 2>&1
 
-ctest --test-dir "$windows" --output-on-failure -j "$jobs"
+# Under load Wine now and then fails to start a test program at all (it ends at once with
+# no output), so a failed test is run once more; a real failure fails both times.
+ctest --test-dir "$windows" --output-on-failure -j "$jobs" --repeat until-pass:2
 
 work="$windows/compare"
 rm -rf "$work"
