@@ -250,8 +250,8 @@ void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& tex
     // The picture gets the room it needs, up to three quarters of the window; the text
     // the rest.
     const int room = std::max(100, splitter_->height());
-    const int wanted = picture_->height() + 2 * scrollArea_->frameWidth() +
-                       scrollArea_->horizontalScrollBar()->sizeHint().height();
+    const int wanted =
+        picture_->height() + 2 * scrollArea_->frameWidth() + scrollArea_->horizontalScrollBar()->sizeHint().height();
     const int pictureHeight = std::min(wanted, room * 3 / 4);
     splitter_->setSizes({pictureHeight, room - pictureHeight});
 }

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "report/campaign_layout.h"
 #include "platform/files.h"
+#include "report/campaign_layout.h"
 #include "report/campaign_map.h"
 
 class QFileDialog;

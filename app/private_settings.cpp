@@ -48,7 +48,6 @@ TSettingsFolder::~TSettingsFolder()
 // where nothing can be read or created.
 TPrivateSettings::TPrivateSettings()
     : folder_(QDir::tempPath() + QStringLiteral("/tarvik-settings-XXXXXX")),
-      paths_(folder_.isValid() ? folder_.path()
-                               : QCoreApplication::applicationFilePath() + QStringLiteral("/settings"))
+      paths_(folder_.isValid() ? folder_.path() : QCoreApplication::applicationFilePath() + QStringLiteral("/settings"))
 {
 }

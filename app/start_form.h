@@ -6,12 +6,12 @@
 
 struct TStartForm {
     enum class TKind {
-        Window,      // the window; with `file`, a run on that file at once, as a drop does
-        Help,        // --help: the help text on stdout
-        Version,     // --version: the name and version on stdout
-        Screenshot,  // --screenshot EFILE PNG (for make screenshot; not in the help)
+        Window,         // the window; with `file`, a run on that file at once, as a drop does
+        Help,           // --help: the help text on stdout
+        Version,        // --version: the name and version on stdout
+        Screenshot,     // --screenshot EFILE PNG (for make screenshot; not in the help)
         MapScreenshot,  // --map-screenshot EFILE PNG (for make map-screenshot; not in the help)
-        Wrong,       // anything else: the usage on stderr
+        Wrong,          // anything else: the usage on stderr
     };
     TKind kind = TKind::Window;
     QString file;  // Window: the e-file to run on, if any; the screenshots: the e-file

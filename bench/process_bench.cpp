@@ -11,10 +11,10 @@
 // Runs the report a few times on an installation whose text file TEXTFILE is large and
 // prints its peak resident memory beside the size of that file: a text list costs the
 // file's own bytes and little more, however many lines it holds.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <sys/stat.h>

@@ -157,16 +157,16 @@ int ReportCommand(int argc, char** argv)
     if (!efileWhyNot.empty()) {
         // Taken from the root instead, the game's folder would be /../: the run fails.
         console::WriteErrorLine(kCheckYourEFile);
-        console::WriteErrorLine(efile + ": the current folder, which the path is relative to, cannot be read: " +
-                                efileWhyNot);
+        console::WriteErrorLine(efile +
+                                ": the current folder, which the path is relative to, cannot be read: " + efileWhyNot);
         return kExitFailed;
     }
     TStdoutReport out;
     TCommandFrontEnd frontEnd(efilePath, options, csvFile, out);
     TDiskFileSource files;
     auto tables = std::make_unique<TRunTables>();
-    const int status =
-        campaign ? PrintCampaignMap(*tables, files, efilePath, frontEnd) : ExitStatusOf(RunReport(*tables, files, frontEnd));
+    const int status = campaign ? PrintCampaignMap(*tables, files, efilePath, frontEnd)
+                                : ExitStatusOf(RunReport(*tables, files, frontEnd));
     if (!out.Finish()) {
         frontEnd.ShowMessage(TMessageKind::Error, kReportNotWritten, out.Reason());
         return kExitFailed;

@@ -115,8 +115,8 @@ bool MapArena(std::size_t needed)
 {
     for (std::size_t size = kArenaBytes; size >= needed; size /= 2) {
         const std::size_t slack = size == kArenaBytes ? kHugePage : 0;
-        void* const room = mmap(nullptr, size + slack, PROT_READ | PROT_WRITE,
-                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* const room =
+            mmap(nullptr, size + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (room == MAP_FAILED)
             continue;
         arena.next = static_cast<char*>(room);

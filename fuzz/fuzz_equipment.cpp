@@ -1,9 +1,9 @@
 // LoadEquipmentRecords on any bytes as equip97.eqp: it fails exactly when the file is
 // too short, announces too many records or holds an id past 10000; otherwise every id
 // holds the last record that names it and every other id stays zero.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <map>
 #include <string>
 

@@ -94,8 +94,7 @@ inline TRunInput ParseRunInput(std::string_view input)
         return run;
     run.options = static_cast<std::uint8_t>(input[0]);
     const std::vector<std::string_view> parts = SplitParts(input.substr(1));
-    std::optional<writer::TFileBytes>* fixed[] = {&run.equipRecords, &run.equipNames, &run.nationNames,
-                                                  &run.efile};
+    std::optional<writer::TFileBytes>* fixed[] = {&run.equipRecords, &run.equipNames, &run.nationNames, &run.efile};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i < std::size(fixed))
             *fixed[i] = ToBytes(parts[i]);
@@ -107,12 +106,10 @@ inline TRunInput ParseRunInput(std::string_view input)
 
 // An installation written by the game writer, as a whole-run input; its e-file is
 // `efileName` and its SCENARIO folder's files become the named parts.
-inline std::string RunInputOf(const writer::TInstallation& game, const std::string& efileName,
-                              std::uint8_t options)
+inline std::string RunInputOf(const writer::TInstallation& game, const std::string& efileName, std::uint8_t options)
 {
     const auto file = [&](const std::string& name) { return ToText(game.files.at(name)); };
-    std::vector<std::string> parts = {file("equip97.eqp"), file("equip97.txt"), file("gui97.txt"),
-                                      file(efileName)};
+    std::vector<std::string> parts = {file("equip97.eqp"), file("equip97.txt"), file("gui97.txt"), file(efileName)};
     const std::string folder = "SCENARIO/";
     for (const auto& [path, bytes] : game.files)
         if (path.compare(0, folder.size(), folder) == 0)

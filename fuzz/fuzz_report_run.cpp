@@ -194,12 +194,11 @@ void CheckPrestige(const TRunTables& tables)
         vhSum += vh ? 80 * factor : 0;
         allHexSum += (vh ? 80 : 40) * factor;
     }
-    const std::int32_t percent = static_cast<std::int32_t>(image[11668] | (image[11669] << 8) |
-                                                           (image[11670] << 16) |
+    const std::int32_t percent = static_cast<std::int32_t>(image[11668] | (image[11669] << 8) | (image[11670] << 16) |
                                                            (static_cast<std::uint32_t>(image[11671]) << 24));
     const std::string_view line0 = tables.report.Line(0);
-    FUZZ_CHECK(EndsWith(line0, "; VH prestige is " + std::to_string(Scaled(vhSum, percent)) +
-                                   "; All hex prestige is " + std::to_string(Scaled(allHexSum, percent))));
+    FUZZ_CHECK(EndsWith(line0, "; VH prestige is " + std::to_string(Scaled(vhSum, percent)) + "; All hex prestige is " +
+                                   std::to_string(Scaled(allHexSum, percent))));
 
     const long long first = (image[11648] | (image[11649] << 8)) + 1LL;
     std::int32_t figure = 0;

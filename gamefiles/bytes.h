@@ -42,8 +42,7 @@ inline std::uint16_t u16le(TBytes bytes, std::size_t offset)
 inline std::uint32_t u32le(TBytes bytes, std::size_t offset)
 {
     CheckInside(bytes, offset, 4);
-    return static_cast<std::uint32_t>(bytes[offset]) |
-           (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
+    return static_cast<std::uint32_t>(bytes[offset]) | (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
            (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) |
            (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
 }
@@ -57,10 +56,8 @@ inline std::int32_t i32le(TBytes bytes, std::size_t offset)
 inline std::uint32_t u32be(TBytes bytes, std::size_t offset)
 {
     CheckInside(bytes, offset, 4);
-    return (static_cast<std::uint32_t>(bytes[offset]) << 24) |
-           (static_cast<std::uint32_t>(bytes[offset + 1]) << 16) |
-           (static_cast<std::uint32_t>(bytes[offset + 2]) << 8) |
-           static_cast<std::uint32_t>(bytes[offset + 3]);
+    return (static_cast<std::uint32_t>(bytes[offset]) << 24) | (static_cast<std::uint32_t>(bytes[offset + 1]) << 16) |
+           (static_cast<std::uint32_t>(bytes[offset + 2]) << 8) | static_cast<std::uint32_t>(bytes[offset + 3]);
 }
 
 // A text field of fixed size: its characters before the first NUL byte, all of them if
@@ -163,8 +160,7 @@ public:
     void Need(std::size_t size, std::string_view what) const
     {
         if (position_ > bytes_.size() || size > bytes_.size() - position_)
-            throw TRunError(file_, AtOffset(position_),
-                            std::string(what) + " runs past " + limitNote_);
+            throw TRunError(file_, AtOffset(position_), std::string(what) + " runs past " + limitNote_);
     }
 
     std::uint8_t U8(std::string_view what)

@@ -20,8 +20,14 @@ inline constexpr std::size_t kSize = 636;
 inline constexpr TField<std::uint16_t> cap{0};
 inline constexpr TTextField fileName{8, 20};
 inline constexpr std::size_t kOutcomes = 4;  // BV, V, TV, Ls
-constexpr TField<std::uint16_t> OutcomeFigure(std::size_t k) { return {88 + 82 * k}; }
-constexpr TRecords Branch(std::size_t k) { return {416 + 30 * k, 6}; }
+constexpr TField<std::uint16_t> OutcomeFigure(std::size_t k)
+{
+    return {88 + 82 * k};
+}
+constexpr TRecords Branch(std::size_t k)
+{
+    return {416 + 30 * k, 6};
+}
 namespace branch {
 inline constexpr TField<std::uint16_t> primary{0};
 inline constexpr TField<std::uint16_t> flag{2};

@@ -91,8 +91,8 @@ void ReadNameSection(TByteCursor& cursor, TNameTable& table, const char* which, 
         const std::uint8_t length = cursor.U8("a name entry");
         if (length > name_entry::kMaxLength)
             throw TRunError(path, AtOffset(entryAt),
-                            std::string("name ") + std::to_string(k) + " of the " + which +
-                                " name section is " + std::to_string(length) + " characters long, more than " +
+                            std::string("name ") + std::to_string(k) + " of the " + which + " name section is " +
+                                std::to_string(length) + " characters long, more than " +
                                 std::to_string(name_entry::kMaxLength));
         cursor.Skip(name_entry::kChars - name_entry::kLength - 1, "a name entry");
         const std::size_t charsAt = cursor.Position();
@@ -148,8 +148,8 @@ void FailIfEndedBeforeCampaignFileName(const TEFileImage& efile)
     // A file picked by mistake (such as an exported CSV file) is most often this short.
     if (efile.bytesRead == 0)
         throw TRunError(efile.path, "", "the e-file is empty");
-    const std::string holds = "the e-file holds only " + std::to_string(efile.bytesRead) +
-                              (efile.bytesRead == 1 ? " byte" : " bytes");
+    const std::string holds =
+        "the e-file holds only " + std::to_string(efile.bytesRead) + (efile.bytesRead == 1 ? " byte" : " bytes");
     if (efile.bytesRead < L::kVariablePart)
         throw TRunError(efile.path, "", holds + ", fewer than a saved game's fixed part");
     throw TRunError(efile.path, AtOffset(nameAt), holds + " and ends before its campaign file name");

@@ -14,7 +14,7 @@
 namespace tarvik {
 
 namespace efile_layout {
-inline constexpr std::size_t kImageSize = 100000;  // only the first 100000 bytes are read
+inline constexpr std::size_t kImageSize = 100000;               // only the first 100000 bytes are read
 inline constexpr TFieldArray<std::uint8_t, 3> turnLimits{306};  // BV, V, TV
 inline constexpr TField<std::uint8_t> side{330};
 inline constexpr int kLastTurn = 185;  // the last turn whose prestige lies inside its region
@@ -47,7 +47,7 @@ static_assert(resultCounts.End() == kResultCountsRegionEnd && kResultCountsRegio
 
 // The bytes of a hex map cell that the hex prestige reads.
 namespace hex_cell {
-inline constexpr TField<std::uint8_t> kindByte{0};    // cellKind in bits 5 to 7
+inline constexpr TField<std::uint8_t> kindByte{0};  // cellKind in bits 5 to 7
 inline constexpr std::uint8_t kKindShift = 5;
 inline constexpr TField<std::uint8_t> weightByte{1};  // cellWeight in bits 0 to 3
 inline constexpr std::uint8_t kWeightMask = 0x0F;

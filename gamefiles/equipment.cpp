@@ -68,8 +68,9 @@ void TEquipFileDecoder::Finish() const
         throw TRunError(path_, "", "holds " + std::to_string(taken_) + " bytes, too short for its record count");
     const std::size_t needed = equip_file::kRecords + count_ * equip_record::kSize;
     if (taken_ < needed)
-        throw TRunError(path_, "", "holds " + std::to_string(taken_) + " bytes, but its " +
-                                       std::to_string(count_) + " records need " + std::to_string(needed));
+        throw TRunError(path_, "",
+                        "holds " + std::to_string(taken_) + " bytes, but its " + std::to_string(count_) +
+                            " records need " + std::to_string(needed));
     if (badId_)
         throw TRunError(path_, AtOffset(equip_file::kRecords + badRecord_ * equip_record::kSize),
                         "record " + std::to_string(badRecord_) + " has the id " + std::to_string(badIdValue_) +

@@ -24,7 +24,7 @@ static_assert(nationMask.End() <= kSize);
 }  // namespace equip_record
 
 namespace equip_file {
-inline constexpr TField<std::uint16_t> count{0};  // the record count
+inline constexpr TField<std::uint16_t> count{0};      // the record count
 inline constexpr std::size_t kRecords = count.End();  // record k at 2 + 73k
 inline constexpr std::size_t kMaxRecords = 10001;
 inline constexpr std::size_t kMaxBytes = kRecords + kMaxRecords * equip_record::kSize;
@@ -76,7 +76,7 @@ private:
     std::string path_;
     std::size_t taken_ = 0;
     std::size_t count_ = 0;
-    std::size_t decoded_ = 0;  // records placed or checked so far
+    std::size_t decoded_ = 0;                                // records placed or checked so far
     std::array<std::uint8_t, equip_record::kSize> split_{};  // a record that spans two pieces
     std::size_t splitFill_ = 0;
     bool badId_ = false;

@@ -34,8 +34,7 @@ public:
 
     // Reads the whole regular file at `path` into `out` (replacing its content); a file
     // larger than `maxBytes` is a TRunError.
-    virtual void ReadAll(const std::string& path, std::vector<std::uint8_t>& out,
-                         std::size_t maxBytes) = 0;
+    virtual void ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) = 0;
 
     // The path of `name`, a name as the game's files hold it (Windows-1252 bytes), inside
     // `folder` (which ends in a separator): `folder` + `name` when that exists; otherwise,

@@ -58,7 +58,9 @@ std::string WhyNotPlainFileName(std::string_view name)
         if (EqualIgnoringAsciiCase(base, device))
             return "is the name of a device";
     // COM0-COM9 and LPT0-LPT9, and with the Windows-1252 superscripts 1, 2 and 3.
-    const auto isPortNumber = [](unsigned char c) { return (c >= '0' && c <= '9') || c == 0xB9 || c == 0xB2 || c == 0xB3; };
+    const auto isPortNumber = [](unsigned char c) {
+        return (c >= '0' && c <= '9') || c == 0xB9 || c == 0xB2 || c == 0xB3;
+    };
     if (base.size() == 4 && isPortNumber(static_cast<unsigned char>(base[3])) &&
         (EqualIgnoringAsciiCase(base.substr(0, 3), "COM") || EqualIgnoringAsciiCase(base.substr(0, 3), "LPT")))
         return "is the name of a device";

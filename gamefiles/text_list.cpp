@@ -50,7 +50,8 @@ void TTextList::ParseOwnBytes()
     const std::uint8_t* const bytes = bytes_.data();
     // The text ends at its first NUL byte.
     const void* nul = bytes_.empty() ? nullptr : std::memchr(bytes, 0, bytes_.size());
-    const std::size_t size = nul == nullptr ? bytes_.size() : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - bytes);
+    const std::size_t size =
+        nul == nullptr ? bytes_.size() : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - bytes);
     // The CRs and LFs are found 64 bytes at a time, as bits of a mask.
     std::size_t base = 0;
     std::uint64_t ends = size == 0 ? 0 : LineEndMask(bytes, 0, size);

@@ -89,9 +89,9 @@ struct TSaveTarget {
     bool throughLink = false;  // `path` is another file's name, reached through links
     std::string linkError;     // not empty when the links could not be followed (a loop)
     bool exists = false;
-    bool regular = false;      // a regular file (not a folder, device or pipe)
+    bool regular = false;  // a regular file (not a folder, device or pipe)
     bool readOnly = false;
-    TFileIdentity identity;    // when it exists
+    TFileIdentity identity;  // when it exists
 };
 
 TSaveTarget InspectSaveTarget(const std::string& path);

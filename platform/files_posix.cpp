@@ -245,7 +245,7 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
         }
         if (fd < 0)
             return failure(errno == EACCES || errno == EPERM || errno == EROFS ? TSaveStep::FolderRefuses
-                                                                              : TSaveStep::Create,
+                                                                               : TSaveStep::Create,
                            errno);
         if (temporary.size() < sizeof gTemporary) {
             std::memcpy(gTemporary, temporary.c_str(), temporary.size() + 1);

@@ -22,8 +22,8 @@ std::string SystemReason(DWORD code)
     std::string reason = length > 0 ? WideToUtf8(std::wstring_view(message, length)) : std::string();
     if (message != nullptr)
         LocalFree(message);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' ||
-                               reason.back() == '.'))
+    while (!reason.empty() &&
+           (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.'))
         reason.pop_back();
     return reason.empty() ? "error " + std::to_string(code) : reason;
 }
@@ -84,7 +84,8 @@ bool NamesDevice(const std::wstring& path)
         return false;
     const wchar_t n = name[3];
     const bool number = (n >= L'0' && n <= L'9') || n == 0x00B9 || n == 0x00B2 || n == 0x00B3;
-    return number && (SameIgnoringAsciiCase(name.substr(0, 3), L"COM") || SameIgnoringAsciiCase(name.substr(0, 3), L"LPT"));
+    return number &&
+           (SameIgnoringAsciiCase(name.substr(0, 3), L"COM") || SameIgnoringAsciiCase(name.substr(0, 3), L"LPT"));
 }
 
 // The path that GetFinalPathNameByHandleW gives, without the "\\?\" it puts before it.
@@ -153,8 +154,7 @@ std::string WideToUtf8(std::wstring_view wide)
     const int length =
         WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr, nullptr);
     return utf8;
 }
 
@@ -286,8 +286,8 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     // under Wine also through a link of the system below it, which Wine follows without
     // showing it as one.
     const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    const HANDLE followed =
-        CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE followed = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     std::wstring final;
     DWORD code = GetLastError();
     if (followed != INVALID_HANDLE_VALUE) {
@@ -305,8 +305,8 @@ TSaveTarget InspectSaveTarget(const std::string& path)
         target.path = WideToUtf8(final);
         target.throughLink = true;
     }
-    const HANDLE file =
-        CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     target.exists = true;
     if (file == INVALID_HANDLE_VALUE) {
         // Held open by another program, say: its attributes still tell what it is.
@@ -345,8 +345,8 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
         }
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD code = GetLastError();
-            const bool refused = code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT ||
-                                 code == ERROR_NETWORK_ACCESS_DENIED;
+            const bool refused =
+                code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT || code == ERROR_NETWORK_ACCESS_DENIED;
             return failure(refused ? TSaveStep::FolderRefuses : TSaveStep::Create, code);
         }
         if (temporary.size() < sizeof gTemporary / sizeof gTemporary[0]) {

@@ -255,8 +255,8 @@ TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measur
     for (TRoute& route : routes) {
         const TLayoutRect& from = layout.boxes[route.from].rect;
         const TLayoutRect& to = layout.boxes[route.to].rect;
-        route.startY = from.y + metrics.padding + static_cast<int>(route.outSlot) * metrics.lineHeight +
-                       metrics.lineHeight / 2;
+        route.startY =
+            from.y + metrics.padding + static_cast<int>(route.outSlot) * metrics.lineHeight + metrics.lineHeight / 2;
         route.endY = to.y + static_cast<int>(route.inSlot + 1) * to.height / static_cast<int>(inSlots[route.to] + 1);
     }
 
@@ -328,12 +328,16 @@ TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         const int outX = channelX(from.column + 1, route.outChannel);
         arrow.label.at = {from.rect.Right() + 4, route.startY - metrics.lineHeight};
         if (!route.around) {
-            arrow.points = {{from.rect.Right(), route.startY}, {outX, route.startY}, {outX, route.endY},
+            arrow.points = {{from.rect.Right(), route.startY},
+                            {outX, route.startY},
+                            {outX, route.endY},
                             {to.rect.x, route.endY}};
         } else {
             const int inX = channelX(to.column, route.inChannel);
             const int lane = laneY(route.lane);
-            arrow.points = {{from.rect.Right(), route.startY}, {outX, route.startY}, {outX, lane},
+            arrow.points = {{from.rect.Right(), route.startY},
+                            {outX, route.startY},
+                            {outX, lane},
                             {inX, lane},
                             {inX, route.endY},
                             {to.rect.x, route.endY}};

@@ -17,13 +17,13 @@ namespace tarvik {
 using TMeasureText = std::function<int(std::string_view)>;
 
 struct TLayoutMetrics {
-    int lineHeight = 16;     // a line of text, also the step between an outcome's arrows
-    int padding = 6;         // inside a box, around its text
-    int maxBoxWidth = 220;   // a longer title is cut with "..."
+    int lineHeight = 16;    // a line of text, also the step between an outcome's arrows
+    int padding = 6;        // inside a box, around its text
+    int maxBoxWidth = 220;  // a longer title is cut with "..."
     int minBoxWidth = 60;
-    int rowGap = 24;         // between the boxes of a column
-    int channelGap = 6;      // between arrows that run side by side
-    int margin = 16;         // around the picture
+    int rowGap = 24;     // between the boxes of a column
+    int channelGap = 6;  // between arrows that run side by side
+    int margin = 16;     // around the picture
 };
 
 struct TLayoutPoint {
@@ -67,8 +67,8 @@ struct TLayoutArrow {
     std::size_t to = 0;
     std::size_t outcome = 0;  // 0..3: BV, V, TV, Ls
     TArrowWay way = TArrowWay::Always;
-    bool takenNow = false;  // a flag branch's way that the flag takes in this save
-    bool around = false;    // runs below the boxes: to the same or an earlier column, or past one
+    bool takenNow = false;             // a flag branch's way that the flag takes in this save
+    bool around = false;               // runs below the boxes: to the same or an earlier column, or past one
     std::vector<TLayoutPoint> points;  // a polyline; the head is at the last point, pointing right
     TLayoutText label;
 };

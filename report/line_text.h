@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,7 +31,8 @@ inline bool HoldsLineBreaking(std::string_view name)
 {
     const auto* const bytes = reinterpret_cast<const std::uint8_t*>(name.data());
     for (std::size_t at = 0; at < name.size(); at += byte_scan::kBlock)
-        if (byte_scan::BreakMask<byte_scan::TBreaks::NulCrLf>(bytes + at, std::min(byte_scan::kBlock, name.size() - at)) != 0)
+        if (byte_scan::BreakMask<byte_scan::TBreaks::NulCrLf>(bytes + at,
+                                                              std::min(byte_scan::kBlock, name.size() - at)) != 0)
             return true;
     return false;
 }

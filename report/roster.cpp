@@ -102,7 +102,7 @@ constexpr std::size_t kUnitLineFixedRoom = 256;
 
 // The texts a unit line shows, looked up (and failed on) before any byte is written.
 struct TUnitLineTexts {
-    std::string_view ownName;        // with the name option
+    std::string_view ownName;  // with the name option
     std::string_view equipName;
     std::string_view transportName;  // when there is a transport
     std::string_view ability;        // when the record names one

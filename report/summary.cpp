@@ -10,8 +10,8 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kKillPrefixes = {
-    "Killed:  AD ", "  ;  AT ", "  ;  ATY ", "  ;  INF ", "  ;  REC ", "  ;  TK ", "  ;  FTR ", "  ;  TB "};
+constexpr std::array<std::string_view, 8> kKillPrefixes = {"Killed:  AD ", "  ;  AT ", "  ;  ATY ", "  ;  INF ",
+                                                           "  ;  REC ",    "  ;  TK ", "  ;  FTR ", "  ;  TB "};
 constexpr std::string_view kLossFirstPrefix = "Lost:  AD ";
 
 void AppendTotalsLines(TReportLines& report, const std::array<std::int32_t, 8>& totals, std::string_view first,

@@ -48,7 +48,8 @@ void BuildCsv(std::string_view reportText, std::string& csv)
     std::size_t copied = 0;  // text before this is in csv; it is always a field's end or 0
     for (std::size_t hit = NextToQuote(text, 0); hit < text.size(); hit = NextToQuote(text, copied)) {
         std::size_t start = hit;
-        while (start > copied && text[start - 1] != ';' && !(text[start - 1] == '\n' && start >= 2 && text[start - 2] == '\r'))
+        while (start > copied && text[start - 1] != ';' &&
+               !(text[start - 1] == '\n' && start >= 2 && text[start - 2] == '\r'))
             --start;
         std::size_t end = hit;
         while (end < text.size() && text[end] != ';' && !IsLineEndAt(text, end))

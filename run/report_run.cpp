@@ -11,7 +11,7 @@
 namespace tarvik {
 
 void TRunFrontEnd::SaveCsvFile(const std::string& path, std::string_view bytes,
-                             const platform::TFileIdentities& gameFiles)
+                               const platform::TFileIdentities& gameFiles)
 {
     SaveFileAtomically(path, bytes, gameFiles);
 }
@@ -34,7 +34,8 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
     const TUnitOrder order = OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
     // The roster is built first, so that its lookups fail before any scenario text is
     // read; then the report is written from its first line to its last.
-    const TRosterFigures roster = BuildRoster(tables.roster, options, tables.efile, order, tables.equipment, tables.line);
+    const TRosterFigures roster =
+        BuildRoster(tables.roster, options, tables.efile, order, tables.equipment, tables.line);
     if (roster.coreUnits == 0)
         return false;
     TReportLines& report = tables.report;

@@ -26,8 +26,7 @@ enum class TRunEnd {
 // Reads the game's files for `efilePath` and builds the report into tables.report.
 // Returns false when no core unit is listed (the report is then empty). Throws
 // TRunError, or std::exception for any other failure.
-bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efilePath,
-                 const TReportOptions& options);
+bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efilePath, const TReportOptions& options);
 
 // One whole run through the front end: the window, or the command.
 TRunEnd RunReport(TRunTables& tables, TFileSource& files, TRunFrontEnd& frontEnd);

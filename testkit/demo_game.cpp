@@ -9,17 +9,17 @@ namespace tarvik::writer {
 
 TInstallation DemoGame()
 {
-    const std::vector<std::string> equipNames = {
-        "(none)",          "Fusilier Squad", "Grenzer Rifles",  "Lancer Mk2",     "Bastion IV",
-        "Hauler 3t",       "Kestrel Scout",  "Mortar Team 81",  "Field Gun 75",   "Skyguard 40",
-        "Harrier F.2",     "Stormcrow B",    "Pike AT Gun",     "Tractor Mk1",    "Jaeger R\xE4uber",
-        "Sappers",         "Ridge Bunker"};
+    const std::vector<std::string> equipNames = {"(none)",       "Fusilier Squad", "Grenzer Rifles",   "Lancer Mk2",
+                                                 "Bastion IV",   "Hauler 3t",      "Kestrel Scout",    "Mortar Team 81",
+                                                 "Field Gun 75", "Skyguard 40",    "Harrier F.2",      "Stormcrow B",
+                                                 "Pike AT Gun",  "Tractor Mk1",    "Jaeger R\xE4uber", "Sappers",
+                                                 "Ridge Bunker"};
     // id, class, cost, nation mask: 1 Ardovia, 2 Brennmark, 3 Calvonia, 7 Norvik.
     const std::vector<TEquip> equipment = {
-        {1, 1, 12, 0x40000000},  {2, 1, 14, 0x20000000}, {3, 2, 28, 0x40000000}, {4, 2, 36, 0x10000000},
-        {5, 7, 4, 0x40000000},   {6, 3, 18, 0x20000000}, {7, 8, 16, 0x01000000}, {8, 8, 22, 0x40000000},
-        {9, 9, 20, 0x20000000},  {10, 10, 40, 0x40000000}, {11, 11, 44, 0x01000000}, {12, 4, 19, 0x10000000},
-        {13, 7, 3, 0x20000000},  {14, 1, 17, 0x01000000}, {15, 1, 11, 0x40000000}, {16, 6, 0, 0x4FFFFFFF},
+        {1, 1, 12, 0x40000000}, {2, 1, 14, 0x20000000},   {3, 2, 28, 0x40000000},   {4, 2, 36, 0x10000000},
+        {5, 7, 4, 0x40000000},  {6, 3, 18, 0x20000000},   {7, 8, 16, 0x01000000},   {8, 8, 22, 0x40000000},
+        {9, 9, 20, 0x20000000}, {10, 10, 40, 0x40000000}, {11, 11, 44, 0x01000000}, {12, 4, 19, 0x10000000},
+        {13, 7, 3, 0x20000000}, {14, 1, 17, 0x01000000},  {15, 1, 11, 0x40000000},  {16, 6, 0, 0x4FFFFFFF},
     };
     const std::vector<std::string> nations = {"Ardovia", "Brennmark", "Calvonia", "Dorsland",
                                               "Essara",  "Falkreich", "Norvik"};
@@ -79,14 +79,13 @@ TInstallation DemoGame()
     e.scenario = 2;
     e.campaignFile = "BORDERS.CAM";
     e.flags[40] = 1;
-    const std::array<std::string, 5> scenarioNames = {"First Crossing", "Mill Road", "Harvest Storm",
-                                                      "Lakes of Tarn", "Last Bastion"};
+    const std::array<std::string, 5> scenarioNames = {"First Crossing", "Mill Road", "Harvest Storm", "Lakes of Tarn",
+                                                      "Last Bastion"};
     for (std::size_t s = 0; s < scenarioNames.size(); ++s)
         e.scenarioNames[s] = scenarioNames[s];
 
     std::vector<TScenario> scenarios(5);
-    const std::array<std::string, 5> files = {"CROSSING.SCN", "MILLROAD.SCN", "HARVEST.SCN", "TARN.SCN",
-                                              "BASTION.SCN"};
+    const std::array<std::string, 5> files = {"CROSSING.SCN", "MILLROAD.SCN", "HARVEST.SCN", "TARN.SCN", "BASTION.SCN"};
     const std::array<std::uint16_t, 5> caps = {1000, 1200, 1500, 1800, 2200};
     for (std::size_t s = 0; s < scenarios.size(); ++s) {
         scenarios[s].fileName = files[s];

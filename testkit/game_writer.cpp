@@ -83,7 +83,8 @@ TFileBytes UnitRecordBytes(const TUnitRecord& unit)
 {
     TFileBytes bytes(65, 0);
     // Filler in bytes that are not read, so a reader that takes a wrong offset shows.
-    for (std::size_t i : {2, 3, 4, 5, 6, 7, 10, 11, 16, 17, 22, 23, 24, 25, 28, 29, 31, 33, 35, 36, 37, 39, 53, 62, 63, 64})
+    for (std::size_t i :
+         {2, 3, 4, 5, 6, 7, 10, 11, 16, 17, 22, 23, 24, 25, 28, 29, 31, 33, 35, 36, 37, 39, 53, 62, 63, 64})
         bytes[i] = 0xEE;
     bytes[0] = unit.flags0;
     bytes[1] = unit.flags1;

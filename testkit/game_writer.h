@@ -91,10 +91,7 @@ struct TInstallation {
     std::map<std::string, TFileBytes> files;
 
     void Put(const std::string& path, TFileBytes bytes) { files[path] = std::move(bytes); }
-    void PutText(const std::string& path, std::string_view text)
-    {
-        files[path] = TFileBytes(text.begin(), text.end());
-    }
+    void PutText(const std::string& path, std::string_view text) { files[path] = TFileBytes(text.begin(), text.end()); }
     void WriteTo(const std::filesystem::path& folder) const;
 };
 

@@ -81,7 +81,9 @@ TLargestGame TLargestGame::Make()
     e.side = 0;
     for (std::size_t c = 0; c < 1800; ++c)
         e.hexCells.push_back({c, static_cast<std::uint8_t>((c % 8) << 5), static_cast<std::uint8_t>(c % 16),
-                              static_cast<std::uint8_t>(c % 3 == 0 ? 0x0E : c % 3 == 1 ? 0x70 : 0x00)});
+                              static_cast<std::uint8_t>(c % 3 == 0   ? 0x0E
+                                                        : c % 3 == 1 ? 0x70
+                                                                     : 0x00)});
     e.prestige = 54321;
     e.prestigePercent = 115;
     for (std::size_t n = 0; n < 60; ++n)

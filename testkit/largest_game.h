@@ -14,11 +14,11 @@
 namespace tarvik::writer {
 
 struct TLargestGame {
-    std::vector<TEquip> equipment;       // ids 0..10000, written in descending id order
-    std::vector<std::string> equipNames;  // 10001 lines
+    std::vector<TEquip> equipment;         // ids 0..10000, written in descending id order
+    std::vector<std::string> equipNames;   // 10001 lines
     std::vector<std::string> nationNames;  // 31 lines
     TEFile efile;
-    std::vector<TScenario> scenarios;  // 50
+    std::vector<TScenario> scenarios;         // 50
     std::vector<std::string> scenarioFiles;   // the text file of scenario s
     std::vector<std::string> scenarioTitles;  // its first line
 

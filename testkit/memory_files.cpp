@@ -57,8 +57,8 @@ std::size_t TMemoryFileSource::Read(const std::string& path, std::span<std::uint
     return count;
 }
 
-std::size_t TMemoryFileSource::ReadPieces(const std::string& path, std::span<std::uint8_t> room,
-                                          std::size_t maxBytes, const TPieceTaker& take)
+std::size_t TMemoryFileSource::ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
+                                          const TPieceTaker& take)
 {
     // Pieces as the disk gives them: each copied through `room`.
     const TFileBytes& bytes = Open(path);

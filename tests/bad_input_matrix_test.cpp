@@ -11,8 +11,8 @@
 #include <cctype>
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -29,8 +29,8 @@
 
 #include "run/csv_export.h"
 #include "testkit/child_process.h"
-#include "testkit/test_support.h"
 #include "testkit/game_writer.h"
+#include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {
@@ -67,9 +67,9 @@ TExpected Fails(std::string file, std::string text = {})
 
 struct TCase {
     std::string what;
-    std::function<void(TSmallGame&)> changeGame;                       // before it is installed
+    std::function<void(TSmallGame&)> changeGame;                         // before it is installed
     std::function<void(TInstallation&, const TSmallGame&)> changeFiles;  // before they are written
-    std::function<void(const fs::path&)> changeDisk;                   // after they are written
+    std::function<void(const fs::path&)> changeDisk;                     // after they are written
     TExpected expected;
     std::vector<std::string> options = kAllColumns;
 };
@@ -80,8 +80,10 @@ const std::string kBvLine = "BV: 700; River Line; cap 1500; turn prestige: 100";
 const std::string kTankLine =
     "*** Grey Wolf ; Lancer Mk2 (Hauler 3t) ; 12 bars ; 0 exp. ; Tank Killer ; Brennmark ; 13 str. ; 5 killed ;  ; "
     "0 pp ";
-const std::string kRifleLine = "Rifle Squad ; Rifle Squad ; 10 bars ; 120 exp. ;      ; Ardovia ;      ; 1 killed ;  ; 120 pp ";
-const std::string kGunLine = "Field Gun 75 ; Field Gun 75 ; 9 bars ; 250 exp. ;      ; Calvonia ;      ;      ;  ; 180 pp ";
+const std::string kRifleLine =
+    "Rifle Squad ; Rifle Squad ; 10 bars ; 120 exp. ;      ; Ardovia ;      ; 1 killed ;  ; 120 pp ";
+const std::string kGunLine =
+    "Field Gun 75 ; Field Gun 75 ; 9 bars ; 250 exp. ;      ; Calvonia ;      ;      ;  ; 180 pp ";
 
 TExpected ReportsAsUsual()
 {
@@ -181,80 +183,143 @@ std::vector<TCase> Cases()
         {"SCENARIO/RIVER.txt", Fails("RIVER.txt", "has no line 0")},
     };
     for (const std::string& file : GameFiles()) {
-        add({file + " is missing", {}, [file](TInstallation& i, const TSmallGame&) { i.files.erase(file); }, {},
+        add({file + " is missing",
+             {},
+             [file](TInstallation& i, const TSmallGame&) { i.files.erase(file); },
+             {},
              Fails(NameOf(file), "cannot be opened")});
-        add({file + " is a folder", {}, [file](TInstallation& i, const TSmallGame&) { i.files.erase(file); },
-             [file](const fs::path& root) { fs::create_directories(root / file); }, Fails(NameOf(file))});
+        add({file + " is a folder",
+             {},
+             [file](TInstallation& i, const TSmallGame&) { i.files.erase(file); },
+             [file](const fs::path& root) { fs::create_directories(root / file); },
+             Fails(NameOf(file))});
 #ifndef _WIN32
         // A pipe that nobody writes to: the run must not wait for it.
-        add({file + " is a pipe", {}, [file](TInstallation& i, const TSmallGame&) { i.files.erase(file); },
+        add({file + " is a pipe",
+             {},
+             [file](TInstallation& i, const TSmallGame&) { i.files.erase(file); },
              [file](const fs::path& root) { ASSERT_EQ(::mkfifo((root / file).c_str(), 0644), 0); },
              Fails(NameOf(file), "is not a regular file")});
 #endif
         add({file + " is empty", {}, CutTo(file, 0), {}, whenEmpty.at(file)});
     }
-    add({"gui97.txt is empty and no nation is asked for", {}, CutTo("gui97.txt", 0), {},
-         Reports({"Rifle Squad ; Rifle Squad ; 10 bars ; 120 exp. ;      ;  ; 120 pp "}), {"--name"}});
-    add({"the text of a scenario that no outcome leads to is missing", {},
-         [](TInstallation& i, const TSmallGame&) { i.files.erase("SCENARIO/OPENING.txt"); }, {}, ReportsAsUsual()});
+    add({"gui97.txt is empty and no nation is asked for",
+         {},
+         CutTo("gui97.txt", 0),
+         {},
+         Reports({"Rifle Squad ; Rifle Squad ; 10 bars ; 120 exp. ;      ;  ; 120 pp "}),
+         {"--name"}});
+    add({"the text of a scenario that no outcome leads to is missing",
+         {},
+         [](TInstallation& i, const TSmallGame&) { i.files.erase("SCENARIO/OPENING.txt"); },
+         {},
+         ReportsAsUsual()});
 
     // The e-file cut short at each boundary of its reader: bytes past the end read as
     // zero, so every cut before the campaign file's name leaves that name empty, and the
     // cause says that the file is too short.
     for (const std::size_t size : {std::size_t{1}, std::size_t{306}, std::size_t{702}, std::size_t{11728},
                                    std::size_t{12604}, std::size_t{23303}})
-        add({"the e-file cut short at " + std::to_string(size), {}, CutTo(kEFile, size), {},
-             Fails("GAME01.SAV", "the e-file holds only " + std::to_string(size) +
-                                     (size == 1 ? " byte" : " bytes") + ", fewer than a saved game's fixed part")});
+        add({"the e-file cut short at " + std::to_string(size),
+             {},
+             CutTo(kEFile, size),
+             {},
+             Fails("GAME01.SAV", "the e-file holds only " + std::to_string(size) + (size == 1 ? " byte" : " bytes") +
+                                     ", fewer than a saved game's fixed part")});
     for (const std::size_t size : {std::size_t{23304}, std::size_t{23306}, std::size_t{23310}, std::size_t{23319},
                                    units - 1, units, units + 65, units + 100, state, state + 2})
-        add({"the e-file cut short at " + std::to_string(size), {}, CutTo(kEFile, size), {},
-             Fails("GAME01.SAV", "the e-file holds only " + std::to_string(size) +
-                                     " bytes and ends before its campaign file name")});
-    add({"the e-file cut short inside the campaign file's name", {}, CutTo(kEFile, state + 2 + 6), {},
+        add({"the e-file cut short at " + std::to_string(size),
+             {},
+             CutTo(kEFile, size),
+             {},
+             Fails("GAME01.SAV",
+                   "the e-file holds only " + std::to_string(size) + " bytes and ends before its campaign file name")});
+    add({"the e-file cut short inside the campaign file's name",
+         {},
+         CutTo(kEFile, state + 2 + 6),
+         {},
          Fails("CAMPAI", "cannot be opened")});
     const std::string noScenarioName = "Current scenario: ; VH prestige is 80; All hex prestige is 160";
     for (const std::size_t size : {state + 2 + 12, state + 23, state + 27 + 1, state + 649, state + 649 + 5})
-        add({"the e-file cut short at " + std::to_string(size) + ", inside the campaign state", {},
-             CutTo(kEFile, size), {},
+        add({"the e-file cut short at " + std::to_string(size) + ", inside the campaign state",
+             {},
+             CutTo(kEFile, size),
+             {},
              Reports({size == state + 649 + 5 ? "Current scenario: Openi; VH prestige is 80; All hex prestige is 160"
                                               : noScenarioName,
                       "Total army value 300 Current prestige is 1234", kBvLine})});
-    add({"the e-file cut short right after its campaign state", {}, CutTo(kEFile, state + 10649), {},
+    add({"the e-file cut short right after its campaign state",
+         {},
+         CutTo(kEFile, state + 10649),
+         {},
          ReportsAsUsual()});
-    add({"an e-file with 200000 bytes of noise after its campaign state", {}, Append(kEFile, 200000, 0xFF), {},
+    add({"an e-file with 200000 bytes of noise after its campaign state",
+         {},
+         Append(kEFile, 200000, 0xFF),
+         {},
          ReportsAsUsual()});
 
     // The e-file's limits.
-    add({"the first name section holding 10002 entries", {}, Patch16(kEFile, 23304, 10002), {},
+    add({"the first name section holding 10002 entries",
+         {},
+         Patch16(kEFile, 23304, 10002),
+         {},
          Fails("GAME01.SAV", "10002 entries, more than 10001")});
-    add({"the second name section holding 10002 entries", {}, Patch16(kEFile, 23304 + 2 + 13, 10002), {},
+    add({"the second name section holding 10002 entries",
+         {},
+         Patch16(kEFile, 23304 + 2 + 13, 10002),
+         {},
          Fails("GAME01.SAV", "10002 entries, more than 10001")});
     add({"the first name section holding 10001 entries",
-         [](TSmallGame& g) { g.efile.names1.resize(10001, "x"); }, {}, {}, ReportsAsUsual()});
-    add({"a name of 21 characters", [](TSmallGame& g) { g.efile.names1[0] = std::string(21, 'w'); }, {}, {},
+         [](TSmallGame& g) { g.efile.names1.resize(10001, "x"); },
+         {},
+         {},
+         ReportsAsUsual()});
+    add({"a name of 21 characters",
+         [](TSmallGame& g) { g.efile.names1[0] = std::string(21, 'w'); },
+         {},
+         {},
          Fails("GAME01.SAV", "21 characters long, more than 20")});
-    add({"a name of 20 characters", [](TSmallGame& g) { g.efile.names1[0] = "Twenty Characters Ok"; }, {}, {},
+    add({"a name of 20 characters",
+         [](TSmallGame& g) { g.efile.names1[0] = "Twenty Characters Ok"; },
+         {},
+         {},
          Reports({TankLineWithName("Twenty Characters Ok")})});
-    add({"1001 units", [](TSmallGame& g) { RifleSquads(g, 1001); }, {}, {},
+    add({"1001 units",
+         [](TSmallGame& g) { RifleSquads(g, 1001); },
+         {},
+         {},
          Fails("GAME01.SAV", "the unit count 1001 is above 1000")});
-    add({"1000 units", [](TSmallGame& g) { RifleSquads(g, 1000); }, {}, {},
+    add({"1000 units",
+         [](TSmallGame& g) { RifleSquads(g, 1000); },
+         {},
+         {},
          Reports({"Total army value 120000 Current prestige is 1234", kBvLine})});
     add({"a campaign state that ends at offset 100000",
          [](TSmallGame& g) {
              RifleSquads(g, 1000);
              FillNamesUntilStateEndsAt(g, 100000);
          },
-         Append(kEFile, 5000, 0xFF), {}, Reports({"Total army value 120000 Current prestige is 1234", kBvLine})});
+         Append(kEFile, 5000, 0xFF),
+         {},
+         Reports({"Total army value 120000 Current prestige is 1234", kBvLine})});
     add({"a campaign state that ends at offset 100001",
          [](TSmallGame& g) {
              RifleSquads(g, 1000);
              FillNamesUntilStateEndsAt(g, 100001);
          },
-         {}, {}, Fails("GAME01.SAV", "runs past the 100000 bytes")});
-    add({"the current scenario 50", [](TSmallGame& g) { g.efile.scenario = 50; }, {}, {},
+         {},
+         {},
+         Fails("GAME01.SAV", "runs past the 100000 bytes")});
+    add({"the current scenario 50",
+         [](TSmallGame& g) { g.efile.scenario = 50; },
+         {},
+         {},
          Fails("GAME01.SAV", "the current scenario 50 is past the 50 scenarios")});
-    add({"the current scenario 65535", [](TSmallGame& g) { g.efile.scenario = 65535; }, {}, {},
+    add({"the current scenario 65535",
+         [](TSmallGame& g) { g.efile.scenario = 65535; },
+         {},
+         {},
          Fails("GAME01.SAV", "the current scenario 65535")});
     add({"the current scenario 49 of a campaign of 50",
          [](TSmallGame& g) {
@@ -263,13 +328,18 @@ std::vector<TCase> Cases()
              g.efile.scenarioNames[49] = "Last Stand";
              g.scenarios[49].branches[1] = TBranch{254, 0, 255};
          },
-         {}, {},
+         {},
+         {},
          Reports({"Current scenario: Last Stand; VH prestige is 80; All hex prestige is 160",
                   "Total army value 300 Current prestige is 1234", "BV: Loss; turn prestige: 100",
                   "V: Win; turn prestige: 330"})});
     for (const std::uint16_t next : {std::uint16_t{50}, std::uint16_t{253}, std::uint16_t{65535}})
         add({"a next scenario " + std::to_string(next),
-             [next](TSmallGame& g) { g.scenarios[0].branches[0] = TBranch{next, 0, 255}; }, {}, {},
+             [next](TSmallGame& g) {
+                 g.scenarios[0].branches[0] = TBranch{next, 0, 255};
+             },
+             {},
+             {},
              Fails("CAMPAIGN.CAM", "the next scenario is scenario " + std::to_string(next))});
     add({"a next scenario 49 of a campaign of 50",
          [](TSmallGame& g) {
@@ -279,24 +349,38 @@ std::vector<TCase> Cases()
              g.scenarioTexts["FINALE.txt"] = "The Finale\r\n";
              g.scenarios[0].branches[0] = TBranch{49, 0, 255};
          },
-         {}, {}, Reports({"BV: 700; The Finale; cap 4900; turn prestige: 100"})});
+         {},
+         {},
+         Reports({"BV: 700; The Finale; cap 4900; turn prestige: 100"})});
     add({"a next scenario 254, the end in a win",
-         [](TSmallGame& g) { g.scenarios[0].branches[0] = TBranch{254, 0, 255}; }, {}, {},
+         [](TSmallGame& g) {
+             g.scenarios[0].branches[0] = TBranch{254, 0, 255};
+         },
+         {},
+         {},
          Reports({kCurrentLine, "Total army value 300 Current prestige is 1234", "BV: Win; turn prestige: 100"})});
     add({"the last flag inside the campaign state, set",
          [](TSmallGame& g) {
              g.scenarios[0].branches[0] = TBranch{254, 10621, 255};
              g.efile.flags[10621] = 1;
          },
-         {}, {}, Reports({"BV: Win; turn prestige: 100"})});
+         {},
+         {},
+         Reports({"BV: Win; turn prestige: 100"})});
     add({"a flag just past the campaign state, whose byte is set, reads as clear",
          [](TSmallGame& g) {
              g.scenarios[0].branches[0] = TBranch{254, 10622, 255};
              g.efile.flags[10622] = 1;
          },
-         {}, {}, Reports({"BV: Loss; turn prestige: 100"})});
+         {},
+         {},
+         Reports({"BV: Loss; turn prestige: 100"})});
     add({"flag 65535 reads as clear",
-         [](TSmallGame& g) { g.scenarios[0].branches[0] = TBranch{254, 65535, 1}; }, {}, {},
+         [](TSmallGame& g) {
+             g.scenarios[0].branches[0] = TBranch{254, 65535, 1};
+         },
+         {},
+         {},
          Reports({kBvLine})});
     add({"turn limits past turn 185 add nothing for the turns past it",
          [](TSmallGame& g) {
@@ -305,15 +389,19 @@ std::vector<TCase> Cases()
              // Turn 186 would take the byte of the first hex cell.
              g.efile.hexCells[0].byte0 = 0xE0;
          },
-         {}, {},
+         {},
+         {},
          Reports({"BV: 700; River Line; cap 1500; turn prestige: 1657",
                   "V: 500; River Line; cap 1500; turn prestige: 1657",
                   "TV: 300; Hill Country; cap 900; turn prestige: 1657", "Ls: Loss; turn prestige: 1657"})});
     for (const std::uint8_t unitClass : {std::uint8_t{23}, std::uint8_t{255}})
         add({"a unit class of " + std::to_string(unitClass) + " sorts by its own value under an empty header",
-             [unitClass](TSmallGame& g) { g.equipment[1].unitClass = unitClass; }, {}, {},
-             Reports({"Infantry", kRifleLine, "", "", kTankLine, "", "Killed:  AD 1  ;  AT 2  ;  ATY 0  ;  INF 3  ;  "
-                                                                     "REC 0  ;  TK 0  ;  FTR 4  ;  TB 0"})});
+             [unitClass](TSmallGame& g) { g.equipment[1].unitClass = unitClass; },
+             {},
+             {},
+             Reports({"Infantry", kRifleLine, "", "", kTankLine, "",
+                      "Killed:  AD 1  ;  AT 2  ;  ATY 0  ;  INF 3  ;  "
+                      "REC 0  ;  TK 0  ;  FTR 4  ;  TB 0"})});
     add({"an equipment id and a transport id of 10001 read as an all-zero record",
          [](TSmallGame& g) {
              g.equipNames.resize(10001, "-");
@@ -321,24 +409,35 @@ std::vector<TCase> Cases()
              g.efile.units[0].equipId = 10001;
              g.efile.units[0].transportId = 10001;
          },
-         {}, {},
-         Reports({"", "none", "Ghost Rider ; Ghost Rider (Ghost Rider) ; 10 bars ; 120 exp. ;      ; 1 killed ;  ; 0 pp "}),
+         {},
+         {},
+         Reports(
+             {"", "none", "Ghost Rider ; Ghost Rider (Ghost Rider) ; 10 bars ; 120 exp. ;      ; 1 killed ;  ; 0 pp "}),
          {"--name", "--killed"}});
     add({"an equipment id of 10001 has no nation",
          [](TSmallGame& g) {
              g.equipNames.resize(10002, "-");
              g.efile.units[0].equipId = 10001;
          },
-         {}, {}, Fails("gui97.txt", "has no line -1")});
-    add({"an equipment id without a line in equip97.txt", [](TSmallGame& g) { g.efile.units[0].equipId = 5; }, {},
-         {}, Fails("equip97.txt", "has no line 5")});
+         {},
+         {},
+         Fails("gui97.txt", "has no line -1")});
+    add({"an equipment id without a line in equip97.txt",
+         [](TSmallGame& g) { g.efile.units[0].equipId = 5; },
+         {},
+         {},
+         Fails("equip97.txt", "has no line 5")});
     for (const std::uint16_t slot : {std::uint16_t{1}, std::uint16_t{10001}, std::uint16_t{65535}})
         add({"a name slot of " + std::to_string(slot) + ", past the section's one entry",
-             [slot](TSmallGame& g) { g.efile.units[1].nameSlot = slot; }, {}, {},
+             [slot](TSmallGame& g) { g.efile.units[1].nameSlot = slot; },
+             {},
+             {},
              Reports({TankLineWithName("")})});
     for (const std::uint8_t record : {std::uint8_t{61}, std::uint8_t{255}})
         add({"an ability record of " + std::to_string(record),
-             [record](TSmallGame& g) { g.efile.units[1].abilityRecord = record; }, {}, {},
+             [record](TSmallGame& g) { g.efile.units[1].abilityRecord = record; },
+             {},
+             {},
              Reports({"*** Grey Wolf ; Lancer Mk2 (Hauler 3t) ; 12 bars ; 0 exp. ;  ; Brennmark ; 13 str. ; 5 killed "
                       ";  ; 0 pp "})});
     add({"ability record 60",
@@ -346,18 +445,24 @@ std::vector<TCase> Cases()
              g.efile.units[1].abilityRecord = 60;
              g.efile.abilityNumbers[59] = 12;
          },
-         {}, {},
+         {},
+         {},
          Reports({"*** Grey Wolf ; Lancer Mk2 (Hauler 3t) ; 12 bars ; 0 exp. ; First Strike ; Brennmark ; 13 str. ; "
                   "5 killed ;  ; 0 pp "})});
 
     // equip97.eqp: cut short, over its limits.
     const std::size_t eqpSize = 2 + 73 * small.equipment.size();
     for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{2 + 73}, eqpSize - 1})
-        add({"equip97.eqp cut short at " + std::to_string(size), {}, CutTo("equip97.eqp", size), {},
+        add({"equip97.eqp cut short at " + std::to_string(size),
+             {},
+             CutTo("equip97.eqp", size),
+             {},
              Fails("equip97.eqp", size < 2 ? "too short" : "records need " + std::to_string(eqpSize))});
-    add({"equip97.eqp with bytes after its last record", {}, Append("equip97.eqp", 100, 0xFF), {},
-         ReportsAsUsual()});
-    add({"equip97.eqp announcing 10002 records", {}, Patch16("equip97.eqp", 0, 10002), {},
+    add({"equip97.eqp with bytes after its last record", {}, Append("equip97.eqp", 100, 0xFF), {}, ReportsAsUsual()});
+    add({"equip97.eqp announcing 10002 records",
+         {},
+         Patch16("equip97.eqp", 0, 10002),
+         {},
          Fails("equip97.eqp", "record count 10002 is above 10001")});
     add({"equip97.eqp holding 10001 records, ids 0 to 10000",
          [](TSmallGame& g) {
@@ -365,50 +470,91 @@ std::vector<TCase> Cases()
                  g.equipment.push_back({id, 3, 1, 0});
              g.equipment.push_back({0, 0, 0, 0});
          },
-         {}, {}, ReportsAsUsual()});
+         {},
+         {},
+         ReportsAsUsual()});
     add({"equip97.eqp with a record id of 10001",
-         [](TSmallGame& g) { g.equipment.push_back({10001, 1, 1, 0x40000000}); }, {}, {},
+         [](TSmallGame& g) {
+             g.equipment.push_back({10001, 1, 1, 0x40000000});
+         },
+         {},
+         {},
          Fails("equip97.eqp", "record 4 has the id 10001, above 10000")});
     add({"equip97.eqp with a record id of 10000",
-         [](TSmallGame& g) { g.equipment.push_back({10000, 1, 1, 0x40000000}); }, {}, {}, ReportsAsUsual()});
+         [](TSmallGame& g) {
+             g.equipment.push_back({10000, 1, 1, 0x40000000});
+         },
+         {},
+         {},
+         ReportsAsUsual()});
 
     // The text lists cut short.
-    add({"equip97.txt cut short before its last line", {}, CutTo("equip97.txt", 44), {},
+    add({"equip97.txt cut short before its last line",
+         {},
+         CutTo("equip97.txt", 44),
+         {},
          Fails("equip97.txt", "has no line 4")});
-    add({"equip97.txt cut short inside its last line", {}, CutTo("equip97.txt", 51), {},
+    add({"equip97.txt cut short inside its last line",
+         {},
+         CutTo("equip97.txt", 51),
+         {},
          Reports({"Field G ; Field G ; 9 bars ; 250 exp. ;      ; Calvonia ;      ;      ;  ; 180 pp "})});
-    add({"equip97.txt cut short between the CR and LF of its last line", {}, CutTo("equip97.txt", 57), {},
+    add({"equip97.txt cut short between the CR and LF of its last line",
+         {},
+         CutTo("equip97.txt", 57),
+         {},
          Reports({kGunLine})});
     add({"equip97.txt with a NUL byte in its second line",
-         [](TSmallGame& g) { g.equipNames[1] = std::string("Rifle\0Squad", 11); }, {}, {},
+         [](TSmallGame& g) { g.equipNames[1] = std::string("Rifle\0Squad", 11); },
+         {},
+         {},
          Fails("equip97.txt", "has no line 2")});
-    add({"gui97.txt cut short before its third line", {}, CutTo("gui97.txt", 20), {},
+    add({"gui97.txt cut short before its third line",
+         {},
+         CutTo("gui97.txt", 20),
+         {},
          Fails("gui97.txt", "has no line 2")});
 
     // The campaign file cut short at its record boundaries, and longer than its image.
     for (const std::size_t size : {std::size_t{43}, std::size_t{44}, std::size_t{44 + 636 - 1}})
-        add({"the campaign file cut short at " + std::to_string(size), {},
-             CutTo("SCENARIO/CAMPAIGN.CAM", size), {},
+        add({"the campaign file cut short at " + std::to_string(size),
+             {},
+             CutTo("SCENARIO/CAMPAIGN.CAM", size),
+             {},
              Fails("CAMPAIGN.CAM", "the current scenario is scenario 0, whose record ends past")});
     for (const std::size_t size : {std::size_t{44 + 636}, std::size_t{44 + 2 * 636 - 1}})
-        add({"the campaign file cut short at " + std::to_string(size), {},
-             CutTo("SCENARIO/CAMPAIGN.CAM", size), {},
+        add({"the campaign file cut short at " + std::to_string(size),
+             {},
+             CutTo("SCENARIO/CAMPAIGN.CAM", size),
+             {},
              Fails("CAMPAIGN.CAM", "the next scenario is scenario 1, whose record ends past")});
     for (const std::size_t size : {std::size_t{44 + 2 * 636}, std::size_t{44 + 3 * 636 - 1}})
-        add({"the campaign file cut short at " + std::to_string(size), {},
-             CutTo("SCENARIO/CAMPAIGN.CAM", size), {},
+        add({"the campaign file cut short at " + std::to_string(size),
+             {},
+             CutTo("SCENARIO/CAMPAIGN.CAM", size),
+             {},
              Fails("CAMPAIGN.CAM", "the next scenario is scenario 2, whose record ends past")});
-    add({"a campaign file longer than its image", {}, Append("SCENARIO/CAMPAIGN.CAM", 100000, 0xFF), {},
+    add({"a campaign file longer than its image",
+         {},
+         Append("SCENARIO/CAMPAIGN.CAM", 100000, 0xFF),
+         {},
          ReportsAsUsual()});
 
     // A scenario text cut short or beginning oddly.
-    add({"a scenario text cut short inside its title", {}, CutTo("SCENARIO/RIVER.txt", 5), {},
+    add({"a scenario text cut short inside its title",
+         {},
+         CutTo("SCENARIO/RIVER.txt", 5),
+         {},
          Reports({"BV: 700; River; cap 1500; turn prestige: 100"})});
     add({"a scenario text that begins with a line break",
-         [](TSmallGame& g) { g.scenarioTexts["RIVER.txt"] = "\r\nRiver Line\r\n"; }, {}, {},
+         [](TSmallGame& g) { g.scenarioTexts["RIVER.txt"] = "\r\nRiver Line\r\n"; },
+         {},
+         {},
          Reports({"BV: 700; ; cap 1500; turn prestige: 100"})});
     add({"a scenario text that begins with a NUL byte",
-         [](TSmallGame& g) { g.scenarioTexts["RIVER.txt"] = std::string("\0River Line\r\n", 13); }, {}, {},
+         [](TSmallGame& g) { g.scenarioTexts["RIVER.txt"] = std::string("\0River Line\r\n", 13); },
+         {},
+         {},
          Fails("RIVER.txt", "has no line 0")});
 
     // Names that are not plain file names.
@@ -421,19 +567,42 @@ std::vector<TCase> Cases()
 #else
     constexpr bool kDecoys = true;
 #endif
-    const std::vector<TUnsafe> unsafe = {
-        {"../CAMPAIGN.CAM", false}, {"SUB/CAMPAIGN.CAM", false}, {"a\\b", kDecoys},   {"..\\CAMPAIGN.CAM", false},
-        {"C:x", kDecoys},           {"C:", kDecoys},             {"..", false},       {".", false},
-        {"CON", kDecoys},           {"con", kDecoys},            {"nul.txt", kDecoys}, {"COM1", kDecoys},
-        {"com9.cam", kDecoys},      {"LPT9.x", kDecoys},         {"lPt1", kDecoys},    {"Aux.CAM", kDecoys},
-        {"PRN", kDecoys},           {"COM0", kDecoys},           {"lpt0.scn", kDecoys}, {"CON ", kDecoys},
-        {"AUX .CAM", kDecoys},      {"NUL.", kDecoys},           {"CONIN$", kDecoys},  {"conout$.cam", kDecoys},
-        {"COM\xB9", kDecoys},       {"LPT\xB3.CAM", kDecoys}};
+    const std::vector<TUnsafe> unsafe = {{"../CAMPAIGN.CAM", false},
+                                         {"SUB/CAMPAIGN.CAM", false},
+                                         {"a\\b", kDecoys},
+                                         {"..\\CAMPAIGN.CAM", false},
+                                         {"C:x", kDecoys},
+                                         {"C:", kDecoys},
+                                         {"..", false},
+                                         {".", false},
+                                         {"CON", kDecoys},
+                                         {"con", kDecoys},
+                                         {"nul.txt", kDecoys},
+                                         {"COM1", kDecoys},
+                                         {"com9.cam", kDecoys},
+                                         {"LPT9.x", kDecoys},
+                                         {"lPt1", kDecoys},
+                                         {"Aux.CAM", kDecoys},
+                                         {"PRN", kDecoys},
+                                         {"COM0", kDecoys},
+                                         {"lpt0.scn", kDecoys},
+                                         {"CON ", kDecoys},
+                                         {"AUX .CAM", kDecoys},
+                                         {"NUL.", kDecoys},
+                                         {"CONIN$", kDecoys},
+                                         {"conout$.cam", kDecoys},
+                                         {"COM\xB9", kDecoys},
+                                         {"LPT\xB3.CAM", kDecoys}};
     for (const TUnsafe& u : unsafe) {
-        add({"the campaign file name \"" + u.name + "\"", {}, CampaignNamed(u.name, u.decoy), {},
+        add({"the campaign file name \"" + u.name + "\"",
+             {},
+             CampaignNamed(u.name, u.decoy),
+             {},
              Fails("GAME01.SAV", "the campaign file name \"" + u.name + "\"")});
         add({"the scenario file name \"" + u.name + "\"",
-             [u](TSmallGame& g) { g.scenarios[1].fileName = u.name; }, {}, {},
+             [u](TSmallGame& g) { g.scenarios[1].fileName = u.name; },
+             {},
+             {},
              Fails("CAMPAIGN.CAM", "the file name \"" + u.name + "\" of scenario 1")});
     }
     std::vector<std::string> plainNames = {"CONSOLE.CAM", "LPT10", "x.CON", "COMA"};
@@ -442,18 +611,27 @@ std::vector<TCase> Cases()
     plainNames.insert(plainNames.end(), {"..."});
 #endif
     for (const std::string& plain : plainNames)
-        add({"the campaign file name \"" + plain + "\", a plain name", {}, CampaignNamed(plain, true), {},
+        add({"the campaign file name \"" + plain + "\", a plain name",
+             {},
+             CampaignNamed(plain, true),
+             {},
              ReportsAsUsual()});
 
     // Control bytes inside names are written as spaces.
     add({"a unit name with NUL, CR and LF bytes",
-         [](TSmallGame& g) { g.efile.names1[0] = std::string("Gr\0y\rWo\nf", 9); }, {}, {},
+         [](TSmallGame& g) { g.efile.names1[0] = std::string("Gr\0y\rWo\nf", 9); },
+         {},
+         {},
          Reports({TankLineWithName("Gr y Wo f")})});
     add({"a current scenario name with CR and LF bytes",
-         [](TSmallGame& g) { g.efile.scenarioNames[0] = "Open\ring\nMoves"; }, {}, {},
+         [](TSmallGame& g) { g.efile.scenarioNames[0] = "Open\ring\nMoves"; },
+         {},
+         {},
          Reports({"Current scenario: Open ing Moves; VH prestige is 80; All hex prestige is 160"})});
     add({"a current scenario name that a NUL byte ends",
-         [](TSmallGame& g) { g.efile.scenarioNames[0] = std::string("Open\0ing", 8); }, {}, {},
+         [](TSmallGame& g) { g.efile.scenarioNames[0] = std::string("Open\0ing", 8); },
+         {},
+         {},
          Reports({"Current scenario: Open; VH prestige is 80; All hex prestige is 160"})});
     return cases;
 }
@@ -627,8 +805,14 @@ std::vector<TCommandCase> CommandCases()
 {
     std::vector<TCommandCase> cases = {
         {"an empty e-file argument", {""}, {}, {}, 2, {"tarvik-report: EFILE is empty"}, false, true},
-        {"an empty e-file argument with a CSV file", {"--csv", "CSV", ""}, {}, {}, 2,
-         {"tarvik-report: EFILE is empty"}, false, true},
+        {"an empty e-file argument with a CSV file",
+         {"--csv", "CSV", ""},
+         {},
+         {},
+         2,
+         {"tarvik-report: EFILE is empty"},
+         false,
+         true},
     };
 #ifndef _WIN32
     const std::vector<std::string> notWritten = {"Could not write the report.", "Bad file descriptor"};
@@ -645,16 +829,38 @@ std::vector<TCommandCase> CommandCases()
          {"Error! Check your e-file!",
           "SAVE/GAME01.SAV: the current folder, which the path is relative to, cannot be read: No such file or "
           "directory"}},
-        {"stdout a pipe that nobody reads, SIGPIPE ignored", {"--csv", "CSV", "EFILE"}, {},
-         [](const fs::path&) { StdoutToAPipeNobodyReads(true); }, 1, {"Could not write the report.", "Broken pipe"},
+        {"stdout a pipe that nobody reads, SIGPIPE ignored",
+         {"--csv", "CSV", "EFILE"},
+         {},
+         [](const fs::path&) { StdoutToAPipeNobodyReads(true); },
+         1,
+         {"Could not write the report.", "Broken pipe"},
          true},
-        {"stdout a pipe that nobody reads: SIGPIPE ends the command as any filter", {"EFILE"}, {},
-         [](const fs::path&) { StdoutToAPipeNobodyReads(false); }, 128 + SIGPIPE, {}},
-        {"stdout a file at the size limit", {"--csv", "CSV", "EFILE"}, {}, StdoutAtTheFileSizeLimit, 1,
-         {"Could not write the report.", "File too large"}, true},
-        {"stdout closed at start", {"--csv", "CSV", "EFILE"}, {}, [](const fs::path&) { ::close(1); }, 1, notWritten,
+        {"stdout a pipe that nobody reads: SIGPIPE ends the command as any filter",
+         {"EFILE"},
+         {},
+         [](const fs::path&) { StdoutToAPipeNobodyReads(false); },
+         128 + SIGPIPE,
+         {}},
+        {"stdout a file at the size limit",
+         {"--csv", "CSV", "EFILE"},
+         {},
+         StdoutAtTheFileSizeLimit,
+         1,
+         {"Could not write the report.", "File too large"},
          true},
-        {"stdout closed at start, no CSV file asked for", {"EFILE"}, {}, [](const fs::path&) { ::close(1); }, 1,
+        {"stdout closed at start",
+         {"--csv", "CSV", "EFILE"},
+         {},
+         [](const fs::path&) { ::close(1); },
+         1,
+         notWritten,
+         true},
+        {"stdout closed at start, no CSV file asked for",
+         {"EFILE"},
+         {},
+         [](const fs::path&) { ::close(1); },
+         1,
          notWritten},
         {"stdout closed at start and no core units",
          {"EFILE"},
@@ -662,19 +868,27 @@ std::vector<TCommandCase> CommandCases()
              for (TUnitRecord& unit : g.efile.units)
                  unit.hideMark = 1;
          },
-         [](const fs::path&) { ::close(1); }, 1, notWritten},
+         [](const fs::path&) { ::close(1); },
+         1,
+         notWritten},
         // Nothing was to be written: the run's own failure is all there is to say.
         {"stdout closed at start and a run that fails",
          {"--csv", "CSV", "EFILE"},
          [](TSmallGame& g) { g.equipNames.resize(1); },
-         [](const fs::path&) { ::close(1); }, 1, {"Error! Check your e-file!", ""}},
+         [](const fs::path&) { ::close(1); },
+         1,
+         {"Error! Check your e-file!", ""}},
         // stderr is gone too; the CSV file must still hold the CSV text alone.
-        {"stdin, stdout and stderr closed at start", {"--csv", "CSV", "EFILE"}, {},
+        {"stdin, stdout and stderr closed at start",
+         {"--csv", "CSV", "EFILE"},
+         {},
          [](const fs::path&) {
              for (int fd = 0; fd <= 2; ++fd)
                  ::close(fd);
          },
-         1, {}, true},
+         1,
+         {},
+         true},
     };
     cases.insert(cases.end(), posix.begin(), posix.end());
 #endif
@@ -768,16 +982,21 @@ std::vector<TCsvCase> CsvCases()
 {
     std::vector<TCsvCase> cases;
     for (const std::string& file : GameFiles())
-        cases.push_back({"onto " + file, [file](const fs::path& game, const fs::path&) { return game / file; },
-                         kGameFileRefused, {}});
+        cases.push_back({"onto " + file,
+                         [file](const fs::path& game, const fs::path&) { return game / file; },
+                         kGameFileRefused,
+                         {}});
     cases.push_back({"onto a hard link to equip97.txt",
                      [](const fs::path& game, const fs::path& out) {
                          fs::create_hard_link(game / "equip97.txt", out / "names.csv");
                          return out / "names.csv";
                      },
-                     kGameFileRefused, {}});
-    cases.push_back({"onto the game's SAVE folder", [](const fs::path& game, const fs::path&) { return game / "SAVE"; },
-                     kNotRegular, {}});
+                     kGameFileRefused,
+                     {}});
+    cases.push_back({"onto the game's SAVE folder",
+                     [](const fs::path& game, const fs::path&) { return game / "SAVE"; },
+                     kNotRegular,
+                     {}});
     cases.push_back({"onto a new file", [](const fs::path&, const fs::path& out) { return out / "army"; }, {}, "army"});
 #ifndef _WIN32
     cases.push_back({"onto a pipe",
@@ -785,13 +1004,15 @@ std::vector<TCsvCase> CsvCases()
                          EXPECT_EQ(::mkfifo((out / "pipe.csv").c_str(), 0644), 0);
                          return out / "pipe.csv";
                      },
-                     kNotRegular, {}});
+                     kNotRegular,
+                     {}});
     cases.push_back({"through a link to the e-file",
                      [](const fs::path& game, const fs::path& out) {
                          fs::create_symlink(game / kEFile, out / "save.csv");
                          return out / "save.csv";
                      },
-                     kGameFileRefused, {}});
+                     kGameFileRefused,
+                     {}});
     cases.push_back({"through a relative link",
                      [](const fs::path&, const fs::path& out) {
                          fs::create_directories(out / "sheets");
@@ -799,7 +1020,8 @@ std::vector<TCsvCase> CsvCases()
                          fs::create_symlink("sheets/army.csv", out / "army.csv");
                          return out / "army.csv";
                      },
-                     {}, "sheets/army.csv"});
+                     {},
+                     "sheets/army.csv"});
     cases.push_back({"through a chain of links, each read from its own folder",
                      [](const fs::path&, const fs::path& out) {
                          fs::create_directories(out / "a");
@@ -810,21 +1032,24 @@ std::vector<TCsvCase> CsvCases()
                          std::ofstream(out / "b" / "army.csv") << "an older report";
                          return out / "army.csv";
                      },
-                     {}, "b/army.csv"});
+                     {},
+                     "b/army.csv"});
     cases.push_back({"through a link that leads to no file yet",
                      [](const fs::path&, const fs::path& out) {
                          fs::create_directories(out / "sheets");
                          fs::create_symlink("sheets/new.csv", out / "army.csv");
                          return out / "army.csv";
                      },
-                     {}, "sheets/new.csv"});
+                     {},
+                     "sheets/new.csv"});
     cases.push_back({"through links that lead back to themselves",
                      [](const fs::path&, const fs::path& out) {
                          fs::create_symlink("b.csv", out / "a.csv");
                          fs::create_symlink("a.csv", out / "b.csv");
                          return out / "a.csv";
                      },
-                     "cannot be followed to a file", {}});
+                     "cannot be followed to a file",
+                     {}});
     cases.push_back({"into a folder that takes no new file, over a file in it",
                      [](const fs::path&, const fs::path& out) {
                          fs::create_directories(out / "locked");
@@ -834,7 +1059,8 @@ std::vector<TCsvCase> CsvCases()
                                                              fs::perms::others_read | fs::perms::others_exec);
                          return out / "locked" / "army.csv";
                      },
-                     "cannot be written: Permission denied (Tarvik saves by writing a new file beside the old one)", {},
+                     "cannot be written: Permission denied (Tarvik saves by writing a new file beside the old one)",
+                     {},
                      true});
 #endif
     return cases;
@@ -900,10 +1126,11 @@ TEST_P(BadCsvTarget, NeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLi
             EXPECT_EQ(err[0], "Could not save the CSV file.");
             EXPECT_NE(err[1].find(target.filename().string()), std::string::npos) << err[1];
             EXPECT_NE(err[1].find(c.causeText), std::string::npos) << err[1];
-            EXPECT_TRUE(Snapshot(out) == outBefore) << "a file beside the target was changed: "
-                                                    << Differences(outBefore, Snapshot(out));
+            EXPECT_TRUE(Snapshot(out) == outBefore)
+                << "a file beside the target was changed: " << Differences(outBefore, Snapshot(out));
         }
-        EXPECT_TRUE(Snapshot(game) == gameBefore) << "a game file was changed: " << Differences(gameBefore, Snapshot(game));
+        EXPECT_TRUE(Snapshot(game) == gameBefore)
+            << "a game file was changed: " << Differences(gameBefore, Snapshot(game));
     }
 }
 

@@ -102,9 +102,9 @@ bool Crosses(const TLayoutRect& rect, TLayoutPoint a, TLayoutPoint b)
 // column, to itself, and a flag branch's two ways.
 TCampaignMap EveryKindOfArrow()
 {
-    TCampaignMap map = MapOf({Visited(2, 0, {4, 3, 1, L}, "Harvest Storm"), Visited(4, 1, {W, W, 6, L}),
-                              Visited(3, 1, {W, 4, 3, 2}), Visited(1, 1, {3, 4, L, L}, std::string(40, 'M')),
-                              Visited(6, 2, {2, W, 6, L})});
+    TCampaignMap map =
+        MapOf({Visited(2, 0, {4, 3, 1, L}, "Harvest Storm"), Visited(4, 1, {W, W, 6, L}), Visited(3, 1, {W, 4, 3, 2}),
+               Visited(1, 1, {3, 4, L, L}, std::string(40, 'M')), Visited(6, 2, {2, W, 6, L})});
     TMapOutcome& branch = map.scenarios[0].outcomes[1];
     branch.flag = 40;
     branch.alternative = 1;
@@ -202,8 +202,8 @@ TEST(CampaignLayout, TellsAFlagBranchsTwoWaysApartAndMarksTheOneTakenNow)
                 EXPECT_EQ(arrow.takenNow, (arrow.way == TArrowWay::FlagSet) == set && arrow.way != TArrowWay::Always)
                     << arrow.label.text;
             }
-        EXPECT_EQ(labels, (std::vector<std::string>{"BV 20", "V 21 flag 40 set", "V 21 flag 40 clear", "TV 22",
-                                                    "Ls 23"}));
+        EXPECT_EQ(labels,
+                  (std::vector<std::string>{"BV 20", "V 21 flag 40 set", "V 21 flag 40 clear", "TV 22", "Ls 23"}));
         EXPECT_EQ(layout.arrows[1].to, 2u);  // scenario 3
         EXPECT_EQ(layout.arrows[2].to, 3u);  // scenario 1
         EXPECT_EQ(layout.arrows[4].to, 6u);  // Loss

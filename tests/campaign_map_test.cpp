@@ -127,9 +127,9 @@ TEST(CampaignMap, WritesBothWaysOfAFlagBranchAndWhichTheFlagTakesNow)
         ASSERT_GE(lines.size(), 7u) << lines.at(0);
         EXPECT_EQ(lines[3], "  BV: 7 -> if flag 3: 1 Scene 1, else 2 Scene 2" + now);
         EXPECT_EQ(lines[5], "  TV: 0 -> if flag 600: Win, else 1 Scene 1 (set now)");
-        EXPECT_EQ(SummaryOf(game), (std::vector<std::string>{"Scenarios ahead: 2",
-                                                               "Fewest scenarios still to play for a win: 0",
-                                                               "Most outcome prestige on a way to a win: 8"}));
+        EXPECT_EQ(SummaryOf(game),
+                  (std::vector<std::string>{"Scenarios ahead: 2", "Fewest scenarios still to play for a win: 0",
+                                            "Most outcome prestige on a way to a win: 8"}));
     }
 }
 
@@ -159,8 +159,7 @@ TEST(CampaignMap, VisitsBreadthFirstInOutcomeOrderAndLeavesUnreachableScenariosO
         if (!line.empty() && line[0] != ' ' && line.find("; cap ") != std::string::npos)
             headers.push_back(line);
     EXPECT_EQ(headers, (std::vector<std::string>{"2: Scene 2; cap 102", "3: Scene 3; cap 103", "5: Scene 5; cap 105",
-                                                 "1: Scene 1; cap 101", "6: Scene 6; cap 106",
-                                                 "4: Scene 4; cap 104"}));
+                                                 "1: Scene 1; cap 101", "6: Scene 6; cap 106", "4: Scene 4; cap 104"}));
     EXPECT_EQ(SummaryOf(game).at(0), "Scenarios ahead: 5");
     EXPECT_EQ(SummaryOf(game).at(1), "Fewest scenarios still to play for a win: 3");
 }
@@ -235,8 +234,7 @@ TEST(CampaignMap, FailsNamingTheScenarioThatCannotBeRead)
         std::string causePart;
     };
     const std::vector<TCase> cases = {
-        {"a destination of 50 or more",
-         [](writer::TSmallGame& game) { game.scenarios[1].branches[2] = To(50); },
+        {"a destination of 50 or more", [](writer::TSmallGame& game) { game.scenarios[1].branches[2] = To(50); },
          "the scenario that TV of scenario 1 leads to is scenario 50, past the 50 scenarios"},
         {"a flag's other way, not taken now, past the records",
          [](writer::TSmallGame& game) {
@@ -244,26 +242,22 @@ TEST(CampaignMap, FailsNamingTheScenarioThatCannotBeRead)
              game.efile.flags[4] = 1;
          },
          "the scenario that Ls of scenario 0 leads to is scenario 300, past the 50 scenarios"},
-        {"a current scenario of 50 or more",
-         [](writer::TSmallGame& game) { game.efile.scenario = 77; },
+        {"a current scenario of 50 or more", [](writer::TSmallGame& game) { game.efile.scenario = 77; },
          "the current scenario is scenario 77, past the 50 scenarios"},
         {"a record past the end of the campaign file",
          [](writer::TSmallGame& game) { game.scenarios[1].branches[0] = To(2); },
          "the scenario that BV of scenario 1 leads to is scenario 2, whose record ends past the 1316 bytes"},
-        {"a missing text",
-         [](writer::TSmallGame& game) { game.scenarioTexts.erase("S1.txt"); },
+        {"a missing text", [](writer::TSmallGame& game) { game.scenarioTexts.erase("S1.txt"); },
          "S1.txt: cannot be opened: No such file or directory (the text of scenario 1)"},
         {"the current scenario's own missing text",
          [](writer::TSmallGame& game) { game.scenarioTexts.erase("S0.txt"); },
          "S0.txt: cannot be opened: No such file or directory (the text of scenario 0)"},
-        {"an empty text",
-         [](writer::TSmallGame& game) { game.scenarioTexts["S1.txt"] = ""; },
+        {"an empty text", [](writer::TSmallGame& game) { game.scenarioTexts["S1.txt"] = ""; },
          "S1.txt: has no line 0 for the title of scenario 1"},
         {"a text that begins with a NUL byte",
          [](writer::TSmallGame& game) { game.scenarioTexts["S1.txt"] = std::string("\0Scene 1\r\n", 10); },
          "S1.txt: has no line 0 for the title of scenario 1"},
-        {"a file name with a folder in it",
-         [](writer::TSmallGame& game) { game.scenarios[1].fileName = "..\\S1.SCN"; },
+        {"a file name with a folder in it", [](writer::TSmallGame& game) { game.scenarios[1].fileName = "..\\S1.SCN"; },
          "the file name \"..\\S1.SCN\" of scenario 1 holds a folder separator"},
         {"an empty file name",
          [](writer::TSmallGame& game) {
@@ -271,8 +265,7 @@ TEST(CampaignMap, FailsNamingTheScenarioThatCannotBeRead)
              game.scenarioTexts["txt"] = "Found as the report would\r\n";
          },
          "the file name of scenario 1 is empty; it must be a plain file name"},
-        {"a file name of a device",
-         [](writer::TSmallGame& game) { game.scenarios[1].fileName = "aux.scn"; },
+        {"a file name of a device", [](writer::TSmallGame& game) { game.scenarios[1].fileName = "aux.scn"; },
          "the file name \"aux.scn\" of scenario 1 is the name of a device"},
     };
     for (const TCase& c : cases) {

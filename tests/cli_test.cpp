@@ -73,8 +73,9 @@ TEST_F(TarvikReport, WritesTheReportsExactBytesToStdout)
     TReportOptions options{true, true, true, true, true};
     EXPECT_EQ(result.out, ReportOf(game, options));
     EXPECT_TRUE(result.out.ends_with("\r\npp <- prestige points\r\n"));
-    EXPECT_NE(result.out.find("[u]Tank[/u]\r\n*** Grey Wolf ; Lancer Mk2 (Hauler 3t) ; 12 bars ; 0 exp. ; Tank Killer ; "
-                              "Brennmark ; 13 str. ; 5 killed ;  ; 0 pp \r\n"),
+    EXPECT_NE(result.out.find(
+                  "[u]Tank[/u]\r\n*** Grey Wolf ; Lancer Mk2 (Hauler 3t) ; 12 bars ; 0 exp. ; Tank Killer ; "
+                  "Brennmark ; 13 str. ; 5 killed ;  ; 0 pp \r\n"),
               std::string::npos);
 }
 
@@ -237,9 +238,9 @@ TEST_F(TarvikReport, EndsWithNotEnoughMemoryWhenItCannotHaveItsTables)
         if (!started && !reported && !outOfMemory)
             continue;
         started = true;
-        EXPECT_TRUE(reported || outOfMemory) << "with " << limit << " bytes of address space: exit " << result.status
-                                             << "\n"
-                                             << result.err;
+        EXPECT_TRUE(reported || outOfMemory)
+            << "with " << limit << " bytes of address space: exit " << result.status << "\n"
+            << result.err;
         if (result.err == "tarvik-report: not enough memory\n")
             toldOfMemory = true;
     }
@@ -264,9 +265,10 @@ TEST_F(TarvikReport, HelpListsEveryOptionTheExitStatusAndWhereTheGameFilesAre)
     const TResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* part : {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--campaign", "--csv FILE", "--version",
-                             "EFILE", "Exit status: 0", "1 when the run failed", "2 for a wrong command line",
-                             "equip97.eqp, equip97.txt and\ngui97.txt in the folder above it", "SCENARIO folder"})
+    for (const char* part :
+         {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--campaign", "--csv FILE", "--version", "EFILE",
+          "Exit status: 0", "1 when the run failed", "2 for a wrong command line",
+          "equip97.eqp, equip97.txt and\ngui97.txt in the folder above it", "SCENARIO folder"})
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
 }
 

@@ -94,7 +94,8 @@ TEST_F(LargestGameReport, OpensWithTheScenarioArmyAndOutcomeLines)
 {
     const std::string scenario(Report().Line(0));
     EXPECT_TRUE(scenario.starts_with("Current scenario: Operation 10: the long march over the hills of Tarn "));
-    EXPECT_TRUE(scenario.ends_with(" the long march over the hills of T; VH prestige is 82800; All hex prestige is 165600"));
+    EXPECT_TRUE(
+        scenario.ends_with(" the long march over the hills of T; VH prestige is 82800; All hex prestige is 165600"));
     EXPECT_EQ(scenario.size(), 18u + 200u + 17u + 5u + 22u + 6u);
     EXPECT_EQ(Report().Line(1), "Total army value 1724352 Current prestige is 54321");
     EXPECT_EQ(Report().Line(2), "BV: 910; The Tarn Campaign, Chapter 11; cap 1407; turn prestige: 21797");
@@ -107,8 +108,9 @@ TEST_F(LargestGameReport, OpensWithTheScenarioArmyAndOutcomeLines)
 
 TEST_F(LargestGameReport, FirstAndLastUnitLinesAreTheLeastAndTheGreatestKey)
 {
-    EXPECT_EQ(Report().Line(8), "*** Iron Battalion 00000 ; Vanguard Type 00001 ; 1 bars ; 0 exp. ;      ; "
-                                "Free March of Tarn 02 ;      ;      ;  ; 0 pp ");
+    EXPECT_EQ(Report().Line(8),
+              "*** Iron Battalion 00000 ; Vanguard Type 00001 ; 1 bars ; 0 exp. ;      ; "
+              "Free March of Tarn 02 ;      ;      ;  ; 0 pp ");
     EXPECT_EQ(Report().Line(kLastUnitLine),
               "* Iron Battalion 00012 ; Vanguard Type 09985 (Vanguard Type 09951) ; 10 bars ; 363 exp. ; "
               "Skilled Reconnaissance ; Free March of Tarn 04 ;      ; 22 killed ;  ; 0 pp ");

@@ -287,7 +287,8 @@ TEST(DiskFileSource, ReadsAGameInAFolderOutsideAsciiWhoseSaveNamesItsFilesInWind
     installation.WriteTo(root);
     // Stored under their UTF-8 names, as Windows and a copy on Linux keep them.
     const std::string scenario = Utf8((root / "SCENARIO" / "").make_preferred());
-    PutFile(scenario + "\xC3\x84RMEL.CAM", std::string_view(reinterpret_cast<const char*>(campaign.data()), campaign.size()));
+    PutFile(scenario + "\xC3\x84RMEL.CAM",
+            std::string_view(reinterpret_cast<const char*>(campaign.data()), campaign.size()));
     PutFile(scenario + "M\xC3\x9CHLE.txt", "M\xFChlenbach\r\n");
     const std::string report = ReportOf(Utf8((root / "SAVE" / "GAME01.SAV").make_preferred()));
     EXPECT_NE(report.find("BV: 700; M\xFChlenbach; cap 1500;"), std::string::npos) << report;
@@ -351,11 +352,12 @@ TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
     EXPECT_EQ(run.filesRead.size(), 5u);
     const auto refused = [&](const char* name) {
         const std::string path = (scratch.Path() / name).make_preferred().string();
-        return CauseOf([&] { SaveFileAtomically(path, ReadWholeFile(path), run.filesRead); })
-                   .find("is one of the game's files") != std::string::npos;
+        return CauseOf([&] {
+                   SaveFileAtomically(path, ReadWholeFile(path), run.filesRead);
+               }).find("is one of the game's files") != std::string::npos;
     };
-    for (const char* name : {"SAVE/GAME01.SAV", "SCENARIO/CAMPAIGN.CAM", "SCENARIO/OPENING.txt",
-                             "SCENARIO/RIVER.txt", "SCENARIO/HILLS.txt"})
+    for (const char* name : {"SAVE/GAME01.SAV", "SCENARIO/CAMPAIGN.CAM", "SCENARIO/OPENING.txt", "SCENARIO/RIVER.txt",
+                             "SCENARIO/HILLS.txt"})
         EXPECT_TRUE(refused(name)) << name;
     for (const char* name : {"equip97.eqp", "equip97.txt", "gui97.txt"})
         EXPECT_FALSE(refused(name)) << name;
@@ -376,8 +378,8 @@ TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
               path + ": is one of the game's files, which are only ever read");
     EXPECT_EQ(ReadWholeFile(game), "the save");
     // Any other file is saved as usual.
-    EXPECT_NO_THROW(SaveFileAtomically((scratch.Path() / "other.csv").make_preferred().string(), "csv",
-                                       files.FilesRead()));
+    EXPECT_NO_THROW(
+        SaveFileAtomically((scratch.Path() / "other.csv").make_preferred().string(), "csv", files.FilesRead()));
 }
 
 TEST(SaveFileAtomically, SavesIntoAFolderWhoseNameHoldsLettersOutsideAscii)
@@ -393,7 +395,8 @@ TEST(SaveFileAtomically, SavesIntoAFolderWhoseNameHoldsLettersOutsideAscii)
     SaveFileAtomically(path, "c\r\n");
     files.ReadAll(path, bytes, 100);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "c\r\n");
-    EXPECT_EQ(platform::ListFolder(folder), std::vector<std::string>{"J\xC3\xBCrgen \xC5\x81ukasz d\xC3\xA6l\xC3\xB8g.csv"});
+    EXPECT_EQ(platform::ListFolder(folder),
+              std::vector<std::string>{"J\xC3\xBCrgen \xC5\x81ukasz d\xC3\xA6l\xC3\xB8g.csv"});
 }
 
 #ifdef _WIN32
@@ -427,7 +430,7 @@ TEST(SaveFileAtomically, SavesThroughLinksAtTheFileTheyLeadTo)
     struct TCase {
         std::string what;
         std::vector<std::pair<std::string, std::string>> links;  // name -> what it leads to
-        std::string saved;                                        // the file that receives the bytes
+        std::string saved;                                       // the file that receives the bytes
     };
     const std::vector<TCase> cases = {
         {"a relative link", {{"out.csv", "real.csv"}}, "real.csv"},

@@ -169,7 +169,8 @@ TEST(EquipmentDatabase, RefusesFilesThatDoNotHoldWhatTheirCountSays)
 TEST(EquipmentDatabase, ReadsTheSameRecordsAndFaultsInPiecesOfAnySize)
 {
     // As from the disk, a piece at a time: records and the count split across pieces.
-    writer::TFileBytes good = writer::EquipFile({{7, 1, 10, 0x40000000}, {3, 2, 20, 0x00000001}, {7, 8, 30, 0x01000000}});
+    writer::TFileBytes good =
+        writer::EquipFile({{7, 1, 10, 0x40000000}, {3, 2, 20, 0x00000001}, {7, 8, 30, 0x01000000}});
     good.resize(good.size() + 5, 0xFF);
     const std::vector<writer::TFileBytes> files = {
         good,
@@ -289,14 +290,11 @@ TEST(EFile, DecodesTheFlagBitsOfAUnitThatTheReportReads)
         bool starred;
     };
     const std::vector<TCase> cases = {
-        {0x00, 0x00, false, TOwnName::EquipmentName, false},
-        {0x04, 0x00, true, TOwnName::EquipmentName, false},
+        {0x00, 0x00, false, TOwnName::EquipmentName, false}, {0x04, 0x00, true, TOwnName::EquipmentName, false},
         {0xFB, 0xE9, false, TOwnName::EquipmentName, false},  // only the bits that are read count
-        {0x00, 0x02, false, TOwnName::NameTable2, false},
-        {0x00, 0x04, false, TOwnName::NameTable1, false},
+        {0x00, 0x02, false, TOwnName::NameTable2, false},    {0x00, 0x04, false, TOwnName::NameTable1, false},
         {0x00, 0x06, false, TOwnName::NameTable2, false},  // the second table wins
-        {0x00, 0x10, false, TOwnName::EquipmentName, true},
-        {0xFF, 0xFF, true, TOwnName::NameTable2, true},
+        {0x00, 0x10, false, TOwnName::EquipmentName, true},  {0xFF, 0xFF, true, TOwnName::NameTable2, true},
     };
     for (const TCase& c : cases) {
         writer::TEFile save;
@@ -359,7 +357,7 @@ TEST(EFile, TakesTheHeaderFieldsFromTheirOffsets)
     EXPECT_EQ(efile.prestige, 60000);
     EXPECT_EQ(efile.prestigePercent, -250);
     EXPECT_EQ(efile.abilityNumbers.size(), 60u);
-    EXPECT_EQ(efile.abilityNumbers[0], 4);   // record 1
+    EXPECT_EQ(efile.abilityNumbers[0], 4);  // record 1
     EXPECT_EQ(efile.abilityNumbers[1], 0);
     EXPECT_EQ(efile.abilityNumbers[59], 34);  // record 60
     EXPECT_EQ(efile.lostTotals[0], -1);
@@ -483,7 +481,10 @@ TEST(CampaignFile, ABranchFollowsItsFlag)
 TEST(CampaignFile, ScenarioTextNamesReplaceTheLastThreeCharactersWithTxt)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"OPENING.SCN", "OPENING.txt"}, {"ab", "abtxt"}, {"", "txt"}, {"xyz", "txt"},
+        {"OPENING.SCN", "OPENING.txt"},
+        {"ab", "abtxt"},
+        {"", "txt"},
+        {"xyz", "txt"},
         {"TWENTY_CHARACTER.ABC", "TWENTY_CHARACTER.txt"},
     };
     for (const auto& [fileName, textName] : cases) {
@@ -527,16 +528,48 @@ TEST(CampaignFile, ReadsNoMoreThanItsCapacity)
 TEST(CampaignFile, NamesFromTheGameFilesMustBePlainFileNames)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"CAMPAIGN.CAM", true}, {"con.cam", false}, {"CON", false}, {"Nul.txt", false}, {"aux", false},
-        {"PRN.x.y", false},     {"COM1", false},    {"lpt9.scn", false}, {"COM0", false}, {"COM10", true},
-        {"CONSOLE.CAM", true},  {"../x", false},    {"..", false},  {".", false},   {"a/b", false},
-        {"a\\b", false},        {"C:x", false},     {"", false},    {"...", true},  {"\xE4.cam", true},
+        {"CAMPAIGN.CAM", true},
+        {"con.cam", false},
+        {"CON", false},
+        {"Nul.txt", false},
+        {"aux", false},
+        {"PRN.x.y", false},
+        {"COM1", false},
+        {"lpt9.scn", false},
+        {"COM0", false},
+        {"COM10", true},
+        {"CONSOLE.CAM", true},
+        {"../x", false},
+        {"..", false},
+        {".", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"C:x", false},
+        {"", false},
+        {"...", true},
+        {"\xE4.cam", true},
         // Windows drops spaces before the dot and at the end, and dots at the end.
-        {"CON ", false},        {"AUX .CAM", false}, {"NUL.", false}, {"nul  . .txt", false}, {"PRN..", false},
-        {" CON", true},         {"CON x", true},    {"CONX.CAM", true},
-        {"CONIN$", false},      {"conout$.txt", false}, {"CONIN$ .x", false}, {"CONIN", true}, {"CONOUT", true},
-        {"lpt0", false},        {"COM\xB9", false}, {"lpt\xB2.scn", false}, {"COM\xB3 ", false},
-        {"COM\xB4", true},      {"LPT\xB9\xB9", true}, {"COM", true}, {"LPT", true},
+        {"CON ", false},
+        {"AUX .CAM", false},
+        {"NUL.", false},
+        {"nul  . .txt", false},
+        {"PRN..", false},
+        {" CON", true},
+        {"CON x", true},
+        {"CONX.CAM", true},
+        {"CONIN$", false},
+        {"conout$.txt", false},
+        {"CONIN$ .x", false},
+        {"CONIN", true},
+        {"CONOUT", true},
+        {"lpt0", false},
+        {"COM\xB9", false},
+        {"lpt\xB2.scn", false},
+        {"COM\xB3 ", false},
+        {"COM\xB4", true},
+        {"LPT\xB9\xB9", true},
+        {"COM", true},
+        {"LPT", true},
     };
     for (const auto& [name, plain] : cases)
         EXPECT_EQ(WhyNotPlainFileName(name).empty(), plain) << name;

@@ -38,12 +38,21 @@ TEST(ReportLines, AppendedAndWrittenLinesReadBackLikeAListOfLines)
     // room is larger than they turn out.
     const std::string longLine(300 * 1024, 'x');
     const std::vector<TStep> steps = {
-        {false, 0, "scenario"}, {false, 0, ""},         {true, 0, "army value and prestige"},
-        {true, 200, "BV; turn prestige: 12"},           {false, 0, longLine},
-        {true, 7, ""},          {false, 0, "s"},        {true, 1, longLine},
-        {false, 0, ""},         {true, 256, "last"},
-        {false, 0, "a"},        {false, 0, "bee"},      {true, 39, "c"},
-        {false, 0, "d"},        {false, 0, std::string(10000, 'x')},
+        {false, 0, "scenario"},
+        {false, 0, ""},
+        {true, 0, "army value and prestige"},
+        {true, 200, "BV; turn prestige: 12"},
+        {false, 0, longLine},
+        {true, 7, ""},
+        {false, 0, "s"},
+        {true, 1, longLine},
+        {false, 0, ""},
+        {true, 256, "last"},
+        {false, 0, "a"},
+        {false, 0, "bee"},
+        {true, 39, "c"},
+        {false, 0, "d"},
+        {false, 0, std::string(10000, 'x')},
     };
     TReportLines report;
     std::vector<std::string> lines;

@@ -32,7 +32,6 @@ struct TOrderCase {
     std::vector<std::uint16_t> expectedTags;
 };
 
-
 // The tags (experience values) of `units` in the order that OrderUnits gives them; the
 // units themselves stay in file order.
 std::vector<std::uint16_t> TagsAfterOrdering(const std::vector<TUnitRecord>& units, const TEquipTable& table)
@@ -123,8 +122,8 @@ TEST(RosterOrdering, GivesThePlainExchangeOrderOnRandomRosters)
         std::uint32_t seed;
     };
     const std::vector<TCase> cases = {
-        {2, 2, 1},   {3, 2, 2},   {15, 3, 3},   {16, 3, 4},   {17, 3, 5},    {31, 4, 6},   {32, 2, 7},
-        {33, 5, 8},  {48, 6, 9},  {100, 8, 10}, {257, 30, 11}, {999, 12, 12}, {1000, 40, 13}, {1000, 1000, 14},
+        {2, 2, 1},  {3, 2, 2},  {15, 3, 3},   {16, 3, 4},    {17, 3, 5},    {31, 4, 6},     {32, 2, 7},
+        {33, 5, 8}, {48, 6, 9}, {100, 8, 10}, {257, 30, 11}, {999, 12, 12}, {1000, 40, 13}, {1000, 1000, 14},
     };
     for (const TCase& c : cases) {
         std::mt19937 random(c.seed);
@@ -196,8 +195,10 @@ struct TRosterFixture {
             *armyValue = figures.armyValue;
         const std::vector<std::string> lines = LinesOf(std::string(tables->roster.Text()));
         // Every core unit has its line, below a header and an empty line per class.
-        const auto units = static_cast<std::size_t>(
-            std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find(" pp ") != std::string::npos; }));
+        const auto units =
+            static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.find(" pp ") != std::string::npos;
+            }));
         EXPECT_EQ(units, figures.coreUnits);
         return lines;
     }
@@ -220,7 +221,11 @@ TEST(RosterLines, GiveTheWorkedExamplesExactly)
         std::int32_t armyValue;
     };
     const std::vector<TCase> cases = {
-        {{}, {0, 0, 0, 17, 0, 250, 0, 10, 0, 0, {}}, "Tank", "Lancer Mk2 ; 10 bars ; 250 exp. ;      ;  ; 240 pp ", 240},
+        {{},
+         {0, 0, 0, 17, 0, 250, 0, 10, 0, 0, {}},
+         "Tank",
+         "Lancer Mk2 ; 10 bars ; 250 exp. ;      ;  ; 240 pp ",
+         240},
         {{true, true, true, true, true},
          {0, 0x14, 3, 17, 40, 0, 2, 12, 0, 13, {2, 1, 0, 2, 0, 0, 0, 0}},
          "[u]Tank[/u]",
@@ -257,21 +262,37 @@ TEST(RosterLines, ColumnsFollowTheUnitsFields)
     };
     const TReportOptions all{true, true, true, true, false};
     const std::vector<TCase> cases = {
-        {"an ability record naming item 0", {}, {0, 0, 0, 17, 0, 5, 3, 10, 0, 0, {}},
+        {"an ability record naming item 0",
+         {},
+         {0, 0, 0, 17, 0, 5, 3, 10, 0, 0, {}},
          "Lancer Mk2 ; 10 bars ; 5 exp. ;  ;  ; 240 pp "},
-        {"an ability record past the 60 records", {}, {0, 0, 0, 17, 0, 5, 61, 10, 0, 0, {}},
+        {"an ability record past the 60 records",
+         {},
+         {0, 0, 0, 17, 0, 5, 61, 10, 0, 0, {}},
          "Lancer Mk2 ; 10 bars ; 5 exp. ;  ;  ; 240 pp "},
-        {"over-strength 11", all, {0, 0, 0, 17, 0, 5, 0, 10, 0, 11, {}},
+        {"over-strength 11",
+         all,
+         {0, 0, 0, 17, 0, 5, 0, 10, 0, 11, {}},
          "Lancer Mk2 ; Lancer Mk2 ; 10 bars ; 5 exp. ;      ; Kessland ; 11 str. ;      ;  ; 240 pp "},
-        {"a starred unit with experience 1", {}, {0, 0x10, 0, 17, 0, 1, 0, 10, 0, 0, {}},
+        {"a starred unit with experience 1",
+         {},
+         {0, 0x10, 0, 17, 0, 1, 0, 10, 0, 0, {}},
          "* Lancer Mk2 ; 10 bars ; 1 exp. ;      ;  ; 0 pp "},
-        {"both name bits take the second table", {true}, {0, 0x06, 0, 17, 0, 1, 0, 10, 0, 0, {}},
+        {"both name bits take the second table",
+         {true},
+         {0, 0x06, 0, 17, 0, 1, 0, 10, 0, 0, {}},
          "Second ; Lancer Mk2 ; 10 bars ; 1 exp. ;      ;  ; 240 pp "},
-        {"a name slot past the section's count", {true}, {0, 0x04, 9, 17, 0, 1, 0, 10, 0, 0, {}},
+        {"a name slot past the section's count",
+         {true},
+         {0, 0x04, 9, 17, 0, 1, 0, 10, 0, 0, {}},
          " ; Lancer Mk2 ; 10 bars ; 1 exp. ;      ;  ; 240 pp "},
-        {"a name with NUL, CR and LF bytes", {true}, {0, 0x04, 1, 17, 0, 1, 0, 10, 0, 0, {}},
+        {"a name with NUL, CR and LF bytes",
+         {true},
+         {0, 0x04, 1, 17, 0, 1, 0, 10, 0, 0, {}},
          "a b c d ; Lancer Mk2 ; 10 bars ; 1 exp. ;      ;  ; 240 pp "},
-        {"kills of 255 each", {false, false, false, true}, {0, 0, 0, 17, 0, 1, 0, 10, 0, 0, {255, 255, 255, 255, 255, 255, 255, 255}},
+        {"kills of 255 each",
+         {false, false, false, true},
+         {0, 0, 0, 17, 0, 1, 0, 10, 0, 0, {255, 255, 255, 255, 255, 255, 255, 255}},
          "Lancer Mk2 ; 10 bars ; 1 exp. ;      ; 2040 killed ;  ; 240 pp "},
     };
     for (const TCase& c : cases) {
@@ -330,7 +351,9 @@ TEST(RosterLines, FailOnANameThatItsListDoesNotHold)
     };
     const std::vector<TCase> cases = {
         {"an equipment id past equip97.txt", {}, Unit(41), "has no line 41 for the name of equipment 41"},
-        {"a transport past equip97.txt", {}, {0, 0, 0, 17, 41, 0, 0, 0, 0, 0, {}},
+        {"a transport past equip97.txt",
+         {},
+         {0, 0, 0, 17, 41, 0, 0, 0, 0, 0, {}},
          "has no line 41 for the name of equipment 41"},
         {"no nation for mask 0", {false, true}, Unit(40), "has no line -1 for the name of nation 0 of equipment 40"},
         {"an equipment id past the table", {}, Unit(65535), "has no line 65535 for the name of equipment 65535"},
@@ -394,8 +417,8 @@ TEST(Summary, HexCellsCountByKindMarksAndWeight)
         {1, {0, 0x40, 0x0F, 0x10}, 160, 160},
         {0, {0, 0x40, 0x00, 0x7E}, 80, 80},  // marks of both sides count for either
         {1, {0, 0x40, 0x00, 0x7E}, 80, 80},
-        {2, {0, 0x40, 0x00, 0x7E}, 0, 40},   // another side: never a VH
-        {0, {0, 0x40, 0xF1, 0x81}, 0, 40},   // bits that are not read
+        {2, {0, 0x40, 0x00, 0x7E}, 0, 40},  // another side: never a VH
+        {0, {0, 0x40, 0xF1, 0x81}, 0, 40},  // bits that are not read
     };
     for (const TCase& c : cases) {
         writer::TEFile save;
@@ -412,8 +435,13 @@ TEST(Summary, HexCellsCountByKindMarksAndWeight)
 TEST(Summary, ScaleByPercentWrapsToThirtyTwoBitsAndTruncatesTowardZero)
 {
     const std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> cases = {
-        {199, 1, 1}, {-150, 1, -1}, {288000, 0, 0}, {288000, -50, -144000}, {1000, 120, 1200},
-        {288000, 10000, -14149672}, {-2147483647 - 1, 1, -21474836},
+        {199, 1, 1},
+        {-150, 1, -1},
+        {288000, 0, 0},
+        {288000, -50, -144000},
+        {1000, 120, 1200},
+        {288000, 10000, -14149672},
+        {-2147483647 - 1, 1, -21474836},
     };
     for (const auto& [v, percent, scaled] : cases)
         EXPECT_EQ(ScaleByPercent(v, percent), scaled) << v << " x " << percent;
@@ -480,8 +508,14 @@ TEST(Outcomes, RemainingTurnPrestigeSumsTheTurnsAfterTheCurrentOneUpToTheLimit)
         std::int32_t sum;
     };
     const std::vector<TCase> cases = {
-        {10, 10, 0}, {11, 10, 0}, {0, 0, 0}, {9, 10, 10}, {7, 10, 8 + 9 + 10},
-        {0, 185, 185 * 186 / 2}, {180, 255, 181 + 182 + 183 + 184 + 185}, {65535, 255, 0},
+        {10, 10, 0},
+        {11, 10, 0},
+        {0, 0, 0},
+        {9, 10, 10},
+        {7, 10, 8 + 9 + 10},
+        {0, 185, 185 * 186 / 2},
+        {180, 255, 181 + 182 + 183 + 184 + 185},
+        {65535, 255, 0},
     };
     writer::TEFile save;
     for (int t = 1; t <= 185; ++t)

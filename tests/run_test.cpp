@@ -113,9 +113,10 @@ TEST(ReportRun, ReadsTheGameFilesInTheirOrderAndEachScenarioTextOncePerOutcome)
 {
     const TRun run = RunGame(OneUnitGame());
     const std::vector<std::string> expected = {
-        InGameFolder("equip97.txt"), InGameFolder("gui97.txt"), InGameFolder("equip97.eqp"), kEFilePath,
-        InGameFolder("SCENARIO/CAMPAIGN.CAM"), InGameFolder("SCENARIO/RIVER.txt"), InGameFolder("SCENARIO/RIVER.txt"),
-        InGameFolder("SCENARIO/HILLS.txt"),
+        InGameFolder("equip97.txt"),           InGameFolder("gui97.txt"),
+        InGameFolder("equip97.eqp"),           kEFilePath,
+        InGameFolder("SCENARIO/CAMPAIGN.CAM"), InGameFolder("SCENARIO/RIVER.txt"),
+        InGameFolder("SCENARIO/RIVER.txt"),    InGameFolder("SCENARIO/HILLS.txt"),
     };
     EXPECT_EQ(run.reads, expected);
 }
@@ -158,34 +159,40 @@ TEST(ReportRun, FailuresEmptyTheTextAndNameTheCause)
         std::string removed;  // a file taken out of the installation
     };
     const std::vector<TCase> cases = {
-        {"no campaign file, even with no core unit",
-         [](writer::TSmallGame& g) { g.efile.units.clear(); },
-         InGameFolder("SCENARIO/CAMPAIGN.CAM") + ": cannot be opened: No such file or directory", "SCENARIO/CAMPAIGN.CAM"},
+        {"no campaign file, even with no core unit", [](writer::TSmallGame& g) { g.efile.units.clear(); },
+         InGameFolder("SCENARIO/CAMPAIGN.CAM") + ": cannot be opened: No such file or directory",
+         "SCENARIO/CAMPAIGN.CAM"},
         {"a missing scenario text for the last outcome",
-         [](writer::TSmallGame& g) { g.scenarios[0].branches[3] = writer::TBranch{2, 0, 0}; g.scenarioTexts.erase("HILLS.txt"); },
+         [](writer::TSmallGame& g) {
+             g.scenarios[0].branches[3] = writer::TBranch{2, 0, 0};
+             g.scenarioTexts.erase("HILLS.txt");
+         },
          InGameFolder("SCENARIO/HILLS.txt") + ": cannot be opened: No such file or directory"},
         {"a scenario text without a line",
          [](writer::TSmallGame& g) { g.scenarioTexts["HILLS.txt"] = std::string("\0Hill", 5); },
-         InGameFolder("SCENARIO/HILLS.txt") + ": has no line 0 for the title of scenario 2 (it has 0 lines, numbered from 0)"},
+         InGameFolder("SCENARIO/HILLS.txt") +
+             ": has no line 0 for the title of scenario 2 (it has 0 lines, numbered from 0)"},
         {"a campaign file name with a folder in it",
          [](writer::TSmallGame& g) { g.efile.campaignFile = "../equip97.txt"; },
          "/game/SAVE/GAME01.SAV: the campaign file name \"../equip97.txt\" holds a folder separator or a drive; it "
          "must be a plain file name (campaign state)"},
-        {"a scenario file name that is a device",
-         [](writer::TSmallGame& g) { g.scenarios[1].fileName = "CON.SCN"; },
-         InGameFolder("SCENARIO/CAMPAIGN.CAM") + ": the file name \"CON.SCN\" of scenario 1 is the name of a device; it "
-         "must be a plain file name (offset 688)"},
+        {"a scenario file name that is a device", [](writer::TSmallGame& g) { g.scenarios[1].fileName = "CON.SCN"; },
+         InGameFolder("SCENARIO/CAMPAIGN.CAM") +
+             ": the file name \"CON.SCN\" of scenario 1 is the name of a device; it "
+             "must be a plain file name (offset 688)"},
         {"a next scenario past fifty",
-         [](writer::TSmallGame& g) { g.scenarios[0].branches[1] = writer::TBranch{50, 0, 0}; },
-         InGameFolder("SCENARIO/CAMPAIGN.CAM") + ": the next scenario is scenario 50, past the 50 scenarios a campaign may "
-         "hold"},
-        {"a current scenario past fifty",
-         [](writer::TSmallGame& g) { g.efile.scenario = 51; },
+         [](writer::TSmallGame& g) {
+             g.scenarios[0].branches[1] = writer::TBranch{50, 0, 0};
+         },
+         InGameFolder("SCENARIO/CAMPAIGN.CAM") +
+             ": the next scenario is scenario 50, past the 50 scenarios a campaign may "
+             "hold"},
+        {"a current scenario past fifty", [](writer::TSmallGame& g) { g.efile.scenario = 51; },
          "/game/SAVE/GAME01.SAV: the current scenario 51 is past the 50 scenarios of a campaign (offset 23388)"},
-        {"a current scenario past the campaign file's records",
-         [](writer::TSmallGame& g) { g.efile.scenario = 3; },
-         InGameFolder("SCENARIO/CAMPAIGN.CAM") + ": the current scenario is scenario 3, whose record ends past the 1952 "
-         "bytes the file holds (offset 1952)"},
+        {"a current scenario past the campaign file's records", [](writer::TSmallGame& g) { g.efile.scenario = 3; },
+         InGameFolder("SCENARIO/CAMPAIGN.CAM") +
+             ": the current scenario is scenario 3, whose record ends past the 1952 "
+             "bytes the file holds (offset 1952)"},
     };
     for (const TCase& c : cases) {
         writer::TSmallGame game = OneUnitGame();
@@ -226,8 +233,8 @@ TEST(ReportRun, AnEFileShorterThanASavedGameFailsSayingSo)
 
 TEST(ReportRun, EachMissingGameFileFailsNamingIt)
 {
-    for (const std::string file : {"equip97.txt", "gui97.txt", "equip97.eqp", "SAVE/GAME01.SAV", "SCENARIO/CAMPAIGN.CAM",
-                                   "SCENARIO/RIVER.txt"}) {
+    for (const std::string file : {"equip97.txt", "gui97.txt", "equip97.eqp", "SAVE/GAME01.SAV",
+                                   "SCENARIO/CAMPAIGN.CAM", "SCENARIO/RIVER.txt"}) {
         writer::TInstallation installation = OneUnitGame().Install();
         installation.files.erase(file);
         writer::TMemoryFileSource files(installation, kGameRoot);

@@ -32,10 +32,10 @@ int main(int argc, char** argv)
         std::size_t total = 0;
         for (const auto& [path, bytes] : installation.files)
             total += bytes.size();
-        std::printf("make-bench-game: %zu files, %zu bytes in %s (%zu units, %zu + %zu names, %zu equipment records%s)\n",
-                    installation.files.size(), total, folder, game.efile.units.size(), game.efile.names1.size(),
-                    game.efile.names2.size(), game.equipment.size(),
-                    lineEnds ? ", equip97.txt of line ends alone" : "");
+        std::printf(
+            "make-bench-game: %zu files, %zu bytes in %s (%zu units, %zu + %zu names, %zu equipment records%s)\n",
+            installation.files.size(), total, folder, game.efile.units.size(), game.efile.names1.size(),
+            game.efile.names2.size(), game.equipment.size(), lineEnds ? ", equip97.txt of line ends alone" : "");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-bench-game: %s\n", error.what());
         return 1;

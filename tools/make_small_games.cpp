@@ -41,8 +41,9 @@ TInstallation LettersGame()
     game.scenarioTexts.erase("RIVER.txt");
     game.scenarioTexts["M\xDCHLE.txt"] = "M\xFChlenbach\r\n";
     TInstallation installation = game.Install();
-    for (const auto& [bytes, utf8] : {std::pair<std::string, std::string>{"SCENARIO/\xC4RMEL.CAM", "SCENARIO/\xC3\x84RMEL.CAM"},
-                                      {"SCENARIO/M\xDCHLE.txt", "SCENARIO/M\xC3\x9CHLE.txt"}}) {
+    for (const auto& [bytes, utf8] :
+         {std::pair<std::string, std::string>{"SCENARIO/\xC4RMEL.CAM", "SCENARIO/\xC3\x84RMEL.CAM"},
+          {"SCENARIO/M\xDCHLE.txt", "SCENARIO/M\xC3\x9CHLE.txt"}}) {
         installation.files[utf8] = installation.files.at(bytes);
         installation.files.erase(bytes);
     }

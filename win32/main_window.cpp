@@ -58,7 +58,9 @@ struct TControl {
 // The controls in their tab order. Memo1's width and height follow the client area.
 const TControl kControls[] = {
     {kButton1, WC_BUTTONW, L"Load Saved Game", BS_PUSHBUTTON, {8, 8, 105, 25}},
-    {kMemo1, WC_EDITW, L"",
+    {kMemo1,
+     WC_EDITW,
+     L"",
      ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL,
      {kMemoLeft, kMemoTop, 483, 263}},
     {kCbName, WC_BUTTONW, L"Name", BS_AUTOCHECKBOX, {120, 13, 57, 17}},

@@ -163,9 +163,9 @@ bool TMapWindow::Create(HWND owner)
         return false;
     for (const TControl& control : kControls) {
         const DWORD edge = control.id == kMapPicture || control.id == kMapText ? WS_EX_CLIENTEDGE : 0;
-        HWND child = CreateWindowExW(edge, control.type, control.caption, WS_CHILD | WS_VISIBLE | control.style, 0, 0,
-                                     0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
-                                     instance, this);
+        HWND child =
+            CreateWindowExW(edge, control.type, control.caption, WS_CHILD | WS_VISIBLE | control.style, 0, 0, 0, 0,
+                            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, this);
         if (child == nullptr) {
             DestroyWindow(window_);
             return false;
@@ -380,8 +380,8 @@ void TMapWindow::Draw(HDC dc) const
         const COLORREF colour = ArrowColour(arrow);
         // A flag's way taken when it is clear is dashed, the one taken when it is set solid.
         const LOGBRUSH line{BS_SOLID, colour, 0};
-        const DWORD style = PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER |
-                            (arrow.way == TArrowWay::FlagClear ? PS_DASH : PS_SOLID);
+        const DWORD style =
+            PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | (arrow.way == TArrowWay::FlagClear ? PS_DASH : PS_SOLID);
         HPEN pen = ExtCreatePen(style, std::max(1, Scaled(arrow.takenNow ? 3 : 1)), &line, 0, nullptr);
         std::vector<POINT> points;
         for (const TLayoutPoint& point : arrow.points)
@@ -475,7 +475,7 @@ void TMapWindow::PaintPicture()
     HGDIOBJ old = SelectObject(dc, view);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SetGraphicsMode(dc, GM_ADVANCED);
-    const XFORM zoom{static_cast<FLOAT>(zoom_), 0, 0, static_cast<FLOAT>(zoom_), static_cast<FLOAT>(-scrollX_),
+    const XFORM zoom{static_cast<FLOAT>(zoom_),    0, 0, static_cast<FLOAT>(zoom_), static_cast<FLOAT>(-scrollX_),
                      static_cast<FLOAT>(-scrollY_)};
     SetWorldTransform(dc, &zoom);
     Draw(dc);
@@ -739,8 +739,7 @@ std::string EncodePng(const TPixels& picture)
             SUCCEEDED(frame->WritePixels(static_cast<UINT>(picture.height), stride, static_cast<UINT>(rows.size()),
                                          rows.data())) &&
             SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()) &&
-            SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) &&
-            SUCCEEDED(GetHGlobalFromStream(stream.Get(), &memory));
+            SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && SUCCEEDED(GetHGlobalFromStream(stream.Get(), &memory));
         if (encoded && stat.cbSize.QuadPart > 0 && stat.cbSize.QuadPart <= GlobalSize(memory)) {
             if (const void* at = GlobalLock(memory)) {
                 bytes.assign(static_cast<const char*>(at), static_cast<std::size_t>(stat.cbSize.QuadPart));

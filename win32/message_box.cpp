@@ -50,13 +50,12 @@ SIZE MeasureText(HDC dc, const std::wstring& text, int maxWidth)
     return {std::min<LONG>(wrapped.right - wrapped.left, maxWidth), wrapped.bottom - wrapped.top};
 }
 
-HWND AddControl(HWND dialog, const wchar_t* type, const std::wstring& text, DWORD style, int id, RECT at,
-                HFONT font)
+HWND AddControl(HWND dialog, const wchar_t* type, const std::wstring& text, DWORD style, int id, RECT at, HFONT font)
 {
-    HWND control = CreateWindowExW(0, type, text.c_str(), WS_CHILD | WS_VISIBLE | style, at.left, at.top,
-                                   at.right - at.left, at.bottom - at.top, dialog,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                   nullptr);
+    HWND control =
+        CreateWindowExW(0, type, text.c_str(), WS_CHILD | WS_VISIBLE | style, at.left, at.top, at.right - at.left,
+                        at.bottom - at.top, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
@@ -72,8 +71,8 @@ void BuildBox(HWND dialog, TBoxState& state)
     SetWindowTextW(dialog, box.title.c_str());
     SetPropW(dialog, kBoxProperty, reinterpret_cast<HANDLE>(1));
 
-    HMONITOR monitor = MonitorFromWindow(GetWindow(dialog, GW_OWNER) ? GetWindow(dialog, GW_OWNER) : dialog,
-                                         MONITOR_DEFAULTTOPRIMARY);
+    HMONITOR monitor =
+        MonitorFromWindow(GetWindow(dialog, GW_OWNER) ? GetWindow(dialog, GW_OWNER) : dialog, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO info{};
     info.cbSize = sizeof info;
     GetMonitorInfoW(monitor, &info);

@@ -93,7 +93,9 @@ public:
                                       TBranch{1, 0, 255}};
         game.scenarios[2].branches = {TBranch{254, 0, 255}, TBranch{1, 7, 255}, TBranch{255, 0, 255},
                                       TBranch{255, 0, 255}};
-        game.scenarioTexts["RIVER.txt"] = "R\xE9servoir \x93" "Crossing\x94\r\n";
+        game.scenarioTexts["RIVER.txt"] =
+            "R\xE9servoir \x93"
+            "Crossing\x94\r\n";
         if (change)
             change(game);
         Write();

@@ -124,9 +124,8 @@ TUser::TStep Choose(const QString& path, TSeenChooser* seen = nullptr)
             QTest::keyClicks(name, path);
         }
         auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        QPushButton* accept = buttons->button(chooser->acceptMode() == QFileDialog::AcceptSave
-                                                  ? QDialogButtonBox::Save
-                                                  : QDialogButtonBox::Open);
+        QPushButton* accept = buttons->button(
+            chooser->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
         QTest::mouseClick(accept, Qt::LeftButton);
     };
 }
@@ -152,7 +151,10 @@ public:
     explicit TGameOnDisk(const std::function<void(TSmallGame&)>& change = {})
     {
         TSmallGame game = TSmallGame::Make();
-        game.equipNames[1] = "Rifle Squ\xE4" "d \x93" "A\x94";
+        game.equipNames[1] =
+            "Rifle Squ\xE4"
+            "d \x93"
+            "A\x94";
         if (change)
             change(game);
         installation = game.Install();
@@ -345,14 +347,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("the button") << "Button1" << "Load Saved Game" << QRect(8, 8, 105, 25);
-        QTest::newRow("the text box") << "Memo1" << "" << QRect(0, 40, 483, 263);
-        QTest::newRow("Name") << "cbName" << "Name" << QRect(120, 13, 57, 17);
-        QTest::newRow("Nation") << "cbNation" << "Nation" << QRect(176, 13, 57, 17);
-        QTest::newRow("Overstr") << "cbOverstr" << "Overstr" << QRect(232, 13, 57, 17);
-        QTest::newRow("Killed") << "cbKill" << "Killed" << QRect(288, 13, 57, 17);
-        QTest::newRow("Ezboard") << "cbEz" << "Ezboard" << QRect(336, 13, 65, 17);
-        QTest::newRow("the Campaign Map button") << "bMap" << "Campaign Map" << QRect(404, 8, 78, 25);
+        QTest::newRow("the button") << "Button1"
+                                    << "Load Saved Game" << QRect(8, 8, 105, 25);
+        QTest::newRow("the text box") << "Memo1"
+                                      << "" << QRect(0, 40, 483, 263);
+        QTest::newRow("Name") << "cbName"
+                              << "Name" << QRect(120, 13, 57, 17);
+        QTest::newRow("Nation") << "cbNation"
+                                << "Nation" << QRect(176, 13, 57, 17);
+        QTest::newRow("Overstr") << "cbOverstr"
+                                 << "Overstr" << QRect(232, 13, 57, 17);
+        QTest::newRow("Killed") << "cbKill"
+                                << "Killed" << QRect(288, 13, 57, 17);
+        QTest::newRow("Ezboard") << "cbEz"
+                                 << "Ezboard" << QRect(336, 13, 65, 17);
+        QTest::newRow("the Campaign Map button") << "bMap"
+                                                 << "Campaign Map" << QRect(404, 8, 78, 25);
     }
 
     void everyControlStartsAtItsDesignedPlace()
@@ -471,7 +481,10 @@ private Q_SLOTS:
         } else {
             const QByteArray csv = ReadAll(game.Path(expectedFile));
             QCOMPARE(csv, CsvOf(report));
-            QVERIFY(csv.contains("Rifle Squ\xE4" "d \x93" "A\x94"));
+            QVERIFY(
+                csv.contains("Rifle Squ\xE4"
+                             "d \x93"
+                             "A\x94"));
         }
     }
 
@@ -530,8 +543,8 @@ private Q_SLOTS:
         TGameOnDisk game;
         game.Write();
         TReportOptions options;
-        bool* const fields[] = {&options.showName, &options.showNation, &options.showOverstr,
-                                &options.showKilled, &options.ezboard};
+        bool* const fields[] = {&options.showName, &options.showNation, &options.showOverstr, &options.showKilled,
+                                &options.ezboard};
         *fields[field] = true;
         const std::string report = game.Report(options);
         QVERIFY(report != game.Report());
@@ -731,8 +744,7 @@ private Q_SLOTS:
         const QWidget* client = w.Memo()->parentWidget();
         if (!scrollsAcross && !scrollsDown)
             QCOMPARE(client->size(), size);
-        QCOMPARE(w.Memo()->geometry(),
-                 QRect(0, 40, client->width() - 1, std::max(0, client->height() - 42)));
+        QCOMPARE(w.Memo()->geometry(), QRect(0, 40, client->width() - 1, std::max(0, client->height() - 42)));
     }
 
     void theOpenDialogStartsOnAllFilesAndStandsWhereItWillStandAgain()
@@ -956,12 +968,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("file");
         QTest::newRow("nothing: the window") << QStringList{} << int(TKind::Window) << "";
-        QTest::newRow("a file: a run on it") << QStringList{"SAVE/GAME01.SAV"} << int(TKind::Window)
-                                             << "SAVE/GAME01.SAV";
+        QTest::newRow("a file: a run on it")
+            << QStringList{"SAVE/GAME01.SAV"} << int(TKind::Window) << "SAVE/GAME01.SAV";
         QTest::newRow("a file after --") << QStringList{"--", "-odd.sav"} << int(TKind::Window) << "-odd.sav";
         QTest::newRow("--help") << QStringList{"--help"} << int(TKind::Help) << "";
-        QTest::newRow("--version after a file") << QStringList{"GAME01.SAV", "--version"} << int(TKind::Version)
-                                                << "";
+        QTest::newRow("--version after a file") << QStringList{"GAME01.SAV", "--version"} << int(TKind::Version) << "";
         QTest::newRow("--help after -- is a file") << QStringList{"--", "--help"} << int(TKind::Window) << "--help";
         QTest::newRow("the screenshot") << QStringList{"--screenshot", "E.SAV", "x.png"} << int(TKind::Screenshot)
                                         << "E.SAV";
@@ -984,8 +995,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("starts");
-        QTest::newRow("--version") << "--version" << "tarvik " TARVIK_VERSION "\n";
-        QTest::newRow("--help") << "--help" << "Usage: tarvik [FILE]\n";
+        QTest::newRow("--version") << "--version"
+                                   << "tarvik " TARVIK_VERSION "\n";
+        QTest::newRow("--help") << "--help"
+                                << "Usage: tarvik [FILE]\n";
     }
 
     void helpAndVersionNeedNoDisplay()
@@ -1027,8 +1040,8 @@ private Q_SLOTS:
         QTest::newRow("Y with diaeresis") << QByteArray("\x9F") << QStringLiteral("\u0178");
         QTest::newRow("unassigned 0x81") << QByteArray("\x81") << QStringLiteral("\u0081");
         QTest::newRow("y with diaeresis") << QByteArray("\xFF") << QStringLiteral("\u00ff");
-        QTest::newRow("a NUL byte stays one character") << QByteArray("a\0b", 3) << QString(QStringLiteral("a")
-                                                                                          + QChar(0) + QStringLiteral("b"));
+        QTest::newRow("a NUL byte stays one character")
+            << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
     }
 
     void windows1252BytesReadAsTheirCharacters()

@@ -4,9 +4,9 @@
 // geometry that follows the window's size and density, the scroll requests and the text
 // conversions.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -275,7 +275,10 @@ public:
     explicit TGameOnDisk(const std::function<void(TSmallGame&)>& change = {}) : folder(TempFolder())
     {
         TSmallGame game = TSmallGame::Make();
-        game.equipNames[1] = "Rifle Squ\xE4" "d \x93" "A\x94";
+        game.equipNames[1] =
+            "Rifle Squ\xE4"
+            "d \x93"
+            "A\x94";
         if (change)
             change(game);
         installation = game.Install();
@@ -406,8 +409,9 @@ struct TWindowUnderTest {
     void SizeClient(int width, int height)
     {
         RECT frame{0, 0, width, height};
-        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window.Handle(), GWL_STYLE)) &
-                                       ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL),
+        AdjustWindowRectEx(&frame,
+                           static_cast<DWORD>(GetWindowLongW(window.Handle(), GWL_STYLE)) &
+                               ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL),
                            FALSE, static_cast<DWORD>(GetWindowLongW(window.Handle(), GWL_EXSTYLE)));
         SetWindowPos(window.Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                      SWP_NOMOVE | SWP_NOZORDER);
@@ -546,9 +550,9 @@ TEST_F(WindowTest, EnterInTheTextBoxStartsANewLine)
 struct TAnswer {
     const char* name;
     bool yes;
-    const wchar_t* typed;       // into SD; empty: cancel it
-    std::string existing;       // a file of that name before
-    const wchar_t* landsIn;     // where the CSV lands; empty: none
+    const wchar_t* typed;    // into SD; empty: cancel it
+    std::string existing;    // a file of that name before
+    const wchar_t* landsIn;  // where the CSV lands; empty: none
 };
 
 void PrintTo(const TAnswer& a, std::ostream* out)
@@ -605,7 +609,9 @@ TEST_P(WholeRunTest, EndsWithTheReportShownCopiedAndSavedAsAnswered)
     }
 
     EXPECT_EQ(w.MemoText(), Shown(report));
-    EXPECT_NE(w.MemoText().find(L"Rifle Squ\u00e4d \u201c" L"A\u201d"), std::wstring::npos);
+    EXPECT_NE(w.MemoText().find(L"Rifle Squ\u00e4d \u201c"
+                                L"A\u201d"),
+              std::wstring::npos);
     DWORD start = 1;
     DWORD end = 1;
     SendMessageW(w.Memo(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -633,19 +639,21 @@ TEST_P(WholeRunTest, EndsWithTheReportShownCopiedAndSavedAsAnswered)
         const std::optional<std::string> csv = ReadAll(game.Path(landsIn));
         ASSERT_TRUE(csv);
         EXPECT_EQ(*csv, CsvOf(report));
-        EXPECT_NE(csv->find("Rifle Squ\xE4" "d \x93" "A\x94"), std::string::npos);
+        EXPECT_NE(csv->find("Rifle Squ\xE4"
+                            "d \x93"
+                            "A\x94"),
+                  std::string::npos);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachAnswer, WholeRunTest,
-    ::testing::Values(TAnswer{"NoSavesNothing", false, L"", "", L""},
-                      TAnswer{"YesAndANewFileSavesTheCsv", true, L"out.csv", "", L"out.csv"},
-                      TAnswer{"YesAndANameWithoutExtensionGetsCsv", true, L"out", "", L"out.CSV"},
-                      TAnswer{"YesAndALongerExistingFileIsReplacedAfterAsking", true, L"old.csv",
-                              std::string(5000, 'x'), L"old.csv"},
-                      TAnswer{"YesAndCancellingTheChooserSavesNothing", true, L"", "", L""}),
-    [](const ::testing::TestParamInfo<TAnswer>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachAnswer, WholeRunTest,
+                         ::testing::Values(TAnswer{"NoSavesNothing", false, L"", "", L""},
+                                           TAnswer{"YesAndANewFileSavesTheCsv", true, L"out.csv", "", L"out.csv"},
+                                           TAnswer{"YesAndANameWithoutExtensionGetsCsv", true, L"out", "", L"out.CSV"},
+                                           TAnswer{"YesAndALongerExistingFileIsReplacedAfterAsking", true, L"old.csv",
+                                                   std::string(5000, 'x'), L"old.csv"},
+                                           TAnswer{"YesAndCancellingTheChooserSavesNothing", true, L"", "", L""}),
+                         [](const ::testing::TestParamInfo<TAnswer>& info) { return std::string(info.param.name); });
 
 struct TKeyAnswer {
     const char* name;
@@ -685,9 +693,8 @@ TEST_P(QuestionKeyTest, AnswersAsTheKeySays)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKey, QuestionKeyTest,
-                         ::testing::Values(TKeyAnswer{"Enter", true}, TKeyAnswer{"Y", true},
-                                           TKeyAnswer{"Esc", false}, TKeyAnswer{"N", false},
-                                           TKeyAnswer{"Close", false}),
+                         ::testing::Values(TKeyAnswer{"Enter", true}, TKeyAnswer{"Y", true}, TKeyAnswer{"Esc", false},
+                                           TKeyAnswer{"N", false}, TKeyAnswer{"Close", false}),
                          [](const ::testing::TestParamInfo<TKeyAnswer>& info) { return std::string(info.param.name); });
 
 class OptionBoxTest : public WindowTest, public ::testing::WithParamInterface<TControlId> {};
@@ -1172,9 +1179,10 @@ TEST_F(WindowTest, TakesVisualStylesAndPerMonitorDensityFromItsManifest)
 void LeadOn(TSmallGame& game)
 {
     game.scenarios[1].branches = {TBranch{2, 0, 255}, TBranch{254, 0, 255}, TBranch{255, 0, 255}, TBranch{1, 0, 255}};
-    game.scenarios[2].branches = {TBranch{254, 0, 255}, TBranch{1, 7, 255}, TBranch{255, 0, 255},
-                                  TBranch{255, 0, 255}};
-    game.scenarioTexts["RIVER.txt"] = "R\xE9servoir \x93" "Crossing\x94\r\n";
+    game.scenarios[2].branches = {TBranch{254, 0, 255}, TBranch{1, 7, 255}, TBranch{255, 0, 255}, TBranch{255, 0, 255}};
+    game.scenarioTexts["RIVER.txt"] =
+        "R\xE9servoir \x93"
+        "Crossing\x94\r\n";
 }
 
 // The map of the save at `efile`, straight from the core.
@@ -1414,7 +1422,8 @@ TEST_F(WindowTest, TheMapWindowIsOneNotModalAndASecondPressBringsItToTheFrontWit
     w.PressMap();
     EXPECT_EQ(w.Map().Handle(), map);
     EXPECT_EQ(GetForegroundWindow(), map);
-    EXPECT_NE(w.MapText().find(L"2: Hill Country, retold; cap 900"), std::wstring::npos) << platform::WideToUtf8(w.MapText());
+    EXPECT_NE(w.MapText().find(L"2: Hill Country, retold; cap 900"), std::wstring::npos)
+        << platform::WideToUtf8(w.MapText());
 
     // Closed, it is gone; the next press opens a new one.
     SendMessageW(map, WM_CLOSE, 0, 0);
@@ -1437,7 +1446,9 @@ TEST_F(WindowTest, TheMapWindowHoldsTheTextOfTheCommandDecodedAndItCanBeCopied)
     ASSERT_NE(command.find("Campaign map from scenario 0: "), std::string::npos) << command;
     EXPECT_EQ(command, MapOf(game.EFile()).text);
     EXPECT_EQ(w.MapText(), Shown(command));
-    EXPECT_NE(w.MapText().find(L"  BV: 700 -> 1 R\u00e9servoir \u201c" L"Crossing\u201d"), std::wstring::npos);
+    EXPECT_NE(w.MapText().find(L"  BV: 700 -> 1 R\u00e9servoir \u201c"
+                               L"Crossing\u201d"),
+              std::wstring::npos);
     HWND text = w.Map().Control(kMapText);
     EXPECT_TRUE(HasStyle(text, ES_READONLY | ES_MULTILINE));
     SendMessageW(text, EM_SETSEL, 0, -1);
@@ -1506,8 +1517,9 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     int flagWays = 0;
     int takenNow = 0;
     for (const TLayoutArrow& arrow : layout.arrows) {
-        heads[{arrow.points.back().x, arrow.points.back().y}] =
-            arrow.way == TArrowWay::Always ? 0x373737u : arrow.takenNow ? 0xC82814u : 0x1955BEu;
+        heads[{arrow.points.back().x, arrow.points.back().y}] = arrow.way == TArrowWay::Always ? 0x373737u
+                                                                : arrow.takenNow               ? 0xC82814u
+                                                                                               : 0x1955BEu;
         flagWays += arrow.way != TArrowWay::Always ? 1 : 0;
         takenNow += arrow.takenNow ? 1 : 0;
     }
@@ -1855,8 +1867,10 @@ TEST(TextTest, MessagesReadAsUtf8WhereTheyAreAndAsWindows1252Otherwise)
     };
     for (const TDecodeCase& c : cases)
         EXPECT_EQ(DecodeMessage(c.bytes), c.text) << c.bytes;
-    EXPECT_EQ(platform::WideToUtf8(L"C:\\Users\\\u0141ukasz\\\U0001F600"), "C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80");
-    EXPECT_EQ(platform::Utf8ToWide("C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80"), L"C:\\Users\\\u0141ukasz\\\U0001F600");
+    EXPECT_EQ(platform::WideToUtf8(L"C:\\Users\\\u0141ukasz\\\U0001F600"),
+              "C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80");
+    EXPECT_EQ(platform::Utf8ToWide("C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80"),
+              L"C:\\Users\\\u0141ukasz\\\U0001F600");
 }
 
 }  // namespace
@@ -1871,8 +1885,8 @@ void UseOwnWineDesktop()
     constexpr wchar_t kName[] = L"tarvik-tests";
     constexpr wchar_t kSize[] = L"1024x768";
     HKEY desktops = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Explorer\\Desktops", 0, nullptr, 0, KEY_SET_VALUE,
-                        nullptr, &desktops, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Explorer\\Desktops", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &desktops, nullptr) != ERROR_SUCCESS)
         return;
     RegSetValueExW(desktops, kName, 0, REG_SZ, reinterpret_cast<const BYTE*>(kSize), sizeof kSize);
     RegCloseKey(desktops);
