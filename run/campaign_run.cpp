@@ -4,6 +4,7 @@
 
 #include "gamefiles/paths.h"
 #include "gamefiles/run_error.h"
+#include "run/report_run.h"
 
 namespace tarvik {
 
@@ -11,10 +12,7 @@ TCampaignMap ReadCampaignMap(TRunTables& tables, TFileSource& files, const std::
 {
     tables.scenarioText.Clear();
     tables.campaign.Clear();
-    const std::string gameFolder = GameFolderOf(efilePath);
-    ReadEFile(tables.efile, files, efilePath);
-    const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
-    ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
+    ReadEFileAndCampaign(tables, files, efilePath, GameFolderOf(efilePath));
     return BuildCampaignMap(tables.campaign, tables.efile, tables.scenarioText, files);
 }
 

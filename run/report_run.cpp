@@ -16,6 +16,15 @@ void TRunFrontEnd::SaveCsvFile(const std::string& path, std::string_view bytes,
     SaveFileAtomically(path, bytes, gameFiles);
 }
 
+void ReadEFileAndCampaign(TRunTables& tables, TFileSource& files, const std::string& efilePath,
+                          const std::string& gameFolder)
+{
+    ReadEFile(tables.efile, files, efilePath);
+    const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
+    FailIfEndedBeforeCampaignFileName(tables.efile);
+    ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
+}
+
 bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efilePath, const TReportOptions& options)
 {
     // Every run starts from zeroed tables, so a report depends only on its own files.
@@ -27,10 +36,7 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
 
     const std::string gameFolder = GameFolderOf(efilePath);
     LoadEquipmentDatabase(tables.equipment, files, gameFolder);
-    ReadEFile(tables.efile, files, efilePath);
-    const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
-    FailIfEndedBeforeCampaignFileName(tables.efile);
-    ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
+    ReadEFileAndCampaign(tables, files, efilePath, gameFolder);
     const TUnitOrder order = OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
     // The roster is built first, so that its lookups fail before any scenario text is
     // read; then the report is written from its first line to its last.

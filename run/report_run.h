@@ -23,6 +23,11 @@ enum class TRunEnd {
     CsvNotSaved,  // the report stands, but the CSV file could not be saved
 };
 
+// Reads the e-file at `efilePath` and then the campaign file it names from the SCENARIO
+// folder of `gameFolder`, checked as every run checks them. Throws TRunError.
+void ReadEFileAndCampaign(TRunTables& tables, TFileSource& files, const std::string& efilePath,
+                          const std::string& gameFolder);
+
 // Reads the game's files for `efilePath` and builds the report into tables.report.
 // Returns false when no core unit is listed (the report is then empty). Throws
 // TRunError, or std::exception for any other failure.

@@ -281,6 +281,20 @@ TEST(CampaignMap, FailsNamingTheScenarioThatCannotBeRead)
     }
 }
 
+TEST(CampaignMap, ChecksTheEFileAsTheReportDoes)
+{
+    // An exported CSV file picked in place of the save ends before the campaign file name.
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    writer::TInstallation installation = game.Install();
+    installation.files["SAVE/GAME01.SAV"] = writer::TFileBytes(1502, ',');
+    writer::TMemoryFileSource files(installation, kGameRoot);
+    auto tables = std::make_unique<TRunTables>();
+    const TCampaignMapRun run = RunCampaignMap(*tables, files, kEFilePath);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.cause,
+              "/game/SAVE/GAME01.SAV: the e-file holds only 1502 bytes, fewer than a saved game's fixed part");
+}
+
 TEST(CampaignMap, CanFailWhereTheReportSucceeds)
 {
     writer::TSmallGame game = writer::TSmallGame::Make();
