@@ -252,11 +252,15 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
             gTemporaryLive.store(true);
         }
     }
-    const auto abandon = [&](TSaveStep step, int code) {
-        ::close(fd);
+    // The temporary file removed, and the signal handler told so, together.
+    const auto removeTemporary = [&] {
         const TCleanupSignalsBlocked blocked;
         ::unlink(temporary.c_str());
         gTemporaryLive.store(false);
+    };
+    const auto abandon = [&](TSaveStep step, int code) {
+        ::close(fd);
+        removeTemporary();
         return failure(step, code);
     };
 
@@ -276,9 +280,7 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
     }
     if (::close(fd) != 0) {
         const int code = errno;
-        const TCleanupSignalsBlocked blocked;
-        ::unlink(temporary.c_str());
-        gTemporaryLive.store(false);
+        removeTemporary();
         return failure(TSaveStep::Write, code);
     }
     // No flush to the disk before the rename: the rename alone makes the new file
