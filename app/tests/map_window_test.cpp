@@ -151,6 +151,14 @@ struct TWindowUnderTest {
         QVERIFY(none.unexpected.isEmpty());
     }
 
+    // Shows the window, makes a report on `efile` and presses Campaign Map.
+    void OpenMap(const QString& efile)
+    {
+        window.show();
+        QCOMPARE(RunOn(efile, true), TRunEnd::Reported);
+        PressMap();
+    }
+
     QList<TMapWindow*> MapWindows()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -206,9 +214,7 @@ private Q_SLOTS:
                 unit.flags0 = 0x04;
         });
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(first.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(first.EFile());
         QCOMPARE(w.MapText(), AsShown(first.Map().text));
 
         // A failed run, a cancelled one and one without core units leave it as it was.
@@ -232,9 +238,7 @@ private Q_SLOTS:
     {
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         QCOMPARE(w.MapWindows().size(), 1);
         QPointer<TMapWindow> map = w.MapWindows().first();
         QVERIFY(!map->isModal());
@@ -260,9 +264,7 @@ private Q_SLOTS:
     {
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         QCOMPARE(w.MapWindows().size(), 1);
         QFile::remove(game.Path(QStringLiteral("SCENARIO/HILLS.txt")));
         TSeenBox seen;
@@ -282,9 +284,7 @@ private Q_SLOTS:
     {
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         TMapWindow* map = w.MapWindows().value(0);
         QVERIFY(map != nullptr);
         const TCampaignMapRun run = game.Map();
@@ -332,9 +332,7 @@ private Q_SLOTS:
     {
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         TMapWindow* map = w.MapWindows().value(0);
         QVERIFY(map != nullptr);
         QWidget* picture = map->findChild<QWidget*>(QStringLiteral("picture"));
@@ -364,9 +362,7 @@ private Q_SLOTS:
     {
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         TMapWindow* map = w.MapWindows().value(0);
         QVERIFY(map != nullptr);
         auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
@@ -432,9 +428,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         TMapWindow* map = w.MapWindows().value(0);
         QVERIFY(map != nullptr);
         const QString path = game.Path(target);
