@@ -8,11 +8,9 @@
 #include <vector>
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -32,56 +30,9 @@
 
 using namespace tarvik;
 using namespace tarvik::writer;
-using tarvik::testing::TUser;
+using namespace tarvik::testing;
 
 namespace {
-
-struct TSeenBox {
-    QString text;
-    QString detail;
-};
-
-TUser::TStep PressOk(TSeenBox* seen = nullptr, QMessageBox::StandardButton which = QMessageBox::Ok)
-{
-    return [seen, which](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box == nullptr) {
-            qWarning("expected a message box, got %s", qPrintable(widget->objectName()));
-            return;
-        }
-        if (seen)
-            *seen = {box->text(), box->informativeText()};
-        QTest::mouseClick(box->button(which), Qt::LeftButton);
-    };
-}
-
-TUser::TStep PressNo()
-{
-    return PressOk(nullptr, QMessageBox::No);
-}
-
-// Types `path` into a save chooser and presses Save, or presses Cancel when it is empty.
-TUser::TStep ChooseToSave(const QString& path, QString* chooserName = nullptr)
-{
-    return [path, chooserName](QWidget* widget) {
-        auto* chooser = qobject_cast<QFileDialog*>(widget);
-        if (chooser == nullptr) {
-            qWarning("expected a chooser, got %s", qPrintable(widget->objectName()));
-            return;
-        }
-        if (chooserName)
-            *chooserName = chooser->objectName();
-        auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        if (path.isEmpty()) {
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-            return;
-        }
-        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        name->clear();
-        QTest::keyClicks(name, path);
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
-    };
-}
 
 // A small game on disk, with a campaign whose every scenario leads on.
 class TGame {
@@ -133,7 +84,7 @@ struct TWindowUnderTest {
     TRunEnd RunOn(const QString& efile, bool answersQuestion)
     {
         TUser answers;
-        answers.Then(answersQuestion ? PressNo() : PressOk());
+        answers.Then(Press(answersQuestion ? QMessageBox::No : QMessageBox::Ok));
         TRunEnd end = TRunEnd::Cancelled;
         answers.Play([&] { end = window.RunOnFile(efile); });
         return end;
@@ -221,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(w.RunOn(first.Path(QStringLiteral("SAVE/MISSING.SAV")), false), TRunEnd::Failed);
         QCOMPARE(w.RunOn(noCoreUnits.EFile(), false), TRunEnd::NoCoreUnits);
         TUser cancel;
-        cancel.Then(ChooseToSave(QString()));  // the open dialog, cancelled
+        cancel.Then(Cancel());  // the open dialog, cancelled
         QPushButton* load = w.window.findChild<QPushButton*>(QStringLiteral("Button1"));
         cancel.Play([&] { QTest::mouseClick(load, Qt::LeftButton); });
         QVERIFY(w.MapButton()->isEnabled());
@@ -269,7 +220,7 @@ private Q_SLOTS:
         QFile::remove(game.Path(QStringLiteral("SCENARIO/HILLS.txt")));
         TSeenBox seen;
         TUser answers;
-        answers.Then(PressOk(&seen));
+        answers.Then(Press(QMessageBox::Ok, &seen));
         w.PressMap(answers);
         QVERIFY(answers.Done());
         QCOMPARE(seen.text, QStringLiteral("Error! Check your e-file!"));
@@ -369,12 +320,12 @@ private Q_SLOTS:
         QCOMPARE(save->text(), QStringLiteral("Save Picture"));
 
         // A name without an extension gets ".png".
-        QString chooser;
+        TSeenChooser chooser;
         TUser answers;
-        answers.Then(ChooseToSave(game.Path(QStringLiteral("campaign")), &chooser));
+        answers.Then(Choose(game.Path(QStringLiteral("campaign")), &chooser));
         answers.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(answers.Done());
-        QCOMPARE(chooser, QStringLiteral("pictureChooser"));
+        QCOMPARE(chooser.name, QStringLiteral("pictureChooser"));
         QFile file(game.Path(QStringLiteral("campaign.png")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -394,9 +345,9 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TSeenBox seen;
         TUser refused;
-        refused.Then(ChooseToSave(locked));
-        refused.Then(PressOk(nullptr, QMessageBox::Yes));  // replace it
-        refused.Then(PressOk(&seen));
+        refused.Then(Choose(locked));
+        refused.Then(Press(QMessageBox::Yes));  // replace it
+        refused.Then(Press(QMessageBox::Ok, &seen));
         refused.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(refused.Done());
         QCOMPARE(refused.unexpected, QStringList());
@@ -407,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(kept.readAll(), QByteArray("keep me"));
 
         TUser cancelled;
-        cancelled.Then(ChooseToSave(QString()));
+        cancelled.Then(Cancel());
         cancelled.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(cancelled.Done());
         QCOMPARE(QDir(game.folder.path()).entryList(QStringList{QStringLiteral("*.png")}, QDir::Files),
@@ -439,9 +390,9 @@ private Q_SLOTS:
 
         TSeenBox seen;
         TUser answers;
-        answers.Then(ChooseToSave(path));
-        answers.Then(PressOk(nullptr, QMessageBox::Yes));  // replace it
-        answers.Then(PressOk(&seen));
+        answers.Then(Choose(path));
+        answers.Then(Press(QMessageBox::Yes));  // replace it
+        answers.Then(Press(QMessageBox::Ok, &seen));
         auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
         answers.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(answers.Done());
