@@ -8,11 +8,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QMimeData>
@@ -26,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "choosers.h"
 #include "map_window.h"
 #include "run/campaign_run.h"
 #include "tarvik_version.h"
@@ -137,25 +136,6 @@ QString DecodeMessage(std::string_view bytes)
     return text;
 }
 
-// A path for the core's file functions, in the system's own form.
-std::string NativePath(const QString& path)
-{
-    return QFile::encodeName(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())).toStdString();
-}
-
-std::optional<QString> ChooseWith(QFileDialog& dialog, QString& last)
-{
-    if (!last.isEmpty())
-        dialog.selectFile(last);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return std::nullopt;
-    last = files.first();
-    return last;
-}
-
 }  // namespace
 
 QIcon TarvikIcon()
@@ -258,13 +238,8 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     new TPlacer(openDialog_, this, TPlacer::TWhere::UpperThird);
     openDialog_->installEventFilter(this);  // for the boxes it shows
 
-    SD = new QFileDialog(this);
-    SD->setObjectName(QStringLiteral("SD"));
-    SD->setOption(QFileDialog::DontUseNativeDialog);
-    SD->setAcceptMode(QFileDialog::AcceptSave);
-    SD->setFileMode(QFileDialog::AnyFile);
-    SD->setNameFilter(QStringLiteral("CSV Excel files (*.CSV *.csv)"));
-    SD->setDefaultSuffix(QStringLiteral("CSV"));
+    SD = NewSaveChooser(this, QStringLiteral("SD"), QStringLiteral("CSV Excel files (*.CSV *.csv)"),
+                        QStringLiteral("CSV"));
     new TPlacer(SD, this, TPlacer::TWhere::UpperThird);
     SD->installEventFilter(this);  // for the boxes it shows, such as the question to replace a file
 

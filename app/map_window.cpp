@@ -8,10 +8,8 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -28,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "choosers.h"
 #include "gamefiles/run_error.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
@@ -225,13 +224,8 @@ TMapWindow::TMapWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(splitter_, 1);
 
     // The same kind of chooser as the CSV file's: Qt's own, asking before it replaces a file.
-    chooser_ = new QFileDialog(this);
-    chooser_->setObjectName(QStringLiteral("pictureChooser"));
-    chooser_->setOption(QFileDialog::DontUseNativeDialog);
-    chooser_->setAcceptMode(QFileDialog::AcceptSave);
-    chooser_->setFileMode(QFileDialog::AnyFile);
-    chooser_->setNameFilter(QStringLiteral("PNG pictures (*.png *.PNG)"));
-    chooser_->setDefaultSuffix(QStringLiteral("png"));
+    chooser_ = NewSaveChooser(this, QStringLiteral("pictureChooser"), QStringLiteral("PNG pictures (*.png *.PNG)"),
+                              QStringLiteral("png"));
     chooser_->setWindowTitle(QStringLiteral("Save Picture"));
 
     resize(900, 640);
@@ -298,20 +292,16 @@ bool TMapWindow::eventFilter(QObject* watched, QEvent* event)
 
 void TMapWindow::SavePicture()
 {
-    if (!lastPicture_.isEmpty())
-        chooser_->selectFile(lastPicture_);
-    if (chooser_->exec() != QDialog::Accepted || chooser_->selectedFiles().isEmpty())
+    const std::optional<QString> chosen = ChooseWith(*chooser_, lastPicture_);
+    if (!chosen)
         return;
-    lastPicture_ = chooser_->selectedFiles().first();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     Picture().save(&buffer, "PNG");
-    const std::string path =
-        QFile::encodeName(QDir::toNativeSeparators(QFileInfo(lastPicture_).absoluteFilePath())).toStdString();
     try {
-        tarvik::SaveFileAtomically(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
-                                   gameFiles_);
+        tarvik::SaveFileAtomically(NativePath(*chosen),
+                                   std::string_view(png.constData(), static_cast<std::size_t>(png.size())), gameFiles_);
     } catch (const tarvik::TRunError& error) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Could not save the picture."),
                         QMessageBox::Ok, this);

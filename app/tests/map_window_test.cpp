@@ -8,11 +8,9 @@
 #include <vector>
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -32,56 +30,9 @@
 
 using namespace tarvik;
 using namespace tarvik::writer;
-using tarvik::testing::TUser;
+using namespace tarvik::testing;
 
 namespace {
-
-struct TSeenBox {
-    QString text;
-    QString detail;
-};
-
-TUser::TStep PressOk(TSeenBox* seen = nullptr, QMessageBox::StandardButton which = QMessageBox::Ok)
-{
-    return [seen, which](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box == nullptr) {
-            qWarning("expected a message box, got %s", qPrintable(widget->objectName()));
-            return;
-        }
-        if (seen)
-            *seen = {box->text(), box->informativeText()};
-        QTest::mouseClick(box->button(which), Qt::LeftButton);
-    };
-}
-
-TUser::TStep PressNo()
-{
-    return PressOk(nullptr, QMessageBox::No);
-}
-
-// Types `path` into a save chooser and presses Save, or presses Cancel when it is empty.
-TUser::TStep ChooseToSave(const QString& path, QString* chooserName = nullptr)
-{
-    return [path, chooserName](QWidget* widget) {
-        auto* chooser = qobject_cast<QFileDialog*>(widget);
-        if (chooser == nullptr) {
-            qWarning("expected a chooser, got %s", qPrintable(widget->objectName()));
-            return;
-        }
-        if (chooserName)
-            *chooserName = chooser->objectName();
-        auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        if (path.isEmpty()) {
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-            return;
-        }
-        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        name->clear();
-        QTest::keyClicks(name, path);
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
-    };
-}
 
 // A small game on disk, with a campaign whose every scenario leads on.
 class TGame {
@@ -133,7 +84,7 @@ struct TWindowUnderTest {
     TRunEnd RunOn(const QString& efile, bool answersQuestion)
     {
         TUser answers;
-        answers.Then(answersQuestion ? PressNo() : PressOk());
+        answers.Then(Press(answersQuestion ? QMessageBox::No : QMessageBox::Ok));
         TRunEnd end = TRunEnd::Cancelled;
         answers.Play([&] { end = window.RunOnFile(efile); });
         return end;
@@ -149,6 +100,14 @@ struct TWindowUnderTest {
         TUser none;
         PressMap(none);
         QVERIFY(none.unexpected.isEmpty());
+    }
+
+    // Shows the window, makes a report on `efile` and presses Campaign Map.
+    void OpenMap(const QString& efile)
+    {
+        window.show();
+        QCOMPARE(RunOn(efile, true), TRunEnd::Reported);
+        PressMap();
     }
 
     QList<TMapWindow*> MapWindows()
@@ -206,16 +165,14 @@ private Q_SLOTS:
                 unit.flags0 = 0x04;
         });
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(first.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(first.EFile());
         QCOMPARE(w.MapText(), AsShown(first.Map().text));
 
         // A failed run, a cancelled one and one without core units leave it as it was.
         QCOMPARE(w.RunOn(first.Path(QStringLiteral("SAVE/MISSING.SAV")), false), TRunEnd::Failed);
         QCOMPARE(w.RunOn(noCoreUnits.EFile(), false), TRunEnd::NoCoreUnits);
         TUser cancel;
-        cancel.Then(ChooseToSave(QString()));  // the open dialog, cancelled
+        cancel.Then(Cancel());  // the open dialog, cancelled
         QPushButton* load = w.window.findChild<QPushButton*>(QStringLiteral("Button1"));
         cancel.Play([&] { QTest::mouseClick(load, Qt::LeftButton); });
         QVERIFY(w.MapButton()->isEnabled());
@@ -232,9 +189,7 @@ private Q_SLOTS:
     {
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         QCOMPARE(w.MapWindows().size(), 1);
         QPointer<TMapWindow> map = w.MapWindows().first();
         QVERIFY(!map->isModal());
@@ -260,14 +215,12 @@ private Q_SLOTS:
     {
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         QCOMPARE(w.MapWindows().size(), 1);
         QFile::remove(game.Path(QStringLiteral("SCENARIO/HILLS.txt")));
         TSeenBox seen;
         TUser answers;
-        answers.Then(PressOk(&seen));
+        answers.Then(Press(QMessageBox::Ok, &seen));
         w.PressMap(answers);
         QVERIFY(answers.Done());
         QCOMPARE(seen.text, QStringLiteral("Error! Check your e-file!"));
@@ -282,9 +235,7 @@ private Q_SLOTS:
     {
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         TMapWindow* map = w.MapWindows().value(0);
         QVERIFY(map != nullptr);
         const TCampaignMapRun run = game.Map();
@@ -332,9 +283,7 @@ private Q_SLOTS:
     {
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         TMapWindow* map = w.MapWindows().value(0);
         QVERIFY(map != nullptr);
         QWidget* picture = map->findChild<QWidget*>(QStringLiteral("picture"));
@@ -364,21 +313,19 @@ private Q_SLOTS:
     {
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         TMapWindow* map = w.MapWindows().value(0);
         QVERIFY(map != nullptr);
         auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
         QCOMPARE(save->text(), QStringLiteral("Save Picture"));
 
         // A name without an extension gets ".png".
-        QString chooser;
+        TSeenChooser chooser;
         TUser answers;
-        answers.Then(ChooseToSave(game.Path(QStringLiteral("campaign")), &chooser));
+        answers.Then(Choose(game.Path(QStringLiteral("campaign")), &chooser));
         answers.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(answers.Done());
-        QCOMPARE(chooser, QStringLiteral("pictureChooser"));
+        QCOMPARE(chooser.name, QStringLiteral("pictureChooser"));
         QFile file(game.Path(QStringLiteral("campaign.png")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -398,9 +345,9 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TSeenBox seen;
         TUser refused;
-        refused.Then(ChooseToSave(locked));
-        refused.Then(PressOk(nullptr, QMessageBox::Yes));  // replace it
-        refused.Then(PressOk(&seen));
+        refused.Then(Choose(locked));
+        refused.Then(Press(QMessageBox::Yes));  // replace it
+        refused.Then(Press(QMessageBox::Ok, &seen));
         refused.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(refused.Done());
         QCOMPARE(refused.unexpected, QStringList());
@@ -411,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(kept.readAll(), QByteArray("keep me"));
 
         TUser cancelled;
-        cancelled.Then(ChooseToSave(QString()));
+        cancelled.Then(Cancel());
         cancelled.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(cancelled.Done());
         QCOMPARE(QDir(game.folder.path()).entryList(QStringList{QStringLiteral("*.png")}, QDir::Files),
@@ -432,9 +379,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         TGame game;
         TWindowUnderTest w;
-        w.window.show();
-        QCOMPARE(w.RunOn(game.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
+        w.OpenMap(game.EFile());
         TMapWindow* map = w.MapWindows().value(0);
         QVERIFY(map != nullptr);
         const QString path = game.Path(target);
@@ -445,9 +390,9 @@ private Q_SLOTS:
 
         TSeenBox seen;
         TUser answers;
-        answers.Then(ChooseToSave(path));
-        answers.Then(PressOk(nullptr, QMessageBox::Yes));  // replace it
-        answers.Then(PressOk(&seen));
+        answers.Then(Choose(path));
+        answers.Then(Press(QMessageBox::Yes));  // replace it
+        answers.Then(Press(QMessageBox::Ok, &seen));
         auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
         answers.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(answers.Done());

@@ -1,4 +1,5 @@
-// The Qt window tests' stand-in for the user at modal boxes and choosers.
+// The Qt window tests' stand-in for the user at modal boxes and choosers, and the steps
+// it plays there.
 #pragma once
 
 #include <algorithm>
@@ -7,10 +8,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest>
 
 namespace tarvik::testing {
 
@@ -66,5 +74,107 @@ private:
     std::vector<TStep> steps_;
     std::vector<QPointer<QWidget>> handled_;
 };
+
+// What the user saw in a message box.
+struct TSeenBox {
+    QString title;
+    QString text;
+    QString detail;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QRect frame;  // where it stands on the screen
+};
+
+// What the user saw when a chooser opened.
+struct TSeenChooser {
+    QString name;  // its object name
+    QStringList selected;
+    QString memoText;  // the main window's text box behind it, if it has one
+    QString filter;    // the file type it shows
+    QRect frame;       // where it stands on the screen
+};
+
+inline QMessageBox* AsBox(QWidget* widget)
+{
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr)
+        qWarning("expected a message box, got %s", qPrintable(widget->objectName()));
+    return box;
+}
+
+inline TSeenBox See(QMessageBox* box)
+{
+    TSeenBox seen{box->windowTitle(), box->text(), box->informativeText(), box->icon(), {}, box->frameGeometry()};
+    for (QAbstractButton* button : box->buttons())
+        seen.buttons << button->text();
+    return seen;
+}
+
+// A step that notes the box and presses one of its buttons with the mouse.
+inline TUser::TStep Press(QMessageBox::StandardButton which, TSeenBox* seen = nullptr)
+{
+    return [which, seen](QWidget* widget) {
+        QMessageBox* box = AsBox(widget);
+        if (box == nullptr)
+            return;
+        if (seen)
+            *seen = See(box);
+        if (QAbstractButton* button = box->button(which))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            box->reject();
+    };
+}
+
+inline QFileDialog* AsChooser(QWidget* widget)
+{
+    auto* chooser = qobject_cast<QFileDialog*>(widget);
+    if (chooser == nullptr)
+        qWarning("expected a chooser, got %s", qPrintable(widget->objectName()));
+    return chooser;
+}
+
+// What a chooser shows; the text box behind it is the main window's Memo1, when it has one.
+inline TSeenChooser See(QFileDialog* chooser)
+{
+    const auto* memo = chooser->parentWidget()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    return {chooser->objectName(), chooser->selectedFiles(), memo ? memo->toPlainText() : QString(),
+            chooser->selectedNameFilter(), chooser->frameGeometry()};
+}
+
+// A step that types `path` into the chooser's file name field (when not empty) and
+// presses its Open or Save button.
+inline TUser::TStep Choose(const QString& path, TSeenChooser* seen = nullptr)
+{
+    return [path, seen](QWidget* widget) {
+        QFileDialog* chooser = AsChooser(widget);
+        if (chooser == nullptr)
+            return;
+        if (seen)
+            *seen = See(chooser);
+        if (!path.isEmpty()) {
+            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->clear();
+            QTest::keyClicks(name, path);
+        }
+        auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* accept = buttons->button(
+            chooser->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+        QTest::mouseClick(accept, Qt::LeftButton);
+    };
+}
+
+inline TUser::TStep Cancel(TSeenChooser* seen = nullptr)
+{
+    return [seen](QWidget* widget) {
+        QFileDialog* chooser = AsChooser(widget);
+        if (chooser == nullptr)
+            return;
+        if (seen)
+            *seen = See(chooser);
+        auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    };
+}
 
 }  // namespace tarvik::testing

@@ -10,11 +10,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -40,109 +38,9 @@
 
 using namespace tarvik;
 using namespace tarvik::writer;
-using tarvik::testing::TUser;
+using namespace tarvik::testing;
 
 namespace {
-
-// What the user saw in a message box.
-struct TSeenBox {
-    QString title;
-    QString text;
-    QString detail;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    QRect frame;  // where it stands on the screen
-};
-
-// What the user saw when a chooser opened.
-struct TSeenChooser {
-    QStringList selected;
-    QString memoText;  // the text box behind it
-    QString filter;    // the file type it shows
-    QRect frame;       // where it stands on the screen
-};
-
-QMessageBox* AsBox(QWidget* widget)
-{
-    auto* box = qobject_cast<QMessageBox*>(widget);
-    if (box == nullptr)
-        qWarning("expected a message box, got %s", qPrintable(widget->objectName()));
-    return box;
-}
-
-TSeenBox See(QMessageBox* box)
-{
-    TSeenBox seen{box->windowTitle(), box->text(), box->informativeText(), box->icon(), {}, box->frameGeometry()};
-    for (QAbstractButton* button : box->buttons())
-        seen.buttons << button->text();
-    return seen;
-}
-
-// A step that notes the box and presses one of its buttons with the mouse.
-TUser::TStep Press(QMessageBox::StandardButton which, TSeenBox* seen = nullptr)
-{
-    return [which, seen](QWidget* widget) {
-        QMessageBox* box = AsBox(widget);
-        if (box == nullptr)
-            return;
-        if (seen)
-            *seen = See(box);
-        if (QAbstractButton* button = box->button(which))
-            QTest::mouseClick(button, Qt::LeftButton);
-        else
-            box->reject();
-    };
-}
-
-QFileDialog* AsChooser(QWidget* widget)
-{
-    auto* chooser = qobject_cast<QFileDialog*>(widget);
-    if (chooser == nullptr)
-        qWarning("expected a chooser, got %s", qPrintable(widget->objectName()));
-    return chooser;
-}
-
-QPlainTextEdit* MemoBehind(QWidget* dialog)
-{
-    return dialog->parentWidget()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-}
-
-// A step that types `path` into the chooser's file name field (when not empty) and
-// presses its Open or Save button.
-TUser::TStep Choose(const QString& path, TSeenChooser* seen = nullptr)
-{
-    return [path, seen](QWidget* widget) {
-        QFileDialog* chooser = AsChooser(widget);
-        if (chooser == nullptr)
-            return;
-        if (seen)
-            *seen = {chooser->selectedFiles(), MemoBehind(chooser)->toPlainText(), chooser->selectedNameFilter(),
-                     chooser->frameGeometry()};
-        if (!path.isEmpty()) {
-            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            name->clear();
-            QTest::keyClicks(name, path);
-        }
-        auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        QPushButton* accept = buttons->button(
-            chooser->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
-        QTest::mouseClick(accept, Qt::LeftButton);
-    };
-}
-
-TUser::TStep Cancel(TSeenChooser* seen = nullptr)
-{
-    return [seen](QWidget* widget) {
-        QFileDialog* chooser = AsChooser(widget);
-        if (chooser == nullptr)
-            return;
-        if (seen)
-            *seen = {chooser->selectedFiles(), MemoBehind(chooser)->toPlainText(), chooser->selectedNameFilter(),
-                     chooser->frameGeometry()};
-        auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-    };
-}
 
 // A small game on disk; its first equipment name holds bytes that Windows-1252 and
 // Latin-1 read alike (0xE4) and others that they do not (0x93, 0x94).
