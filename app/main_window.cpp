@@ -401,7 +401,10 @@ void TfMain::MapButtonClick()
         ShowMessage(TMessageKind::Error, tarvik::kCheckYourEFile, map.cause);
     } else {
         if (!mapWindow_)
-            mapWindow_ = new TMapWindow(this);
+            mapWindow_ =
+                new TMapWindow([this](std::string_view text,
+                                      std::string_view cause) { ShowMessage(TMessageKind::Error, text, cause); },
+                               this);
         mapWindow_->ShowMap(map.map, map.text, map.filesRead);
         mapWindow_->show();
         mapWindow_->raise();

@@ -14,7 +14,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -168,7 +167,8 @@ private:
     double zoom_ = 1.0;
 };
 
-TMapWindow::TMapWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
+    : QWidget(parent, Qt::Window), showError_(std::move(showError))
 {
     setObjectName(QStringLiteral("mapWindow"));
     setWindowTitle(QStringLiteral("Campaign Map"));
@@ -303,11 +303,7 @@ void TMapWindow::SavePicture()
         tarvik::SaveFileAtomically(NativePath(*chosen),
                                    std::string_view(png.constData(), static_cast<std::size_t>(png.size())), gameFiles_);
     } catch (const tarvik::TRunError& error) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Could not save the picture."),
-                        QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("message"));
-        box.setInformativeText(QString::fromLocal8Bit(error.Cause()));
-        box.exec();
+        showError_("Could not save the picture.", error.Cause());
     }
 }
 
@@ -318,7 +314,7 @@ int MapScreenshot(const QString& efile, const QString& png)
     const tarvik::TCampaignMapRun run = tarvik::RunCampaignMap(*tables, files, efile.toStdString());
     if (!run.ok)
         return 1;
-    TMapWindow window;
+    TMapWindow window([](std::string_view, std::string_view) {});  // the picture is grabbed, never saved
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.ShowMap(run.map, run.text, run.filesRead);
     const TMapLayout& layout = window.Layout();

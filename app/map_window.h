@@ -2,7 +2,9 @@
 // map's text below it and "Save Picture". The main window opens one at a time, not modal.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include <QImage>
 #include <QString>
@@ -25,7 +27,11 @@ class TMapWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TMapWindow(QWidget* parent = nullptr);
+    // How the window tells of a failed Save Picture: the message and its cause, shown as
+    // the program shows every error.
+    using TShowError = std::function<void(std::string_view text, std::string_view cause)>;
+
+    explicit TMapWindow(TShowError showError, QWidget* parent = nullptr);
 
     // Shows `map`, laid out with this window's font, and its text (single-byte, each
     // line ended by CR LF); `gameFiles` are the files the map was read from, which Save
@@ -56,6 +62,7 @@ private:
     QPushButton* actualSize_ = nullptr;
     QPushButton* save_ = nullptr;
     QFileDialog* chooser_ = nullptr;
+    TShowError showError_;
     tarvik::platform::TFileIdentities gameFiles_;
     QString lastPicture_;  // the chooser's last chosen path while the program runs
 };
