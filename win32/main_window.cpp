@@ -454,12 +454,9 @@ std::optional<std::string> TfMain::ChooseEFile()
 {
     if (!runFile_.empty()) {
         // A dropped file counts as chosen: the open dialog starts with it next time.
-        std::wstring full(kPathRoom, L'\0');
-        const DWORD length = GetFullPathNameW(runFile_.c_str(), kPathRoom, full.data(), nullptr);
-        full.resize(length > 0 && length < kPathRoom ? length : 0);
-        lastEFile_ = full.empty() ? runFile_ : full;
-        runFile_.clear();
-        return platform::WideToUtf8(lastEFile_);
+        const std::string full = platform::AbsolutePath(platform::WideToUtf8(std::exchange(runFile_, std::wstring())));
+        lastEFile_ = platform::Utf8ToWide(full);
+        return full;
     }
     const std::optional<std::wstring> path = Choose(window_, false, lastEFile_);
     if (!path)
