@@ -15,6 +15,7 @@
 #include <shellapi.h>
 
 #include "dpi.h"
+#include "fonts.h"
 #include "map_window.h"
 #include "message_box.h"
 #include "platform/files.h"
@@ -75,26 +76,10 @@ const TControl kControls[] = {
 // The designed face: "MS Sans Serif" at 96 dots per inch, where its bitmaps are drawn
 // for 8 point; at other densities "Microsoft Sans Serif", its outline version, which
 // scales where the bitmaps would not.
-HFONT MakeFont(UINT dpi)
+HFONT DesignedFont(UINT dpi)
 {
-    LOGFONTW font{};
-    font.lfHeight = -MulDiv(kFontPoints, static_cast<int>(dpi), 72);
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(font.lfFaceName, dpi == kDesignedDpi ? L"MS Sans Serif" : L"Microsoft Sans Serif", LF_FACESIZE);
-    return CreateFontIndirectW(&font);
-}
-
-int TextHeight(HFONT font)
-{
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return metrics.tmHeight;
+    return MakeFont(dpi == kDesignedDpi ? L"MS Sans Serif" : L"Microsoft Sans Serif",
+                    -MulDiv(kFontPoints, static_cast<int>(dpi), 72));
 }
 
 // Tab leaves the text box for the next control instead of typing a tab; every other
@@ -197,10 +182,10 @@ void TfMain::ApplyDpi(UINT dpi)
     // Designed at 96 dots per inch: the font follows the density, the controls the
     // ratio of the resulting text height to the designed one.
     dpi_ = dpi;
-    HFONT font = MakeFont(dpi);
+    HFONT font = DesignedFont(dpi);
     scale_ = 1.0;
     if (dpi != kDesignedDpi) {
-        HFONT designed = MakeFont(kDesignedDpi);
+        HFONT designed = DesignedFont(kDesignedDpi);
         const int designedHeight = TextHeight(designed);
         DeleteObject(designed);
         if (designedHeight > 0)

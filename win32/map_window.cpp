@@ -18,6 +18,7 @@
 #include <wincodec.h>
 
 #include "dpi.h"
+#include "fonts.h"
 #include "gamefiles/run_error.h"
 #include "message_box.h"
 #include "run/csv_export.h"
@@ -68,17 +69,6 @@ COLORREF BoxFill(const TLayoutBox& box)
 COLORREF ArrowColour(const TLayoutArrow& arrow)
 {
     return arrow.way == TArrowWay::Always ? kAlwaysColour : arrow.takenNow ? kTakenNowColour : kFlagColour;
-}
-
-HFONT MakeFont(const wchar_t* face, int height, bool bold = false)
-{
-    LOGFONTW font{};
-    font.lfHeight = height;
-    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
-    return CreateFontIndirectW(&font);
 }
 
 void FreeFont(HFONT& font)
@@ -230,13 +220,7 @@ void TMapWindow::ApplyDpi(UINT dpi)
         SendMessageW(Control(control.id), WM_SETFONT,
                      reinterpret_cast<WPARAM>(control.id == kMapText ? textFont_ : controlFont_), TRUE);
 
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, pictureFont_);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    textHeight_ = metrics.tmHeight;
+    textHeight_ = TextHeight(pictureFont_);
     const TLayoutMetrics designed;
     metrics_.lineHeight = textHeight_ + Scaled(2);
     metrics_.padding = Scaled(designed.padding);
