@@ -522,16 +522,7 @@ std::optional<std::string> TfMain::ChooseCsvFile()
 
 void TfMain::ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail)
 {
-    const bool information = kind == TMessageKind::Information;
-    TBox box;
-    box.title = information ? L"Information" : L"Error";
-    box.icon = information ? IDI_INFORMATION : IDI_ERROR;
-    box.text = DecodeMessage(text);
-    box.detail = DecodeMessage(detail);
-    box.buttons = {{IDOK, L"OK"}};
-    box.defaultId = IDOK;
-    box.cancelId = IDOK;
-    ShowBox(window_, box);
+    ShowMessageBox(window_, kind, DecodeMessage(text), DecodeMessage(detail));
 }
 
 }  // namespace tarvik::win32

@@ -503,15 +503,7 @@ void TMapWindow::SavePicture()
             cause = error.Cause();
         }
     }
-    TBox box;
-    box.title = L"Error";
-    box.icon = IDI_ERROR;
-    box.text = L"Could not save the picture.";
-    box.detail = DecodeMessage(cause);
-    box.buttons = {{IDOK, L"OK"}};
-    box.defaultId = IDOK;
-    box.cancelId = IDOK;
-    ShowBox(window_, box);
+    ShowMessageBox(window_, TMessageKind::Error, L"Could not save the picture.", DecodeMessage(cause));
 }
 
 LRESULT CALLBACK TMapWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
