@@ -8,12 +8,11 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
-#include <vector>
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <shellapi.h>
 
+#include "choose_file.h"
 #include "dpi.h"
 #include "fonts.h"
 #include "map_window.h"
@@ -46,7 +45,6 @@ constexpr int kMemoBottom = 2;
 constexpr int kFontPoints = 8;
 
 constexpr UINT kStartPendingRun = WM_APP + 1;
-constexpr DWORD kPathRoom = 32768;  // the longest path the system takes
 
 struct TControl {
     TControlId id;
@@ -98,36 +96,9 @@ LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(memo, message, wParam, lParam);
 }
 
-// The file chooser of the system, started on `last` (the previous choice, kept for the
-// life of the process); the chosen full path, or nothing when cancelled.
-std::optional<std::wstring> Choose(HWND owner, bool save, std::wstring& last)
-{
-    std::vector<wchar_t> file(kPathRoom, L'\0');
-    std::copy_n(last.begin(), std::min<std::size_t>(last.size(), kPathRoom - 1), file.begin());
-    OPENFILENAMEW chooser{};
-    chooser.lStructSize = sizeof chooser;
-    chooser.hwndOwner = owner;
-    chooser.lpstrFile = file.data();
-    chooser.nMaxFile = kPathRoom;
-    chooser.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    BOOL chosen = FALSE;
-    if (save) {
-        chooser.lpstrFilter = L"CSV Excel files\0*.CSV\0";
-        chooser.nFilterIndex = 1;
-        chooser.lpstrDefExt = L"CSV";
-        chooser.Flags |= OFN_OVERWRITEPROMPT;
-        chosen = GetSaveFileNameW(&chooser);
-    } else {
-        // Saved games do not end in .csv: the chooser starts on every file.
-        chooser.lpstrFilter = L"CSV files\0*.csv\0All files\0*.*\0";
-        chooser.nFilterIndex = 2;
-        chosen = GetOpenFileNameW(&chooser);
-    }
-    if (!chosen || file[0] == L'\0')
-        return std::nullopt;
-    last.assign(file.data());
-    return last;
-}
+// Saved games do not end in .csv: the open chooser starts on every file.
+constexpr TChooser kEFileChooser{false, L"CSV files\0*.csv\0All files\0*.*\0", 2};
+constexpr TChooser kCsvChooser{true, L"CSV Excel files\0*.CSV\0", 1, L"CSV"};
 
 }  // namespace
 
@@ -443,7 +414,7 @@ std::optional<std::string> TfMain::ChooseEFile()
         lastEFile_ = platform::Utf8ToWide(full);
         return full;
     }
-    const std::optional<std::wstring> path = Choose(window_, false, lastEFile_);
+    const std::optional<std::wstring> path = ChooseFile(window_, kEFileChooser, lastEFile_);
     if (!path)
         return std::nullopt;
     return platform::WideToUtf8(*path);
@@ -514,7 +485,7 @@ bool TfMain::AskSaveAsCsv(std::string_view question)
 
 std::optional<std::string> TfMain::ChooseCsvFile()
 {
-    const std::optional<std::wstring> path = Choose(window_, true, lastCsvFile_);
+    const std::optional<std::wstring> path = ChooseFile(window_, kCsvChooser, lastCsvFile_);
     if (!path)
         return std::nullopt;
     return platform::WideToUtf8(*path);

@@ -10,13 +10,13 @@
 #include <utility>
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <objbase.h>
 
 #include <initguid.h>  // the Imaging Component's class and format ids, defined here
 
 #include <wincodec.h>
 
+#include "choose_file.h"
 #include "dpi.h"
 #include "fonts.h"
 #include "gamefiles/run_error.h"
@@ -31,7 +31,6 @@ namespace tarvik::win32 {
 namespace {
 
 constexpr wchar_t kPictureClass[] = L"TarvikMapPicture";
-constexpr DWORD kPathRoom = 32768;  // the longest path the system takes
 
 constexpr double kZoomStep = 1.25;
 constexpr double kLeastZoom = 0.25;
@@ -475,21 +474,9 @@ void TMapWindow::SavePicture()
 {
     if (window_ == nullptr)
         return;
-    std::vector<wchar_t> file(kPathRoom, L'\0');
-    std::copy_n(lastPicture_.begin(), std::min<std::size_t>(lastPicture_.size(), kPathRoom - 1), file.begin());
-    OPENFILENAMEW chooser{};
-    chooser.lStructSize = sizeof chooser;
-    chooser.hwndOwner = window_;
-    chooser.lpstrFile = file.data();
-    chooser.nMaxFile = kPathRoom;
-    chooser.lpstrFilter = L"PNG pictures\0*.png\0";
-    chooser.nFilterIndex = 1;
-    chooser.lpstrDefExt = L"png";
-    chooser.lpstrTitle = L"Save Picture";
-    chooser.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT;
-    if (!GetSaveFileNameW(&chooser) || file[0] == L'\0')
+    constexpr TChooser kPictureChooser{true, L"PNG pictures\0*.png\0", 1, L"png", L"Save Picture"};
+    if (!ChooseFile(window_, kPictureChooser, lastPicture_))
         return;
-    lastPicture_.assign(file.data());
 
     std::string cause;
     const std::string png = EncodePng(Picture());
