@@ -261,8 +261,8 @@ void TMapWindow::PlaceControls()
     const int height = Scaled(kButtonHeight);
     const int width = Scaled(kButtonWidth);
     const int saveWidth = Scaled(kSaveWidth);
-    const int saveLeft = std::max(3 * (width + gap) + gap, static_cast<int>(client.right) - gap - saveWidth);
     const int legendLeft = 3 * (width + gap) + gap;
+    const int saveLeft = std::max(legendLeft, static_cast<int>(client.right) - gap - saveWidth);
     const int top = gap + height + gap;
     // The picture gets the room it needs, up to three quarters; the text the rest.
     const int room = std::max(0, static_cast<int>(client.bottom) - top - gap);
