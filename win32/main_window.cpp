@@ -204,15 +204,8 @@ void TfMain::PlaceControls()
 
     const auto setBar = [this](int bar, bool shown, int range, int page, int position) {
         ShowScrollBar(window_, bar, shown);
-        if (!shown)
-            return;
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = range - 1;
-        info.nPage = static_cast<UINT>(page);
-        info.nPos = position;
-        SetScrollInfo(window_, bar, &info, TRUE);
+        if (shown)
+            SetScrollBar(window_, bar, range, page, position);
     };
     setBar(SB_HORZ, across, rowWidth, width, scrollX_);
     setBar(SB_VERT, down, rowHeight, height, scrollY_);

@@ -302,17 +302,8 @@ void TMapWindow::UpdatePictureBars()
         GetClientRect(picture_, &client);
         scrollX_ = std::clamp(scrollX_, 0, std::max(0, width - static_cast<int>(client.right)));
         scrollY_ = std::clamp(scrollY_, 0, std::max(0, height - static_cast<int>(client.bottom)));
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = std::max(0, width - 1);
-        info.nPage = static_cast<UINT>(client.right);
-        info.nPos = scrollX_;
-        SetScrollInfo(picture_, SB_HORZ, &info, TRUE);
-        info.nMax = std::max(0, height - 1);
-        info.nPage = static_cast<UINT>(client.bottom);
-        info.nPos = scrollY_;
-        SetScrollInfo(picture_, SB_VERT, &info, TRUE);
+        SetScrollBar(picture_, SB_HORZ, width, client.right, scrollX_);
+        SetScrollBar(picture_, SB_VERT, height, client.bottom, scrollY_);
     }
     InvalidateRect(picture_, nullptr, FALSE);
 }
