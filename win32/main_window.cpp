@@ -8,13 +8,13 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
-#include <vector>
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <shellapi.h>
 
+#include "choose_file.h"
 #include "dpi.h"
+#include "fonts.h"
 #include "map_window.h"
 #include "message_box.h"
 #include "platform/files.h"
@@ -45,7 +45,6 @@ constexpr int kMemoBottom = 2;
 constexpr int kFontPoints = 8;
 
 constexpr UINT kStartPendingRun = WM_APP + 1;
-constexpr DWORD kPathRoom = 32768;  // the longest path the system takes
 
 struct TControl {
     TControlId id;
@@ -75,26 +74,10 @@ const TControl kControls[] = {
 // The designed face: "MS Sans Serif" at 96 dots per inch, where its bitmaps are drawn
 // for 8 point; at other densities "Microsoft Sans Serif", its outline version, which
 // scales where the bitmaps would not.
-HFONT MakeFont(UINT dpi)
+HFONT DesignedFont(UINT dpi)
 {
-    LOGFONTW font{};
-    font.lfHeight = -MulDiv(kFontPoints, static_cast<int>(dpi), 72);
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(font.lfFaceName, dpi == kDesignedDpi ? L"MS Sans Serif" : L"Microsoft Sans Serif", LF_FACESIZE);
-    return CreateFontIndirectW(&font);
-}
-
-int TextHeight(HFONT font)
-{
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return metrics.tmHeight;
+    return MakeFont(dpi == kDesignedDpi ? L"MS Sans Serif" : L"Microsoft Sans Serif",
+                    -MulDiv(kFontPoints, static_cast<int>(dpi), 72));
 }
 
 // Tab leaves the text box for the next control instead of typing a tab; every other
@@ -113,36 +96,9 @@ LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(memo, message, wParam, lParam);
 }
 
-// The file chooser of the system, started on `last` (the previous choice, kept for the
-// life of the process); the chosen full path, or nothing when cancelled.
-std::optional<std::wstring> Choose(HWND owner, bool save, std::wstring& last)
-{
-    std::vector<wchar_t> file(kPathRoom, L'\0');
-    std::copy_n(last.begin(), std::min<std::size_t>(last.size(), kPathRoom - 1), file.begin());
-    OPENFILENAMEW chooser{};
-    chooser.lStructSize = sizeof chooser;
-    chooser.hwndOwner = owner;
-    chooser.lpstrFile = file.data();
-    chooser.nMaxFile = kPathRoom;
-    chooser.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    BOOL chosen = FALSE;
-    if (save) {
-        chooser.lpstrFilter = L"CSV Excel files\0*.CSV\0";
-        chooser.nFilterIndex = 1;
-        chooser.lpstrDefExt = L"CSV";
-        chooser.Flags |= OFN_OVERWRITEPROMPT;
-        chosen = GetSaveFileNameW(&chooser);
-    } else {
-        // Saved games do not end in .csv: the chooser starts on every file.
-        chooser.lpstrFilter = L"CSV files\0*.csv\0All files\0*.*\0";
-        chooser.nFilterIndex = 2;
-        chosen = GetOpenFileNameW(&chooser);
-    }
-    if (!chosen || file[0] == L'\0')
-        return std::nullopt;
-    last.assign(file.data());
-    return last;
-}
+// Saved games do not end in .csv: the open chooser starts on every file.
+constexpr TChooser kEFileChooser{false, L"CSV files\0*.csv\0All files\0*.*\0", 2};
+constexpr TChooser kCsvChooser{true, L"CSV Excel files\0*.CSV\0", 1, L"CSV"};
 
 }  // namespace
 
@@ -197,10 +153,10 @@ void TfMain::ApplyDpi(UINT dpi)
     // Designed at 96 dots per inch: the font follows the density, the controls the
     // ratio of the resulting text height to the designed one.
     dpi_ = dpi;
-    HFONT font = MakeFont(dpi);
+    HFONT font = DesignedFont(dpi);
     scale_ = 1.0;
     if (dpi != kDesignedDpi) {
-        HFONT designed = MakeFont(kDesignedDpi);
+        HFONT designed = DesignedFont(kDesignedDpi);
         const int designedHeight = TextHeight(designed);
         DeleteObject(designed);
         if (designedHeight > 0)
@@ -248,15 +204,8 @@ void TfMain::PlaceControls()
 
     const auto setBar = [this](int bar, bool shown, int range, int page, int position) {
         ShowScrollBar(window_, bar, shown);
-        if (!shown)
-            return;
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = range - 1;
-        info.nPage = static_cast<UINT>(page);
-        info.nPos = position;
-        SetScrollInfo(window_, bar, &info, TRUE);
+        if (shown)
+            SetScrollBar(window_, bar, range, page, position);
     };
     setBar(SB_HORZ, across, rowWidth, width, scrollX_);
     setBar(SB_VERT, down, rowHeight, height, scrollY_);
@@ -454,14 +403,11 @@ std::optional<std::string> TfMain::ChooseEFile()
 {
     if (!runFile_.empty()) {
         // A dropped file counts as chosen: the open dialog starts with it next time.
-        std::wstring full(kPathRoom, L'\0');
-        const DWORD length = GetFullPathNameW(runFile_.c_str(), kPathRoom, full.data(), nullptr);
-        full.resize(length > 0 && length < kPathRoom ? length : 0);
-        lastEFile_ = full.empty() ? runFile_ : full;
-        runFile_.clear();
-        return platform::WideToUtf8(lastEFile_);
+        const std::string full = platform::AbsolutePath(platform::WideToUtf8(std::exchange(runFile_, std::wstring())));
+        lastEFile_ = platform::Utf8ToWide(full);
+        return full;
     }
-    const std::optional<std::wstring> path = Choose(window_, false, lastEFile_);
+    const std::optional<std::wstring> path = ChooseFile(window_, kEFileChooser, lastEFile_);
     if (!path)
         return std::nullopt;
     return platform::WideToUtf8(*path);
@@ -532,7 +478,7 @@ bool TfMain::AskSaveAsCsv(std::string_view question)
 
 std::optional<std::string> TfMain::ChooseCsvFile()
 {
-    const std::optional<std::wstring> path = Choose(window_, true, lastCsvFile_);
+    const std::optional<std::wstring> path = ChooseFile(window_, kCsvChooser, lastCsvFile_);
     if (!path)
         return std::nullopt;
     return platform::WideToUtf8(*path);
@@ -540,16 +486,7 @@ std::optional<std::string> TfMain::ChooseCsvFile()
 
 void TfMain::ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail)
 {
-    const bool information = kind == TMessageKind::Information;
-    TBox box;
-    box.title = information ? L"Information" : L"Error";
-    box.icon = information ? IDI_INFORMATION : IDI_ERROR;
-    box.text = DecodeMessage(text);
-    box.detail = DecodeMessage(detail);
-    box.buttons = {{IDOK, L"OK"}};
-    box.defaultId = IDOK;
-    box.cancelId = IDOK;
-    ShowBox(window_, box);
+    ShowMessageBox(window_, kind, DecodeMessage(text), DecodeMessage(detail));
 }
 
 }  // namespace tarvik::win32

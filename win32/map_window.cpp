@@ -10,14 +10,15 @@
 #include <utility>
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <objbase.h>
 
 #include <initguid.h>  // the Imaging Component's class and format ids, defined here
 
 #include <wincodec.h>
 
+#include "choose_file.h"
 #include "dpi.h"
+#include "fonts.h"
 #include "gamefiles/run_error.h"
 #include "message_box.h"
 #include "run/csv_export.h"
@@ -30,7 +31,6 @@ namespace tarvik::win32 {
 namespace {
 
 constexpr wchar_t kPictureClass[] = L"TarvikMapPicture";
-constexpr DWORD kPathRoom = 32768;  // the longest path the system takes
 
 constexpr double kZoomStep = 1.25;
 constexpr double kLeastZoom = 0.25;
@@ -68,17 +68,6 @@ COLORREF BoxFill(const TLayoutBox& box)
 COLORREF ArrowColour(const TLayoutArrow& arrow)
 {
     return arrow.way == TArrowWay::Always ? kAlwaysColour : arrow.takenNow ? kTakenNowColour : kFlagColour;
-}
-
-HFONT MakeFont(const wchar_t* face, int height, bool bold = false)
-{
-    LOGFONTW font{};
-    font.lfHeight = height;
-    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
-    return CreateFontIndirectW(&font);
 }
 
 void FreeFont(HFONT& font)
@@ -230,13 +219,7 @@ void TMapWindow::ApplyDpi(UINT dpi)
         SendMessageW(Control(control.id), WM_SETFONT,
                      reinterpret_cast<WPARAM>(control.id == kMapText ? textFont_ : controlFont_), TRUE);
 
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, pictureFont_);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    textHeight_ = metrics.tmHeight;
+    textHeight_ = TextHeight(pictureFont_);
     const TLayoutMetrics designed;
     metrics_.lineHeight = textHeight_ + Scaled(2);
     metrics_.padding = Scaled(designed.padding);
@@ -278,8 +261,8 @@ void TMapWindow::PlaceControls()
     const int height = Scaled(kButtonHeight);
     const int width = Scaled(kButtonWidth);
     const int saveWidth = Scaled(kSaveWidth);
-    const int saveLeft = std::max(3 * (width + gap) + gap, static_cast<int>(client.right) - gap - saveWidth);
     const int legendLeft = 3 * (width + gap) + gap;
+    const int saveLeft = std::max(legendLeft, static_cast<int>(client.right) - gap - saveWidth);
     const int top = gap + height + gap;
     // The picture gets the room it needs, up to three quarters; the text the rest.
     const int room = std::max(0, static_cast<int>(client.bottom) - top - gap);
@@ -319,17 +302,8 @@ void TMapWindow::UpdatePictureBars()
         GetClientRect(picture_, &client);
         scrollX_ = std::clamp(scrollX_, 0, std::max(0, width - static_cast<int>(client.right)));
         scrollY_ = std::clamp(scrollY_, 0, std::max(0, height - static_cast<int>(client.bottom)));
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = std::max(0, width - 1);
-        info.nPage = static_cast<UINT>(client.right);
-        info.nPos = scrollX_;
-        SetScrollInfo(picture_, SB_HORZ, &info, TRUE);
-        info.nMax = std::max(0, height - 1);
-        info.nPage = static_cast<UINT>(client.bottom);
-        info.nPos = scrollY_;
-        SetScrollInfo(picture_, SB_VERT, &info, TRUE);
+        SetScrollBar(picture_, SB_HORZ, width, client.right, scrollX_);
+        SetScrollBar(picture_, SB_VERT, height, client.bottom, scrollY_);
     }
     InvalidateRect(picture_, nullptr, FALSE);
 }
@@ -491,21 +465,9 @@ void TMapWindow::SavePicture()
 {
     if (window_ == nullptr)
         return;
-    std::vector<wchar_t> file(kPathRoom, L'\0');
-    std::copy_n(lastPicture_.begin(), std::min<std::size_t>(lastPicture_.size(), kPathRoom - 1), file.begin());
-    OPENFILENAMEW chooser{};
-    chooser.lStructSize = sizeof chooser;
-    chooser.hwndOwner = window_;
-    chooser.lpstrFile = file.data();
-    chooser.nMaxFile = kPathRoom;
-    chooser.lpstrFilter = L"PNG pictures\0*.png\0";
-    chooser.nFilterIndex = 1;
-    chooser.lpstrDefExt = L"png";
-    chooser.lpstrTitle = L"Save Picture";
-    chooser.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT;
-    if (!GetSaveFileNameW(&chooser) || file[0] == L'\0')
+    constexpr TChooser kPictureChooser{true, L"PNG pictures\0*.png\0", 1, L"png", L"Save Picture"};
+    if (!ChooseFile(window_, kPictureChooser, lastPicture_))
         return;
-    lastPicture_.assign(file.data());
 
     std::string cause;
     const std::string png = EncodePng(Picture());
@@ -519,15 +481,7 @@ void TMapWindow::SavePicture()
             cause = error.Cause();
         }
     }
-    TBox box;
-    box.title = L"Error";
-    box.icon = IDI_ERROR;
-    box.text = L"Could not save the picture.";
-    box.detail = DecodeMessage(cause);
-    box.buttons = {{IDOK, L"OK"}};
-    box.defaultId = IDOK;
-    box.cancelId = IDOK;
-    ShowBox(window_, box);
+    ShowMessageBox(window_, TMessageKind::Error, L"Could not save the picture.", DecodeMessage(cause));
 }
 
 LRESULT CALLBACK TMapWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

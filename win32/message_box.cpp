@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "dpi.h"
 
@@ -198,6 +199,20 @@ int ShowBox(HWND owner, const TBox& box)
     if (state.font != nullptr)
         DeleteObject(state.font);
     return answer > 0 ? static_cast<int>(answer) : box.cancelId;
+}
+
+void ShowMessageBox(HWND owner, TMessageKind kind, std::wstring text, std::wstring detail)
+{
+    const bool information = kind == TMessageKind::Information;
+    TBox box;
+    box.title = information ? L"Information" : L"Error";
+    box.icon = information ? IDI_INFORMATION : IDI_ERROR;
+    box.text = std::move(text);
+    box.detail = std::move(detail);
+    box.buttons = {{IDOK, L"OK"}};
+    box.defaultId = IDOK;
+    box.cancelId = IDOK;
+    ShowBox(owner, box);
 }
 
 }  // namespace tarvik::win32

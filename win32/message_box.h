@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "run/front_end.h"
+
 namespace tarvik::win32 {
 
 // The controls of a box, for those who read it (the tests): the icon, the message and
@@ -37,5 +39,9 @@ struct TBox {
 // Shows the box modally, centred on the monitor of `owner`; returns the id of the
 // button that closed it (cancelId for Esc and the close box).
 int ShowBox(HWND owner, const TBox& box);
+
+// A box with the one button OK: the information or the error icon and title, `text` and
+// below it `detail` (none when empty).
+void ShowMessageBox(HWND owner, TMessageKind kind, std::wstring text, std::wstring detail);
 
 }  // namespace tarvik::win32

@@ -1,5 +1,7 @@
 #include "scrolling.h"
 
+#include <algorithm>
+
 namespace tarvik::win32 {
 
 std::optional<int> RequestedScrollPosition(const SCROLLINFO& info, WPARAM request, int line)
@@ -23,6 +25,17 @@ std::optional<int> RequestedScrollPosition(const SCROLLINFO& info, WPARAM reques
     default:
         return std::nullopt;
     }
+}
+
+void SetScrollBar(HWND window, int bar, int range, int page, int position)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, range - 1);
+    info.nPage = static_cast<UINT>(page);
+    info.nPos = position;
+    SetScrollInfo(window, bar, &info, TRUE);
 }
 
 }  // namespace tarvik::win32

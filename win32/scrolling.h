@@ -1,4 +1,5 @@
-// The windows' scroll bars: where a request from a bar or the keyboard takes the view.
+// The windows' scroll bars: where a request from a bar or the keyboard takes the view,
+// and a bar set to the view.
 #pragma once
 
 #include <optional>
@@ -13,5 +14,9 @@ namespace tarvik::win32 {
 // caller keeps its view inside the picture. No position for a request that moves
 // nothing (SB_ENDSCROLL).
 std::optional<int> RequestedScrollPosition(const SCROLLINFO& info, WPARAM request, int line);
+
+// Sets `window`'s bar to a view of `page` pixels at `position` within `range` pixels,
+// and redraws the bar.
+void SetScrollBar(HWND window, int bar, int range, int page, int position);
 
 }  // namespace tarvik::win32
