@@ -380,7 +380,7 @@ TRunEnd TfMain::Run()
         return TRunEnd::Cancelled;
     running_ = true;
     const TRunEnd end = tarvik::RunReport(tables_, files_, *this);
-    if (end == TRunEnd::Reported || end == TRunEnd::CsvNotSaved) {
+    if (tarvik::MadeAReport(end)) {
         mapEFile_ = tables_.efile.path;
         bMap->setEnabled(true);
     }

@@ -23,6 +23,12 @@ enum class TRunEnd {
     CsvNotSaved,  // the report stands, but the CSV file could not be saved
 };
 
+// Whether a run that ended so made a report (one whose CSV file could not be saved too).
+constexpr bool MadeAReport(TRunEnd end)
+{
+    return end == TRunEnd::Reported || end == TRunEnd::CsvNotSaved;
+}
+
 // Reads the e-file at `efilePath` and then the campaign file it names from the SCENARIO
 // folder of `gameFolder`, checked as every run checks them. Throws TRunError.
 void ReadEFileAndCampaign(TRunTables& tables, TFileSource& files, const std::string& efilePath,

@@ -375,7 +375,7 @@ TRunEnd TfMain::Run()
         return TRunEnd::Cancelled;
     running_ = true;
     const TRunEnd end = RunReport(tables_, files_, *this);
-    if (end == TRunEnd::Reported || end == TRunEnd::CsvNotSaved) {
+    if (MadeAReport(end)) {
         mapEFile_ = tables_.efile.path;
         EnableWindow(Control(kBMap), TRUE);
     }
