@@ -121,9 +121,10 @@ public:
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(path);
-            // The head, pointing right into the box.
-            const QPointF tip(arrow.points.back().x, arrow.points.back().y);
-            const QPointF head[3] = {tip, tip + QPointF(-8, -4), tip + QPointF(-8, 4)};
+            QPointF head[3];
+            const std::vector<tarvik::TLayoutPoint> corners = tarvik::ArrowHead(arrow);
+            for (std::size_t c = 0; c < 3; ++c)
+                head[c] = QPointF(corners[c].x, corners[c].y);
             painter.setPen(QPen(pen.color(), 1));
             painter.setBrush(pen.color());
             painter.drawPolygon(head, 3);

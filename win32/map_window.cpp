@@ -227,6 +227,8 @@ void TMapWindow::ApplyDpi(UINT dpi)
     metrics_.minBoxWidth = Scaled(designed.minBoxWidth);
     metrics_.rowGap = Scaled(designed.rowGap);
     metrics_.channelGap = Scaled(designed.channelGap);
+    metrics_.slopeRoom = Scaled(designed.slopeRoom);
+    metrics_.entry = Scaled(designed.entry);
     metrics_.margin = Scaled(designed.margin);
 }
 
@@ -363,9 +365,10 @@ void TMapWindow::Draw(HDC dc) const
         SelectObject(dc, pen);
         SelectObject(dc, GetStockObject(NULL_BRUSH));
         Polyline(dc, points.data(), static_cast<int>(points.size()));
-        // The head, pointing right into the box.
-        const POINT tip = points.back();
-        const POINT head[3] = {tip, {tip.x - Scaled(8), tip.y - Scaled(4)}, {tip.x - Scaled(8), tip.y + Scaled(4)}};
+        POINT head[3];
+        const std::vector<TLayoutPoint> corners = ArrowHead(arrow, Scaled(8), Scaled(4));
+        for (std::size_t c = 0; c < 3; ++c)
+            head[c] = {corners[c].x, corners[c].y};
         HPEN headPen = CreatePen(PS_SOLID, 1, colour);
         HBRUSH headFill = CreateSolidBrush(colour);
         SelectObject(dc, headPen);

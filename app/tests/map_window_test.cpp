@@ -261,7 +261,7 @@ private Q_SLOTS:
         for (std::size_t a = 0; a < layout.arrows.size(); ++a)
             QVERIFY(layout.arrows[a].points == expected.arrows[a].points);
 
-        // The picture: the current box filled apart from the others, one Win and one Loss box.
+        // The picture: the current box filled apart from the others, Win and Loss marks.
         const QImage picture = map->Picture();
         QCOMPARE(picture.size(), QSize(layout.width, layout.height));
         const auto inside = [&](const TLayoutBox& box) {
@@ -269,12 +269,17 @@ private Q_SLOTS:
         };
         QCOMPARE(inside(layout.boxes[0]), QColor(255, 236, 160));
         QCOMPARE(inside(layout.boxes[1]), QColor(244, 244, 236));
-        QCOMPARE(layout.boxes[layout.boxes.size() - 2].kind, TBoxKind::Win);
-        QCOMPARE(inside(layout.boxes[layout.boxes.size() - 2]), QColor(205, 240, 200));
-        QCOMPARE(inside(layout.boxes.back()), QColor(245, 205, 200));
+        int marks = 0;
+        for (const TLayoutBox& box : layout.boxes)
+            if (box.kind != TBoxKind::Scenario) {
+                QCOMPARE(inside(box), box.kind == TBoxKind::Win ? QColor(205, 240, 200) : QColor(245, 205, 200));
+                ++marks;
+            }
+        QVERIFY(marks > 0);
         // Every arrow's head is drawn where the core put its end.
         for (const TLayoutArrow& arrow : layout.arrows) {
-            const QColor head = picture.pixelColor(arrow.points.back().x - 2, arrow.points.back().y);
+            const QColor head =
+                picture.pixelColor(arrow.points.back().x + (arrow.back ? 2 : -2), arrow.points.back().y);
             QVERIFY2(head.lightness() < 200, qPrintable(QString::fromStdString(arrow.label.text)));
         }
     }

@@ -1,0 +1,42 @@
+// The campaign map's look: the styles of its boxes, marks and arrows, its legend, the
+// zoom steps of its windows, the metrics and text widths of the saved picture, and the
+// drawing made from a layout.
+#pragma once
+
+#include <string_view>
+
+#include "report/campaign_layout.h"
+#include "report/drawing.h"
+
+namespace tarvik {
+
+inline constexpr std::string_view kMapLegend =
+    "A flag's two ways: solid when it is set, dashed when it is clear; red and thick: the way it takes now.";
+
+inline constexpr double kMapZoomStep = 1.25;
+inline constexpr double kMapLeastZoom = 0.25;
+inline constexpr double kMapMostZoom = 4.0;
+
+inline constexpr int kMapTextPixels = 12;  // the picture's texts, at actual size
+
+// The saved picture's metrics: lines of DejaVu Sans at kMapTextPixels.
+TLayoutMetrics MapMetrics();
+
+// The width of a text in DejaVu Sans at kMapTextPixels, rounded up, plus one pixel as
+// the windows measure.
+int MapTextWidth(std::string_view text);
+
+TStyle BoxStyle(const TLayoutBox& box);
+TStyle ArrowStyle(const TLayoutArrow& arrow);
+TStyle TextStyle(const TLayoutArrow* labelOf = nullptr);
+
+// A box's name in the drawing: "s12" for scenario 12; a mark "Win" or "Loss" when the
+// map has one of each, else "Win.s12.BV" (the outcome it ends).
+std::string BoxName(const TMapLayout& layout, std::size_t box);
+
+// The layout as a drawing: arrows and their heads, then boxes, then texts; `measure`
+// gives the texts' widths and `lineHeight` places their baselines.
+TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, int lineHeight,
+                         int textPixels = kMapTextPixels);
+
+}  // namespace tarvik
