@@ -13,6 +13,7 @@
 #include "cli/console.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/file_source.h"
+#include "gamefiles/run_error.h"
 #include "platform/files.h"
 #include "run/campaign_run.h"
 #include "run/report_run.h"
@@ -67,7 +68,9 @@ std::string FullPath(const std::string& path, std::string& whyNot)
 
 // --campaign: the map instead of the report, through the same stdout and stderr; nothing
 // is written before the whole map is known.
-int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efile, TRunFrontEnd& frontEnd)
+// With --svg, the map's picture is saved after its text is out.
+int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efile,
+                     const std::optional<std::string>& svgFile, TRunFrontEnd& frontEnd)
 {
     const TCampaignMapRun run = RunCampaignMap(tables, files, efile);
     if (!run.ok) {
@@ -76,6 +79,14 @@ int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& 
     }
     // The map is what --campaign reports.
     frontEnd.DeliverReport(run.text);
+    if (!svgFile)
+        return kExitReport;
+    try {
+        SaveMapPicture(*svgFile, CampaignMapSvg(run.map), run);
+    } catch (const TRunError& error) {
+        frontEnd.ShowMessage(TMessageKind::Error, kPictureNotSaved, error.Cause());
+        return kExitFailed;
+    }
     return kExitReport;
 }
 
@@ -111,6 +122,8 @@ int ReportCommand(int argc, char** argv)
                  "print the campaign map instead of the report: every scenario ahead, where each outcome "
                  "leads and what it pays");
     app.add_option("--csv", csv, "also save the report as a CSV file")->type_name("FILE");
+    std::string svg;
+    app.add_option("--svg", svg, "with --campaign: also save the map's picture as SVG")->type_name("FILE");
     app.add_option("EFILE", efile, "the saved game, in a folder of the game's installation")->required();
     app.set_help_flag("-h,--help", "print this help and end");
     app.set_version_flag("--version", "tarvik-report " TARVIK_VERSION, "print the name and version and end");
@@ -152,6 +165,15 @@ int ReportCommand(int argc, char** argv)
         std::cerr << "tarvik-report: --campaign prints the map, which has no CSV file: leave out --csv\n" << app.help();
         return kExitUsage;
     }
+    std::optional<std::string> svgFile;
+    if (app.count("--svg") > 0) {
+        if (!campaign || svg.empty()) {
+            std::cerr << "tarvik-report: --svg needs --campaign and a file name\n" << app.help();
+            return kExitUsage;
+        }
+        std::string svgWhyNot;
+        svgFile = FullPath(svg, svgWhyNot);
+    }
     std::string efileWhyNot;
     const std::string efilePath = FullPath(efile, efileWhyNot);
     if (!efileWhyNot.empty()) {
@@ -165,7 +187,7 @@ int ReportCommand(int argc, char** argv)
     TCommandFrontEnd frontEnd(efilePath, options, csvFile, out);
     TDiskFileSource files;
     auto tables = std::make_unique<TRunTables>();
-    const int status = campaign ? PrintCampaignMap(*tables, files, efilePath, frontEnd)
+    const int status = campaign ? PrintCampaignMap(*tables, files, efilePath, svgFile, frontEnd)
                                 : ExitStatusOf(RunReport(*tables, files, frontEnd));
     if (!out.Finish()) {
         frontEnd.ShowMessage(TMessageKind::Error, kReportNotWritten, out.Reason());

@@ -1,12 +1,34 @@
 #include "run/campaign_run.h"
 
+#include <algorithm>
 #include <new>
 
 #include "gamefiles/paths.h"
 #include "gamefiles/run_error.h"
+#include "report/map_look.h"
+#include "report/svg.h"
+#include "run/csv_export.h"
 #include "run/report_run.h"
 
 namespace tarvik {
+
+namespace {
+
+// The installation's files that the map does not read but a picture may not replace.
+void AddInstallationFiles(platform::TFileIdentities& files, TFileSource& source, const std::string& gameFolder)
+{
+    for (const char* name : {"equip97.eqp", "equip97.txt", "gui97.txt"}) {
+        try {
+            const platform::TSaveTarget file = platform::InspectSaveTarget(source.Locate(gameFolder, name));
+            if (file.exists && std::find(files.begin(), files.end(), file.identity) == files.end())
+                files.push_back(file.identity);
+        } catch (const TRunError&) {
+            // A name that cannot be found is no file to keep.
+        }
+    }
+}
+
+}  // namespace
 
 TCampaignMap ReadCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath)
 {
@@ -24,6 +46,7 @@ TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std
         run.map = ReadCampaignMap(tables, files, efilePath);
         run.text = CampaignMapText(run.map);
         run.filesRead = files.FilesRead();
+        AddInstallationFiles(run.filesRead, files, GameFolderOf(efilePath));
         run.ok = true;
         return run;
     } catch (const TRunError& error) {
@@ -36,6 +59,18 @@ TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std
     run.map = {};
     run.text.clear();
     return run;
+}
+
+std::string CampaignMapSvg(const TCampaignMap& map)
+{
+    const TLayoutMetrics metrics = MapMetrics();
+    const TMapLayout layout = LayOutCampaignMap(map, MapTextWidth, metrics);
+    return DrawingAsSvg(DrawCampaignMap(layout, MapTextWidth, metrics.lineHeight));
+}
+
+void SaveMapPicture(const std::string& path, std::string_view bytes, const TCampaignMapRun& run)
+{
+    SaveFileAtomically(path, bytes, run.filesRead);
 }
 
 }  // namespace tarvik

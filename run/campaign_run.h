@@ -16,7 +16,8 @@ struct TCampaignMapRun {
     TCampaignMap map;   // when ok
     std::string text;   // when ok: the map's text, every line ended by CR LF
     std::string cause;  // when not ok: what failed, shown below "Error! Check your e-file!"
-    // When ok: the files the map was read from, which a saved picture may not replace.
+    // When ok: the files a saved picture may not replace: those the map was read from
+    // and the installation's equipment and nation files.
     platform::TFileIdentities filesRead;
 };
 
@@ -29,5 +30,13 @@ TCampaignMap ReadCampaignMap(TRunTables& tables, TFileSource& files, const std::
 // ReadCampaignMap and the map's text inside one failure scope; `files` forgets what it
 // read before.
 TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath);
+
+// The map's picture as an SVG file: laid out with DejaVu Sans's widths, so that every
+// program writes the same bytes for the same map.
+std::string CampaignMapSvg(const TCampaignMap& map);
+
+// Saves a picture of the map at `path` as the report's CSV file is saved, refusing the
+// files of `run`; throws TRunError with the cause.
+void SaveMapPicture(const std::string& path, std::string_view bytes, const TCampaignMapRun& run);
 
 }  // namespace tarvik

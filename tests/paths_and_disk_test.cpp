@@ -338,7 +338,7 @@ TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
     EXPECT_TRUE(files.FilesRead().empty());
 }
 
-TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
+TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndTheInstallationsOthersAndNoneOfAnEarlierRun)
 {
     const TScratchFolder scratch("disk");
     writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
@@ -348,8 +348,9 @@ TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
     ASSERT_TRUE(BuildReport(*tables, files, efile, {}));
     const TCampaignMapRun run = RunCampaignMap(*tables, files, efile);
     ASSERT_TRUE(run.ok) << run.cause;
-    // The e-file, the campaign file and the three scenario texts; not the equipment files.
-    EXPECT_EQ(run.filesRead.size(), 5u);
+    // The e-file, the campaign file and the three scenario texts, and the equipment and
+    // nation files, which the map does not read but its picture may not replace.
+    EXPECT_EQ(run.filesRead.size(), 8u);
     const auto refused = [&](const char* name) {
         const std::string path = (scratch.Path() / name).make_preferred().string();
         return CauseOf([&] {
@@ -357,10 +358,8 @@ TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
                }).find("is one of the game's files") != std::string::npos;
     };
     for (const char* name : {"SAVE/GAME01.SAV", "SCENARIO/CAMPAIGN.CAM", "SCENARIO/OPENING.txt", "SCENARIO/RIVER.txt",
-                             "SCENARIO/HILLS.txt"})
+                             "SCENARIO/HILLS.txt", "equip97.eqp", "equip97.txt", "gui97.txt"})
         EXPECT_TRUE(refused(name)) << name;
-    for (const char* name : {"equip97.eqp", "equip97.txt", "gui97.txt"})
-        EXPECT_FALSE(refused(name)) << name;
 }
 
 TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
