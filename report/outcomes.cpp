@@ -9,23 +9,6 @@
 
 namespace tarvik {
 
-namespace {
-
-struct TOutcome {
-    std::string_view loss;
-    std::string_view win;
-    std::string_view prefix;
-};
-
-constexpr std::array<TOutcome, 4> kOutcomes = {{
-    {"BV: Loss", "BV: Win", "BV: "},
-    {"V: Loss", "V: Win", "V: "},
-    {"TV: Loss", "TV: Win", "TV: "},
-    {"Ls: Loss", "Ls: Win", "Ls: "},
-}};
-
-}  // namespace
-
 std::int32_t RemainingTurnPrestige(std::uint8_t limit, const TEFileImage& efile)
 {
     const long long first = static_cast<long long>(efile.currentTurn) + 1;
@@ -40,15 +23,16 @@ void AddOutcomeLines(TReportLines& report, const TCampaignImage& campaign, const
 {
     const std::uint16_t current = efile.Scenario();
     std::int32_t figure = 0;
-    for (std::size_t k = 0; k < kOutcomes.size(); ++k) {
+    for (std::size_t k = 0; k < kOutcomeTags.size(); ++k) {
         const std::uint16_t next = NextScenario(campaign, current, k, efile);
+        line.assign(kOutcomeTags[k]);
+        line += ": ";
         if (next == kLossMarker) {
-            line.assign(kOutcomes[k].loss);
+            line += "Loss";
         } else if (next == kWinMarker) {
-            line.assign(kOutcomes[k].win);
+            line += "Win";
         } else {
             const std::string_view title = ScenarioTitle(campaign, next, scenarioText, files);
-            line.assign(kOutcomes[k].prefix);
             AppendNumber(line, OutcomeFigure(campaign, current, k));
             line += "; ";
             AppendName(line, title);
