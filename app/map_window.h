@@ -46,7 +46,7 @@ public:
     void SetZoom(double zoom);
 
 public Q_SLOTS:
-    // The save chooser, then the picture as a PNG file.
+    // The save chooser, then the picture as a PNG or an SVG file.
     void SavePicture();
 
 protected:
@@ -63,6 +63,7 @@ private:
     QPushButton* save_ = nullptr;
     QFileDialog* chooser_ = nullptr;
     TShowError showError_;
+    tarvik::TCampaignMap map_;
     tarvik::platform::TFileIdentities gameFiles_;
     QString lastPicture_;  // the chooser's last chosen path while the program runs
 };

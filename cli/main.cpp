@@ -82,7 +82,7 @@ int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& 
     if (!svgFile)
         return kExitReport;
     try {
-        SaveMapPicture(*svgFile, CampaignMapSvg(run.map), run);
+        SaveMapPicture(*svgFile, CampaignMapSvg(run.map), run.filesRead);
     } catch (const TRunError& error) {
         frontEnd.ShowMessage(TMessageKind::Error, kPictureNotSaved, error.Cause());
         return kExitFailed;

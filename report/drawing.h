@@ -55,6 +55,13 @@ struct TDrawnText {
     std::string in, of;
 };
 
+// How the texts of a picture sit in their lines: their size in pixels, and the baseline
+// below the top of a line.
+struct TTextLine {
+    int pixels = 12;
+    int baseline = 12;
+};
+
 using TDrawnItem = std::variant<TDrawnRect, TDrawnLine, TDrawnPolygon, TDrawnText>;
 
 struct TDrawing {

@@ -32,6 +32,13 @@ TLayoutMetrics MapMetrics()
     return metrics;
 }
 
+TTextLine MapTextLine()
+{
+    const int ascent = kDejaVuAscent * kMapTextPixels / kDejaVuUnitsPerEm;
+    const int descent = kDejaVuDescent * kMapTextPixels / kDejaVuUnitsPerEm;
+    return {kMapTextPixels, (MapMetrics().lineHeight - ascent - descent) / 2 + ascent};
+}
+
 int MapTextWidth(std::string_view text)
 {
     long long units = 0;
@@ -93,15 +100,11 @@ std::string BoxName(const TMapLayout& layout, std::size_t box)
     return end + "." + scenario + "." + kOutcomeTags[b.outcome];
 }
 
-TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, int lineHeight, int textPixels)
+TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, const TTextLine& line)
 {
     TDrawing drawing;
     drawing.width = layout.width;
     drawing.height = layout.height;
-    // The baseline of a line of text lineHeight tall, its letters in the middle.
-    const int ascent = kDejaVuAscent * textPixels / kDejaVuUnitsPerEm;
-    const int descent = kDejaVuDescent * textPixels / kDejaVuUnitsPerEm;
-    const int baseline = (lineHeight - ascent - descent) / 2 + ascent;
     std::vector<std::string> names;
     for (std::size_t b = 0; b < layout.boxes.size(); ++b)
         names.push_back(BoxName(layout, b));
@@ -118,14 +121,20 @@ TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, 
     for (std::size_t b = 0; b < layout.boxes.size(); ++b)
         drawing.items.push_back(TDrawnRect{layout.boxes[b].rect, 4, BoxStyle(layout.boxes[b]), names[b]});
     for (std::size_t b = 0; b < layout.boxes.size(); ++b)
-        for (const TLayoutText& line : layout.boxes[b].lines)
-            drawing.items.push_back(TDrawnText{
-                line.at.x, line.at.y + baseline, textPixels, measure(line.text), line.text, TextStyle(), names[b], {}});
+        for (const TLayoutText& text : layout.boxes[b].lines)
+            drawing.items.push_back(TDrawnText{text.at.x,
+                                               text.at.y + line.baseline,
+                                               line.pixels,
+                                               measure(text.text),
+                                               text.text,
+                                               TextStyle(),
+                                               names[b],
+                                               {}});
     for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
         const TLayoutArrow& arrow = layout.arrows[a];
         drawing.items.push_back(TDrawnText{arrow.label.at.x,
-                                           arrow.label.at.y + baseline,
-                                           textPixels,
+                                           arrow.label.at.y + line.baseline,
+                                           line.pixels,
                                            measure(arrow.label.text),
                                            arrow.label.text,
                                            TextStyle(&arrow),

@@ -22,6 +22,9 @@ inline constexpr int kMapTextPixels = 12;  // the picture's texts, at actual siz
 // The saved picture's metrics: lines of DejaVu Sans at kMapTextPixels.
 TLayoutMetrics MapMetrics();
 
+// The saved picture's texts: DejaVu Sans at kMapTextPixels, in the middle of their lines.
+TTextLine MapTextLine();
+
 // The width of a text in DejaVu Sans at kMapTextPixels, rounded up, plus one pixel as
 // the windows measure.
 int MapTextWidth(std::string_view text);
@@ -35,8 +38,7 @@ TStyle TextStyle(const TLayoutArrow* labelOf = nullptr);
 std::string BoxName(const TMapLayout& layout, std::size_t box);
 
 // The layout as a drawing: arrows and their heads, then boxes, then texts; `measure`
-// gives the texts' widths and `lineHeight` places their baselines.
-TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, int lineHeight,
-                         int textPixels = kMapTextPixels);
+// gives the texts' widths (as they were laid out) and `line` their size and baseline.
+TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, const TTextLine& line);
 
 }  // namespace tarvik

@@ -65,12 +65,26 @@ std::string CampaignMapSvg(const TCampaignMap& map)
 {
     const TLayoutMetrics metrics = MapMetrics();
     const TMapLayout layout = LayOutCampaignMap(map, MapTextWidth, metrics);
-    return DrawingAsSvg(DrawCampaignMap(layout, MapTextWidth, metrics.lineHeight));
+    return DrawingAsSvg(DrawCampaignMap(layout, MapTextWidth, MapTextLine()));
 }
 
-void SaveMapPicture(const std::string& path, std::string_view bytes, const TCampaignMapRun& run)
+TPictureTarget PictureTarget(const std::string& chosen, TPictureFormat selected)
 {
-    SaveFileAtomically(path, bytes, run.filesRead);
+    for (const TPictureFilter& filter : kPictureFilters) {
+        const std::size_t length = filter.extension.size() + 1;
+        if (chosen.size() > length && EqualIgnoringAsciiCase(std::string_view(chosen).substr(chosen.size() - length),
+                                                             "." + std::string(filter.extension)))
+            return {chosen, filter.format};
+    }
+    for (const TPictureFilter& filter : kPictureFilters)
+        if (filter.format == selected)
+            return {chosen + "." + std::string(filter.extension), selected};
+    return {chosen, selected};
+}
+
+void SaveMapPicture(const std::string& path, std::string_view bytes, const platform::TFileIdentities& refused)
+{
+    SaveFileAtomically(path, bytes, refused);
 }
 
 }  // namespace tarvik

@@ -228,6 +228,31 @@ TEST(MapPicture, MeasuresTextsWithDejaVuSansWidths)
         EXPECT_EQ(MapTextWidth(c.text), c.width) << c.text;
 }
 
+TEST(MapPicture, SavesInTheFormatATypedExtensionOrElseTheSelectedFilterAsksFor)
+{
+    struct TCase {
+        std::string chosen;
+        TPictureFormat selected;
+        std::string path;
+        TPictureFormat format;
+    };
+    const std::vector<TCase> cases = {
+        {"map", TPictureFormat::Png, "map.png", TPictureFormat::Png},
+        {"map", TPictureFormat::Svg, "map.svg", TPictureFormat::Svg},
+        {"map.svg", TPictureFormat::Png, "map.svg", TPictureFormat::Svg},
+        {"map.PNG", TPictureFormat::Svg, "map.PNG", TPictureFormat::Png},
+        {"map.Svg", TPictureFormat::Svg, "map.Svg", TPictureFormat::Svg},
+        {"GAME01.SAV", TPictureFormat::Png, "GAME01.SAV.png", TPictureFormat::Png},
+        {"my.svgs", TPictureFormat::Svg, "my.svgs.svg", TPictureFormat::Svg},
+        {".svg", TPictureFormat::Png, ".svg.png", TPictureFormat::Png},
+    };
+    for (const TCase& c : cases) {
+        const TPictureTarget target = PictureTarget(c.chosen, c.selected);
+        EXPECT_EQ(target.path, c.path) << c.chosen;
+        EXPECT_EQ(target.format, c.format) << c.chosen;
+    }
+}
+
 #ifndef _WIN32
 TEST(MapPicture, IsRenderedByRsvgConvertWithoutAWarning)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -370,6 +371,42 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("campaign.png"), QStringLiteral("locked.png")}));
     }
 
+    void savePictureWritesTheCommandsSvgWhenTheNameOrTheFilterAsksForIt()
+    {
+        TGame game;
+        TWindowUnderTest w;
+        w.OpenMap(game.EFile());
+        TMapWindow* map = w.MapWindows().value(0);
+        QVERIFY(map != nullptr);
+        auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
+        const TCampaignMapRun run = game.Map();
+        QVERIFY(run.ok);
+        const QByteArray svg = QByteArray::fromStdString(CampaignMapSvg(run.map));
+
+        // A typed ".svg" decides; so does the filter a name without an extension is saved with.
+        TSeenChooser chooser;
+        TUser typed;
+        typed.Then(Choose(game.Path(QStringLiteral("typed.SVG")), &chooser));
+        typed.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        QVERIFY(typed.Done());
+        QCOMPARE(chooser.filter, QStringLiteral("PNG picture (*.png)"));
+        TUser filtered;
+        filtered.Then([&](QWidget* widget) {
+            // The user picks the second file type, as the chooser's list hands it on.
+            auto* types = widget->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (types != nullptr && types->count() == 2)
+                types->setCurrentIndex(1);
+            Choose(game.Path(QStringLiteral("filtered")))(widget);
+        });
+        filtered.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        QVERIFY(filtered.Done());
+        for (const char* name : {"typed.SVG", "filtered.svg"}) {
+            QFile file(game.Path(QString::fromLatin1(name)));
+            QVERIFY2(file.open(QIODevice::ReadOnly), name);
+            QCOMPARE(file.readAll(), svg);
+        }
+    }
+
     void savePictureNeverReplacesAFileTheMapWasReadFrom_data()
     {
         QTest::addColumn<QString>("target");
@@ -377,6 +414,7 @@ private Q_SLOTS:
         QTest::newRow("the campaign file") << QStringLiteral("SCENARIO/CAMPAIGN.CAM");
         QTest::newRow("the current scenario's text") << QStringLiteral("SCENARIO/OPENING.txt");
         QTest::newRow("a later scenario's text") << QStringLiteral("SCENARIO/HILLS.txt");
+        QTest::newRow("the equipment file, which the map does not read") << QStringLiteral("equip97.eqp");
     }
 
     void savePictureNeverReplacesAFileTheMapWasReadFrom()
@@ -393,9 +431,13 @@ private Q_SLOTS:
         const QByteArray bytes = before.readAll();
         before.close();
 
+        // A name without ".png" or ".svg" gets the filter's extension: the game's file is
+        // reached through a link of a picture's name.
+        const QString link = path + QStringLiteral(".png");
+        QVERIFY(QFile::link(path, link));
         TSeenBox seen;
         TUser answers;
-        answers.Then(Choose(path));
+        answers.Then(Choose(link));
         answers.Then(Press(QMessageBox::Yes));  // replace it
         answers.Then(Press(QMessageBox::Ok, &seen));
         auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
