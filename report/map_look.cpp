@@ -100,7 +100,7 @@ std::string BoxName(const TMapLayout& layout, std::size_t box)
     return end + "." + scenario + "." + kOutcomeTags[b.outcome];
 }
 
-TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, const TTextLine& line)
+TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, const TTextLine& line, int headLength)
 {
     TDrawing drawing;
     drawing.width = layout.width;
@@ -116,7 +116,7 @@ TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, 
         head.width = 1;
         head.dashed = false;
         head.fill = style.stroke;
-        drawing.items.push_back(TDrawnPolygon{ArrowHead(arrow), head});
+        drawing.items.push_back(TDrawnPolygon{ArrowHead(arrow, headLength, headLength / 2), head});
     }
     for (std::size_t b = 0; b < layout.boxes.size(); ++b)
         drawing.items.push_back(TDrawnRect{layout.boxes[b].rect, 4, BoxStyle(layout.boxes[b]), names[b]});

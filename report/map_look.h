@@ -37,8 +37,10 @@ TStyle TextStyle(const TLayoutArrow* labelOf = nullptr);
 // map has one of each, else "Win.s12.BV" (the outcome it ends).
 std::string BoxName(const TMapLayout& layout, std::size_t box);
 
-// The layout as a drawing: arrows and their heads, then boxes, then texts; `measure`
-// gives the texts' widths (as they were laid out) and `line` their size and baseline.
-TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, const TTextLine& line);
+// The layout as a drawing: arrows and their heads (`headLength` long), then boxes, then
+// texts; `measure` gives the texts' widths (as they were laid out) and `line` their size
+// and baseline.
+TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, const TTextLine& line,
+                         int headLength = 8);
 
 }  // namespace tarvik

@@ -187,7 +187,13 @@ TEST(MapPicture, WritesTextsAsUtf8WithXmlsCharactersEscapedAndControlBytesReplac
         TDrawing drawing;
         drawing.width = 100;
         drawing.height = 20;
-        drawing.items.push_back(TDrawnText{2, 14, 12, 50, c.bytes, {}, "s1", {}});
+        TDrawnText text;
+        text.x = 2;
+        text.baseline = 14;
+        text.width = 50;
+        text.text = c.bytes;
+        text.in = "s1";
+        drawing.items.emplace_back(std::in_place_type<TDrawnText>, std::move(text));
         const std::string svg = DrawingAsSvg(drawing);
         EXPECT_NE(svg.find("data-in=\"s1\" fill=\"#000000\">" + c.written + "</text>"), std::string::npos) << svg;
     }

@@ -13,7 +13,7 @@ constexpr DWORD kPathRoom = 32768;  // the longest path the system takes
 
 }  // namespace
 
-std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std::wstring& last)
+std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std::wstring& last, DWORD* chosenFilter)
 {
     std::vector<wchar_t> file(kPathRoom, L'\0');
     std::copy_n(last.begin(), std::min<std::size_t>(last.size(), kPathRoom - 1), file.begin());
@@ -33,6 +33,8 @@ std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std:
     if (!chosen || file[0] == L'\0')
         return std::nullopt;
     last.assign(file.data());
+    if (chosenFilter != nullptr)
+        *chosenFilter = dialog.nFilterIndex;
     return last;
 }
 

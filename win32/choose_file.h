@@ -18,7 +18,8 @@ struct TChooser {
 
 // The chooser owned by `owner`, started on `last` (the previous choice, kept for the life
 // of the process), which then holds the choice; the chosen full path, or nothing when
-// cancelled.
-std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std::wstring& last);
+// cancelled. `chosenFilter`, when given, receives the filter pair chosen, from 1.
+std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std::wstring& last,
+                                       DWORD* chosenFilter = nullptr);
 
 }  // namespace tarvik::win32
