@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -261,6 +262,31 @@ void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& tex
     gameFiles_ = gameFiles;
     picture_->SetMap(map);
     text_->setPlainText(DecodeWindows1252(text));
+    OpenOnWholeMap();
+}
+
+void TMapWindow::OpenOnWholeMap()
+{
+    // The picture may take up to three quarters of the window's height: the zoom that
+    // shows it whole there, then the split that gives it the room it needs at that zoom.
+    const int room = std::max(100, splitter_->height());
+    const int frame = 2 * scrollArea_->frameWidth();
+    const int bar = scrollArea_->horizontalScrollBar()->sizeHint().height();
+    const tarvik::TMapLayout& layout = picture_->Layout();
+    SetZoom(tarvik::OpeningZoom(layout.width, layout.height, std::max(1, scrollArea_->width() - frame - bar),
+                                std::max(1, room * 3 / 4 - frame - bar)));
+    FitSplit();
+    const tarvik::TLayoutPoint scroll =
+        tarvik::OpeningScroll(layout, Zoom(), scrollArea_->viewport()->width(), scrollArea_->viewport()->height());
+    // The scroll bars take their ranges once the picture's new size has been laid out.
+    QTimer::singleShot(0, this, [this, scroll] {
+        scrollArea_->horizontalScrollBar()->setValue(scroll.x);
+        scrollArea_->verticalScrollBar()->setValue(scroll.y);
+    });
+}
+
+void TMapWindow::FitSplit()
+{
     // The picture gets the room it needs, up to three quarters of the window; the text
     // the rest.
     const int room = std::max(100, splitter_->height());
@@ -268,6 +294,23 @@ void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& tex
         picture_->height() + 2 * scrollArea_->frameWidth() + scrollArea_->horizontalScrollBar()->sizeHint().height();
     const int pictureHeight = std::min(wanted, room * 3 / 4);
     splitter_->setSizes({pictureHeight, room - pictureHeight});
+}
+
+void TMapWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Sized only now: the first view and split are made again for the window's own size.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        layout()->activate();
+        OpenOnWholeMap();
+    }
+}
+
+void TMapWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitSplit();
 }
 
 const tarvik::TMapLayout& TMapWindow::Layout() const
@@ -317,6 +360,7 @@ void TMapWindow::SavePicture()
         return;
     const tarvik::TPictureTarget target =
         tarvik::PictureTarget(NativePath(*chosen), FilterAt(chooser_->selectedNameFilter()).format);
+    lastPicture_ = QFile::decodeName(QByteArray::fromStdString(target.path));  // the next choice starts on it
     std::string bytes;
     if (target.format == tarvik::TPictureFormat::Svg) {
         bytes = tarvik::CampaignMapSvg(map_);

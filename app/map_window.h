@@ -51,8 +51,18 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The zoom that shows the whole picture where it can, the split, and the current
+    // scenario in view.
+    void OpenOnWholeMap();
+    // The split between picture and text: the picture's room at its zoom, up to three
+    // quarters of the height.
+    void FitSplit();
+
+    bool shownOnce_ = false;
     TMapPicture* picture_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     QPlainTextEdit* text_ = nullptr;

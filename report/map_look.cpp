@@ -1,6 +1,7 @@
 #include "report/map_look.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "report/dejavu_widths.h"
 #include "report/line_text.h"
@@ -23,6 +24,29 @@ std::string Numbered(char letter, std::size_t number)
 }
 
 }  // namespace
+
+double OpeningZoom(int pictureWidth, int pictureHeight, int viewWidth, int viewHeight)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return 1.0;
+    const double fits = std::min(static_cast<double>(viewWidth) / pictureWidth,
+                                 static_cast<double>(viewHeight) / pictureHeight);
+    double zoom = 1.0;
+    while (zoom > fits && zoom / kMapZoomStep >= 0.5)
+        zoom /= kMapZoomStep;
+    return zoom > fits ? 0.5 : zoom;
+}
+
+TLayoutPoint OpeningScroll(const TMapLayout& layout, double zoom, int viewWidth, int viewHeight)
+{
+    (void)viewWidth;
+    if (layout.boxes.empty())
+        return {};
+    const TLayoutRect& current = layout.boxes.front().rect;
+    const int height = static_cast<int>(std::lround(layout.height * zoom));
+    const int middle = static_cast<int>(std::lround((current.y + current.height / 2.0) * zoom));
+    return {0, std::clamp(middle - viewHeight / 2, 0, std::max(0, height - viewHeight))};
+}
 
 TLayoutMetrics MapMetrics()
 {

@@ -17,7 +17,17 @@ inline constexpr double kMapZoomStep = 1.25;
 inline constexpr double kMapLeastZoom = 0.25;
 inline constexpr double kMapMostZoom = 4.0;
 
-inline constexpr int kMapTextPixels = 12;  // the picture's texts, at actual size
+inline constexpr int kMapTextPixels = 12;
+
+// The zoom a map window opens at: the one that shows the whole picture in a view of
+// that size, at most actual size and not below half size, rounded down to a zoom step
+// (a power of kMapZoomStep).
+double OpeningZoom(int pictureWidth, int pictureHeight, int viewWidth, int viewHeight);
+
+// Where a view of that size scrolled to at `zoom` (its top left corner, in zoomed pixels)
+// shows the current scenario's box: from the left edge, the box in the middle of the
+// view's height where the picture allows.
+TLayoutPoint OpeningScroll(const TMapLayout& layout, double zoom, int viewWidth, int viewHeight);  // the picture's texts, at actual size
 
 // The saved picture's metrics: lines of DejaVu Sans at kMapTextPixels.
 TLayoutMetrics MapMetrics();

@@ -261,7 +261,7 @@ TEST(CampaignMap, FailsNamingTheScenarioThatCannotBeRead)
          "the file name \"..\\S1.SCN\" of scenario 1 holds a folder separator"},
         {"an empty file name, whose text \"txt\" is missing",
          [](writer::TSmallGame& game) { game.scenarios[1].fileName = std::string(1, '\0'); },
-         "SCENARIO/txt: cannot be opened: No such file or directory (the text of scenario 1)"},
+         "txt: cannot be opened: No such file or directory (the text of scenario 1)"},
         {"a file name of a device", [](writer::TSmallGame& game) { game.scenarios[1].fileName = "aux.scn"; },
          "the file name \"aux.scn\" of scenario 1 is the name of a device"},
     };

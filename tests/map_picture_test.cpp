@@ -259,6 +259,39 @@ TEST(MapPicture, SavesInTheFormatATypedExtensionOrElseTheSelectedFilterAsksFor)
     }
 }
 
+TEST(MapPicture, OpensOnTheWholePictureAtMostAtActualSizeAndNotBelowHalf)
+{
+    struct TCase {
+        int width, height, viewWidth, viewHeight;
+        double zoom;
+    };
+    const std::vector<TCase> cases = {
+        {400, 300, 800, 600, 1.0},      // fits: actual size, never larger
+        {800, 600, 800, 600, 1.0},      // just fits
+        {1000, 300, 800, 600, 0.8},     // 0.8 fits exactly
+        {1001, 300, 800, 600, 0.64},    // a little more: the next step down
+        {1400, 300, 800, 600, 0.512},   // 0.571 rounds down to 0.512
+        {1600, 300, 800, 600, 0.5},     // half size is the least, even where it is no step
+        {9000, 300, 800, 600, 0.5},     // too wide for half size: half size
+        {400, 1300, 800, 600, 0.5},     // too tall too
+        {0, 0, 800, 600, 1.0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_DOUBLE_EQ(OpeningZoom(c.width, c.height, c.viewWidth, c.viewHeight), c.zoom)
+            << c.width << "x" << c.height;
+
+    TMapLayout layout;
+    layout.width = 2000;
+    layout.height = 1000;
+    TLayoutBox current;
+    current.rect = {16, 700, 100, 40};
+    layout.boxes = {current};
+    EXPECT_EQ(OpeningScroll(layout, 1.0, 800, 400), (TLayoutPoint{0, 520}));  // the box in the middle
+    EXPECT_EQ(OpeningScroll(layout, 0.5, 800, 400), (TLayoutPoint{0, 100}));  // as far as the picture goes
+    layout.boxes[0].rect.y = 20;
+    EXPECT_EQ(OpeningScroll(layout, 1.0, 800, 400), (TLayoutPoint{0, 0}));
+}
+
 #ifndef _WIN32
 TEST(MapPicture, IsRenderedByRsvgConvertWithoutAWarning)
 {

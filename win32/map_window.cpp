@@ -461,6 +461,7 @@ void TMapWindow::SavePicture()
     const TPictureFormat selected =
         kPictureFilters[std::clamp<std::size_t>(filterIndex, 1, kPictureFilters.size()) - 1].format;
     const TPictureTarget target = PictureTarget(platform::WideToUtf8(lastPicture_), selected);
+    lastPicture_ = platform::Utf8ToWide(target.path);  // the next choice starts on the file saved
 
     std::string cause;
     const std::string bytes = target.format == TPictureFormat::Svg ? CampaignMapSvg(map_) : EncodePng(Picture());

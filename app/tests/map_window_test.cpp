@@ -294,6 +294,7 @@ private Q_SLOTS:
         QVERIFY(map != nullptr);
         QWidget* picture = map->findChild<QWidget*>(QStringLiteral("picture"));
         const int width = map->Layout().width;
+        QTest::mouseClick(map->findChild<QPushButton*>(QStringLiteral("actualSize")), Qt::LeftButton);
         QCOMPARE(picture->width(), width);
         QTest::mouseClick(map->findChild<QPushButton*>(QStringLiteral("zoomIn")), Qt::LeftButton);
         QCOMPARE(picture->width(), static_cast<int>(width * 1.25 + 0.5));
