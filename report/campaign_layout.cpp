@@ -131,19 +131,21 @@ std::size_t Crossings(const TPieceIndex& index, const std::vector<std::size_t>& 
     return crossings;
 }
 
-// The crossings among the pieces of u and w when u lies just above w.
-std::size_t PairCrossings(const TPieceIndex& index, std::size_t u, std::size_t w,
-                          const std::vector<std::size_t>& position)
+// The crossings among the pieces of u and w when u lies just above w (first) and when
+// w lies just above u (second).
+std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& index, std::size_t u, std::size_t w,
+                                                  const std::vector<std::size_t>& position)
 {
-    std::size_t crossings = 0;
+    std::pair<std::size_t, std::size_t> crossings{0, 0};
     const auto count = [&](const std::vector<std::size_t>& ofU, const std::vector<std::size_t>& ofW, bool leftSide) {
-        for (const std::size_t a : ofU)
+        for (const std::size_t a : ofU) {
+            const std::size_t x = position[leftSide ? index.pieces[a].left : index.pieces[a].right];
             for (const std::size_t b : ofW) {
-                const std::size_t x = leftSide ? index.pieces[a].left : index.pieces[a].right;
-                const std::size_t y = leftSide ? index.pieces[b].left : index.pieces[b].right;
-                if (x != y && position[x] > position[y])
-                    ++crossings;
+                const std::size_t y = position[leftSide ? index.pieces[b].left : index.pieces[b].right];
+                crossings.first += x > y ? 1 : 0;
+                crossings.second += x < y ? 1 : 0;
             }
+        }
     };
     count(index.leftOf[u], index.leftOf[w], true);
     count(index.rightOf[u], index.rightOf[w], false);
@@ -152,7 +154,7 @@ std::size_t PairCrossings(const TPieceIndex& index, std::size_t u, std::size_t w
 
 // The median place of a node's neighbours on one side (times two, to stay whole), as
 // the layered drawings of the field weigh it; -1 for a node with none there.
-double MedianOf(std::vector<double> places)
+double MedianOf(std::vector<double>& places)
 {
     if (places.empty())
         return -1;
@@ -175,10 +177,12 @@ void SortByMedians(const TPieceIndex& index, std::vector<std::size_t>& column, b
                    std::vector<std::size_t>& position)
 {
     std::vector<std::pair<double, std::size_t>> movable;
+    movable.reserve(column.size());
     std::vector<bool> fixed(column.size(), false);
+    std::vector<double> places;
     for (std::size_t i = 0; i < column.size(); ++i) {
         const std::size_t node = column[i];
-        std::vector<double> places;
+        places.clear();
         for (const std::size_t p : fromLeft ? index.leftOf[node] : index.rightOf[node])
             places.push_back(static_cast<double>(position[fromLeft ? index.pieces[p].left : index.pieces[p].right]));
         double median = MedianOf(places);
@@ -212,8 +216,7 @@ void Transpose(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::si
             for (std::size_t i = 1; i < column.size(); ++i) {
                 const std::size_t u = column[i - 1];
                 const std::size_t w = column[i];
-                const std::size_t now = PairCrossings(index, u, w, position);
-                const std::size_t swapped = PairCrossings(index, w, u, position);
+                const auto [now, swapped] = PairCrossings(index, u, w, position);
                 if (swapped < now || (evenToo && round == 0 && swapped == now && now > 0)) {
                     std::swap(column[i - 1], column[i]);
                     position[u] = i;
@@ -237,9 +240,13 @@ void Sift(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::size_t>
                 if (w != v)
                     others.push_back(w);
             // The cost of v at place 0, above all others, then each step down.
+            std::vector<std::pair<std::size_t, std::size_t>> pairs;
+            pairs.reserve(others.size());
             long long cost = 0;
-            for (const std::size_t w : others)
-                cost += static_cast<long long>(PairCrossings(index, v, w, position));
+            for (const std::size_t w : others) {
+                pairs.push_back(PairCrossings(index, v, w, position));
+                cost += static_cast<long long>(pairs.back().first);
+            }
             long long best = cost;
             std::size_t bestPlace = 0;
             const std::size_t now = position[v];
@@ -247,8 +254,7 @@ void Sift(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::size_t>
                 best = cost;
             long long atNow = now == 0 ? cost : -1;
             for (std::size_t i = 0; i < others.size(); ++i) {
-                cost += static_cast<long long>(PairCrossings(index, others[i], v, position)) -
-                        static_cast<long long>(PairCrossings(index, v, others[i], position));
+                cost += static_cast<long long>(pairs[i].second) - static_cast<long long>(pairs[i].first);
                 if (i + 1 == now)
                     atNow = cost;
                 if (cost < best) {
@@ -739,20 +745,19 @@ void OrderColumns(TLayeredMap& graph)
     std::vector<std::vector<std::vector<std::size_t>>> starts = {graph.columns};
     for (const bool depthFirst : {false, true})
         starts.push_back(SearchOrder(graph, index, depthFirst));
-    for (std::size_t attempt = 0; attempt < 2 * starts.size(); ++attempt) {
-        // Each start with medians, then with means.
-        const bool means = attempt >= starts.size();
+    for (std::size_t attempt = 0; attempt <= starts.size(); ++attempt) {
+        // Each start with medians, then the first with means.
+        const bool means = attempt == starts.size();
         graph.columns = starts[attempt % starts.size()];
         std::vector<std::size_t> position = PositionsOf(graph);
-        constexpr int kMostSweeps = 48;
-        constexpr int kStaleSweeps = 12;
+        constexpr int kMostSweeps = 24;
+        constexpr int kStaleSweeps = 6;
         for (int sweep = 0, stale = 0; sweep < kMostSweeps && stale < kStaleSweeps && fewest > 0; ++sweep) {
             const bool fromLeft = sweep % 2 == 0;
             const std::size_t count = graph.columns.size();
             for (std::size_t i = 1; i < count; ++i)
                 SortByMedians(index, graph.columns[fromLeft ? i : count - 1 - i], fromLeft, means, position);
             Transpose(index, graph, position, sweep % 4 >= 2);
-            Sift(index, graph, position);
             const std::size_t now = Crossings(index, position);
             ++stale;
             if (now < fewest) {
@@ -764,7 +769,11 @@ void OrderColumns(TLayeredMap& graph)
     }
     graph.columns = best;
     std::vector<std::size_t> position = PositionsOf(graph);
-    Transpose(index, graph, position, false);
+    for (int round = 0; round < 4 && fewest > 0; ++round) {
+        Sift(index, graph, position);
+        Transpose(index, graph, position, false);
+        fewest = Crossings(index, position);
+    }
 }
 
 void PlaceNodes(TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& layout)

@@ -171,7 +171,14 @@ bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text
     SendMessageW(box, WM_VSCROLL, SB_TOP, 0);
     SendMessageW(box, WM_HSCROLL, SB_LEFT, 0);
     PlaceControls();
-    InvalidateRect(picture_, nullptr, FALSE);
+    // The zoom that shows the whole picture where it can, the current scenario in view.
+    RECT view{};
+    GetClientRect(picture_, &view);
+    zoom_ = OpeningZoom(layout_.width, layout_.height, view.right, view.bottom);
+    const TLayoutPoint scroll = OpeningScroll(layout_, zoom_, view.right, view.bottom);
+    scrollX_ = scroll.x;
+    scrollY_ = scroll.y;
+    UpdatePictureBars();
     ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     BringWindowToTop(window_);
     SetForegroundWindow(window_);

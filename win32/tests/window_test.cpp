@@ -1641,9 +1641,13 @@ TEST_F(WindowTest, TheMapWindowZoomsWithItsButtonsAndWithCtrlAndTheWheelAndScrol
         GetScrollInfo(picture, SB_HORZ, &info);
         return info.nMax + 1;
     };
+    // It opens at the zoom that shows the whole picture where it can.
+    EXPECT_LE(map.Zoom(), 1.0);
+    EXPECT_GE(map.Zoom(), 0.5);
+    TUser none;
+    w.PressInMap(kMapActualSize, none);
     EXPECT_EQ(map.Zoom(), 1.0);
     EXPECT_EQ(range(), width);
-    TUser none;
     w.PressInMap(kMapZoomIn, none);
     EXPECT_EQ(map.Zoom(), 1.25);
     EXPECT_EQ(range(), static_cast<int>(std::lround(width * 1.25)));
