@@ -217,6 +217,7 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     bMap->setObjectName(QStringLiteral("bMap"));
     bMap->setGeometry(Scaled(404), Scaled(8), Scaled(78), Scaled(25));
     bMap->setEnabled(false);
+    bMap->setAutoDefault(true);
     connect(bMap, &QPushButton::clicked, this, &TfMain::MapButtonClick);
 
     QWidget* const order[] = {Button1, Memo1, cbName, cbNation, cbOverstr, cbKill, cbEz, bMap};

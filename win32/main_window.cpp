@@ -248,6 +248,8 @@ void TfMain::Dispatch(MSG& message)
 {
     if (map_->TakeDialogMessage(message))
         return;
+    if (PressFocusedButtonOnEnter(window_, message))
+        return;
     if (window_ != nullptr && IsDialogMessageW(window_, &message))
         return;
     TranslateMessage(&message);

@@ -199,7 +199,7 @@ void TMapWindow::Close()
 bool TMapWindow::TakeDialogMessage(MSG& message)
 {
     return window_ != nullptr && (message.hwnd == window_ || IsChild(window_, message.hwnd)) &&
-           IsDialogMessageW(window_, &message);
+           (PressFocusedButtonOnEnter(window_, message) || IsDialogMessageW(window_, &message));
 }
 
 void TMapWindow::ApplyDpi(UINT dpi)

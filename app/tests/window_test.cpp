@@ -300,6 +300,60 @@ private Q_SLOTS:
         QCOMPARE(visited, (QStringList{"Memo1", "cbName", "cbNation", "cbOverstr", "cbKill", "cbEz", "Button1"}));
     }
 
+    void enterPressesTheFocusedButtonAndNothingElse_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("opensTheChooser");
+        QTest::newRow("Enter on the button") << "Button1" << int(Qt::Key_Return) << true;
+        QTest::newRow("the keypad's Enter on the button") << "Button1" << int(Qt::Key_Enter) << true;
+        QTest::newRow("Enter on a check box") << "cbKill" << int(Qt::Key_Return) << false;
+        QTest::newRow("the keypad's Enter on a check box") << "cbEz" << int(Qt::Key_Enter) << false;
+    }
+
+    void enterPressesTheFocusedButtonAndNothingElse()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(bool, opensTheChooser);
+        TWindowUnderTest w;
+        w.window.show();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        auto* target = w.window.findChild<QWidget*>(control);
+        target->setFocus();
+        // Twice: the second time after the chooser or nothing.
+        for (int time = 0; time < 2; ++time) {
+            TUser user;
+            user.Play([&] { QTest::keyClick(target, Qt::Key(key)); });
+            QCOMPARE(user.unexpected, opensTheChooser ? QStringList{"openDialog"} : QStringList());
+            // The window comes back to the front as a window manager brings it back.
+            QApplication::setActiveWindow(&w.window);
+            QTRY_COMPARE(QApplication::focusWidget(), target);
+        }
+        if (auto* box = qobject_cast<QCheckBox*>(target))
+            QVERIFY(!box->isChecked());
+    }
+
+    void enterPressesTheCampaignMapButton()
+    {
+        TGameOnDisk game;
+        game.Write();
+        TWindowUnderTest w;
+        w.window.show();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        TUser user;
+        user.Then(Press(QMessageBox::No));
+        user.Play([&] { w.window.RunOnFile(game.EFile()); });
+        QVERIFY(user.Done());
+        auto* map = w.Get<QPushButton>("bMap");
+        QVERIFY(map->isEnabled());
+        map->setFocus();
+        QTest::keyClick(map, Qt::Key_Return);
+        QTRY_VERIFY(w.window.findChild<QWidget*>(QStringLiteral("mapWindow")) != nullptr);
+    }
+
     void theChoosersOfferTheirFileTypes()
     {
         TWindowUnderTest w;

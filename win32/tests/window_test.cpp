@@ -547,6 +547,66 @@ TEST_F(WindowTest, EnterInTheTextBoxStartsANewLine)
     EXPECT_EQ(GetFocus(), w.Memo());
 }
 
+// Enter as the keyboard sends it: the main key, or the keypad's (an extended key).
+void PostEnter(HWND window, bool keypad)
+{
+    LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC)) << 16);
+    if (keypad)
+        down |= 1LL << 24;
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, down);
+    PostMessageW(window, WM_KEYUP, VK_RETURN, down | (1LL << 30) | (1LL << 31));
+}
+
+TEST_F(WindowTest, EnterPressesTheFocusedButtonAtTheStartAndAfterACancelledChooser)
+{
+    TGameOnDisk game;
+    game.Write();
+    TWindowUnderTest w;
+    SetForegroundWindow(w.window.Handle());
+    Pump(w.window);
+    ASSERT_EQ(GetFocus(), w.window.Control(kButton1));
+    for (const bool keypad : {false, true, false}) {
+        SCOPED_TRACE(keypad ? "the keypad's Enter" : "Enter");
+        TUser user;
+        user.Then(Cancel(w.Memo()));
+        user.Play([&] {
+            PostEnter(GetFocus(), keypad);
+            Pump(w.window);
+        });
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+        Pump(w.window);
+        EXPECT_EQ(GetFocus(), w.window.Control(kButton1));
+    }
+    // And the Campaign Map button, once a run has made a report.
+    TUser run;
+    run.Then(Choose(w.Memo(), game.EFile()));
+    run.Then(Press(IDNO));
+    w.PressButton(run);
+    ASSERT_TRUE(run.Done());
+    SetFocus(w.window.Control(kBMap));
+    PostEnter(GetFocus(), false);
+    Pump(w.window);
+    EXPECT_TRUE(IsWindowVisible(w.window.MapWindow().Handle()));
+}
+
+TEST_F(WindowTest, EnterOnACheckBoxDoesNothing)
+{
+    TWindowUnderTest w;
+    SetForegroundWindow(w.window.Handle());
+    for (const TControlId id : {kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz}) {
+        SetFocus(w.window.Control(id));
+        TUser user;
+        user.Play([&] {
+            PostEnter(GetFocus(), false);
+            Pump(w.window);
+        });
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>()) << "control " << id;
+        EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), id), BST_UNCHECKED) << "control " << id;
+        EXPECT_EQ(GetFocus(), w.window.Control(id));
+    }
+}
+
 struct TAnswer {
     const char* name;
     bool yes;
