@@ -27,6 +27,7 @@
 #include "choosers.h"
 #include "map_window.h"
 #include "run/campaign_run.h"
+#include "run/window_row.h"
 #include "tarvik_version.h"
 #include "windows1252.h"
 
@@ -41,9 +42,6 @@ constexpr int kClientWidth = 484;
 constexpr int kClientHeight = 305;
 constexpr int kLeft = 148;
 constexpr int kTop = 101;
-// The row of button and check boxes; a smaller client area scrolls.
-constexpr int kRowWidth = 401;
-constexpr int kRowHeight = 33;
 // Memo1 at 0, 40, 483 x 263: its distances to the client area's four edges.
 constexpr int kMemoLeft = 0;
 constexpr int kMemoTop = 40;
@@ -182,13 +180,11 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     layout->addWidget(scrollArea_);
     client_ = new QWidget;
     client_->setObjectName(QStringLiteral("client"));
-    client_->setMinimumSize(Scaled(kRowWidth), Scaled(kRowHeight));
     client_->installEventFilter(this);
     scrollArea_->setWidget(client_);
 
     Button1 = new QPushButton(QStringLiteral("Load Saved Game"), client_);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(Scaled(8), Scaled(8), Scaled(105), Scaled(25));
     Button1->setAutoDefault(true);  // Enter presses it as Space does
     connect(Button1, &QPushButton::clicked, this, &TfMain::Button1Click);
 
@@ -200,22 +196,20 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     Memo1->setTabChangesFocus(true);
     Memo1->viewport()->installEventFilter(this);
 
-    const auto makeBox = [this](const char* name, const char* caption, int left, int width) {
+    const auto makeBox = [this](const char* name, const char* caption) {
         auto* box = new QCheckBox(QString::fromLatin1(caption), client_);
         box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(Scaled(left), Scaled(13), Scaled(width), Scaled(17));
         return box;
     };
-    cbName = makeBox("cbName", "Name", 120, 57);
-    cbNation = makeBox("cbNation", "Nation", 176, 57);
-    cbOverstr = makeBox("cbOverstr", "Overstr", 232, 57);
-    cbKill = makeBox("cbKill", "Killed", 288, 57);
-    cbEz = makeBox("cbEz", "Ezboard", 336, 65);
+    cbName = makeBox("cbName", "Name");
+    cbNation = makeBox("cbNation", "Nation");
+    cbOverstr = makeBox("cbOverstr", "Overstr");
+    cbKill = makeBox("cbKill", "Killed");
+    cbEz = makeBox("cbEz", "Ezboard");
 
-    // In the free room right of the check boxes; enabled once a run has made a report.
+    // After the check boxes; enabled once a run has made a report.
     bMap = new QPushButton(QStringLiteral("Campaign Map"), client_);
     bMap->setObjectName(QStringLiteral("bMap"));
-    bMap->setGeometry(Scaled(404), Scaled(8), Scaled(78), Scaled(25));
     bMap->setEnabled(false);
     bMap->setAutoDefault(true);
     connect(bMap, &QPushButton::clicked, this, &TfMain::MapButtonClick);
@@ -244,7 +238,9 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     new TPlacer(SD, this, TPlacer::TWhere::UpperThird);
     SD->installEventFilter(this);  // for the boxes it shows, such as the question to replace a file
 
-    resize(Scaled(kClientWidth), Scaled(kClientHeight));
+    const int rowWidth = PlaceRow();
+    // As designed, or as wide as the row where its captions need more.
+    resize(std::max(Scaled(kClientWidth), rowWidth), Scaled(kClientHeight));
     move(kLeft, kTop);
     PlaceMemo();
 }
@@ -261,7 +257,28 @@ void TfMain::KeepInPlace(QMessageBox& box)
 
 int TfMain::Scaled(int designed) const
 {
-    return static_cast<int>(designed * scale_ + 0.5);
+    return tarvik::ScaledLength(designed, scale_);
+}
+
+int TfMain::PlaceRow()
+{
+    tarvik::TRowNeeds needs;
+    needs.loadButton = Button1->sizeHint().width();
+    QCheckBox* const boxes[] = {cbName, cbNation, cbOverstr, cbKill, cbEz};
+    for (std::size_t i = 0; i < std::size(boxes); ++i)
+        needs.optionBoxes[i] = boxes[i]->sizeHint().width();
+    needs.trailingButtons = {bMap->sizeHint().width()};
+    const tarvik::TMainRow row = tarvik::LayOutMainRow(needs, scale_);
+    const auto place = [](QWidget* control, const tarvik::TRowRect& at) {
+        control->setGeometry(at.left, at.top, at.width, at.height);
+    };
+    place(Button1, row.loadButton);
+    for (std::size_t i = 0; i < std::size(boxes); ++i)
+        place(boxes[i], row.optionBoxes[i]);
+    place(bMap, row.trailingButtons[0]);
+    // The window's own scroll bars appear only when the client area is smaller than the row.
+    client_->setMinimumSize(row.width, row.height);
+    return row.width;
 }
 
 // Memo1 keeps its designed distances to the four edges of the client area.

@@ -66,6 +66,8 @@ protected:
 private:
     tarvik::TRunEnd Run();
     int Scaled(int designed) const;
+    // Places the row of buttons and check boxes for the room their captions need; its width.
+    int PlaceRow();
     void KeepInPlace(QMessageBox& box);
     void PlaceMemo();
     // A drop of one local file starts a run on it once the drop has finished.

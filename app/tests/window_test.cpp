@@ -22,6 +22,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -225,7 +227,8 @@ private Q_SLOTS:
         QCOMPARE(w.window.windowIcon().availableSizes(),
                  (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
         QCOMPARE(w.window.pos(), QPoint(148, 101));
-        QCOMPARE(w.window.size(), QSize(484, 305));
+        // As designed, or as wide as the row where its captions need more room.
+        QCOMPARE(w.window.size(), QSize(std::max(484, w.Memo()->parentWidget()->minimumWidth()), 305));
         QPlainTextEdit* memo = w.Memo();
         QVERIFY(memo->toPlainText().isEmpty());
         QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -240,51 +243,106 @@ private Q_SLOTS:
         QCOMPARE(client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 8);
     }
 
-    void everyControlStartsAtItsDesignedPlace_data()
+    void theButtonAndTheTextBoxStartAtTheirDesignedPlaces()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QRect>("geometry");
-        QTest::newRow("the button") << "Button1"
-                                    << "Load Saved Game" << QRect(8, 8, 105, 25);
-        QTest::newRow("the text box") << "Memo1"
-                                      << "" << QRect(0, 40, 483, 263);
-        QTest::newRow("Name") << "cbName"
-                              << "Name" << QRect(120, 13, 57, 17);
-        QTest::newRow("Nation") << "cbNation"
-                                << "Nation" << QRect(176, 13, 57, 17);
-        QTest::newRow("Overstr") << "cbOverstr"
-                                 << "Overstr" << QRect(232, 13, 57, 17);
-        QTest::newRow("Killed") << "cbKill"
-                                << "Killed" << QRect(288, 13, 57, 17);
-        QTest::newRow("Ezboard") << "cbEz"
-                                 << "Ezboard" << QRect(336, 13, 65, 17);
-        QTest::newRow("the Campaign Map button") << "bMap"
-                                                 << "Campaign Map" << QRect(404, 8, 78, 25);
-    }
-
-    void everyControlStartsAtItsDesignedPlace()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        QFETCH(QRect, geometry);
         TWindowUnderTest w;
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         if (w.window.screen()->logicalDotsPerInchY() != 96)
             QSKIP("the designed pixels hold at 96 dots per inch");
-        auto* control = w.window.findChild<QWidget*>(name);
-        QVERIFY(control != nullptr);
-        QVERIFY(control->isVisible());
-        QCOMPARE(QRect(control->mapTo(&w.window, QPoint(0, 0)), control->size()), geometry);
-        if (auto* box = qobject_cast<QCheckBox*>(control)) {
-            QCOMPARE(box->text(), caption);
+        auto* button = w.Get<QPushButton>("Button1");
+        QCOMPARE(button->text(), QStringLiteral("Load Saved Game"));
+        QCOMPARE(button->pos(), QPoint(8, 8));
+        QCOMPARE(button->height(), 25);
+        QVERIFY(button->width() >= 105);
+        QCOMPARE(w.Memo()->geometry().topLeft(), QPoint(0, 40));
+        QCOMPARE(w.Memo()->geometry().height(), 263);
+        QCOMPARE(w.Memo()->parentWidget()->width() - w.Memo()->geometry().right(), 2);
+    }
+
+    // The row's controls in their order: where each stands, that none overlaps another,
+    // and that each has the room its caption needs, in the font and density of the test's
+    // environment (the test runs at 96 and 144 dots per inch and with DejaVu Sans alone).
+    void theRowGivesEachControlTheRoomItsCaptionNeeds()
+    {
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const QWidget* client = w.Memo()->parentWidget();
+        QList<QWidget*> row{w.Get<QPushButton>("Button1")};
+        for (const char* name : {"cbName", "cbNation", "cbOverstr", "cbKill", "cbEz"})
+            row << w.Get<QCheckBox>(name);
+        row << w.Get<QPushButton>("bMap");
+        const QStringList captions{"Load Saved Game", "Name", "Nation", "Overstr", "Killed", "Ezboard", "Campaign Map"};
+        // Campaign Map follows Ezboard after the gap of 4 designed pixels.
+        const int gap = row.last()->x() - (row[5]->x() + row[5]->width());
+        QVERIFY(std::abs(gap - 4 * w.window.screen()->logicalDotsPerInchY() / 96) < 1);
+        for (int i = 0; i < row.size(); ++i) {
+            QWidget* control = row[i];
+            QCOMPARE(qobject_cast<QAbstractButton*>(control)->text(), captions[i]);
+            QVERIFY2(control->isVisible(), qPrintable(captions[i]));
+            QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(captions[i]));
+            if (qobject_cast<QCheckBox*>(control))
+                QCOMPARE(control->width(), control->sizeHint().width());
+            for (int j = i + 1; j < row.size(); ++j)
+                QVERIFY2(!control->geometry().intersects(row[j]->geometry()),
+                         qPrintable(captions[i] + " and " + captions[j]));
+            if (i > 0)
+                QVERIFY2(control->x() >= row[i - 1]->x() + row[i - 1]->width() + gap, qPrintable(captions[i]));
+        }
+        // Campaign Map keeps Load Saved Game's margin to the row's right end, which the
+        // window shows whole when it opens.
+        QCOMPARE(client->minimumWidth() - (row.last()->x() + row.last()->width()), row.first()->x());
+        QVERIFY(client->width() >= client->minimumWidth());
+        QCOMPARE(w.window.width(), client->width());
+    }
+
+    void eachSquareTogglesItsOwnOption()
+    {
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QWidget* client = w.Memo()->parentWidget();
+        const QStringList names{"cbName", "cbNation", "cbOverstr", "cbKill", "cbEz"};
+        for (const QString& name : names) {
+            auto* box = w.Get<QCheckBox>(name.toLatin1().constData());
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const QPoint at = box->mapTo(client, square.center());
+            // Whatever the pointer meets there takes the click.
+            QWidget* hit = client->childAt(at);
+            QVERIFY2(hit != nullptr, qPrintable(name));
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(client, at));
+            for (const QString& other : names)
+                QCOMPARE(w.Get<QCheckBox>(other.toLatin1().constData())->isChecked(), other == name);
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(client, at));
             QVERIFY(!box->isChecked());
-        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
-            QCOMPARE(button->text(), caption);
         }
     }
 
+    void theWindowScrollsAcrossOnlyWhenNarrowerThanTheRow()
+    {
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const QWidget* client = w.Memo()->parentWidget();
+        const int rowWidth = client->minimumWidth();
+        auto* area = w.window.findChild<QScrollArea*>();
+        auto* map = w.Get<QPushButton>("bMap");
+        for (const int width : {rowWidth + 40, rowWidth, rowWidth - 1, 401, 300}) {
+            w.window.resize(width, 200);
+            QCoreApplication::processEvents();
+            QCOMPARE(w.window.width(), width);
+            QCOMPARE(area->horizontalScrollBar()->isVisible(), width < rowWidth);
+            // Scrolled to the far end, Campaign Map is whole and clear of the edge.
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            const QRect shown(map->mapTo(area->viewport(), QPoint(0, 0)), map->size());
+            QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(QString::number(width)));
+            QVERIFY(area->viewport()->width() - (shown.x() + shown.width()) >= w.Get<QPushButton>("Button1")->x());
+        }
+    }
     void tabMovesTheFocusInTheDesignedOrder()
     {
         TWindowUnderTest w;
@@ -672,7 +730,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("scrollsAcross");
         QTest::addColumn<bool>("scrollsDown");
         QTest::newRow("larger") << QSize(800, 600) << false << false;
-        QTest::newRow("as wide as the row") << QSize(401, 200) << false << false;
         QTest::newRow("narrower than the row") << QSize(300, 200) << true << false;
         QTest::newRow("lower than the row") << QSize(600, 20) << false << true;
         QTest::newRow("smaller both ways") << QSize(200, 20) << true << true;

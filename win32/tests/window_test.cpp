@@ -32,6 +32,7 @@
 
 #include "main_window.h"
 #include "map_window.h"
+#include "fonts.h"
 #include "message_box.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
@@ -405,6 +406,11 @@ struct TWindowUnderTest {
         MapWindowPoints(nullptr, window.Handle(), reinterpret_cast<POINT*>(&rect), 2);
         return rect;
     }
+    // The row's width: Campaign Map's right edge and Load Saved Game's margin after it.
+    int RowWidth() const
+    {
+        return InClient(window.Control(kBMap)).right + InClient(window.Control(kButton1)).left;
+    }
     // Sets the client area, scroll bars included, to `width` x `height`.
     void SizeClient(int width, int height)
     {
@@ -444,7 +450,11 @@ TEST_F(WindowTest, StartsAsDesigned)
     GetWindowRect(window, &frame);
     EXPECT_EQ(frame.left, 148);
     EXPECT_EQ(frame.top, 101);
-    EXPECT_EQ(frame.right - frame.left, 492);
+    // As designed, or as wide as the row where its captions need more room.
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(frame.right - frame.left - client.right, 492 - 484);
+    EXPECT_EQ(client.right, std::max(484, w.RowWidth()));
     EXPECT_EQ(frame.bottom - frame.top, 332);
     EXPECT_TRUE(HasStyle(window, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_FALSE(HasStyle(window, WS_HSCROLL));
@@ -469,43 +479,122 @@ TEST_F(WindowTest, StartsAsDesigned)
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), w.window.Font());
 }
 
-TEST_F(WindowTest, EveryControlStartsAtItsDesignedPlace)
+// The factor by which the window scales its designed lengths at `dpi`: the height of
+// its font's text there against the designed one's.
+double ScaleAt(UINT dpi)
 {
-    struct TCase {
+    if (dpi == 96)
+        return 1.0;
+    HFONT designed = MakeFont(L"MS Sans Serif", -11);
+    HFONT scaled = MakeFont(L"Microsoft Sans Serif", -MulDiv(8, static_cast<int>(dpi), 72));
+    const double scale = static_cast<double>(TextHeight(scaled)) / TextHeight(designed);
+    DeleteObject(designed);
+    DeleteObject(scaled);
+    return scale;
+}
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    RECT both{};
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// Clicks the client area's point `at` as the mouse would: on whatever control is there.
+void ClickAt(HWND window, POINT at)
+{
+    HWND hit = ChildWindowFromPointEx(window, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    ASSERT_NE(hit, nullptr);
+    MapWindowPoints(window, hit, &at, 1);
+    SendMessageW(hit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageW(hit, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+// The row at 96 and at 144 dots per inch: Load Saved Game and the text box where they
+// were designed, every check box as wide as its square, gap and caption, no control
+// over another, each square a click away from its own option and no other.
+TEST_F(WindowTest, TheRowGivesEachControlTheRoomItsCaptionNeedsAtEachDensity)
+{
+    struct TControlCase {
         TControlId id;
         const wchar_t* type;
         const wchar_t* caption;
-        RECT place;  // left, top, right, bottom in the client area
+        int designedLeft;
     };
-    const TCase cases[] = {
-        {kButton1, L"Button", L"Load Saved Game", {8, 8, 113, 33}},
-        {kMemo1, L"Edit", L"", {0, 40, 483, 303}},
-        {kCbName, L"Button", L"Name", {120, 13, 177, 30}},
-        {kCbNation, L"Button", L"Nation", {176, 13, 233, 30}},
-        {kCbOverstr, L"Button", L"Overstr", {232, 13, 289, 30}},
-        {kCbKill, L"Button", L"Killed", {288, 13, 345, 30}},
-        {kCbEz, L"Button", L"Ezboard", {336, 13, 401, 30}},
-        {kBMap, L"Button", L"Campaign Map", {404, 8, 482, 33}},
+    const TControlCase row[] = {
+        {kButton1, L"Button", L"Load Saved Game", 8}, {kCbName, L"Button", L"Name", 120},
+        {kCbNation, L"Button", L"Nation", 176},       {kCbOverstr, L"Button", L"Overstr", 232},
+        {kCbKill, L"Button", L"Killed", 288},         {kCbEz, L"Button", L"Ezboard", 336},
+        {kBMap, L"Button", L"Campaign Map", 0},
     };
-    TWindowUnderTest w;
-    // The designed client area is 484 x 305; the frame of this system may differ.
-    w.SizeClient(484, 305);
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "control " << c.id);
-        HWND control = w.window.Control(c.id);
-        ASSERT_NE(control, nullptr);
-        EXPECT_TRUE(IsWindowVisible(control));
-        EXPECT_TRUE(HasStyle(control, WS_TABSTOP));
-        EXPECT_EQ(ClassOf(control), c.type);
-        EXPECT_EQ(TextOf(control), c.caption);
-        const RECT place = w.InClient(control);
-        EXPECT_EQ(place.left, c.place.left);
-        EXPECT_EQ(place.top, c.place.top);
-        EXPECT_EQ(place.right, c.place.right);
-        EXPECT_EQ(place.bottom, c.place.bottom);
-        if (c.id != kButton1 && c.id != kMemo1 && c.id != kBMap) {
-            EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
-            EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), c.id), BST_UNCHECKED);
+    for (const UINT dpi : {96u, 144u}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dots per inch");
+        TWindowUnderTest w;
+        HWND window = w.window.Handle();
+        if (dpi != 96) {
+            RECT suggested{148, 101, 148 + 738, 101 + 498};
+            SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+            Pump(w.window);
+        }
+        const double scale = ScaleAt(dpi);
+        const int gap = static_cast<int>(std::lround(4 * scale));
+        const RECT memo = w.InClient(w.Memo());
+        EXPECT_EQ(memo.left, 0);
+        EXPECT_NEAR(memo.top, 40 * scale, 1.0);
+        HDC dc = GetDC(window);
+        HGDIOBJ old = SelectObject(dc, w.window.Font());
+        RECT before{};
+        for (std::size_t i = 0; i < std::size(row); ++i) {
+            const TControlCase& c = row[i];
+            SCOPED_TRACE(platform::WideToUtf8(c.caption));
+            HWND control = w.window.Control(c.id);
+            ASSERT_NE(control, nullptr);
+            EXPECT_TRUE(IsWindowVisible(control));
+            EXPECT_TRUE(HasStyle(control, WS_TABSTOP));
+            EXPECT_EQ(ClassOf(control), c.type);
+            EXPECT_EQ(TextOf(control), c.caption);
+            const RECT place = w.InClient(control);
+            SIZE caption{};
+            GetTextExtentPoint32W(dc, c.caption, static_cast<int>(wcslen(c.caption)), &caption);
+            const bool box = c.id != kButton1 && c.id != kBMap;
+            if (box) {
+                EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+                EXPECT_EQ(IsDlgButtonChecked(window, c.id), BST_UNCHECKED);
+                EXPECT_GE(place.right - place.left, GetSystemMetrics(SM_CXMENUCHECK) + caption.cx);
+                EXPECT_NEAR(place.top, 13 * scale, 1.0);
+            } else {
+                EXPECT_GT(place.right - place.left, caption.cx);
+                EXPECT_NEAR(place.top, 8 * scale, 1.0);
+                EXPECT_NEAR(place.bottom - place.top, 25 * scale, 1.0);
+            }
+            if (i == 0) {
+                EXPECT_NEAR(place.left, 8 * scale, 1.0);
+            } else if (c.id == kBMap) {
+                EXPECT_EQ(place.left, before.right + gap);  // right after Ezboard
+            } else {
+                // Where it was designed, or the gap after the one before where that is further.
+                EXPECT_EQ(place.left, std::max(static_cast<int>(std::lround(c.designedLeft * scale)),
+                                               static_cast<int>(before.right) + gap));
+            }
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(Overlap(place, w.InClient(w.window.Control(row[j].id))))
+                    << "over " << platform::WideToUtf8(row[j].caption);
+            before = place;
+        }
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        // Campaign Map keeps Load Saved Game's margin to the right end of the row.
+        EXPECT_EQ(w.RowWidth() - before.right, w.InClient(w.window.Control(kButton1)).left);
+
+        for (std::size_t i = 1; i + 1 < std::size(row); ++i) {
+            const RECT place = w.InClient(w.window.Control(row[i].id));
+            const int square = GetSystemMetrics(SM_CXMENUCHECK);
+            ClickAt(window, {place.left + square / 2, (place.top + place.bottom) / 2});
+            for (std::size_t j = 1; j + 1 < std::size(row); ++j)
+                EXPECT_EQ(IsDlgButtonChecked(window, row[j].id), i == j ? BST_CHECKED : BST_UNCHECKED)
+                    << "the square of " << platform::WideToUtf8(row[i].caption) << ", the box "
+                    << platform::WideToUtf8(row[j].caption);
+            ClickAt(window, {place.left + square / 2, (place.top + place.bottom) / 2});
+            EXPECT_EQ(IsDlgButtonChecked(window, row[i].id), BST_UNCHECKED);
         }
     }
 }
@@ -1090,16 +1179,18 @@ TEST_P(WindowSizeTest, KeepsTheTextBoxAtItsEdgesAndScrollsBelowTheRow)
 {
     const TSizeCase& c = GetParam();
     TWindowUnderTest w;
-    w.SizeClient(c.width, c.height);
+    const int rowWidth = w.RowWidth();
+    const int width = c.width > 0 ? c.width : rowWidth + c.width;
+    w.SizeClient(width, c.height);
     HWND window = w.window.Handle();
     EXPECT_EQ(HasStyle(window, WS_HSCROLL), c.scrollsAcross);
     EXPECT_EQ(HasStyle(window, WS_VSCROLL), c.scrollsDown);
     RECT client{};
     GetClientRect(window, &client);
-    EXPECT_EQ(client.right + (c.scrollsDown ? GetSystemMetrics(SM_CXVSCROLL) : 0), c.width);
+    EXPECT_EQ(client.right + (c.scrollsDown ? GetSystemMetrics(SM_CXVSCROLL) : 0), width);
     EXPECT_EQ(client.bottom + (c.scrollsAcross ? GetSystemMetrics(SM_CYHSCROLL) : 0), c.height);
     // The text box keeps its distances to the scrolled area's edges: 0, 40, 1 and 2.
-    const int areaWidth = std::max<int>(client.right, 401);
+    const int areaWidth = std::max<int>(client.right, rowWidth);
     const int areaHeight = std::max<int>(client.bottom, 33);
     const RECT memo = w.InClient(w.Memo());
     EXPECT_EQ(memo.left, 0);
@@ -1107,18 +1198,20 @@ TEST_P(WindowSizeTest, KeepsTheTextBoxAtItsEdgesAndScrollsBelowTheRow)
     EXPECT_EQ(memo.right - memo.left, areaWidth - 1);
     EXPECT_EQ(memo.bottom - memo.top, std::max(0, areaHeight - 42));
 
-    // Scrolled to the far end, the row's last box ends at the client area's edge.
+    // Scrolled to the far end, Campaign Map keeps its margin to the client area's edge.
     SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
     SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
-    const RECT ezboard = w.InClient(w.window.Control(kCbEz));
-    EXPECT_EQ(ezboard.right, c.scrollsAcross ? client.right : 401);
+    const RECT map = w.InClient(w.window.Control(kBMap));
+    EXPECT_EQ(map.right + 8, c.scrollsAcross ? client.right : rowWidth);
     const RECT button = w.InClient(w.window.Control(kButton1));
     EXPECT_EQ(button.bottom, c.scrollsDown ? client.bottom : 33);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSize, WindowSizeTest,
+                         // A width of 0 or less counts from the row's width.
                          ::testing::Values(TSizeCase{"Larger", 800, 600, false, false},
-                                           TSizeCase{"AsWideAsTheRow", 401, 200, false, false},
+                                           TSizeCase{"AsWideAsTheRow", 0, 200, false, false},
+                                           TSizeCase{"APixelNarrowerThanTheRow", -1, 200, true, false},
                                            TSizeCase{"NarrowerThanTheRow", 300, 200, true, false},
                                            TSizeCase{"LowerThanTheRow", 600, 20, false, true},
                                            TSizeCase{"SmallerBothWays", 200, 20, true, true}),
@@ -1145,16 +1238,16 @@ TEST_F(WindowTest, ANewDensityScalesTheFontTheControlsAndTheWindow)
     // The controls grow with the text: the ratio of the text heights at 144 and at 96
     // dots per inch, which is near 1.5.
     const RECT button = w.InClient(w.window.Control(kButton1));
-    const double scale = (button.right - button.left) / 105.0;
+    const double scale = ScaleAt(144);
+    EXPECT_GE(button.right - button.left, 105 * scale - 1.0);
     EXPECT_GT(scale, 1.2);
     EXPECT_LT(scale, 1.8);
     EXPECT_NEAR(button.left, 8 * scale, 1.0);
     EXPECT_NEAR(button.bottom - button.top, 25 * scale, 1.0);
     const RECT ezboard = w.InClient(w.window.Control(kCbEz));
-    EXPECT_NEAR(ezboard.left, 336 * scale, 1.0);
+    EXPECT_GE(ezboard.left, 336 * scale - 1.0);
     const RECT map = w.InClient(w.window.Control(kBMap));
-    EXPECT_NEAR(map.left, 404 * scale, 2.5);  // the scale as measured is off by up to 0.5 / 105
-    EXPECT_NEAR(map.right - map.left, 78 * scale, 1.0);
+    EXPECT_GE(map.right - map.left, 78 * scale - 1.0);
     RECT client{};
     GetClientRect(window, &client);
     const RECT memo = w.InClient(w.Memo());
