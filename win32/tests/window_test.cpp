@@ -101,6 +101,7 @@ struct TSeenChooser {
     std::vector<std::wstring> types;  // its list of file types
     std::wstring type;                // the one chosen
     std::wstring memoText;            // the text box behind it
+    RECT frame{};                     // where it stands on the screen
 };
 
 bool IsOurBox(HWND dialog)
@@ -158,6 +159,7 @@ TSeenChooser SeeChooser(HWND chooser, HWND memo)
     if (chosen >= 0 && chosen < count)
         seen.type = seen.types[static_cast<std::size_t>(chosen)];
     seen.memoText = TextOf(memo);
+    GetWindowRect(chooser, &seen.frame);
     return seen;
 }
 
@@ -905,6 +907,33 @@ TEST_F(WindowTest, BothChoosersStartWithTheirLastChosenPath)
     EXPECT_EQ(save.name, L"report.CSV");
     EXPECT_EQ(save.path, csv);
     EXPECT_EQ(ReadAll(csv), CsvOf(game.Report()));
+}
+
+TEST_F(WindowTest, BothChoosersStandCentredAcrossWithTheirTopAtAThirdOfTheFreeHeight)
+{
+    TGameOnDisk game;
+    game.Write();
+    TWindowUnderTest w;
+    TUser user;
+    TSeenChooser open;
+    TSeenChooser save;
+    user.Then(Choose(w.Memo(), game.EFile(), &open));
+    user.Then(Press(IDYES));
+    user.Then(Cancel(w.Memo(), &save));
+    w.PressButton(user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(w.window.Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    for (const RECT& frame : {open.frame, save.frame}) {
+        const LONG width = frame.right - frame.left;
+        const LONG height = frame.bottom - frame.top;
+        EXPECT_GT(width, 0);
+        EXPECT_EQ(frame.left, work.left + (work.right - work.left - width) / 2);
+        EXPECT_EQ(frame.top, work.top + (work.bottom - work.top - height) / 3);
+    }
 }
 
 TEST_F(WindowTest, CancellingTheOpenDialogChangesNothing)
