@@ -49,6 +49,7 @@ public:
     void DeliverReport(std::string_view text) override;
     bool AskSaveAsCsv(std::string_view question) override;
     std::optional<std::string> ChooseCsvFile() override;
+    bool AskToReplace(std::string_view question) override;
     void ShowMessage(tarvik::TMessageKind kind, std::string_view text, std::string_view detail) override;
 
 public Q_SLOTS:
@@ -68,7 +69,8 @@ private:
     int Scaled(int designed) const;
     // Places the row of buttons and check boxes for the room their captions need; its width.
     int PlaceRow();
-    void KeepInPlace(QMessageBox& box);
+    // A message box owned by `owner`: this window or one it opened.
+    void ShowMessageFor(QWidget* owner, tarvik::TMessageKind kind, std::string_view text, std::string_view detail);
     void PlaceMemo();
     // A drop of one local file starts a run on it once the drop has finished.
     bool TakeDrop(QEvent* event);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -25,10 +26,12 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "boxes.h"
 #include "choosers.h"
 #include "gamefiles/run_error.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
+#include "run/save_flow.h"
 #include "windows1252.h"
 
 namespace {
@@ -290,21 +293,48 @@ bool TMapWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// The picture's save through this window's chooser and boxes.
+class TPictureSave final : public tarvik::TSaveFlowFrontEnd {
+public:
+    TPictureSave(QWidget& window, QFileDialog& chooser, QString& last) : window_(window), chooser_(chooser), last_(last)
+    {
+    }
+    std::optional<std::string> ChooseTarget() override
+    {
+        const std::optional<QString> chosen = ChooseWith(chooser_, last_);
+        if (!chosen)
+            return std::nullopt;
+        return NativePath(*chosen);
+    }
+    bool AskToReplace(std::string_view question) override
+    {
+        return AskYesNo(&window_, QStringLiteral("replace"),
+                        QFile::decodeName(QByteArray(question.data(), static_cast<qsizetype>(question.size()))), false);
+    }
+
+private:
+    QWidget& window_;
+    QFileDialog& chooser_;
+    QString& last_;
+};
+
+}  // namespace
+
 void TMapWindow::SavePicture()
 {
-    const std::optional<QString> chosen = ChooseWith(*chooser_, lastPicture_);
-    if (!chosen)
-        return;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     Picture().save(&buffer, "PNG");
-    try {
-        tarvik::SaveFileAtomically(NativePath(*chosen),
-                                   std::string_view(png.constData(), static_cast<std::size_t>(png.size())), gameFiles_);
-    } catch (const tarvik::TRunError& error) {
-        showError_("Could not save the picture.", error.Cause());
-    }
+    TPictureSave save(*this, *chooser_, lastPicture_);
+    const tarvik::TSaveResult saved = tarvik::RunSaveFlow(save, gameFiles_, [&](const std::string& path) {
+        tarvik::SaveFileAtomically(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                                   gameFiles_);
+    });
+    if (saved.end == tarvik::TSaveEnd::NotSaved)
+        showError_(this, "Could not save the picture.", saved.cause);
 }
 
 int MapScreenshot(const QString& efile, const QString& png)
@@ -314,7 +344,7 @@ int MapScreenshot(const QString& efile, const QString& png)
     const tarvik::TCampaignMapRun run = tarvik::RunCampaignMap(*tables, files, efile.toStdString());
     if (!run.ok)
         return 1;
-    TMapWindow window([](std::string_view, std::string_view) {});  // the picture is grabbed, never saved
+    TMapWindow window([](QWidget*, std::string_view, std::string_view) {});  // the picture is grabbed, never saved
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.ShowMap(run.map, run.text, run.filesRead);
     const TMapLayout& layout = window.Layout();

@@ -345,14 +345,15 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TSeenBox seen;
         TUser refused;
-        refused.Then(Choose(locked));
-        refused.Then(Press(QMessageBox::Yes));  // replace it
+        refused.Then(Choose(locked));  // refused before anything is asked
         refused.Then(Press(QMessageBox::Ok, &seen));
         refused.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(refused.Done());
         QCOMPARE(refused.unexpected, QStringList());
         QCOMPARE(seen.text, QStringLiteral("Could not save the picture."));
         QVERIFY2(seen.detail.endsWith(QStringLiteral("locked.png: is read-only")), qPrintable(seen.detail));
+        // The box belongs to the map window, which stays in front of the main window.
+        QCOMPARE(seen.owner.data(), static_cast<QWidget*>(map));
         QFile kept(locked);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("keep me"));
@@ -390,8 +391,7 @@ private Q_SLOTS:
 
         TSeenBox seen;
         TUser answers;
-        answers.Then(Choose(path));
-        answers.Then(Press(QMessageBox::Yes));  // replace it
+        answers.Then(Choose(path));  // refused before anything is asked
         answers.Then(Press(QMessageBox::Ok, &seen));
         auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
         answers.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });

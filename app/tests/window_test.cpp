@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -423,7 +424,8 @@ private Q_SLOTS:
         QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(save->nameFilters(), QStringList{"CSV Excel files (*.CSV *.csv)"});
         QCOMPARE(save->defaultSuffix(), QStringLiteral("CSV"));
-        QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+        // The save asks before it replaces a file, once it has checked it; not the chooser.
+        QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
     }
 
     void aWholeRunEndsWithTheReportShownCopiedAndSavedAsAnswered_data()
@@ -533,6 +535,115 @@ private Q_SLOTS:
         QVERIFY(user.Done());
         // Only Yes goes on to the save chooser (which the user then leaves unanswered).
         QCOMPARE(user.unexpected, yes ? QStringList{"SD"} : QStringList());
+    }
+
+    void replacingAFileIsAskedOnceTheFileIsCheckedAndNoGoesBackToTheChooser_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("Yes replaces it") << "Yes" << true;
+        QTest::newRow("No goes back to the chooser at that name") << "No" << false;
+        QTest::newRow("Enter gives No") << "Enter" << false;
+        QTest::newRow("Esc gives No") << "Esc" << false;
+    }
+
+    void replacingAFileIsAskedOnceTheFileIsCheckedAndNoGoesBackToTheChooser()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, replaced);
+        TGameOnDisk game;
+        game.Write();
+        const QString csv = game.Path("army.csv");
+        WriteAll(csv, "old");
+        TWindowUnderTest w;
+        TUser user;
+        TSeenBox replace;
+        TSeenChooser again;
+        user.Then(Choose(game.EFile()));
+        user.Then(Press(QMessageBox::Yes));
+        user.Then(Choose(csv));
+        user.Then([&](QWidget* widget) {
+            QMessageBox* box = AsBox(widget);
+            replace = See(box);
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            if (answer == "Enter")
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (answer == "Esc")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                QTest::mouseClick(box->button(answer == "Yes" ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+        });
+        if (!replaced)
+            user.Then(Cancel(&again));
+        w.PressButton(user);
+        QVERIFY(user.Done());
+        QCOMPARE(user.unexpected, QStringList());
+        QCOMPARE(replace.title, QStringLiteral("Confirm"));
+        QCOMPARE(replace.text, QStringLiteral("army.csv already exists. Replace it?"));
+        QCOMPARE(replace.icon, QMessageBox::Question);
+        QCOMPARE(replace.buttons, (QStringList{"&Yes", "&No"}));
+        if (!replaced)
+            QCOMPARE(again.selected, QStringList{csv});
+        QCOMPARE(ReadAll(csv), replaced ? CsvOf(game.Report()) : QByteArray("old"));
+    }
+
+    void errorBoxesWrapNearTheirWidthOnlyWhereAPathMayBreakAndCopyTheTextAsGiven_data()
+    {
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<bool>("cutInsideAPart");
+        const QString folder = QStringLiteral("/home/player/Games/Campaigns of the Eastern Front/SAVE/");
+        QTest::newRow("a long path and a read-only file")
+            << folder + QStringLiteral("campaign-army-report-for-the-forum.csv (a link to ") + folder +
+                   QStringLiteral("read-only-copy-of-the-army.csv): is read-only")
+            << false;
+        QTest::newRow("a part wider than the box") << QStringLiteral("/home/") + QString(300, QLatin1Char('x')) +
+                                                          QStringLiteral("/army.csv: is read-only")
+                                                   << true;
+    }
+
+    void errorBoxesWrapNearTheirWidthOnlyWhereAPathMayBreakAndCopyTheTextAsGiven()
+    {
+        QFETCH(QString, detail);
+        QFETCH(bool, cutInsideAPart);
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        TUser user;
+        TSeenBox seen;
+        QString copied;
+        user.Then([&](QWidget* widget) {
+            QMessageBox* box = AsBox(widget);
+            seen = See(box);
+            // The lines are the program's: the box does not wrap them again.
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                QVERIFY(!label->wordWrap());
+            QTest::keySequence(box, QKeySequence::Copy);
+            copied = QGuiApplication::clipboard()->text();
+            box->accept();
+        });
+        user.Play([&] { w.window.ShowMessage(TMessageKind::Error, "Could not save the CSV file.", detail.toStdString()); });
+        QVERIFY(user.Done());
+        QCOMPARE(seen.detail, detail);
+        QCOMPARE(copied, QStringLiteral("Could not save the CSV file.\n") + detail);
+        const QStringList lines = seen.shownDetail.split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() > 1, qPrintable(seen.shownDetail));
+        // Broken at spaces and after a folder separator, and inside a part only where the
+        // part is wider than the box; never at a hyphen.
+        QString joined;
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            const QChar last = lines[i].back();
+            joined += lines[i] + (detail.mid(joined.size() + lines[i].size(), 1) == QStringLiteral(" ") ? " " : "");
+            QVERIFY2(last != QLatin1Char('-'), qPrintable(lines[i]));
+            if (!cutInsideAPart)
+                QVERIFY2(last == QLatin1Char('/') || detail.mid(joined.size() - 1, 1) == QStringLiteral(" "),
+                         qPrintable(lines[i]));
+        }
+        QCOMPARE(joined + lines.last(), detail);
+        // Near 480 pixels wide at 96 dots per inch, and within half the screen.
+        const double scale = w.window.screen()->logicalDotsPerInchY() / 96;
+        const int half = w.window.screen()->availableGeometry().width() / 2;
+        QVERIFY2(seen.frame.width() <= half, qPrintable(QString::number(seen.frame.width())));
+        QVERIFY2(seen.frame.width() >= std::min(400 * scale, half * 0.8), qPrintable(QString::number(seen.frame.width())));
     }
 
     void eachOptionBoxReachesTheReport_data()
@@ -675,8 +786,7 @@ private Q_SLOTS:
         TSeenBox seen;
         user.Then(Choose(game.EFile()));
         user.Then(Press(QMessageBox::Yes));
-        user.Then(Choose(csv));
-        user.Then(Press(QMessageBox::Yes));  // replace it
+        user.Then(Choose(csv));  // refused before anything is asked
         user.Then(Press(QMessageBox::Ok, &seen));
         w.PressButton(user);
         QVERIFY(user.Done());
