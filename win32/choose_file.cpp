@@ -95,8 +95,6 @@ std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std:
     dialog.lpstrDefExt = chooser.defaultExtension;
     dialog.lpstrTitle = chooser.title;
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    if (chooser.save)
-        dialog.Flags |= OFN_OVERWRITEPROMPT;
     const TPlacing outer = placing;  // a chooser may be started from within another's loop
     placing = {owner, SetWindowsHookExW(WH_CBT, PlaceChooserWhenActivated, nullptr, GetCurrentThreadId()), false};
     const BOOL chosen = chooser.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);

@@ -526,14 +526,12 @@ void TfMain::DeliverReport(std::string_view text)
 
 bool TfMain::AskSaveAsCsv(std::string_view question)
 {
-    TBox box;
-    box.title = L"Confirm";
-    box.icon = IDI_QUESTION;
-    box.text = DecodeMessage(question);
-    box.buttons = {{IDYES, L"&Yes"}, {IDNO, L"&No"}};
-    box.defaultId = IDYES;
-    box.cancelId = IDNO;  // Esc and the close box
-    return ShowBox(window_, box) == IDYES;
+    return AskYesNo(window_, DecodeMessage(question), IDYES);
+}
+
+bool TfMain::AskToReplace(std::string_view question)
+{
+    return AskYesNo(window_, DecodeMessage(question), IDNO);
 }
 
 std::optional<std::string> TfMain::ChooseCsvFile()

@@ -77,6 +77,7 @@ public:
     void DeliverReport(std::string_view text) override;
     bool AskSaveAsCsv(std::string_view question) override;
     std::optional<std::string> ChooseCsvFile() override;
+    bool AskToReplace(std::string_view question) override;
     void ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail) override;
 
 private:

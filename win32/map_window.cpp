@@ -22,6 +22,7 @@
 #include "gamefiles/run_error.h"
 #include "message_box.h"
 #include "run/csv_export.h"
+#include "run/save_flow.h"
 #include "scrolling.h"
 #include "text.h"
 #include "window_class.h"
@@ -461,25 +462,44 @@ void TMapWindow::PaintPicture()
     EndPaint(picture_, &paint);
 }
 
+namespace {
+
+// The picture's save through the map window's chooser and boxes.
+class TPictureSave final : public TSaveFlowFrontEnd {
+public:
+    TPictureSave(HWND window, std::wstring& last) : window_(window), last_(last) {}
+    std::optional<std::string> ChooseTarget() override
+    {
+        constexpr TChooser kPictureChooser{true, L"PNG pictures\0*.png\0", 1, L"png", L"Save Picture"};
+        const std::optional<std::wstring> path = ChooseFile(window_, kPictureChooser, last_);
+        if (!path)
+            return std::nullopt;
+        return platform::WideToUtf8(*path);
+    }
+    bool AskToReplace(std::string_view question) override { return AskYesNo(window_, DecodeMessage(question), IDNO); }
+
+private:
+    HWND window_;
+    std::wstring& last_;
+};
+
+}  // namespace
+
 void TMapWindow::SavePicture()
 {
     if (window_ == nullptr)
         return;
-    constexpr TChooser kPictureChooser{true, L"PNG pictures\0*.png\0", 1, L"png", L"Save Picture"};
-    if (!ChooseFile(window_, kPictureChooser, lastPicture_))
-        return;
-
     std::string cause;
     const std::string png = EncodePng(Picture());
     if (png.empty()) {
         cause = "the picture could not be made into a PNG file";
     } else {
-        try {
-            SaveFileAtomically(platform::WideToUtf8(lastPicture_), png, gameFiles_);
+        TPictureSave save(window_, lastPicture_);
+        const TSaveResult saved = RunSaveFlow(
+            save, gameFiles_, [&](const std::string& path) { SaveFileAtomically(path, png, gameFiles_); });
+        if (saved.end != TSaveEnd::NotSaved)
             return;
-        } catch (const TRunError& error) {
-            cause = error.Cause();
-        }
+        cause = saved.cause;
     }
     ShowMessageBox(window_, TMessageKind::Error, L"Could not save the picture.", DecodeMessage(cause));
 }

@@ -936,6 +936,49 @@ TEST_F(WindowTest, BothChoosersStandCentredAcrossWithTheirTopAtAThirdOfTheFreeHe
     }
 }
 
+TEST_F(WindowTest, ReplacingAFileIsAskedOnceTheFileIsCheckedAndNoGoesBackToTheChooserAtThatName)
+{
+    struct TCase {
+        const char* how;
+        bool replaced;
+    };
+    for (const TCase& c : {TCase{"Yes", true}, TCase{"No", false}, TCase{"Enter", false}, TCase{"Esc", false}}) {
+        SCOPED_TRACE(c.how);
+        TGameOnDisk game;
+        game.Write();
+        const std::wstring csv = game.Path(L"army.csv");
+        WriteAll(csv, "old");
+        TWindowUnderTest w;
+        TUser user;
+        TSeenBox replace;
+        TSeenChooser again;
+        user.Then(Choose(w.Memo(), game.EFile()));
+        user.Then(Press(IDYES));
+        user.Then(Choose(w.Memo(), csv));
+        user.Then([&](HWND dialog) {
+            replace = See(dialog);
+            const std::string how = c.how;
+            if (how == "Enter" || how == "Esc")
+                PostKey(GetFocus(), how == "Enter" ? VK_RETURN : VK_ESCAPE);
+            else
+                Press(how == "Yes" ? IDYES : IDNO)(dialog);
+        });
+        if (!c.replaced)
+            user.Then(Cancel(w.Memo(), &again));
+        w.PressButton(user);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+        EXPECT_EQ(replace.title, L"Confirm");
+        EXPECT_EQ(replace.text, L"army.csv already exists. Replace it?");
+        EXPECT_EQ(replace.icon, LoadIconW(nullptr, IDI_QUESTION));
+        EXPECT_EQ(replace.buttons, (std::vector<std::wstring>{L"&Yes", L"&No"}));
+        if (!c.replaced)
+            EXPECT_EQ(CompareStringOrdinal(again.path.c_str(), -1, csv.c_str(), -1, TRUE), CSTR_EQUAL)
+                << platform::WideToUtf8(again.path);
+        EXPECT_EQ(ReadAll(csv), c.replaced ? CsvOf(game.Report()) : std::string("old"));
+    }
+}
+
 TEST_F(WindowTest, CancellingTheOpenDialogChangesNothing)
 {
     TWindowUnderTest w;
@@ -1027,8 +1070,7 @@ TEST_F(WindowTest, ACsvFileThatCannotBeSavedLeavesTheReport)
     TSeenBox seen;
     user.Then(Choose(w.Memo(), game.EFile()));
     user.Then(Press(IDYES));
-    user.Then(Choose(w.Memo(), csv));
-    user.Then(Press(IDYES));  // replace it
+    user.Then(Choose(w.Memo(), csv));  // refused before anything is asked
     user.Then(Press(IDOK, &seen));
     w.PressButton(user);
     EXPECT_TRUE(user.Done());
@@ -1493,8 +1535,7 @@ TEST_P(MapButtonTest, IsEnabledOnlyByARunThatMadeAReport)
         break;
     case TRunEnd::CsvNotSaved:
         user.Then(Press(IDYES));
-        user.Then(Choose(w.Memo(), locked));
-        user.Then(Press(IDYES));  // replace it
+        user.Then(Choose(w.Memo(), locked));  // refused before anything is asked
         user.Then(Press(IDOK));
         break;
     case TRunEnd::Failed:
@@ -1940,8 +1981,7 @@ TEST_P(SavePictureRefusalTest, KeepsTheFileAndNamesTheCause)
     w.PressMap();
     TUser user;
     TSeenBox seen;
-    user.Then(Choose(w.Map().Control(kMapText), target));
-    user.Then(Press(IDYES));  // replace it
+    user.Then(Choose(w.Map().Control(kMapText), target));  // refused before anything is asked
     user.Then(Press(IDOK, &seen));
     w.PressInMap(kMapSavePicture, user);
     EXPECT_TRUE(user.Done());
