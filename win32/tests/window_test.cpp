@@ -32,6 +32,7 @@
 
 #include "main_window.h"
 #include "map_window.h"
+#include "command_line.h"
 #include "fonts.h"
 #include "message_box.h"
 #include "run/campaign_run.h"
@@ -1229,6 +1230,90 @@ TEST_F(WindowTest, TheProgramStartsARunOnTheFileOfItsCommandLine)
         TerminateProcess(program.hProcess, 1);
     CloseHandle(program.hThread);
     CloseHandle(program.hProcess);
+}
+
+TEST(CommandLineTest, GivesTheWindowTheHelpTheVersionOrAWrongCommandLine)
+{
+    using TKind = TCommandLine::TKind;
+    struct TCase {
+        std::vector<std::wstring> arguments;
+        TKind kind;
+        std::wstring file;
+    };
+    const TCase cases[] = {
+        {{}, TKind::Window, L""},
+        {{L"C:\\Games\\SAVE\\GAME01.SAV"}, TKind::Window, L"C:\\Games\\SAVE\\GAME01.SAV"},
+        {{L"--", L"-odd.sav"}, TKind::Window, L"-odd.sav"},
+        {{L"--help"}, TKind::Help, L""},
+        {{L"/?"}, TKind::Help, L""},
+        {{L"GAME01.SAV", L"--version"}, TKind::Version, L""},
+        {{L"--", L"--help"}, TKind::Window, L"--help"},
+        {{L"--csv"}, TKind::Wrong, L""},
+        {{L"A.SAV", L"B.SAV"}, TKind::Wrong, L""},  // Explorer's drop of two files
+        {{L""}, TKind::Wrong, L""},
+    };
+    for (const TCase& c : cases) {
+        const TCommandLine read = ReadCommandLine(c.arguments);
+        EXPECT_EQ(read.kind, c.kind) << c.arguments.size() << " arguments";
+        EXPECT_EQ(read.file, c.file);
+    }
+}
+
+// tarvik.exe started with `arguments`: the box it shows, closed with OK, and its status.
+struct TBoxEnd {
+    std::wstring title;
+    std::wstring text;
+    DWORD status = 1;
+};
+
+TBoxEnd BoxOfTheProgram(const std::wstring& arguments)
+{
+    std::wstring command = L"\"" + ProgramPath() + L"\" " + arguments;
+    wchar_t desktop[256] = {};
+    GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, desktop, sizeof desktop, nullptr);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.lpDesktop = desktop;
+    PROCESS_INFORMATION program{};
+    TBoxEnd end;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &program))
+        return end;
+    if (HWND box = WaitForWindowOf(program.dwProcessId, L"#32770", L"Tarvik v3.5")) {
+        end.title = TextOf(box);
+        end.text = RemoteTextOf(GetDlgItem(box, kBoxTextId));
+        // Not yet ended: the box is up.
+        EXPECT_EQ(WaitForSingleObject(program.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+        PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    }
+    if (WaitForSingleObject(program.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(program.hProcess, &end.status);
+    else
+        TerminateProcess(program.hProcess, 1);
+    CloseHandle(program.hThread);
+    CloseHandle(program.hProcess);
+    return end;
+}
+
+TEST_F(WindowTest, HelpVersionAndAWrongCommandLineShowABoxAndEndWhenItCloses)
+{
+    struct TCase {
+        const wchar_t* arguments;
+        const wchar_t* starts;
+        DWORD status;
+    };
+    const TCase cases[] = {
+        {L"--help", L"Usage: tarvik.exe [FILE]\n", 0},
+        {L"--version", L"tarvik.exe " TARVIK_VERSION, 0},
+        {L"--csv army.csv", L"tarvik.exe takes one saved game; Campaign History takes several.\n", 2},
+        {L"A.SAV B.SAV", L"tarvik.exe takes one saved game; Campaign History takes several.\n", 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(platform::WideToUtf8(c.arguments));
+        const TBoxEnd end = BoxOfTheProgram(c.arguments);
+        EXPECT_EQ(end.title, L"Tarvik v3.5");
+        EXPECT_EQ(end.text.rfind(c.starts, 0), 0u) << platform::WideToUtf8(end.text);
+        EXPECT_EQ(end.status, c.status);
+    }
 }
 
 struct TSizeCase {
