@@ -12,6 +12,33 @@ png=$4
 
 export WINEPREFIX="$build/wine"
 export WINEDEBUG=-all
+# The fonts the pictures are drawn with, the same on every machine: Wine's own (package
+# fonts-wine, which Wine reads from its folder; its "MS Sans Serif" is the window's face)
+# and, for what Wine finds through fontconfig, DejaVu Sans alone (fonts-dejavu-core),
+# whatever else the machine has. The set-up is screenshot-fonts.conf in WINDOWS_BUILD.
+fonts="$build/screenshot-fonts.conf"
+cat >"$fonts" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/wine/fonts</dir>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>$build/screenshot-fonts-cache</cachedir>
+  <selectfont>
+    <rejectfont>
+      <pattern><patelt name="family"><string>DejaVu Serif</string></patelt></pattern>
+      <pattern><patelt name="family"><string>DejaVu Sans Mono</string></patelt></pattern>
+      <pattern><patelt name="family"><string>DejaVu Math TeX Gyre</string></patelt></pattern>
+      <pattern><patelt name="family"><string>DejaVu Sans Condensed</string></patelt></pattern>
+      <pattern><patelt name="family"><string>DejaVu Sans Light</string></patelt></pattern>
+    </rejectfont>
+  </selectfont>
+</fontconfig>
+CONF
+export FONTCONFIG_FILE="$fonts"
+for font in /usr/share/wine/fonts/sserife.fon /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; do
+    [ -f "$font" ] || { echo "${0##*/}: $font is missing (make screenshot-windows installs it)" >&2; exit 1; }
+done
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8
 mkdir -p "$WINEPREFIX"
