@@ -10,18 +10,19 @@ build=$(cd "$2" && pwd)
 efile=$(realpath "$3")
 png=$4
 
-export WINEPREFIX="$build/wine"
+# A prefix of the pictures' own: the fonts below are not the tests'.
+export WINEPREFIX="$build/wine-screenshot"
 export WINEDEBUG=-all
 # The fonts the pictures are drawn with, the same on every machine: Wine's own (package
-# fonts-wine, which Wine reads from its folder; its "MS Sans Serif" is the window's face)
-# and, for what Wine finds through fontconfig, DejaVu Sans alone (fonts-dejavu-core),
-# whatever else the machine has. The set-up is screenshot-fonts.conf in WINDOWS_BUILD.
+# fonts-wine: "MS Sans Serif", the window's face, Tahoma, Marlett for the captions'
+# buttons), put into the prefix's Fonts folder by start_wine, and for what Wine looks up
+# through fontconfig, DejaVu Sans alone (fonts-dejavu-core), whatever else the machine
+# has. The fontconfig set-up is screenshot-fonts.conf in WINDOWS_BUILD.
 fonts="$build/screenshot-fonts.conf"
 cat >"$fonts" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <dir>/usr/share/wine/fonts</dir>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
   <cachedir>$build/screenshot-fonts-cache</cachedir>
   <selectfont>
@@ -54,5 +55,6 @@ start_wine() {
     wineserver -p
     trap 'wineserver -k || true' EXIT
     wine wineboot </dev/null >/dev/null 2>&1
+    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
     printf '' | xclip -selection clipboard
 }
