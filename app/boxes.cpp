@@ -15,14 +15,6 @@
 
 namespace {
 
-// The frame that the window manager drew around a top-level widget; none before it has.
-QMargins FrameOf(const QWidget& widget)
-{
-    const QRect frame = widget.frameGeometry();
-    const QRect client = widget.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
-}
 
 // Keeps a dialog where it belongs whenever it is sized: message boxes in the middle of
 // the window's screen, choosers centred horizontally with their top at a third of the
@@ -161,6 +153,14 @@ QStringList PartsOf(const QString& line)
 }
 
 }  // namespace
+
+QMargins FrameOf(const QWidget& widget)
+{
+    const QRect frame = widget.frameGeometry();
+    const QRect client = widget.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
 
 void KeepPlaced(QWidget* dialog, const QWidget* window, TPlace where)
 {

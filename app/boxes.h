@@ -2,6 +2,7 @@
 // placed and wrapped alike wherever they are shown, each owned by the window it is for.
 #pragma once
 
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,9 @@ enum class TPlace {
     Centre,      // message boxes
     UpperThird,  // choosers: centred across, their top at a third of the free height
 };
+
+// The frame that the window manager drew around a top-level widget; none before it has.
+QMargins FrameOf(const QWidget& widget);
 
 // Keeps `dialog` where it belongs on the screen of `window` whenever it is sized.
 void KeepPlaced(QWidget* dialog, const QWidget* window, TPlace where);

@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -32,6 +33,7 @@
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/save_flow.h"
+#include "run/window_place.h"
 #include "windows1252.h"
 
 namespace {
@@ -200,6 +202,7 @@ TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
                                              "red and bold: the way it takes now."),
                               this);
     legend->setObjectName(QStringLiteral("legend"));
+    legend->setWordWrap(true);  // on a narrow screen the legend takes two lines, not the buttons' room
     buttons->addWidget(legend, 1);
     buttons->addWidget(save_);
 
@@ -231,7 +234,28 @@ TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
                               QStringLiteral("png"));
     chooser_->setWindowTitle(QStringLiteral("Save Picture"));
 
-    resize(900, 640);
+    PlaceBesideMainWindow();
+}
+
+void TMapWindow::PlaceBesideMainWindow()
+{
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(kWidth, kHeight);
+        return;
+    }
+    // The frame the window manager will draw, taken to be the main window's.
+    const QMargins frame = main ? FrameOf(*main) : QMargins();
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const QRect work = screen->availableGeometry();
+    const QRect opener = main ? main->frameGeometry() : QRect(work.topLeft(), QSize());
+    const tarvik::TScreenRect placed = tarvik::PlaceBesideMainWindow(
+        {work.x(), work.y(), work.width(), work.height()}, {opener.x(), opener.y(), opener.width(), opener.height()},
+        kWidth + frameWidth, kHeight + frameHeight);
+    resize(std::max(1, placed.width - frameWidth), std::max(1, placed.height - frameHeight));
+    move(placed.left, placed.top);
 }
 
 void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& text,

@@ -53,6 +53,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // 900 x 640 within the work area, beside the main window (run/window_place.h).
+    static constexpr int kWidth = 900;
+    static constexpr int kHeight = 640;
+    void PlaceBesideMainWindow();
+
     TMapPicture* picture_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     QPlainTextEdit* text_ = nullptr;

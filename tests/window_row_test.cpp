@@ -1,7 +1,9 @@
 // The main window's row: designed places kept where the captions fit, controls that
-// follow one another where they do not, and the row's width and height.
+// follow one another where they do not, and the row's width and height; and where the
+// windows that the main window opens stand.
 #include <gtest/gtest.h>
 
+#include "run/window_place.h"
 #include "run/window_row.h"
 
 namespace tarvik {
@@ -99,6 +101,29 @@ TEST(WindowRowHeightTest, IsTheButtonsBottomAtEveryScale)
 {
     EXPECT_EQ(LayOutMainRow({}, 1.0).height, 33);
     EXPECT_EQ(LayOutMainRow({}, 1.5).height, 50);  // 12 + 38
+}
+
+TEST(WindowPlaceTest, OpensBesideTheMainWindowWhereHalfOfItFitsThereOtherwiseAtTheRightEdge)
+{
+    struct TCase {
+        const char* what;
+        TScreenRect work;
+        TScreenRect main;
+        int width, height;
+        TScreenRect placed;
+    };
+    const TScreenRect screen{0, 0, 1024, 738};  // 1024 x 768 less a task bar
+    const TCase cases[] = {
+        {"room for all of it beside", {0, 0, 1920, 1050}, {148, 101, 492, 332}, 900, 640, {640, 101, 900, 640}},
+        {"room for half of it beside: moved left to stay on the work area", screen, {0, 101, 492, 332}, 900, 640,
+         {124, 98, 900, 640}},
+        {"room for less than half: at the right edge", screen, {148, 101, 492, 332}, 900, 640, {124, 98, 900, 640}},
+        {"larger than the work area: as large as it", screen, {148, 101, 492, 332}, 1350, 960, {0, 0, 1024, 738}},
+        {"a work area that starts away from the origin", {100, 30, 1024, 738}, {148, 40, 492, 332}, 900, 640,
+         {224, 40, 900, 640}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(PlaceBesideMainWindow(c.work, c.main, c.width, c.height), c.placed) << c.what;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "message_box.h"
 #include "run/csv_export.h"
 #include "run/save_flow.h"
+#include "run/window_place.h"
 #include "scrolling.h"
 #include "text.h"
 #include "window_class.h"
@@ -164,8 +165,28 @@ bool TMapWindow::Create(HWND owner)
     picture_ = Control(kMapPicture);
     SendMessageW(Control(kMapText), EM_SETLIMITTEXT, 0, 0);
     ApplyDpi(DpiOfWindow(window_));
-    SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth), Scaled(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceBeside(owner);
     return true;
+}
+
+void TMapWindow::PlaceBeside(HWND owner)
+{
+    // As designed within the work area of the owner's monitor, beside the owner where
+    // there is room (run/window_place.h).
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT opener{};
+    if (owner == nullptr || !GetWindowRect(owner, &opener) ||
+        !GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth), Scaled(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    const RECT work = monitor.rcWork;
+    const TScreenRect placed = PlaceBesideMainWindow(
+        {work.left, work.top, work.right - work.left, work.bottom - work.top},
+        {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top}, Scaled(kWidth),
+        Scaled(kHeight));
+    SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text,

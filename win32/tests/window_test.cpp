@@ -37,6 +37,7 @@
 #include "message_box.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
+#include "run/window_place.h"
 #include "scrolling.h"
 #include "testkit/game_writer.h"
 #include "text.h"
@@ -1408,7 +1409,8 @@ TEST_F(WindowTest, ANewDensityScalesTheFontTheControlsAndTheWindow)
     GetClientRect(window, &client);
     const RECT memo = w.InClient(w.Memo());
     EXPECT_NEAR(memo.top, 40 * scale, 1.0);
-    EXPECT_NEAR(client.right - memo.right, 1 * scale, 1.0);
+    // 1 short of the client area's right edge, or of the row's where that is wider.
+    EXPECT_NEAR(std::max<int>(client.right, w.RowWidth()) - memo.right, 1 * scale, 1.0);
 }
 
 TEST_F(WindowTest, TheMessageBoxesShowTheCauseBelowTheMessageWrappedWithinHalfTheScreen)
@@ -1703,6 +1705,35 @@ TEST_F(WindowTest, TheMapButtonStaysOnTheSaveOfTheLastRunThatMadeAReport)
     ASSERT_EQ(w.RunOn(second.EFile()), TRunEnd::Reported);
     w.PressMap();
     EXPECT_EQ(w.MapText(), Shown(MapOf(second.EFile()).text));
+}
+
+TEST_F(WindowTest, TheMapWindowFitsTheWorkAreaAndOpensBesideTheMainWindow)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    HWND map = w.Map().Handle();
+    ASSERT_NE(map, nullptr);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(w.window.Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    RECT main{};
+    GetWindowRect(w.window.Handle(), &main);
+    RECT frame{};
+    GetWindowRect(map, &frame);
+    const TScreenRect placed = PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                                                     {main.left, main.top, main.right - main.left, main.bottom - main.top},
+                                                     900, 640);
+    EXPECT_EQ(frame.left, placed.left);
+    EXPECT_EQ(frame.top, placed.top);
+    EXPECT_EQ(frame.right - frame.left, placed.width);
+    EXPECT_EQ(frame.bottom - frame.top, placed.height);
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_LE(frame.right, work.right);
+    EXPECT_LE(frame.bottom, work.bottom);
 }
 
 TEST_F(WindowTest, TheMapWindowIsOneNotModalAndASecondPressBringsItToTheFrontWithTheSaveAsItIsNow)
