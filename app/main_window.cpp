@@ -186,7 +186,7 @@ int TfMain::PlaceRow()
         needs.optionBoxes[i] = boxes[i]->sizeHint().width();
     needs.trailingButtons = {bMap->sizeHint().width()};
     const tarvik::TMainRow row = tarvik::LayOutMainRow(needs, scale_);
-    const auto place = [](QWidget* control, const tarvik::TRowRect& at) {
+    const auto place = [](QWidget* control, const tarvik::TPixelRect& at) {
         control->setGeometry(at.left, at.top, at.width, at.height);
     };
     place(Button1, row.loadButton);

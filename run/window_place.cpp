@@ -4,9 +4,9 @@
 
 namespace tarvik {
 
-TScreenRect PlaceBesideMainWindow(const TScreenRect& work, const TScreenRect& main, int width, int height)
+TPixelRect PlaceBesideMainWindow(const TPixelRect& work, const TPixelRect& main, int width, int height)
 {
-    TScreenRect placed;
+    TPixelRect placed;
     placed.width = std::max(0, std::min(width, work.width));
     placed.height = std::max(0, std::min(height, work.height));
     const int rightmost = work.Right() - placed.width;

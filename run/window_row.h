@@ -10,7 +10,8 @@ namespace tarvik {
 
 inline constexpr int kOptionBoxCount = 5;
 
-struct TRowRect {
+// A rectangle in a window's or the screen's pixels.
+struct TPixelRect {
     int left = 0;
     int top = 0;
     int width = 0;
@@ -18,6 +19,7 @@ struct TRowRect {
 
     int Right() const { return left + width; }
     int Bottom() const { return top + height; }
+    bool operator==(const TPixelRect&) const = default;
 };
 
 // What each control needs across, in the window's pixels: a push button the width that
@@ -29,9 +31,9 @@ struct TRowNeeds {
 };
 
 struct TMainRow {
-    TRowRect loadButton;
-    std::array<TRowRect, kOptionBoxCount> optionBoxes;
-    std::vector<TRowRect> trailingButtons;
+    TPixelRect loadButton;
+    std::array<TPixelRect, kOptionBoxCount> optionBoxes;
+    std::vector<TPixelRect> trailingButtons;
     int width = 0;   // a client area narrower than this scrolls across
     int height = 0;  // one lower than this scrolls down
 };

@@ -9,9 +9,9 @@
 namespace tarvik {
 namespace {
 
-std::vector<TRowRect> AllOf(const TMainRow& row)
+std::vector<TPixelRect> AllOf(const TMainRow& row)
 {
-    std::vector<TRowRect> all{row.loadButton};
+    std::vector<TPixelRect> all{row.loadButton};
     all.insert(all.end(), row.optionBoxes.begin(), row.optionBoxes.end());
     all.insert(all.end(), row.trailingButtons.begin(), row.trailingButtons.end());
     return all;
@@ -46,10 +46,10 @@ TEST_P(WindowRowTest, PlacesEachControlWhereItWasDesignedOrAGapAfterTheOneBefore
 {
     const TRowCase& c = GetParam();
     const TMainRow row = LayOutMainRow(c.needs, c.scale);
-    const std::vector<TRowRect> all = AllOf(row);
+    const std::vector<TPixelRect> all = AllOf(row);
     std::vector<int> lefts;
     std::vector<int> widths;
-    for (const TRowRect& rect : all) {
+    for (const TPixelRect& rect : all) {
         lefts.push_back(rect.left);
         widths.push_back(rect.width);
     }
@@ -107,12 +107,12 @@ TEST(WindowPlaceTest, OpensBesideTheMainWindowWhereHalfOfItFitsThereOtherwiseAtT
 {
     struct TCase {
         const char* what;
-        TScreenRect work;
-        TScreenRect main;
+        TPixelRect work;
+        TPixelRect main;
         int width, height;
-        TScreenRect placed;
+        TPixelRect placed;
     };
-    const TScreenRect screen{0, 0, 1024, 738};  // 1024 x 768 less a task bar
+    const TPixelRect screen{0, 0, 1024, 738};  // 1024 x 768 less a task bar
     const TCase cases[] = {
         {"room for all of it beside", {0, 0, 1920, 1050}, {148, 101, 492, 332}, 900, 640, {640, 101, 900, 640}},
         {"room for half of it beside: moved left to stay on the work area", screen, {0, 101, 492, 332}, 900, 640,

@@ -223,7 +223,7 @@ int TfMain::Scaled(int designed) const
 
 RECT TfMain::RowPlace(TControlId id) const
 {
-    TRowRect at = row_.loadButton;
+    TPixelRect at = row_.loadButton;
     if (id == kBMap)
         at = row_.trailingButtons.front();
     for (int i = 0; i < kOptionBoxCount; ++i)

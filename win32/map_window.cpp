@@ -182,7 +182,7 @@ void TMapWindow::PlaceBeside(HWND owner)
         return;
     }
     const RECT work = monitor.rcWork;
-    const TScreenRect placed = PlaceBesideMainWindow(
+    const TPixelRect placed = PlaceBesideMainWindow(
         {work.left, work.top, work.right - work.left, work.bottom - work.top},
         {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top}, Scaled(kWidth),
         Scaled(kHeight));

@@ -232,7 +232,7 @@ private Q_SLOTS:
                                                                      .arg(map->frameGeometry().width())
                                                                      .arg(map->frameGeometry().height())));
         const QRect main = w.window.frameGeometry();
-        const TScreenRect placed =
+        const TPixelRect placed =
             PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
                                   {main.x(), main.y(), main.width(), main.height()}, 900, 640);
         QCOMPARE(map->frameGeometry().topLeft(), QPoint(placed.left, placed.top));

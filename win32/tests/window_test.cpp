@@ -429,6 +429,15 @@ struct TWindowUnderTest {
     }
 };
 
+// The work area of the monitor that shows `window`.
+RECT WorkAreaOf(HWND window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
 bool HasStyle(HWND window, LONG bits)
 {
     return (GetWindowLongW(window, GWL_STYLE) & bits) == bits;
@@ -925,10 +934,7 @@ TEST_F(WindowTest, BothChoosersStandCentredAcrossWithTheirTopAtAThirdOfTheFreeHe
     w.PressButton(user);
     EXPECT_TRUE(user.Done());
     EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(w.window.Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT work = monitor.rcWork;
+    const RECT work = WorkAreaOf(w.window.Handle());
     for (const RECT& frame : {open.frame, save.frame}) {
         const LONG width = frame.right - frame.left;
         const LONG height = frame.bottom - frame.top;
@@ -1443,15 +1449,13 @@ TEST_F(WindowTest, TheMessageBoxesShowTheCauseBelowTheMessageWrappedWithinHalfTh
         EXPECT_EQ(seen.text, L"Error! Check your e-file!");
         EXPECT_EQ(seen.detail, platform::Utf8ToWide(c.detail));
         EXPECT_GE(detail.top, text.bottom);
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromWindow(w.window.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
-        const int half = (monitor.rcWork.right - monitor.rcWork.left) / 2;
+        const RECT work = WorkAreaOf(w.window.Handle());
+        const int half = (work.right - work.left) / 2;
         EXPECT_LE(box.right - box.left, half);
         EXPECT_EQ(detail.bottom - detail.top > 2 * (text.bottom - text.top), c.wraps);
         // In the middle of the screen.
-        EXPECT_NEAR((box.left + box.right) / 2, (monitor.rcWork.left + monitor.rcWork.right) / 2, 1);
-        EXPECT_NEAR((box.top + box.bottom) / 2, (monitor.rcWork.top + monitor.rcWork.bottom) / 2, 1);
+        EXPECT_NEAR((box.left + box.right) / 2, (work.left + work.right) / 2, 1);
+        EXPECT_NEAR((box.top + box.bottom) / 2, (work.top + work.bottom) / 2, 1);
     }
 }
 
@@ -1716,15 +1720,12 @@ TEST_F(WindowTest, TheMapWindowFitsTheWorkAreaAndOpensBesideTheMainWindow)
     w.PressMap();
     HWND map = w.Map().Handle();
     ASSERT_NE(map, nullptr);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(w.window.Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT work = monitor.rcWork;
+    const RECT work = WorkAreaOf(w.window.Handle());
     RECT main{};
     GetWindowRect(w.window.Handle(), &main);
     RECT frame{};
     GetWindowRect(map, &frame);
-    const TScreenRect placed = PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
+    const TPixelRect placed = PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
                                                      {main.left, main.top, main.right - main.left, main.bottom - main.top},
                                                      900, 640);
     EXPECT_EQ(frame.left, placed.left);
