@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // Keeps a dialog where it belongs whenever it is sized: message boxes in the middle of
 // the window's screen, choosers centred horizontally with their top at a third of the
 // free height, both with the window manager's frame counted. Before its first showing a
@@ -91,8 +90,7 @@ double ScaleOf(const QWidget* widget)
 // The box's texts wrapped as the program wraps them, and Ctrl+C copying them as given.
 class TBoxTexts final : public QObject {
 public:
-    TBoxTexts(QMessageBox& box, const QWidget* owner)
-        : QObject(&box), text_(box.text()), detail_(box.informativeText())
+    TBoxTexts(QMessageBox& box, const QWidget* owner) : QObject(&box), text_(box.text()), detail_(box.informativeText())
     {
         // The texts as given, for what reads the box; it shows them wrapped.
         box.setProperty("givenText", text_);

@@ -336,10 +336,11 @@ void TfMain::MapButtonClick()
         ShowMessage(TMessageKind::Error, tarvik::kCheckYourEFile, map.cause);
     } else {
         if (!mapWindow_)
-            mapWindow_ =
-                new TMapWindow([this](QWidget* owner, std::string_view text,
-                                      std::string_view cause) { ShowMessageFor(owner, TMessageKind::Error, text, cause); },
-                               this);
+            mapWindow_ = new TMapWindow(
+                [this](QWidget* owner, std::string_view text, std::string_view cause) {
+                    ShowMessageFor(owner, TMessageKind::Error, text, cause);
+                },
+                this);
         mapWindow_->ShowMap(map.map, map.text, map.filesRead);
         mapWindow_->show();
         mapWindow_->raise();

@@ -251,9 +251,10 @@ void TMapWindow::PlaceBesideMainWindow()
     const int frameHeight = frame.top() + frame.bottom();
     const QRect work = screen->availableGeometry();
     const QRect opener = main ? main->frameGeometry() : QRect(work.topLeft(), QSize());
-    const tarvik::TPixelRect placed = tarvik::PlaceBesideMainWindow(
-        {work.x(), work.y(), work.width(), work.height()}, {opener.x(), opener.y(), opener.width(), opener.height()},
-        kWidth + frameWidth, kHeight + frameHeight);
+    const tarvik::TPixelRect placed =
+        tarvik::PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
+                                      {opener.x(), opener.y(), opener.width(), opener.height()}, kWidth + frameWidth,
+                                      kHeight + frameHeight);
     resize(std::max(1, placed.width - frameWidth), std::max(1, placed.height - frameHeight));
     move(placed.left, placed.top);
 }

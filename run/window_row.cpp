@@ -38,7 +38,7 @@ TMainRow LayOutMainRow(const TRowNeeds& needs, double scale)
     }
     for (const int need : needs.trailingButtons) {
         const TPixelRect button{reached + gap, row.loadButton.top, std::max(scaled(kTrailingWidth), need),
-                              row.loadButton.height};
+                                row.loadButton.height};
         row.trailingButtons.push_back(button);
         reached = button.Right();
     }

@@ -42,9 +42,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
         tarvik::win32::TBox box;
         box.title = tarvik::win32::kCaption;
         box.icon = wrong ? IDI_ERROR : IDI_INFORMATION;
-        box.text = wrong ? tarvik::win32::WrongCommandLineText()
-                         : command.kind == TCommandLine::TKind::Help ? tarvik::win32::HelpText()
-                                                                     : tarvik::win32::VersionText();
+        box.text = wrong                                       ? tarvik::win32::WrongCommandLineText()
+                   : command.kind == TCommandLine::TKind::Help ? tarvik::win32::HelpText()
+                                                               : tarvik::win32::VersionText();
         box.buttons = {{IDOK, L"OK"}};
         tarvik::win32::ShowBox(nullptr, box);
         status = wrong ? 2 : 0;

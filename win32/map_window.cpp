@@ -178,14 +178,15 @@ void TMapWindow::PlaceBeside(HWND owner)
     RECT opener{};
     if (owner == nullptr || !GetWindowRect(owner, &opener) ||
         !GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth), Scaled(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth), Scaled(kHeight),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
     const RECT work = monitor.rcWork;
-    const TPixelRect placed = PlaceBesideMainWindow(
-        {work.left, work.top, work.right - work.left, work.bottom - work.top},
-        {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top}, Scaled(kWidth),
-        Scaled(kHeight));
+    const TPixelRect placed =
+        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                              {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top},
+                              Scaled(kWidth), Scaled(kHeight));
     SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -516,8 +517,8 @@ void TMapWindow::SavePicture()
         cause = "the picture could not be made into a PNG file";
     } else {
         TPictureSave save(window_, lastPicture_);
-        const TSaveResult saved = RunSaveFlow(
-            save, gameFiles_, [&](const std::string& path) { SaveFileAtomically(path, png, gameFiles_); });
+        const TSaveResult saved =
+            RunSaveFlow(save, gameFiles_, [&](const std::string& path) { SaveFileAtomically(path, png, gameFiles_); });
         if (saved.end != TSaveEnd::NotSaved)
             return;
         cause = saved.cause;

@@ -225,16 +225,16 @@ private Q_SLOTS:
         QCOMPARE(maps.size(), 1);
         TMapWindow* map = maps.first();
         const QRect work = map->screen()->availableGeometry();
-        QVERIFY2(map->minimumSizeHint().width() <= work.width(), qPrintable(QString::number(map->minimumSizeHint().width())));
+        QVERIFY2(map->minimumSizeHint().width() <= work.width(),
+                 qPrintable(QString::number(map->minimumSizeHint().width())));
         QVERIFY2(work.contains(map->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                                      .arg(map->frameGeometry().x())
                                                                      .arg(map->frameGeometry().y())
                                                                      .arg(map->frameGeometry().width())
                                                                      .arg(map->frameGeometry().height())));
         const QRect main = w.window.frameGeometry();
-        const TPixelRect placed =
-            PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
-                                  {main.x(), main.y(), main.width(), main.height()}, 900, 640);
+        const TPixelRect placed = PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
+                                                        {main.x(), main.y(), main.width(), main.height()}, 900, 640);
         QCOMPARE(map->frameGeometry().topLeft(), QPoint(placed.left, placed.top));
         QCOMPARE(map->frameGeometry().width(), placed.width);
         // Save Picture stays within the window.

@@ -82,9 +82,9 @@ struct TSeenBox {
     QString detail;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
-    QRect frame;                // where it stands on the screen
-    QString shownDetail;        // the cause as the box shows it, in its lines
-    QPointer<QWidget> owner;    // the window it belongs to
+    QRect frame;              // where it stands on the screen
+    QString shownDetail;      // the cause as the box shows it, in its lines
+    QPointer<QWidget> owner;  // the window it belongs to
 };
 
 // What the user saw when a chooser opened.

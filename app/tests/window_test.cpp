@@ -596,9 +596,9 @@ private Q_SLOTS:
             << folder + QStringLiteral("campaign-army-report-for-the-forum.csv (a link to ") + folder +
                    QStringLiteral("read-only-copy-of-the-army.csv): is read-only")
             << false;
-        QTest::newRow("a part wider than the box") << QStringLiteral("/home/") + QString(300, QLatin1Char('x')) +
-                                                          QStringLiteral("/army.csv: is read-only")
-                                                   << true;
+        QTest::newRow("a part wider than the box")
+            << QStringLiteral("/home/") + QString(300, QLatin1Char('x')) + QStringLiteral("/army.csv: is read-only")
+            << true;
     }
 
     void errorBoxesWrapNearTheirWidthOnlyWhereAPathMayBreakAndCopyTheTextAsGiven()
@@ -621,7 +621,8 @@ private Q_SLOTS:
             copied = QGuiApplication::clipboard()->text();
             box->accept();
         });
-        user.Play([&] { w.window.ShowMessage(TMessageKind::Error, "Could not save the CSV file.", detail.toStdString()); });
+        user.Play(
+            [&] { w.window.ShowMessage(TMessageKind::Error, "Could not save the CSV file.", detail.toStdString()); });
         QVERIFY(user.Done());
         QCOMPARE(seen.detail, detail);
         QCOMPARE(copied, QStringLiteral("Could not save the CSV file.\n") + detail);
@@ -643,7 +644,8 @@ private Q_SLOTS:
         const double scale = w.window.screen()->logicalDotsPerInchY() / 96;
         const int half = w.window.screen()->availableGeometry().width() / 2;
         QVERIFY2(seen.frame.width() <= half, qPrintable(QString::number(seen.frame.width())));
-        QVERIFY2(seen.frame.width() >= std::min(400 * scale, half * 0.8), qPrintable(QString::number(seen.frame.width())));
+        QVERIFY2(seen.frame.width() >= std::min(400 * scale, half * 0.8),
+                 qPrintable(QString::number(seen.frame.width())));
     }
 
     void eachOptionBoxReachesTheReport_data()

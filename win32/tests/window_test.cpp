@@ -30,10 +30,10 @@
 
 #include <gtest/gtest.h>
 
-#include "main_window.h"
-#include "map_window.h"
 #include "command_line.h"
 #include "fonts.h"
+#include "main_window.h"
+#include "map_window.h"
 #include "message_box.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
@@ -411,10 +411,7 @@ struct TWindowUnderTest {
         return rect;
     }
     // The row's width: Campaign Map's right edge and Load Saved Game's margin after it.
-    int RowWidth() const
-    {
-        return InClient(window.Control(kBMap)).right + InClient(window.Control(kButton1)).left;
-    }
+    int RowWidth() const { return InClient(window.Control(kBMap)).right + InClient(window.Control(kButton1)).left; }
     // Sets the client area, scroll bars included, to `width` x `height`.
     void SizeClient(int width, int height)
     {
@@ -1725,9 +1722,9 @@ TEST_F(WindowTest, TheMapWindowFitsTheWorkAreaAndOpensBesideTheMainWindow)
     GetWindowRect(w.window.Handle(), &main);
     RECT frame{};
     GetWindowRect(map, &frame);
-    const TPixelRect placed = PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
-                                                     {main.left, main.top, main.right - main.left, main.bottom - main.top},
-                                                     900, 640);
+    const TPixelRect placed =
+        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                              {main.left, main.top, main.right - main.left, main.bottom - main.top}, 900, 640);
     EXPECT_EQ(frame.left, placed.left);
     EXPECT_EQ(frame.top, placed.top);
     EXPECT_EQ(frame.right - frame.left, placed.width);
