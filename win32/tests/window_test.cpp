@@ -656,7 +656,7 @@ void PostEnter(HWND window, bool keypad)
     PostMessageW(window, WM_KEYUP, VK_RETURN, down | (1LL << 30) | (1LL << 31));
 }
 
-TEST_F(WindowTest, EnterPressesTheFocusedButtonAtTheStartAndAfterACancelledChooser)
+TEST_F(WindowTest, EnterPressesTheFocusedButtonAtTheStartAndAfterEachChooserAndBox)
 {
     TGameOnDisk game;
     game.Write();
@@ -670,6 +670,26 @@ TEST_F(WindowTest, EnterPressesTheFocusedButtonAtTheStartAndAfterACancelledChoos
         user.Then(Cancel(w.Memo()));
         user.Play([&] {
             PostEnter(GetFocus(), keypad);
+            Pump(w.window);
+        });
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+        Pump(w.window);
+        EXPECT_EQ(GetFocus(), w.window.Control(kButton1));
+    }
+    // And after a box: a run that fails, then Enter again.
+    TGameOnDisk broken;
+    broken.Write({"equip97.txt"});
+    for (const bool failing : {true, false}) {
+        TUser user;
+        if (failing) {
+            user.Then(Choose(w.Memo(), broken.EFile()));
+            user.Then(Press(IDOK));
+        } else {
+            user.Then(Cancel(w.Memo()));
+        }
+        user.Play([&] {
+            PostEnter(GetFocus(), false);
             Pump(w.window);
         });
         EXPECT_TRUE(user.Done());
