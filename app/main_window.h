@@ -18,7 +18,6 @@
 #include "run/run_tables.h"
 
 class QCheckBox;
-class QMessageBox;
 class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
