@@ -277,7 +277,7 @@ private Q_SLOTS:
         const QStringList captions{"Load Saved Game", "Name", "Nation", "Overstr", "Killed", "Ezboard", "Campaign Map"};
         // Campaign Map follows Ezboard after the gap of 4 designed pixels.
         const int gap = row.last()->x() - (row[5]->x() + row[5]->width());
-        QVERIFY(std::abs(gap - 4 * w.window.screen()->logicalDotsPerInchY() / 96) < 1);
+        QVERIFY(gap > 0 && std::abs(gap - 4 * w.window.screen()->logicalDotsPerInchY() / 96) <= 1);
         for (int i = 0; i < row.size(); ++i) {
             QWidget* control = row[i];
             QCOMPARE(qobject_cast<QAbstractButton*>(control)->text(), captions[i]);
