@@ -20,6 +20,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -27,11 +28,14 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "boxes.h"
 #include "choosers.h"
 #include "gamefiles/run_error.h"
 #include "report/map_look.h"
 #include "run/campaign_run.h"
 #include "run/report_run.h"
+#include "run/save_flow.h"
+#include "run/window_place.h"
 #include "windows1252.h"
 
 namespace {
@@ -217,6 +221,7 @@ TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
     buttons->addWidget(actualSize_);
     auto* legend = new QLabel(DecodeWindows1252(tarvik::kMapLegend), this);
     legend->setObjectName(QStringLiteral("legend"));
+    legend->setWordWrap(true);  // on a narrow screen the legend takes two lines, not the buttons' room
     buttons->addWidget(legend, 1);
     buttons->addWidget(save_);
 
@@ -243,16 +248,37 @@ TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(splitter_, 1);
 
-    // The same kind of chooser as the CSV file's: Qt's own, asking before it replaces a
-    // file. The core adds the selected filter's extension to a name without ".png" or
-    // ".svg", so the chooser adds none.
+    // The same kind of chooser as the CSV file's: Qt's own. The core adds the selected
+    // filter's extension to a name without ".png" or ".svg", so the chooser adds none.
     QStringList filters;
     for (const tarvik::TPictureFilter& filter : tarvik::kPictureFilters)
         filters << QString::fromLatin1(filter.label.data(), static_cast<int>(filter.label.size()));
     chooser_ = NewSaveChooser(this, QStringLiteral("pictureChooser"), filters.join(QStringLiteral(";;")), QString());
     chooser_->setWindowTitle(QStringLiteral("Save Picture"));
 
-    resize(900, 640);
+    PlaceBesideMainWindow();
+}
+
+void TMapWindow::PlaceBesideMainWindow()
+{
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(kWidth, kHeight);
+        return;
+    }
+    // The frame the window manager will draw, taken to be the main window's.
+    const QMargins frame = main ? FrameOf(*main) : QMargins();
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const QRect work = screen->availableGeometry();
+    const QRect opener = main ? main->frameGeometry() : QRect(work.topLeft(), QSize());
+    const tarvik::TPixelRect placed =
+        tarvik::PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
+                                      {opener.x(), opener.y(), opener.width(), opener.height()}, kWidth + frameWidth,
+                                      kHeight + frameHeight);
+    resize(std::max(1, placed.width - frameWidth), std::max(1, placed.height - frameHeight));
+    move(placed.left, placed.top);
 }
 
 void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
@@ -353,29 +379,62 @@ bool TMapWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// The picture's save through this window's chooser and boxes.
+class TPictureSave final : public tarvik::TSaveFlowFrontEnd {
+public:
+    TPictureSave(QWidget& window, QFileDialog& chooser, QString& last) : window_(window), chooser_(chooser), last_(last)
+    {
+    }
+    // A name without ".png" or ".svg" gets the selected filter's extension; the chooser
+    // starts on the file saved the next time.
+    std::optional<std::string> ChooseTarget() override
+    {
+        const std::optional<QString> chosen = ChooseWith(chooser_, last_);
+        if (!chosen)
+            return std::nullopt;
+        const tarvik::TPictureTarget target =
+            tarvik::PictureTarget(NativePath(*chosen), FilterAt(chooser_.selectedNameFilter()).format);
+        last_ = QFile::decodeName(QByteArray::fromStdString(target.path));
+        format_ = target.format;
+        return target.path;
+    }
+    bool AskToReplace(std::string_view question) override
+    {
+        return AskYesNo(&window_, QStringLiteral("replace"),
+                        QFile::decodeName(QByteArray(question.data(), static_cast<qsizetype>(question.size()))), false);
+    }
+
+    tarvik::TPictureFormat Format() const { return format_; }
+
+private:
+    QWidget& window_;
+    QFileDialog& chooser_;
+    QString& last_;
+    tarvik::TPictureFormat format_ = tarvik::TPictureFormat::Png;
+};
+
+}  // namespace
+
 void TMapWindow::SavePicture()
 {
-    const std::optional<QString> chosen = ChooseWith(*chooser_, lastPicture_);
-    if (!chosen)
-        return;
-    const tarvik::TPictureTarget target =
-        tarvik::PictureTarget(NativePath(*chosen), FilterAt(chooser_->selectedNameFilter()).format);
-    lastPicture_ = QFile::decodeName(QByteArray::fromStdString(target.path));  // the next choice starts on it
-    std::string bytes;
-    if (target.format == tarvik::TPictureFormat::Svg) {
-        bytes = tarvik::CampaignMapSvg(map_);
-    } else {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        Picture().save(&buffer, "PNG");
-        bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
-    }
-    try {
-        tarvik::SaveMapPicture(target.path, bytes, gameFiles_);
-    } catch (const tarvik::TRunError& error) {
-        showError_(tarvik::kPictureNotSaved, error.Cause());
-    }
+    TPictureSave save(*this, *chooser_, lastPicture_);
+    const tarvik::TSaveResult saved = tarvik::RunSaveFlow(save, gameFiles_, [&](const std::string& path) {
+        std::string bytes;
+        if (save.Format() == tarvik::TPictureFormat::Svg) {
+            bytes = tarvik::CampaignMapSvg(map_);
+        } else {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            Picture().save(&buffer, "PNG");
+            bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
+        }
+        tarvik::SaveMapPicture(path, bytes, gameFiles_);
+    });
+    if (saved.end == tarvik::TSaveEnd::NotSaved)
+        showError_(this, tarvik::kPictureNotSaved, saved.cause);
 }
 
 int MapScreenshot(const QString& efile, const QString& png)
@@ -385,7 +444,7 @@ int MapScreenshot(const QString& efile, const QString& png)
     const tarvik::TCampaignMapRun run = tarvik::RunCampaignMap(*tables, files, efile.toStdString());
     if (!run.ok)
         return 1;
-    TMapWindow window([](std::string_view, std::string_view) {});  // the picture is grabbed, never saved
+    TMapWindow window([](QWidget*, std::string_view, std::string_view) {});  // the picture is grabbed, never saved
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.ShowMap(run.map, run.text, run.filesRead);
     const TMapLayout& layout = window.Layout();

@@ -123,7 +123,7 @@ int ReportCommand(int argc, char** argv)
                  "leads and what it pays");
     app.add_option("--csv", csv, "also save the report as a CSV file")->type_name("FILE");
     std::string svg;
-    app.add_option("--svg", svg, "with --campaign: also save the map's picture as SVG")->type_name("FILE");
+    app.add_option("--svg", svg, "with --campaign: also save the picture as SVG")->type_name("FILE");
     app.add_option("EFILE", efile, "the saved game, in a folder of the game's installation")->required();
     app.set_help_flag("-h,--help", "print this help and end");
     app.set_version_flag("--version", "tarvik-report " TARVIK_VERSION, "print the name and version and end");

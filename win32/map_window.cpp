@@ -25,6 +25,8 @@
 #include "report/map_look.h"
 #include "run/campaign_run.h"
 #include "run/report_run.h"
+#include "run/save_flow.h"
+#include "run/window_place.h"
 #include "scrolling.h"
 #include "text.h"
 #include "window_class.h"
@@ -151,8 +153,29 @@ bool TMapWindow::Create(HWND owner)
     SetWindowTextW(Control(kMapLegend), DecodeWindows1252(tarvik::kMapLegend).c_str());
     SendMessageW(Control(kMapText), EM_SETLIMITTEXT, 0, 0);
     ApplyDpi(DpiOfWindow(window_));
-    SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth), Scaled(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceBeside(owner);
     return true;
+}
+
+void TMapWindow::PlaceBeside(HWND owner)
+{
+    // As designed within the work area of the owner's monitor, beside the owner where
+    // there is room (run/window_place.h).
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT opener{};
+    if (owner == nullptr || !GetWindowRect(owner, &opener) ||
+        !GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth), Scaled(kHeight),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    const RECT work = monitor.rcWork;
+    const TPixelRect placed =
+        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                              {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top},
+                              Scaled(kWidth), Scaled(kHeight));
+    SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text,
@@ -194,7 +217,7 @@ void TMapWindow::Close()
 bool TMapWindow::TakeDialogMessage(MSG& message)
 {
     return window_ != nullptr && (message.hwnd == window_ || IsChild(window_, message.hwnd)) &&
-           IsDialogMessageW(window_, &message);
+           (PressFocusedButtonOnEnter(window_, message) || IsDialogMessageW(window_, &message));
 }
 
 void TMapWindow::ApplyDpi(UINT dpi)
@@ -448,41 +471,60 @@ void TMapWindow::PaintPicture()
     EndPaint(picture_, &paint);
 }
 
+namespace {
+
+// The picture's save through the map window's chooser and boxes. The filters are the
+// core's, each a name and its pattern; the core adds the selected filter's extension to
+// a name without ".png" or ".svg", so the chooser adds none.
+class TPictureSave final : public TSaveFlowFrontEnd {
+public:
+    TPictureSave(HWND window, std::wstring& last) : window_(window), last_(last) {}
+    std::optional<std::string> ChooseTarget() override
+    {
+        std::wstring filters;
+        for (const TPictureFilter& filter : kPictureFilters) {
+            filters += DecodeWindows1252(filter.label);
+            filters += L'\0';
+            filters += L"*." + DecodeWindows1252(filter.extension);
+            filters += L'\0';
+        }
+        const TChooser chooser{true, filters.c_str(), 1, nullptr, L"Save Picture"};
+        DWORD filterIndex = 1;
+        if (!ChooseFile(window_, chooser, last_, &filterIndex))
+            return std::nullopt;
+        const TPictureFormat selected =
+            kPictureFilters[std::clamp<std::size_t>(filterIndex, 1, kPictureFilters.size()) - 1].format;
+        const TPictureTarget target = PictureTarget(platform::WideToUtf8(last_), selected);
+        last_ = platform::Utf8ToWide(target.path);  // the next choice starts on the file saved
+        format_ = target.format;
+        return target.path;
+    }
+    bool AskToReplace(std::string_view question) override { return AskYesNo(window_, DecodeMessage(question), IDNO); }
+    TPictureFormat Format() const { return format_; }
+
+private:
+    HWND window_;
+    std::wstring& last_;
+    TPictureFormat format_ = TPictureFormat::Png;
+};
+
+}  // namespace
+
 void TMapWindow::SavePicture()
 {
     if (window_ == nullptr)
         return;
-    // The filters in the core's order, each a name and its pattern; the core adds the
-    // selected filter's extension to a name without ".png" or ".svg", so the chooser adds none.
-    std::wstring filters;
-    for (const TPictureFilter& filter : kPictureFilters) {
-        filters += DecodeWindows1252(filter.label);
-        filters += L'\0';
-        filters += L"*." + DecodeWindows1252(filter.extension);
-        filters += L'\0';
-    }
-    const TChooser chooser{true, filters.c_str(), 1, nullptr, L"Save Picture"};
-    DWORD filterIndex = 1;
-    if (!ChooseFile(window_, chooser, lastPicture_, &filterIndex))
-        return;
-    const TPictureFormat selected =
-        kPictureFilters[std::clamp<std::size_t>(filterIndex, 1, kPictureFilters.size()) - 1].format;
-    const TPictureTarget target = PictureTarget(platform::WideToUtf8(lastPicture_), selected);
-    lastPicture_ = platform::Utf8ToWide(target.path);  // the next choice starts on the file saved
-
+    TPictureSave save(window_, lastPicture_);
     std::string cause;
-    const std::string bytes = target.format == TPictureFormat::Svg ? CampaignMapSvg(map_) : EncodePng(Picture());
-    if (bytes.empty()) {
-        cause = "the picture could not be made into a PNG file";
-    } else {
-        try {
-            SaveMapPicture(target.path, bytes, gameFiles_);
-            return;
-        } catch (const TRunError& error) {
-            cause = error.Cause();
-        }
-    }
-    ShowMessageBox(window_, TMessageKind::Error, DecodeWindows1252(kPictureNotSaved), DecodeMessage(cause));
+    const TSaveResult saved = RunSaveFlow(save, gameFiles_, [&](const std::string& path) {
+        const std::string bytes = save.Format() == TPictureFormat::Svg ? CampaignMapSvg(map_) : EncodePng(Picture());
+        if (bytes.empty())
+            throw TRunError(path, "", "the picture could not be made into a PNG file");
+        SaveMapPicture(path, bytes, gameFiles_);
+    });
+    if (saved.end != TSaveEnd::NotSaved)
+        return;
+    ShowMessageBox(window_, TMessageKind::Error, DecodeWindows1252(kPictureNotSaved), DecodeMessage(saved.cause));
 }
 
 LRESULT CALLBACK TMapWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
