@@ -232,7 +232,7 @@ TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
 }
 
 void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
-                         const tarvik::platform::TFileIdentities& gameFiles)
+                         const tarvik::TGameFilesRead& gameFiles)
 {
     gameFiles_ = gameFiles;
     const QFontMetrics metrics(picture_->font());

@@ -1054,6 +1054,7 @@ std::vector<TCsvCase> CsvCases()
                      [](const fs::path&, const fs::path& out) {
                          fs::create_directories(out / "locked");
                          std::ofstream(out / "locked" / "army.csv") << "an older report";
+                         fs::permissions(out / "locked" / "army.csv", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
                          fs::permissions(out / "locked", fs::perms::owner_read | fs::perms::owner_exec |
                                                              fs::perms::group_read | fs::perms::group_exec |
                                                              fs::perms::others_read | fs::perms::others_exec);
@@ -1070,9 +1071,13 @@ class BadCsvTarget : public ::testing::TestWithParam<TCsvCase> {};
 
 TEST_P(BadCsvTarget, NeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLinks)
 {
-    const std::string program = HostPath(TARVIK_REPORT_PATH);
     const TCsvCase& c = GetParam();
-    const TScratchFolder scratch("matrix");
+    // Under a folder that an unprivileged user may enter, with a copy of the program there.
+    const TScratchFolder scratch("matrix", tarvik::testing::UnprivilegedRoot());
+    fs::create_directories(scratch.Path() / "bin");
+    const std::string program = c.unprivileged
+                                    ? tarvik::testing::ProgramCopyIn(TARVIK_REPORT_PATH, scratch.Path() / "bin")
+                                    : HostPath(TARVIK_REPORT_PATH);
     {
         const std::function<void()> asUser =
             c.unprivileged ? tarvik::testing::AsUnprivilegedUser() : std::function<void()>();

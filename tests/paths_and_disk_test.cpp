@@ -326,7 +326,7 @@ TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
     ASSERT_TRUE(BuildReport(*tables, files, efile, {}));
     // The e-file, equip97.eqp, equip97.txt, gui97.txt, the campaign file and the three
     // scenario texts the outcomes lead to.
-    EXPECT_GE(files.FilesRead().size(), 6u);
+    EXPECT_GE(files.FilesRead().files.size(), 6u);
     for (const char* name : {"SAVE/GAME01.SAV", "equip97.eqp", "equip97.txt", "gui97.txt", "SCENARIO/CAMPAIGN.CAM",
                              "SCENARIO/RIVER.txt"}) {
         const std::string path = (scratch.Path() / name).make_preferred().string();
@@ -335,7 +335,7 @@ TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
             << name;
     }
     files.ForgetFilesRead();
-    EXPECT_TRUE(files.FilesRead().empty());
+    EXPECT_TRUE(files.FilesRead().files.empty());
 }
 
 TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
@@ -349,7 +349,7 @@ TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
     const TCampaignMapRun run = RunCampaignMap(*tables, files, efile);
     ASSERT_TRUE(run.ok) << run.cause;
     // The e-file, the campaign file and the three scenario texts; not the equipment files.
-    EXPECT_EQ(run.filesRead.size(), 5u);
+    EXPECT_EQ(run.filesRead.files.size(), 5u);
     const auto refused = [&](const char* name) {
         const std::string path = (scratch.Path() / name).make_preferred().string();
         return CauseOf([&] {

@@ -168,7 +168,7 @@ bool TMapWindow::Create(HWND owner)
 }
 
 bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text,
-                      const platform::TFileIdentities& gameFiles)
+                      const TGameFilesRead& gameFiles)
 {
     if (window_ == nullptr && !Create(owner))
         return false;
