@@ -993,6 +993,31 @@ std::vector<TCsvCase> CsvCases()
                      },
                      kGameFileRefused,
                      {}});
+    cases.push_back({"onto equip97.eqp in lower case beside the game's EQUIP97.EQP",
+                     [](const fs::path& game, const fs::path&) {
+                         fs::rename(game / "equip97.eqp", game / "EQUIP97.EQP");
+                         return game / "equip97.eqp";
+                     },
+                     kGameFileRefused,
+                     {}});
+    cases.push_back({"onto a scenario text the run does not read",
+                     [](const fs::path& game, const fs::path&) {
+                         std::ofstream(game / "SCENARIO" / "UNREAD.txt") << "Another scenario\r\n";
+                         return game / "SCENARIO" / "UNREAD.txt";
+                     },
+                     kGameFileRefused,
+                     {}});
+    cases.push_back({"onto a new file in the game's SCENARIO folder",
+                     [](const fs::path& game, const fs::path&) { return game / "SCENARIO" / "army.csv"; },
+                     kGameFileRefused,
+                     {}});
+    cases.push_back({"onto another saved game, whatever the case of its .sav",
+                     [](const fs::path&, const fs::path& out) {
+                         std::ofstream(out / "older.Sav") << "another save";
+                         return out / "older.Sav";
+                     },
+                     kGameFileRefused,
+                     {}});
     cases.push_back({"onto the game's SAVE folder",
                      [](const fs::path& game, const fs::path&) { return game / "SAVE"; },
                      kNotRegular,
@@ -1061,6 +1086,18 @@ std::vector<TCsvCase> CsvCases()
                          return out / "locked" / "army.csv";
                      },
                      "cannot be written: Permission denied (Tarvik saves by writing a new file beside the old one)",
+                     {},
+                     true});
+    cases.push_back({"over another user's file that the caller may not write, in a folder open to all",
+                     [](const fs::path&, const fs::path& out) {
+                         fs::create_directories(out / "shared");
+                         fs::permissions(out / "shared", fs::perms::all);
+                         std::ofstream(out / "shared" / "army.csv") << "an older report";
+                         fs::permissions(out / "shared" / "army.csv", fs::perms::owner_read | fs::perms::owner_write |
+                                                                          fs::perms::group_read | fs::perms::others_read);
+                         return out / "shared" / "army.csv";
+                     },
+                     "is read-only",
                      {},
                      true});
 #endif

@@ -11,6 +11,8 @@
 #include <thread>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +25,7 @@
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
+#include "testkit/child_process.h"
 #include "testkit/game_writer.h"
 #include "testkit/test_support.h"
 
@@ -116,6 +119,19 @@ TEST(DiskFileSource, FailsOnAFolderInPlaceOfAGameFileNamingIt)
         FAIL() << "a folder was read as equip97.eqp";
     } catch (const TRunError& error) {
         EXPECT_NE(error.File().find("equip97.eqp"), std::string::npos) << error.Cause();
+    }
+}
+
+TEST(DiskFileSource, NamesAMissingSaveAsTheCauseBeforeAnyGameFileIsLookedUp)
+{
+    const TScratchFolder scratch("disk");
+    writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
+    auto tables = std::make_unique<TRunTables>();
+    TDiskFileSource files;
+    for (const fs::path& save : {scratch.Path() / "SAVE" / "GAME02.SAV", scratch.Path() / "SAV" / "GAME01.SAV"}) {
+        const std::string path = fs::path(save).make_preferred().string();
+        const std::string cause = CauseOf([&] { BuildReport(*tables, files, path, {}); });
+        EXPECT_TRUE(cause.starts_with(path + ": cannot be opened: ")) << cause;
     }
 }
 
@@ -338,7 +354,7 @@ TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
     EXPECT_TRUE(files.FilesRead().files.empty());
 }
 
-TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
+TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRunAndItsSavesKeepOffTheWholeGame)
 {
     const TScratchFolder scratch("disk");
     writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
@@ -356,11 +372,11 @@ TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
                    SaveFileAtomically(path, ReadWholeFile(path), run.filesRead);
                }).find("is one of the game's files") != std::string::npos;
     };
+    // The equipment files, which the map does not read, are the game's all the same.
     for (const char* name : {"SAVE/GAME01.SAV", "SCENARIO/CAMPAIGN.CAM", "SCENARIO/OPENING.txt", "SCENARIO/RIVER.txt",
-                             "SCENARIO/HILLS.txt"})
+                             "SCENARIO/HILLS.txt", "equip97.eqp", "equip97.txt", "gui97.txt"})
         EXPECT_TRUE(refused(name)) << name;
-    for (const char* name : {"equip97.eqp", "equip97.txt", "gui97.txt"})
-        EXPECT_FALSE(refused(name)) << name;
+    EXPECT_FALSE(refused("SAVE/army.csv"));
 }
 
 TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
@@ -527,7 +543,8 @@ TEST(SaveCleanup, AWriteOverTheFileSizeLimitFailsWithItsReasonAndLeavesNoTempora
 
 TEST(SaveCleanup, ASignalDuringASaveRemovesTheTemporaryFileAndEndsTheProcessByThatSignal)
 {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF,
+                             SIGPIPE}) {
         SCOPED_TRACE(signal);
         const TScratchFolder scratch("disk");
         const fs::path file = scratch.Path() / "out.csv";
@@ -544,15 +561,15 @@ TEST(SaveCleanup, ASignalDuringASaveRemovesTheTemporaryFileAndEndsTheProcessByTh
                 }
             }
         }
-        // The signal is sent once a temporary file is there.
+        // The signal is sent once the saves are under way (the first one done).
         bool seen = false;
         for (int wait = 0; wait < 20000 && !seen; ++wait) {
-            for (const auto& entry : fs::directory_iterator(scratch.Path()))
-                seen = seen || entry.path().filename().string().starts_with(".tarvik-");
+            seen = fs::exists(scratch.Path() / "out.csv");
             if (!seen)
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         EXPECT_TRUE(seen);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ::kill(pid, signal);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -561,6 +578,126 @@ TEST(SaveCleanup, ASignalDuringASaveRemovesTheTemporaryFileAndEndsTheProcessByTh
         const std::vector<std::string> left = EntriesOf(scratch.Path());
         EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"out.csv"}) << left.front();
     }
+}
+
+// Whether the file system of `folder` makes unnamed files.
+bool MakesUnnamedFiles(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+TEST(SaveCleanup, EvenSigkillLeavesOnlyWholeFilesWhereTheFileSystemMakesUnnamedFiles)
+{
+    const TScratchFolder scratch("disk");
+    const std::string bytes(8 << 20, 'x');
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (int k = 0;; ++k) {
+            try {
+                SaveFileAtomically((scratch.Path() / ("out" + std::to_string(k) + ".csv")).string(), bytes);
+            } catch (const TRunError&) {
+                ::_exit(3);
+            }
+        }
+    }
+    for (int wait = 0; wait < 20000 && !fs::exists(scratch.Path() / "out2.csv"); ++wait)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::size_t partial = 0;
+    for (const auto& entry : fs::directory_iterator(scratch.Path()))
+        if (!entry.path().filename().string().starts_with("out") || fs::file_size(entry.path()) != bytes.size())
+            ++partial;
+    EXPECT_EQ(partial, MakesUnnamedFiles(scratch.Path()) ? 0u : partial) << "a temporary or cut file was left";
+}
+
+TEST(SaveFileAtomically, AReplacedFileKeepsItsOwnerGroupAndPermissionBits)
+{
+    const TScratchFolder scratch("disk");
+    const fs::path file = scratch.Path() / "army.csv";
+    PutFile(file.string(), "old");
+    ::chmod(file.c_str(), 0640);
+    // Another user's file, where the tests may give it one.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    SaveFileAtomically(file.string(), "new");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(ReadWholeFile(file), "new");
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+TEST(DiskFileSource, SaysAGameFolderThatCannotBeListedCannotBeListed)
+{
+    // As a user for whom permissions hold: the folder may be entered but not read.
+    const TScratchFolder scratch("disk", testing::UnprivilegedRoot());
+    ::chmod(scratch.Path().c_str(), 0755);
+    writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
+    fs::rename(scratch.Path() / "equip97.txt", scratch.Path() / "EQUIP97.TXT");
+    ::chmod(scratch.Path().c_str(), 0311);
+    const std::function<void()> asUser = testing::AsUnprivilegedUser();
+    ASSERT_TRUE(asUser) << "no unprivileged user";
+    const std::string folder = scratch.Path().string() + "/SAVE/../";
+    const int status = InChild([&] {
+        asUser();
+        TDiskFileSource files;
+        const std::string cause = CauseOf([&] { files.Locate(folder, "equip97.txt"); });
+        return cause == folder + "equip97.txt: the folder " + folder + " cannot be listed: Permission denied" ? 0 : 1;
+    });
+    ::chmod(scratch.Path().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(DiskFileSource, ReadsAndSavesInAFolderDeeperThanTheLongestPathOneCallTakes)
+{
+    const TScratchFolder scratch("disk");
+    std::string relative;
+    while (relative.size() < 4236)
+        relative += std::string(200, 'd') + "/";
+    // Made a step at a time: no single path here is longer than the system takes.
+    const fs::path start = fs::current_path();
+    fs::current_path(scratch.Path());
+    for (std::size_t k = 0; k < relative.size() / 201; ++k) {
+        fs::create_directory(std::string(200, 'd'));
+        fs::current_path(std::string(200, 'd'));
+    }
+    writer::TSmallGame::Make().Install().WriteTo(".");
+    fs::current_path(start);
+    const std::string save = scratch.Path().string() + "/" + relative + "SAVE/GAME01.SAV";
+    ASSERT_GT(save.size(), static_cast<std::size_t>(PATH_MAX));
+    const std::string report = ReportOf(save);
+    EXPECT_NE(report.find("Current scenario: Opening Moves;"), std::string::npos);
+    const std::string csv = scratch.Path().string() + "/" + relative + "army.csv";
+    SaveFileAtomically(csv, report);
+    SaveFileAtomically(csv, report);
+    TDiskFileSource files;
+    std::vector<std::uint8_t> bytes;
+    files.ReadAll(csv, bytes, 1 << 20);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), report);
+    // Removed a step at a time as well.
+    fs::current_path(scratch.Path());
+    const std::string kept = fs::current_path().string();
+    std::error_code ignored;
+    for (std::size_t k = relative.size() / 201; k > 0; --k) {
+        fs::current_path(kept);
+        for (std::size_t j = 1; j < k; ++j)
+            fs::current_path(std::string(200, 'd'));
+        fs::remove_all(std::string(200, 'd'), ignored);
+    }
+    fs::current_path(start);
 }
 #endif
 
