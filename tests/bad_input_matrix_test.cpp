@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -22,8 +24,11 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -971,10 +976,29 @@ struct TCsvCase {
     std::string causeText;
     std::string saved;
     bool unprivileged = false;  // run as a user for whom permissions hold
+    // Undoes what `target` set up outside the scratch folder (a mount), before it goes.
+    std::function<void(const fs::path& out)> undo = {};
 };
 
 const std::string kGameFileRefused = "is one of the game's files, which are only ever read";
 const std::string kNotRegular = "is not a regular file";
+
+#ifndef _WIN32
+// A small file system of its own at `folder`, seen by this test's process and its
+// children alone (a private mount namespace), never by the machine.
+void MountPrivateDisk(const fs::path& folder, const std::string& size)
+{
+    fs::create_directories(folder);
+    ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount("tarvik-test", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()), 0) << std::strerror(errno);
+}
+
+void UnmountPrivateDisk(const fs::path& folder)
+{
+    ::umount2(folder.c_str(), MNT_DETACH);
+}
+#endif
 
 // The Windows build runs the cases before the pipe: Wine knows no FIFOs, makes no links
 // of its own and runs as one user.
@@ -1088,6 +1112,29 @@ std::vector<TCsvCase> CsvCases()
                      "cannot be written: Permission denied (Tarvik saves by writing a new file beside the old one)",
                      {},
                      true});
+    cases.push_back({"onto a full disk, over a file there",
+                     [](const fs::path&, const fs::path& out) {
+                         MountPrivateDisk(out / "full", "64k");
+                         std::ofstream(out / "full" / "army.csv") << "an older report";
+                         std::ofstream filler(out / "full" / "filler");
+                         for (int k = 0; k < 64 * 1024 && filler; ++k)
+                             filler << 'x';
+                         return out / "full" / "army.csv";
+                     },
+                     "cannot be written: No space left on device",
+                     {},
+                     false,
+                     [](const fs::path& out) { UnmountPrivateDisk(out / "full"); }});
+    cases.push_back({"onto a device",
+                     [](const fs::path&, const fs::path& out) {
+                         MountPrivateDisk(out / "dev", "64k");
+                         EXPECT_EQ(::mknod((out / "dev" / "null.csv").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+                         return out / "dev" / "null.csv";
+                     },
+                     kNotRegular,
+                     {},
+                     false,
+                     [](const fs::path& out) { UnmountPrivateDisk(out / "dev"); }});
     cases.push_back({"over another user's file that the caller may not write, in a folder open to all",
                      [](const fs::path&, const fs::path& out) {
                          fs::create_directories(out / "shared");
@@ -1130,6 +1177,15 @@ TEST_P(BadCsvTarget, NeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLi
         fs::create_directories(out);
         TSmallGame::Make().Install(kEFile).WriteTo(game);
         const fs::path target = c.target(game, out);
+        struct TUndo {
+            const TCsvCase& c;
+            fs::path out;
+            ~TUndo()
+            {
+                if (c.undo)
+                    c.undo(out);
+            }
+        } undo{c, out};
         if (::testing::Test::HasFailure())
             return;
         const auto past = fs::file_time_type::clock::now() - std::chrono::hours(30 * 24);
@@ -1173,6 +1229,7 @@ TEST_P(BadCsvTarget, NeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLi
         }
         EXPECT_TRUE(Snapshot(game) == gameBefore)
             << "a game file was changed: " << Differences(gameBefore, Snapshot(game));
+
     }
 }
 
