@@ -687,6 +687,17 @@ TEST(DiskFileSource, ReadsAndSavesInAFolderDeeperThanTheLongestPathOneCallTakes)
     std::vector<std::uint8_t> bytes;
     files.ReadAll(csv, bytes, 1 << 20);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), report);
+    // A target one byte short of the longest path, whose temporary file's name beside
+    // it would be longer: saved, and saved over.
+    std::string folder = scratch.Path().string();
+    while (PATH_MAX - 1 - folder.size() - 1 > 255)
+        folder += "/" + std::string(200, 'd');
+    const std::string longest = folder + "/" + std::string(PATH_MAX - 1 - folder.size() - 1, 'n');
+    ASSERT_EQ(longest.size(), static_cast<std::size_t>(PATH_MAX - 1));
+    SaveFileAtomically(longest, "first");
+    SaveFileAtomically(longest, "second");
+    files.ReadAll(longest, bytes, 1 << 20);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "second");
     // Removed a step at a time as well.
     fs::current_path(scratch.Path());
     const std::string kept = fs::current_path().string();
