@@ -415,6 +415,61 @@ TEST(SaveFileAtomically, SavesIntoAFolderWhoseNameHoldsLettersOutsideAscii)
               std::vector<std::string>{"J\xC3\xBCrgen \xC5\x81ukasz d\xC3\xA6l\xC3\xB8g.csv"});
 }
 
+TEST(WritesOverTheGame, KeepsEverySaveOffEachInstallationOfARunThatReadSeveral)
+{
+    // Two installations, as a run over saves of both would meet them; nothing read yet,
+    // so that only the folders' rule can refuse.
+    const TScratchFolder scratch("disk");
+    for (const char* folder : {"first", "second"})
+        writer::TSmallGame::Make().Install().WriteTo(scratch.Path() / folder);
+    fs::create_directories(scratch.Path() / "out");
+    fs::create_hard_link(scratch.Path() / "second" / "SCENARIO" / "HILLS.txt", scratch.Path() / "out" / "hills.csv");
+    fs::create_hard_link(scratch.Path() / "first" / "gui97.txt", scratch.Path() / "out" / "names.csv");
+    std::ofstream(scratch.Path() / "out" / "older.SAV") << "another save";
+    TGameFilesRead game;
+    for (const char* folder : {"first", "second"})
+        game.AddGameFolder(GameFolderOf((scratch.Path() / folder / "SAVE" / "GAME01.SAV").make_preferred().string()));
+    const struct {
+        const char* target;
+        bool refused;
+    } cases[] = {
+        {"first/equip97.eqp", true},       {"second/EQUIP97.EQP", true},  {"second/Gui97.Txt", true},
+        {"second/SCENARIO/new.csv", true}, {"first/SCENARIO/HILLS.txt", true}, {"out/hills.csv", true},
+        {"out/names.csv", true},           {"out/older.SAV", true},       {"out/new.sav", false},
+        {"out/army.csv", false},           {"first/army.csv", false},     {"second/SAVE/army.csv", false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (scratch.Path() / c.target).make_preferred().string();
+        EXPECT_EQ(WritesOverTheGame(platform::InspectSaveTarget(path), game), c.refused) << c.target;
+    }
+}
+
+TEST(DiskFileSource, ReadsAndSavesAGameWhosePathsPassTheWindowsUsualLimit)
+{
+    // Three folders of 100 letters: longer than the 260 characters Windows takes without
+    // "\\?\", short for Linux.
+    const TScratchFolder scratch("disk");
+    fs::path root = scratch.Path();
+    for (int k = 0; k < 3; ++k)
+        root /= std::string(100, static_cast<char>('a' + k));
+    fs::create_directories(root);
+    writer::TSmallGame::Make().Install().WriteTo(root);
+    const std::string save = (root / "SAVE" / "GAME01.SAV").make_preferred().string();
+    ASSERT_GT(save.size(), 300u);
+    const std::string report = ReportOf(save);
+    EXPECT_NE(report.find("Current scenario: Opening Moves;"), std::string::npos);
+    const std::string csv = (root / "army.csv").make_preferred().string();
+    SaveFileAtomically(csv, report);
+    SaveFileAtomically(csv, report);
+    EXPECT_EQ(ReadWholeFile(root / "army.csv"), report);
+    TGameFilesRead game;
+    game.AddGameFolder(GameFolderOf(save));
+    for (const char* name : {"SCENARIO/new.csv", "EQUIP97.TXT"}) {
+        const std::string target = (root / name).make_preferred().string();
+        EXPECT_EQ(CauseOf([&] { SaveFileAtomically(target, "x", game); }), target + ": " + std::string(kGameFileRefused));
+    }
+}
+
 #ifdef _WIN32
 TEST(InspectSaveTarget, TakesADeviceNameInAnyFolderForNoRegularFile)
 {
