@@ -461,7 +461,15 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
         return failure(TSaveStep::Write, code);
     }
     // As on other systems, no flush to the disk: the move replaces the old file whole.
+    // An existing file is replaced so that the new one keeps its access rights and
+    // attributes (ReplaceFileW); where that cannot be, it is moved over it.
     const TTemporaryLock lock;
+    if (target.exists && ReplaceFileW(wide.c_str(), temporary.c_str(), nullptr,
+                                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                                      nullptr)) {
+        gTemporaryLive = false;
+        return std::nullopt;
+    }
     if (!MoveFileExW(temporary.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         const DWORD code = GetLastError();
         DeleteFileW(temporary.c_str());
