@@ -36,8 +36,7 @@ public:
     // Shows `map`, laid out with this window's font, and its text (single-byte, each
     // line ended by CR LF); `gameFiles` are the files the map was read from, which Save
     // Picture never replaces.
-    void ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
-                 const tarvik::TGameFilesRead& gameFiles);
+    void ShowMap(const tarvik::TCampaignMap& map, const std::string& text, const tarvik::TGameFilesRead& gameFiles);
 
     const tarvik::TMapLayout& Layout() const;
     // The whole picture at its own size, as Save Picture writes it.

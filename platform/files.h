@@ -161,9 +161,9 @@ struct TSaveFailure {
 // Writes `bytes` into a new file in the folder of `target.path` and renames it over
 // that path, so that a failed save leaves an existing file as it was. An existing
 // file's permission bits carry over to the new one, and its owner and group where the
-// caller may set them (on Windows, its access rights and attributes). On Linux the new file is written unnamed where the file system
-// allows it (O_TMPFILE) and named only when whole; elsewhere the temporary file never
-// outlives a failure, nor a signal or console event that InstallSaveCleanup has seen to.
+// caller may set them (on Windows, its access rights and attributes). On Linux the new file is written unnamed where
+// the file system allows it (O_TMPFILE) and named only when whole; elsewhere the temporary file never outlives a
+// failure, nor a signal or console event that InstallSaveCleanup has seen to.
 std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::string_view bytes);
 
 // Sees to it, once at the start of a program, that a save cut off leaves no temporary

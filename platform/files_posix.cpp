@@ -125,7 +125,7 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 
 // Every signal whose default action ends the process and that a program can catch.
 constexpr int kCleanupSignals[] = {
-    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE,
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE,
 #ifdef SIGIO
     SIGIO,
 #endif
@@ -183,9 +183,9 @@ TReadFile::TReadFile(const std::string& path) : path_(path)
 {
     // O_NONBLOCK: opening a pipe or a device must not wait; a regular file ignores it.
     TPlace place;
-    const int fd = Reach(path, place) ? ::openat(place.folder.Fd(), place.name.c_str(),
-                                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
-                                      : -1;
+    const int fd = Reach(path, place)
+                       ? ::openat(place.folder.Fd(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                       : -1;
     if (fd < 0)
         Fail("cannot be opened: " + SystemReason());
     handle_ = fd;
@@ -230,8 +230,7 @@ bool Exists(const std::string& path)
 {
     TPlace place;
     struct stat info {};
-    return Reach(path, place) &&
-           ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    return Reach(path, place) && ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::optional<TFileIdentity> IdentityOf(const std::string& path)
@@ -341,8 +340,7 @@ TSaveTarget InspectSaveTarget(const std::string& path)
         TPlace place;
         struct stat info {};
         if (!Reach(target.path, place) ||
-            ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISLNK(info.st_mode))
+            ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode))
             break;
         if (followed == kMaxLinks) {
             target.linkError = SystemReason(ELOOP);
@@ -436,8 +434,7 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
         const TCleanupSignalsBlocked blocked;
         for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
             temporary = TemporaryName(seed);
-            fd = ::openat(at, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                          0666);
+            fd = ::openat(at, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
             if (fd < 0 && errno != EEXIST)
                 break;
         }

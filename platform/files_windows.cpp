@@ -369,7 +369,7 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     }
     // Another spelling of the same name (case, a short name) is no link.
     if (!final.empty() && (link || !EqualIgnoringAsciiCase(final, std::wstring_view(wide).substr(
-                                                                       wide.starts_with(L"\\\\?\\") ? 4 : 0)))) {
+                                                                      wide.starts_with(L"\\\\?\\") ? 4 : 0)))) {
         target.path = WideToUtf8(final);
         wide = SystemPath(target.path);
         target.throughLink = true;
@@ -394,8 +394,8 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     if (target.regular && !target.readOnly) {
         // A write that the file's rights deny (another program holding it open is no
         // such denial: the save itself then says so).
-        const HANDLE write = CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE write =
+            CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (write == INVALID_HANDLE_VALUE)
             target.readOnly = GetLastError() == ERROR_ACCESS_DENIED;
         else
@@ -464,9 +464,9 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
     // An existing file is replaced so that the new one keeps its access rights and
     // attributes (ReplaceFileW); where that cannot be, it is moved over it.
     const TTemporaryLock lock;
-    if (target.exists && ReplaceFileW(wide.c_str(), temporary.c_str(), nullptr,
-                                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                                      nullptr)) {
+    if (target.exists &&
+        ReplaceFileW(wide.c_str(), temporary.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
         gTemporaryLive = false;
         return std::nullopt;
     }

@@ -8,9 +8,7 @@
 
 namespace tarvik::testing {
 
-TScratchFolder::TScratchFolder(const std::string& tag) : TScratchFolder(tag, std::filesystem::temp_directory_path())
-{
-}
+TScratchFolder::TScratchFolder(const std::string& tag) : TScratchFolder(tag, std::filesystem::temp_directory_path()) {}
 
 TScratchFolder::TScratchFolder(const std::string& tag, const std::filesystem::path& temp)
 {

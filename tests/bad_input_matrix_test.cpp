@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -23,8 +23,8 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1103,7 +1103,9 @@ std::vector<TCsvCase> CsvCases()
                      [](const fs::path&, const fs::path& out) {
                          fs::create_directories(out / "locked");
                          std::ofstream(out / "locked" / "army.csv") << "an older report";
-                         fs::permissions(out / "locked" / "army.csv", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+                         fs::permissions(out / "locked" / "army.csv",
+                                         fs::perms::all &
+                                             ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
                          fs::permissions(out / "locked", fs::perms::owner_read | fs::perms::owner_exec |
                                                              fs::perms::group_read | fs::perms::group_exec |
                                                              fs::perms::others_read | fs::perms::others_exec);
@@ -1141,7 +1143,8 @@ std::vector<TCsvCase> CsvCases()
                          fs::permissions(out / "shared", fs::perms::all);
                          std::ofstream(out / "shared" / "army.csv") << "an older report";
                          fs::permissions(out / "shared" / "army.csv", fs::perms::owner_read | fs::perms::owner_write |
-                                                                          fs::perms::group_read | fs::perms::others_read);
+                                                                          fs::perms::group_read |
+                                                                          fs::perms::others_read);
                          return out / "shared" / "army.csv";
                      },
                      "is read-only",
@@ -1229,7 +1232,6 @@ TEST_P(BadCsvTarget, NeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLi
         }
         EXPECT_TRUE(Snapshot(game) == gameBefore)
             << "a game file was changed: " << Differences(gameBefore, Snapshot(game));
-
     }
 }
 

@@ -433,10 +433,18 @@ TEST(WritesOverTheGame, KeepsEverySaveOffEachInstallationOfARunThatReadSeveral)
         const char* target;
         bool refused;
     } cases[] = {
-        {"first/equip97.eqp", true},       {"second/EQUIP97.EQP", true},  {"second/Gui97.Txt", true},
-        {"second/SCENARIO/new.csv", true}, {"first/SCENARIO/HILLS.txt", true}, {"out/hills.csv", true},
-        {"out/names.csv", true},           {"out/older.SAV", true},       {"out/new.sav", false},
-        {"out/army.csv", false},           {"first/army.csv", false},     {"second/SAVE/army.csv", false},
+        {"first/equip97.eqp", true},
+        {"second/EQUIP97.EQP", true},
+        {"second/Gui97.Txt", true},
+        {"second/SCENARIO/new.csv", true},
+        {"first/SCENARIO/HILLS.txt", true},
+        {"out/hills.csv", true},
+        {"out/names.csv", true},
+        {"out/older.SAV", true},
+        {"out/new.sav", false},
+        {"out/army.csv", false},
+        {"first/army.csv", false},
+        {"second/SAVE/army.csv", false},
     };
     for (const auto& c : cases) {
         const std::string path = (scratch.Path() / c.target).make_preferred().string();
@@ -466,7 +474,8 @@ TEST(DiskFileSource, ReadsAndSavesAGameWhosePathsPassTheWindowsUsualLimit)
     game.AddGameFolder(GameFolderOf(save));
     for (const char* name : {"SCENARIO/new.csv", "EQUIP97.TXT"}) {
         const std::string target = (root / name).make_preferred().string();
-        EXPECT_EQ(CauseOf([&] { SaveFileAtomically(target, "x", game); }), target + ": " + std::string(kGameFileRefused));
+        EXPECT_EQ(CauseOf([&] { SaveFileAtomically(target, "x", game); }),
+                  target + ": " + std::string(kGameFileRefused));
     }
 }
 
@@ -598,8 +607,8 @@ TEST(SaveCleanup, AWriteOverTheFileSizeLimitFailsWithItsReasonAndLeavesNoTempora
 
 TEST(SaveCleanup, ASignalDuringASaveRemovesTheTemporaryFileAndEndsTheProcessByThatSignal)
 {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF,
-                             SIGPIPE}) {
+    for (const int signal :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE}) {
         SCOPED_TRACE(signal);
         const TScratchFolder scratch("disk");
         const fs::path file = scratch.Path() / "out.csv";

@@ -167,8 +167,7 @@ bool TMapWindow::Create(HWND owner)
     return true;
 }
 
-bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text,
-                      const TGameFilesRead& gameFiles)
+bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text, const TGameFilesRead& gameFiles)
 {
     if (window_ == nullptr && !Create(owner))
         return false;
