@@ -989,7 +989,17 @@ const std::string kNotRegular = "is not a regular file";
 void MountPrivateDisk(const fs::path& folder, const std::string& size)
 {
     fs::create_directories(folder);
-    ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+    if (::geteuid() != 0) {
+        // A user who is not root mounts in a user namespace of its own, as itself.
+        const std::string uid = std::to_string(::geteuid());
+        const std::string gid = std::to_string(::getegid());
+        ASSERT_EQ(::unshare(CLONE_NEWUSER | CLONE_NEWNS), 0) << std::strerror(errno);
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << uid << " " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << gid << " " << gid << " 1";
+    } else {
+        ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+    }
     ASSERT_EQ(::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
     ASSERT_EQ(::mount("tarvik-test", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()), 0) << std::strerror(errno);
 }
@@ -1129,6 +1139,10 @@ std::vector<TCsvCase> CsvCases()
                      [](const fs::path& out) { UnmountPrivateDisk(out / "full"); }});
     cases.push_back({"onto a device",
                      [](const fs::path&, const fs::path& out) {
+                         // Only root may make a device, in a disk of its own; for any other
+                         // user the machine's own, which such a user cannot replace.
+                         if (::geteuid() != 0)
+                             return fs::path("/dev/null");
                          MountPrivateDisk(out / "dev", "64k");
                          EXPECT_EQ(::mknod((out / "dev" / "null.csv").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
                          return out / "dev" / "null.csv";
@@ -1142,9 +1156,11 @@ std::vector<TCsvCase> CsvCases()
                          fs::create_directories(out / "shared");
                          fs::permissions(out / "shared", fs::perms::all);
                          std::ofstream(out / "shared" / "army.csv") << "an older report";
-                         fs::permissions(out / "shared" / "army.csv", fs::perms::owner_read | fs::perms::owner_write |
-                                                                          fs::perms::group_read |
-                                                                          fs::perms::others_read);
+                         // Root's file for the unprivileged child; a user who is not root
+                         // cannot give a file away, and takes the write right from it instead.
+                         fs::permissions(out / "shared" / "army.csv",
+                                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read |
+                                             (::geteuid() == 0 ? fs::perms::owner_write : fs::perms::none));
                          return out / "shared" / "army.csv";
                      },
                      "is read-only",

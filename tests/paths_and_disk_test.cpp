@@ -3,11 +3,14 @@
 // spellings, and saving a CSV file (the refusals, links, a save cut off).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <thread>
 
 #ifndef _WIN32
@@ -642,6 +645,124 @@ TEST(SaveCleanup, ASignalDuringASaveRemovesTheTemporaryFileAndEndsTheProcessByTh
         const std::vector<std::string> left = EntriesOf(scratch.Path());
         EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"out.csv"}) << left.front();
     }
+}
+
+// The heap that operator new hands out while a TPeakHeap is alive: its peak above
+// what was held when it began.
+std::atomic<bool> gCounting{false};
+std::atomic<std::int64_t> gHeld{0};
+std::atomic<std::int64_t> gPeak{0};
+
+class TPeakHeap {
+public:
+    TPeakHeap()
+    {
+        gHeld = 0;
+        gPeak = 0;
+        gCounting = true;
+    }
+    ~TPeakHeap() { gCounting = false; }
+    std::int64_t Peak() const { return gPeak; }
+};
+
+}  // namespace
+}  // namespace tarvik
+
+// Each block carries its size in front, so that a block freed while counting is told
+// apart by its size alone (blocks made before counting began are counted out as well,
+// which only lowers the peak).
+void* operator new(std::size_t size)
+{
+    auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *block = size;
+    if (tarvik::gCounting) {
+        const std::int64_t held = tarvik::gHeld += static_cast<std::int64_t>(size);
+        for (std::int64_t peak = tarvik::gPeak; held > peak && !tarvik::gPeak.compare_exchange_weak(peak, held);) {
+        }
+    }
+    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
+}
+
+void operator delete(void* pointer) noexcept
+{
+    if (pointer == nullptr)
+        return;
+    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(pointer) - sizeof(std::max_align_t));
+    if (tarvik::gCounting)
+        tarvik::gHeld -= static_cast<std::int64_t>(*block);
+    std::free(block);
+}
+
+// Every other plain form through the two above, so that no block comes from elsewhere
+// (a sanitizer's runtime has its own).
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return operator new(size, std::nothrow);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept
+{
+    operator delete(pointer);
+}
+
+void operator delete[](void* pointer) noexcept
+{
+    operator delete(pointer);
+}
+
+void operator delete[](void* pointer, std::size_t) noexcept
+{
+    operator delete(pointer);
+}
+
+void operator delete(void* pointer, const std::nothrow_t&) noexcept
+{
+    operator delete(pointer);
+}
+
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept
+{
+    operator delete(pointer);
+}
+
+namespace tarvik {
+namespace {
+
+TEST(DiskFileSource, FindsANameInAnyCaseWithTheSameMemoryInAFolderOfTwentyOrOfThousandsOfEntries)
+{
+    std::vector<std::int64_t> peaks;
+    for (const int entries : {20, 4000}) {
+        const TScratchFolder scratch("disk");
+        for (int k = 0; k < entries; ++k)
+            std::ofstream(scratch.Path() / ("an entry of the folder, number " + std::to_string(100000 + k)));
+        std::ofstream(scratch.Path() / "EQUIP97.TXT");
+        const std::string folder = scratch.Path().string() + "/";
+        TDiskFileSource files;
+        std::string found;
+        {
+            const TPeakHeap heap;
+            found = files.Locate(folder, "equip97.txt");
+            peaks.push_back(heap.Peak());
+        }
+        EXPECT_EQ(found, folder + "EQUIP97.TXT");
+    }
+    EXPECT_LE(peaks[1], peaks[0] + 64) << "a folder of 20 entries: " << peaks[0] << " bytes at most";
 }
 
 // Whether the file system of `folder` makes unnamed files.
