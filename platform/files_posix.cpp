@@ -529,9 +529,11 @@ void InstallSaveCleanup()
     for (const int signal : kCleanupSignals)
         sigaddset(&action.sa_mask, signal);
     for (const int signal : kCleanupSignals) {
-        // A signal that the process was started to ignore stays ignored.
+        // A signal that the process was started to ignore stays ignored, and one that
+        // something else already handles (a profiler's SIGPROF, say) stays its own.
         struct sigaction previous {};
-        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+        if (::sigaction(signal, nullptr, &previous) != 0 || (previous.sa_flags & SA_SIGINFO) != 0 ||
+            previous.sa_handler != SIG_DFL)
             continue;
         ::sigaction(signal, &action, nullptr);
     }
