@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gamefiles/paths.h"
 #include "platform/names.h"
 
 namespace tarvik {
@@ -23,7 +24,7 @@ std::string Joined(const std::string& folder, const std::string& name)
 {
     if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
         return folder + name;
-    return folder + static_cast<char>(platform::kHostPathStyle == platform::TPathStyle::Windows ? '\\' : '/') + name;
+    return folder + FolderSeparator() + name;
 }
 
 // Whether `identity` is that of a file in `folder` (read an entry at a time).
