@@ -16,8 +16,13 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -608,42 +613,69 @@ TEST(SaveCleanup, AWriteOverTheFileSizeLimitFailsWithItsReasonAndLeavesNoTempora
     EXPECT_EQ(ReadWholeFile(file), "old");
 }
 
+// In a child: from now on the system answers every request for an unnamed file as a
+// file system that has none does (EOPNOTSUPP), so that saves take the named temporary
+// file.
+void RefuseUnnamedFiles()
+{
+    constexpr std::uint32_t kUnnamed = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamed, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        ::_exit(4);
+}
+
 TEST(SaveCleanup, ASignalDuringASaveRemovesTheTemporaryFileAndEndsTheProcessByThatSignal)
 {
-    for (const int signal :
-         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE}) {
-        SCOPED_TRACE(signal);
-        const TScratchFolder scratch("disk");
-        const fs::path file = scratch.Path() / "out.csv";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            // Saves again and again, so that the signal comes during a save or between two.
-            platform::InstallSaveCleanup();
-            const std::string bytes(32 << 20, 'x');
-            for (;;) {
-                try {
-                    SaveFileAtomically(file.string(), bytes);
-                } catch (const TRunError&) {
-                    ::_exit(3);
+    for (const bool named : {false, true}) {
+        for (const int signal :
+             {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE}) {
+            SCOPED_TRACE(std::string(named ? "a named" : "an unnamed") + " temporary file, signal " +
+                         std::to_string(signal));
+            const TScratchFolder scratch("disk");
+            const fs::path file = scratch.Path() / "out.csv";
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                // Saves again and again, so that the signal comes during a save or between two.
+                platform::InstallSaveCleanup();
+                if (named)
+                    RefuseUnnamedFiles();
+                const std::string bytes(32 << 20, 'x');
+                for (;;) {
+                    try {
+                        SaveFileAtomically(file.string(), bytes);
+                    } catch (const TRunError&) {
+                        ::_exit(3);
+                    }
                 }
             }
+            // The signal is sent once the saves are under way: while a named temporary
+            // file is there, or once the first unnamed one has its name.
+            bool seen = false;
+            for (int wait = 0; wait < 20000 && !seen; ++wait) {
+                for (const auto& entry : fs::directory_iterator(scratch.Path())) {
+                    const std::string name = entry.path().filename().string();
+                    seen = seen || (named ? name.starts_with(".tarvik-") : name == "out.csv");
+                }
+                if (!seen)
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            EXPECT_TRUE(seen);
+            ::kill(pid, signal);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+            EXPECT_EQ(WTERMSIG(status), signal);
+            const std::vector<std::string> left = EntriesOf(scratch.Path());
+            EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"out.csv"}) << left.front();
         }
-        // The signal is sent once the saves are under way (the first one done).
-        bool seen = false;
-        for (int wait = 0; wait < 20000 && !seen; ++wait) {
-            seen = fs::exists(scratch.Path() / "out.csv");
-            if (!seen)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        EXPECT_TRUE(seen);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ::kill(pid, signal);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-        EXPECT_EQ(WTERMSIG(status), signal);
-        const std::vector<std::string> left = EntriesOf(scratch.Path());
-        EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"out.csv"}) << left.front();
     }
 }
 
