@@ -797,6 +797,28 @@ TEST(DiskFileSource, FindsANameInAnyCaseWithTheSameMemoryInAFolderOfTwentyOrOfTh
     EXPECT_LE(peaks[1], peaks[0] + 64) << "a folder of 20 entries: " << peaks[0] << " bytes at most";
 }
 
+TEST(RunChild, SaysWhyAProgramCouldNotStart)
+{
+    const TScratchFolder scratch("disk");
+    std::ofstream(scratch.Path() / "not-a-program") << "text";
+    const struct {
+        std::string program;
+        std::string why;
+    } cases[] = {
+        {(scratch.Path() / "missing").string(), "No such file or directory"},
+        {(scratch.Path() / "not-a-program").string(), "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        try {
+            testing::RunChild(c.program, {}, scratch.Path());
+            ADD_FAILURE() << c.program << " started";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("starting " + c.program + ": " + c.why), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 // Whether the file system of `folder` makes unnamed files.
 bool MakesUnnamedFiles(const fs::path& folder)
 {
