@@ -92,10 +92,10 @@ public:
 
 private:
     std::intptr_t handle_ = 0;  // a DIR*, or on Windows a find HANDLE
-    bool first_ = true;         // Windows: the first entry is already read
     std::string failure_;
     bool missing_ = false;
 #ifdef _WIN32
+    bool first_ = true;  // the first entry is already read, into pending_
     std::wstring pending_;
 #endif
 };
