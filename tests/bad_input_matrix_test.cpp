@@ -77,6 +77,9 @@ struct TCase {
     std::function<void(const fs::path&)> changeDisk;                     // after they are written
     TExpected expected;
     std::vector<std::string> options = kAllColumns;
+    bool unprivileged = false;                               // run as a user for whom permissions hold
+    std::function<void(const fs::path&)> whileRunning = {};  // changes the game for the run alone...
+    std::function<void(const fs::path&)> undo = {};          // ...and this gives it back
 };
 
 // The key lines of the small game's own report.
@@ -208,6 +211,33 @@ std::vector<TCase> Cases()
 #endif
         add({file + " is empty", {}, CutTo(file, 0), {}, whenEmpty.at(file)});
     }
+    add({"the save's folder is missing (a typo in its name), named before any game file",
+         {},
+         {},
+         [](const fs::path& root) { fs::rename(root / "SAVE", root / "SAVES"); },
+         Fails("GAME01.SAV", "cannot be opened: ")});
+#ifndef _WIN32
+    add({"the game's folder cannot be listed, and equip97.txt is stored as EQUIP97.TXT",
+         {},
+         [](TInstallation& i, const TSmallGame&) {
+             i.files["EQUIP97.TXT"] = i.files.at("equip97.txt");
+             i.files.erase("equip97.txt");
+         },
+         {},
+         Fails("equip97.txt", "cannot be listed: Permission denied"),
+         kAllColumns,
+         true,
+         // While the program runs, entered and never listed by anyone but root: the
+         // caller, or the unprivileged user that root runs the case as.
+         [](const fs::path& root) {
+             fs::permissions(root, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec |
+                                       fs::perms::others_exec);
+         },
+         [](const fs::path& root) {
+             fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+         }});
+#endif
     add({"gui97.txt is empty and no nation is asked for",
          {},
          CutTo("gui97.txt", 0),
@@ -704,9 +734,19 @@ class BadGameFile : public ::testing::TestWithParam<TCase> {};
 
 TEST_P(BadGameFile, EndsInItsDecidedResultAndNoGameFileIsTouched)
 {
-    const std::string program = HostPath(TARVIK_REPORT_PATH);
     const TCase& c = GetParam();
-    const TScratchFolder scratch("matrix");
+    // Under a folder that an unprivileged user may enter, with a copy of the program there.
+    const TScratchFolder scratch("matrix", tarvik::testing::UnprivilegedRoot());
+    fs::create_directories(scratch.Path() / "bin");
+    const std::string program = c.unprivileged
+                                    ? tarvik::testing::ProgramCopyIn(TARVIK_REPORT_PATH, scratch.Path() / "bin")
+                                    : HostPath(TARVIK_REPORT_PATH);
+    const std::function<void()> asUser =
+        c.unprivileged ? tarvik::testing::AsUnprivilegedUser() : std::function<void()>();
+    if (c.unprivileged && !asUser) {
+        ADD_FAILURE() << "no unprivileged user to run the case as";
+        return;
+    }
     {
         const fs::path& root = scratch.Path();
         const fs::path output = root / "output";
@@ -734,7 +774,21 @@ TEST_P(BadGameFile, EndsInItsDecidedResultAndNoGameFileIsTouched)
 
         std::vector<std::string> args = c.options;
         args.push_back((game / kEFile).make_preferred().string());
-        const auto result = RunChild(program, args, output);
+        TChildResult result;
+        {
+            struct TWhileRunning {
+                const TCase& c;
+                fs::path game;
+                ~TWhileRunning()
+                {
+                    if (c.undo)
+                        c.undo(game);
+                }
+            } whileRunning{c, game};
+            if (c.whileRunning)
+                c.whileRunning(game);
+            result = RunChild(program, args, output, asUser);
+        }
 
         const std::vector<std::string> out = SplitLines(result.out);
         const std::vector<std::string> err = SplitLines(result.err);
@@ -1109,21 +1163,24 @@ std::vector<TCsvCase> CsvCases()
                      },
                      "cannot be followed to a file",
                      {}});
-    cases.push_back({"into a folder that takes no new file, over a file in it",
-                     [](const fs::path&, const fs::path& out) {
-                         fs::create_directories(out / "locked");
-                         std::ofstream(out / "locked" / "army.csv") << "an older report";
-                         fs::permissions(out / "locked" / "army.csv",
-                                         fs::perms::all &
-                                             ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
-                         fs::permissions(out / "locked", fs::perms::owner_read | fs::perms::owner_exec |
-                                                             fs::perms::group_read | fs::perms::group_exec |
-                                                             fs::perms::others_read | fs::perms::others_exec);
-                         return out / "locked" / "army.csv";
-                     },
-                     "cannot be written: Permission denied (Tarvik saves by writing a new file beside the old one)",
-                     {},
-                     true});
+    cases.push_back(
+        {"into a folder that takes no new file, over a file in it",
+         [](const fs::path&, const fs::path& out) {
+             fs::create_directories(out / "locked");
+             std::ofstream(out / "locked" / "army.csv") << "an older report";
+             fs::permissions(out / "locked" / "army.csv",
+                             fs::perms::all &
+                                 ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+             fs::permissions(out / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                 fs::perms::group_exec | fs::perms::others_read |
+                                                 fs::perms::others_exec);
+             return out / "locked" / "army.csv";
+         },
+         "cannot be written: Permission denied (Tarvik saves by writing a new file beside the old one)",
+         {},
+         true,
+         // So that a caller who is not root can remove it again.
+         [](const fs::path& out) { fs::permissions(out / "locked", fs::perms::owner_write, fs::perm_options::add); }});
     cases.push_back({"onto a full disk, over a file there",
                      [](const fs::path&, const fs::path& out) {
                          MountPrivateDisk(out / "full", "64k");
