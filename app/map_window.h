@@ -10,7 +10,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/files.h"
+#include "gamefiles/save_rule.h"
 #include "report/campaign_layout.h"
 #include "report/campaign_map.h"
 
@@ -28,16 +28,15 @@ class TMapWindow final : public QWidget {
 
 public:
     // How the window tells of a failed Save Picture: the message and its cause, shown as
-    // the program shows every error.
-    using TShowError = std::function<void(std::string_view text, std::string_view cause)>;
+    // the program shows every error, in a box that `owner` (this window) owns.
+    using TShowError = std::function<void(QWidget* owner, std::string_view text, std::string_view cause)>;
 
     explicit TMapWindow(TShowError showError, QWidget* parent = nullptr);
 
     // Shows `map`, laid out with this window's font, and its text (single-byte, each
     // line ended by CR LF); `gameFiles` are the files the map was read from, which Save
     // Picture never replaces.
-    void ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
-                 const tarvik::platform::TFileIdentities& gameFiles);
+    void ShowMap(const tarvik::TCampaignMap& map, const std::string& text, const tarvik::TGameFilesRead& gameFiles);
 
     const tarvik::TMapLayout& Layout() const;
     // The whole picture at its own size, as Save Picture writes it.
@@ -46,13 +45,18 @@ public:
     void SetZoom(double zoom);
 
 public Q_SLOTS:
-    // The save chooser, then the picture as a PNG file.
+    // The save chooser, then the picture as a PNG file (run/save_flow.h).
     void SavePicture();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // 900 x 640 within the work area, beside the main window (run/window_place.h).
+    static constexpr int kWidth = 900;
+    static constexpr int kHeight = 640;
+    void PlaceBesideMainWindow();
+
     TMapPicture* picture_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
@@ -63,7 +67,7 @@ private:
     QPushButton* save_ = nullptr;
     QFileDialog* chooser_ = nullptr;
     TShowError showError_;
-    tarvik::platform::TFileIdentities gameFiles_;
+    tarvik::TGameFilesRead gameFiles_;
     QString lastPicture_;  // the chooser's last chosen path while the program runs
 };
 

@@ -1,6 +1,5 @@
 #include "run/csv_export.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "gamefiles/run_error.h"
@@ -76,22 +75,36 @@ namespace {
 
 }  // namespace
 
-void SaveFileAtomically(const std::string& path, std::string_view bytes, const platform::TFileIdentities& gameFiles)
+namespace {
+
+// The cause names the path as given, and where a link led elsewhere, that file too.
+std::string NamedInCause(const std::string& path, const platform::TSaveTarget& target)
 {
-    const platform::TSaveTarget target = platform::InspectSaveTarget(path);
-    // The cause names the path as given, and where a link led elsewhere, that file too.
-    const std::string named = target.throughLink ? path + " (a link to " + target.path + ")" : path;
+    return target.throughLink ? path + " (a link to " + target.path + ")" : path;
+}
+
+}  // namespace
+
+platform::TSaveTarget CheckSaveTarget(const std::string& path, const TGameFilesRead& game)
+{
+    platform::TSaveTarget target = platform::InspectSaveTarget(path);
+    const std::string named = NamedInCause(path, target);
     const auto fail = [&named](const std::string& what) { SaveFailed(named, what); };
     if (!target.linkError.empty())
         fail("cannot be followed to a file: " + target.linkError);
-    if (target.exists) {
-        if (!target.regular)
-            fail("is not a regular file");
-        if (std::find(gameFiles.begin(), gameFiles.end(), target.identity) != gameFiles.end())
-            fail("is one of the game's files, which are only ever read");
-        if (target.readOnly)
-            fail("is read-only");
-    }
+    if (target.exists && !target.regular)
+        fail("is not a regular file");
+    if (WritesOverTheGame(target, game))
+        fail(std::string(kGameFileRefused));
+    if (target.exists && target.readOnly)
+        fail("is read-only");
+    return target;
+}
+
+void SaveFileAtomically(const std::string& path, std::string_view bytes, const TGameFilesRead& game)
+{
+    const platform::TSaveTarget target = CheckSaveTarget(path, game);
+    const std::string named = NamedInCause(path, target);
     const std::optional<platform::TSaveFailure> failure = platform::ReplaceFileWhole(target, bytes);
     if (!failure)
         return;

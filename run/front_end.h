@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "gamefiles/save_rule.h"
 #include "report/report_options.h"
 
 namespace tarvik {
@@ -36,10 +36,13 @@ public:
     // The CSV file's full path, or nothing when cancelled: the window's save chooser; the
     // command's --csv file.
     virtual std::optional<std::string> ChooseCsvFile() = 0;
-    // Writes the CSV file, never over one of `gameFiles` (the files the run read); throws
+    // Whether an existing CSV file is replaced: the window asks `question` in a box with
+    // Yes and No, No the default (false goes back to the save chooser); the command
+    // replaces it without a question.
+    virtual bool AskToReplace(std::string_view question);
+    // Writes the CSV file, never over the game (`game`: what the run met of it); throws
     // TRunError naming the file and why (SaveFileAtomically).
-    virtual void SaveCsvFile(const std::string& path, std::string_view bytes,
-                             const platform::TFileIdentities& gameFiles);
+    virtual void SaveCsvFile(const std::string& path, std::string_view bytes, const TGameFilesRead& game);
     // Tells the user `text`, and `detail` (the cause) when not empty: the window's message
     // box of that kind with one OK button; the command writes an error's lines to stderr
     // and an information line to stdout.
