@@ -282,7 +282,7 @@ void TMapWindow::PlaceBesideMainWindow()
 }
 
 void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
-                         const tarvik::platform::TFileIdentities& gameFiles)
+                         const tarvik::TGameFilesRead& gameFiles)
 {
     map_ = map;
     gameFiles_ = gameFiles;

@@ -1,6 +1,5 @@
 #include "run/campaign_run.h"
 
-#include <algorithm>
 #include <new>
 
 #include "gamefiles/paths.h"
@@ -11,24 +10,6 @@
 #include "run/report_run.h"
 
 namespace tarvik {
-
-namespace {
-
-// The installation's files that the map does not read but a picture may not replace.
-void AddInstallationFiles(platform::TFileIdentities& files, TFileSource& source, const std::string& gameFolder)
-{
-    for (const char* name : {"equip97.eqp", "equip97.txt", "gui97.txt"}) {
-        try {
-            const platform::TSaveTarget file = platform::InspectSaveTarget(source.Locate(gameFolder, name));
-            if (file.exists && std::find(files.begin(), files.end(), file.identity) == files.end())
-                files.push_back(file.identity);
-        } catch (const TRunError&) {
-            // A name that cannot be found is no file to keep.
-        }
-    }
-}
-
-}  // namespace
 
 TCampaignMap ReadCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efilePath)
 {
@@ -46,7 +27,6 @@ TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std
         run.map = ReadCampaignMap(tables, files, efilePath);
         run.text = CampaignMapText(run.map);
         run.filesRead = files.FilesRead();
-        AddInstallationFiles(run.filesRead, files, GameFolderOf(efilePath));
         run.ok = true;
         return run;
     } catch (const TRunError& error) {
@@ -82,9 +62,9 @@ TPictureTarget PictureTarget(const std::string& chosen, TPictureFormat selected)
     return {chosen, selected};
 }
 
-void SaveMapPicture(const std::string& path, std::string_view bytes, const platform::TFileIdentities& refused)
+void SaveMapPicture(const std::string& path, std::string_view bytes, const TGameFilesRead& game)
 {
-    SaveFileAtomically(path, bytes, refused);
+    SaveFileAtomically(path, bytes, game);
 }
 
 }  // namespace tarvik

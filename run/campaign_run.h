@@ -18,9 +18,8 @@ struct TCampaignMapRun {
     TCampaignMap map;   // when ok
     std::string text;   // when ok: the map's text, every line ended by CR LF
     std::string cause;  // when not ok: what failed, shown below "Error! Check your e-file!"
-    // When ok: the files a saved picture may not replace: those the map was read from
-    // and the installation's equipment and nation files.
-    platform::TFileIdentities filesRead;
+    // When ok: what the map was read from, which a saved picture may not replace.
+    TGameFilesRead filesRead;
 };
 
 // Reads the e-file at `efilePath`, the campaign file it names and the texts of every
@@ -61,8 +60,9 @@ struct TPictureTarget {
 // gets the extension of the filter selected and is saved in its format.
 TPictureTarget PictureTarget(const std::string& chosen, TPictureFormat selected);
 
-// Saves a picture of the map at `path` as the report's CSV file is saved, refusing
-// `refused` (a map run's filesRead); throws TRunError with the cause.
-void SaveMapPicture(const std::string& path, std::string_view bytes, const platform::TFileIdentities& refused);
+// Saves a picture of the map at `path` as the report's CSV file is saved, never over
+// `game` (a map run's filesRead) or the rest of its installation; throws TRunError with
+// the cause.
+void SaveMapPicture(const std::string& path, std::string_view bytes, const TGameFilesRead& game);
 
 }  // namespace tarvik
