@@ -260,16 +260,66 @@ TEST_F(TarvikReport, PrintsItsNameAndVersionAndReadsNothing)
     }
 }
 
+// The help with every run of spaces and line breaks read as one space, as a person reads
+// text that was wrapped.
+std::string Flowed(const std::string& text)
+{
+    std::string flowed;
+    for (const char c : text)
+        if (c != ' ' && c != '\n')
+            flowed += c;
+        else if (!flowed.empty() && flowed.back() != ' ')
+            flowed += ' ';
+    return flowed;
+}
+
 TEST_F(TarvikReport, HelpListsEveryOptionTheExitStatusAndWhereTheGameFilesAre)
 {
     const TResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
+    const std::string help = Flowed(result.out);
     for (const char* part :
-         {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--campaign", "--csv FILE", "--version", "EFILE",
-          "Exit status: 0", "1 when the run failed", "2 for a wrong command line",
-          "equip97.eqp, equip97.txt and\ngui97.txt in the folder above it", "SCENARIO folder"})
-        EXPECT_NE(result.out.find(part), std::string::npos) << part;
+         {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--campaign", "--csv FILE", "--utf8", "--version",
+          "EFILE", "Exit status: 0", "1 when the run failed", "2 for a wrong command line",
+          "equip97.eqp, equip97.txt and gui97.txt in the folder above it", "SCENARIO folder"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+TEST_F(TarvikReport, HelpShowsBothFormsTheEncodingWhereTheSavesAreAndAnExampleWithinEightyColumns)
+{
+    const TResult result = Run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    for (const std::string& line : SplitLines(result.out))
+        EXPECT_LE(line.size(), 80u) << line;
+    const std::string help = Flowed(result.out);
+    for (const char* part :
+         {"Usage: tarvik-report [--name] [--nation] [--overstr] [--killed] [--ezboard] [--csv FILE] [--utf8] EFILE",
+          " tarvik-report --campaign [--utf8] EFILE", "--csv is refused with it", "Windows-1252",
+          "each line ended by CR LF", "--utf8 converts it for a pipe or a file too", "The CSV file is never converted",
+          "SAVE folder of its installation", "~/.wine/drive_c/", "Steam",
+          "Example: tarvik-report --name --killed --csv army.csv ~/Games/Campaign/SAVE/GAME01.SAV"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+TEST_F(TarvikReport, EndsWithStatusOneAndNoMessageWhenStdoutDoesNotTakeItsHelpOrVersion)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the cases close descriptors or open /dev/full in the child, which Windows lacks";
+#else
+    const std::function<void()> full = [] {
+        const int fd = ::open("/dev/full", O_WRONLY);
+        ::dup2(fd, 1);
+    };
+    const std::function<void()> closed = [] { ::close(1); };
+    for (const auto& [arguments, inChild] :
+         std::vector<std::pair<std::vector<std::string>, std::function<void()>>>{
+             {{"--help"}, full}, {{"--version"}, full}, {{"--help"}, closed}, {{"--version"}, closed}}) {
+        const TResult result = Run(arguments, inChild);
+        EXPECT_EQ(result.status, 1) << arguments[0];
+        EXPECT_EQ(result.err, "") << arguments[0];
+    }
+#endif
 }
 
 TEST_F(TarvikReport, PrintsTheCampaignMapInsteadOfTheReportWhateverTheOptions)
@@ -315,7 +365,7 @@ TEST_F(TarvikReport, DescribesTheCampaignMapInItsHelp)
     const TResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("--campaign"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("campaign map instead of the report"), std::string::npos) << result.out;
+    EXPECT_NE(Flowed(result.out).find("campaign map instead of the report"), std::string::npos) << result.out;
 }
 
 TEST_F(TarvikReport, RefusesTheCampaignMapWithACsvFile)
