@@ -310,9 +310,7 @@ int ReportMain(int argc, char** argv)
     } catch (const std::bad_alloc&) {
         std::fputs("tarvik-report: not enough memory\n", stderr);
     } catch (const std::exception& error) {
-        std::fputs("tarvik-report: ", stderr);
-        std::fputs(error.what(), stderr);
-        std::fputs("\n", stderr);
+        console::WriteErrorLine("tarvik-report: " + std::string(error.what()));
     } catch (...) {
         std::fputs("tarvik-report: an unexpected failure\n", stderr);
     }
