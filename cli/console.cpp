@@ -132,8 +132,8 @@ bool WriteToWindowsConsole(std::string_view text, int& error)
 void WriteErrorLine(std::string_view text)
 {
     std::fflush(stderr);  // what the C library holds for stderr goes first
-    std::string line = ::isatty(2) && LocaleOfEnvironmentIsUtf8() ? MessageForDisplay(text)
-                                                                   : MessageWithControlsEscaped(text);
+    std::string line =
+        ::isatty(2) && LocaleOfEnvironmentIsUtf8() ? MessageForDisplay(text) : MessageWithControlsEscaped(text);
     line += '\n';
     int error = 0;
     WriteWhole(2, line, error);

@@ -113,8 +113,8 @@ std::string Wrapped(std::string_view words, std::size_t width, std::string_view 
                     bool (*breakable)(std::string_view, std::size_t) = nullptr)
 {
     std::string out;
-    std::size_t lineStart = 0;      // in out
-    std::size_t lastBreak = 0;      // in out: the space where the line may end, 0 when none yet
+    std::size_t lineStart = 0;  // in out
+    std::size_t lastBreak = 0;  // in out: the space where the line may end, 0 when none yet
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i] == ' ' && (breakable == nullptr || breakable(words, i)))
             lastBreak = out.size();

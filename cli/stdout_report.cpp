@@ -26,6 +26,15 @@ int StdoutNumber()
 #endif
 }
 
+int CloseStdout()
+{
+#ifdef _WIN32
+    return ::_close(StdoutNumber());
+#else
+    return ::close(StdoutNumber());
+#endif
+}
+
 }  // namespace
 
 bool FillClosedStandardDescriptors()
@@ -80,11 +89,7 @@ bool TStdoutReport::Finish()
         return !failed_;
     // Some file systems tell of a failed write only when the file is closed. Nothing went
     // through the C library's buffer, so its own flush at exit writes nothing.
-#ifdef _WIN32
-    const int closed = ::_close(StdoutNumber());
-#else
-    const int closed = ::close(StdoutNumber());
-#endif
+    const int closed = CloseStdout();
     if (closed != 0)
         Fail(errno);
     return !failed_;

@@ -41,6 +41,9 @@ struct TResult {
     std::string err;
 };
 
+// A campaign file name with a Windows-1252 letter and a terminal's title sequence.
+constexpr const char* kCampaignWithControls = "K\xE4mpfe\x1B]0;x\x07.CAM";
+
 class TarvikReport : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,6 +57,19 @@ protected:
     {
         game.Install().WriteTo(folder_ / "game");
         return folder_ / "game" / "SAVE" / "GAME01.SAV";
+    }
+
+    // The small game, its e-file naming the campaign file kCampaignWithControls, which
+    // does not exist (no system need store such a name).
+    fs::path InstallNamingAMissingCampaignWithControls()
+    {
+        writer::TSmallGame game = writer::TSmallGame::Make();
+        const fs::path efile = Install(game);
+        game.efile.campaignFile = kCampaignWithControls;
+        writer::TInstallation save;
+        save.Put("SAVE/GAME01.SAV", writer::EFile(game.efile));
+        save.WriteTo(folder_ / "game");
+        return efile;
     }
 
     // tarvik-report with `arguments`, started with no shell in between.
@@ -316,8 +332,7 @@ TEST_F(TarvikReport, EndsWithStatusOneAndNoMessageWhenStdoutDoesNotTakeItsHelpOr
         ::dup2(fd, 1);
     };
     const std::function<void()> closed = [] { ::close(1); };
-    for (const auto& [arguments, inChild] :
-         std::vector<std::pair<std::vector<std::string>, std::function<void()>>>{
+    for (const auto& [arguments, inChild] : std::vector<std::pair<std::vector<std::string>, std::function<void()>>>{
              {{"--help"}, full}, {{"--version"}, full}, {{"--help"}, closed}, {{"--version"}, closed}}) {
         const TResult result = Run(arguments, inChild);
         EXPECT_EQ(result.status, 1) << arguments[0];
@@ -392,19 +407,14 @@ writer::TSmallGame GameWithControlsInItsNames()
     return game;
 }
 
-constexpr const char* kCampaignWithControls = "K\xE4mpfe\x1B]0;x\x07.CAM";
 
 TEST_F(TarvikReport, WritesControlBytesOfTheGamesNamesAsEscapesOnStderr)
 {
-    writer::TSmallGame game = writer::TSmallGame::Make();
-    game.efile.campaignFile = kCampaignWithControls;
-    const fs::path efile = Install(game);
-    fs::remove(folder_ / "game" / "SCENARIO" / kCampaignWithControls);
-    const TResult result = Run({efile.string()});
+    const TResult result = Run({InstallNamingAMissingCampaignWithControls().string()});
     EXPECT_EQ(result.status, 1);
     const std::vector<std::string> lines = SplitLines(result.err);
     ASSERT_EQ(lines.size(), 2u) << result.err;
-    EXPECT_NE(lines[1].find("K\xE4mpfe\\x1B]0;x\\x07.CAM"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("mpfe\\x1B]0;x\\x07.CAM: cannot be opened: "), std::string::npos) << lines[1];
     EXPECT_EQ(result.err.find('\x1B'), std::string::npos);
     EXPECT_EQ(result.err.find('\x07'), std::string::npos);
 }
@@ -482,10 +492,7 @@ TEST_F(TarvikReport, ShowsCausesOnAUtf8TerminalAsUtf8WithTheirControlsEscaped)
 #ifdef _WIN32
     GTEST_SKIP() << "a terminal here is a pseudo-terminal, which Windows lacks";
 #else
-    writer::TSmallGame game = writer::TSmallGame::Make();
-    game.efile.campaignFile = kCampaignWithControls;
-    const fs::path efile = Install(game);
-    fs::remove(folder_ / "game" / "SCENARIO" / kCampaignWithControls);
+    const fs::path efile = InstallNamingAMissingCampaignWithControls();
     const std::string command =
         ShellQuoted(HostPath(TARVIK_REPORT)) + " " + ShellQuoted(efile.string()) + " >/dev/null";
     const struct {

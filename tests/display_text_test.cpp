@@ -25,7 +25,7 @@ TEST(MessageForDisplay, KeepsUtf8ReadsOtherBytesAsWindows1252AndEscapesEveryCont
         {std::string("a\0b\tc\x7F", 6), "a\\x00b\\x09c\\x7F"},
         {"line\r\nend", "line\\x0D\\x0Aend"},
         // The C1 range: as UTF-8, and the bytes that Windows-1252 leaves unassigned.
-        {"csi \xC2\x9B" "31m", "csi \\xC2\\x9B" "31m"},
+        {"csi \xC2\x9B[31m", "csi \\xC2\\x9B[31m"},
         {"\x81\x8D\x8F\x90\x9D", "\\x81\\x8D\\x8F\\x90\\x9D"},
         {"\xC2\xA0\xC3\xBF", "\xC2\xA0\xC3\xBF"},
         // Not UTF-8: a lone lead byte, an overlong form, a surrogate, a cut sequence.
@@ -74,18 +74,10 @@ TEST(LocaleIsUtf8, TakesTheFirstLocaleSetAndReadsItsCharacterSetInAnyCase)
         const char* lang;
         bool utf8;
     } cases[] = {
-        {"", "", "C.UTF-8", true},
-        {"", "", "en_GB.utf8", true},
-        {"", "", "de_DE.Utf-8@euro", true},
-        {"", "", "en_US.UTF8", true},
-        {"", "", "C", false},
-        {"", "", "", false},
-        {"", "", "en_US.ISO-8859-1", false},
-        {"", "", "UTF-8", false},
-        {"C", "", "C.UTF-8", false},
-        {"", "POSIX", "C.UTF-8", false},
-        {"", "C.UTF-8", "C", true},
-        {"fr_FR.UTF-8", "C", "C", true},
+        {"", "", "C.UTF-8", true},           {"", "", "en_GB.utf8", true}, {"", "", "de_DE.Utf-8@euro", true},
+        {"", "", "en_US.UTF8", true},        {"", "", "C", false},         {"", "", "", false},
+        {"", "", "en_US.ISO-8859-1", false}, {"", "", "UTF-8", false},     {"C", "", "C.UTF-8", false},
+        {"", "POSIX", "C.UTF-8", false},     {"", "C.UTF-8", "C", true},   {"fr_FR.UTF-8", "C", "C", true},
         {"", "", "en_US.UTF-16", false},
     };
     for (const auto& c : cases)
