@@ -38,16 +38,11 @@ bool IsConsole(DWORD which)
     return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
 }
 
-// A console takes at most so many characters in one WriteConsoleW.
-constexpr std::size_t kConsolePiece = 16 * 1024;
-
 bool WriteConsoleWhole(DWORD which, std::wstring_view text)
 {
     const HANDLE console = GetStdHandle(which);
     while (!text.empty()) {
-        std::size_t piece = std::min(kConsolePiece, text.size());
-        if (piece < text.size() && IS_HIGH_SURROGATE(text[piece - 1]))
-            --piece;  // a character of two units is never cut in two
+        const std::size_t piece = ConsolePieceLength(text);
         DWORD written = 0;
         if (!WriteConsoleW(console, text.data(), static_cast<DWORD>(piece), &written, nullptr) || written == 0)
             return false;
@@ -59,6 +54,18 @@ bool WriteConsoleWhole(DWORD which, std::wstring_view text)
 #endif
 
 }  // namespace
+
+#ifdef _WIN32
+
+std::size_t ConsolePieceLength(std::wstring_view text)
+{
+    std::size_t piece = std::min(kConsolePiece, text.size());
+    if (piece < text.size() && piece > 1 && text[piece - 1] >= 0xD800 && text[piece - 1] < 0xDC00)
+        --piece;  // a character of two units is never cut in two
+    return piece;
+}
+
+#endif
 
 bool WriteWhole(int fd, std::string_view bytes, int& error)
 {

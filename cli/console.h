@@ -2,6 +2,7 @@
 // to stderr, and how stdout takes the report (a terminal, a Windows console, a pipe or file).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "run/display_text.h"
@@ -35,5 +36,14 @@ bool StdoutIsWindowsConsole();
 // WriteConsoleW in pieces of at most 16K characters. False when the console refused, with
 // its error in `error`. Only on Windows.
 bool WriteToWindowsConsole(std::string_view text, int& error);
+
+#ifdef _WIN32
+// A console takes at most so many characters in one WriteConsoleW.
+inline constexpr std::size_t kConsolePiece = 16 * 1024;
+
+// How much of `text` goes in the next WriteConsoleW: at most kConsolePiece units, never
+// half of a character of two.
+std::size_t ConsolePieceLength(std::wstring_view text);
+#endif
 
 }  // namespace tarvik::console

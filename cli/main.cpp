@@ -198,6 +198,8 @@ int ReportCommand(int argc, char** argv)
         "tarvik-report [--name] [--nation] [--overstr] [--killed] [--ezboard] [--csv FILE] [--utf8] EFILE",
         "tarvik-report --campaign [--utf8] EFILE",
     }));
+    // An option is one add_ line with a plain sentence (the formatter wraps it), and its
+    // place in the usage form above that takes it.
     TReportOptions options;
     std::string efile;
     std::string csv;

@@ -22,6 +22,7 @@
 #include <unistd.h>
 #endif
 
+#include "cli/console.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/paths.h"
 #include "run/display_text.h"
@@ -598,6 +599,19 @@ TEST_F(TarvikReport, WaitsOnANonBlockingStdoutAndWritesTheReportWhole)
     EXPECT_EQ(out, report);
 #endif
 }
+
+#ifdef _WIN32
+TEST(ConsolePieces, AreAtMost16KCharactersAndNeverCutACharacterOfTwoUnits)
+{
+    std::wstring text(40000, L'x');
+    std::vector<std::size_t> pieces;
+    for (std::wstring_view rest = text; !rest.empty(); rest.remove_prefix(pieces.back()))
+        pieces.push_back(console::ConsolePieceLength(rest));
+    EXPECT_EQ(pieces, (std::vector<std::size_t>{16384, 16384, 7232}));
+    text.replace(16383, 2, L"\U0001F600");  // its two units at 16383 and 16384
+    EXPECT_EQ(console::ConsolePieceLength(text), 16383u);
+}
+#endif
 
 }  // namespace
 }  // namespace tarvik
