@@ -212,9 +212,8 @@ int ReportCommand(int argc, char** argv)
     bool campaign = false;
     app.add_flag("--campaign", campaign,
                  "print the campaign map instead of the report: every scenario ahead, where each outcome "
-                 "leads and what it pays; the options above change nothing, and --csv is refused with it");
-    app.add_option("--csv", csv, "also save the report as a CSV file (saved before anything goes to stdout)")
-        ->type_name("FILE");
+                 "leads and what it pays; the unit-line options change nothing, and --csv is refused with it");
+    app.add_option("--csv", csv, "also save the report as a CSV file, its bytes never converted")->type_name("FILE");
     app.add_flag("--utf8", utf8, "convert the report (or the map) to UTF-8 for a pipe or a file too");
     app.add_option("EFILE", efile, "the saved game, in a folder of the game's installation (such as SAVE)")
         ->required()
