@@ -405,9 +405,9 @@ writer::TSmallGame GameWithControlsInItsNames()
 {
     writer::TSmallGame game = writer::TSmallGame::Make();
     game.equipNames[2] = "Lancer \x1B[31mMk2 R\xE4uber";
+    game.scenarioTexts["HILLS.txt"] = "Hill C\xF6untry \x1B[7m\r\n";
     return game;
 }
-
 
 TEST_F(TarvikReport, WritesControlBytesOfTheGamesNamesAsEscapesOnStderr)
 {
@@ -476,6 +476,13 @@ TEST_F(TarvikReport, ConvertsTheReportForAUtf8TerminalAndLeavesItsBytesForAPipeO
         EXPECT_EQ(result.out, c.shown) << c.locale;
         EXPECT_EQ(result.out.find('\x1B'), std::string::npos) << c.locale;
     }
+    // The campaign map the same way.
+    const std::string map = Run({"--campaign", efile.string()}).out;
+    ASSERT_NE(map.find("Hill C\xF6untry \x1B[7m"), std::string::npos) << map;
+    const TResult mapShown =
+        RunOnTerminal("LANG=C.UTF-8", program + " --campaign " + ShellQuoted(efile.string()), folder_);
+    EXPECT_EQ(mapShown.out, ReportForDisplay(map, {true, true}));
+    EXPECT_NE(mapShown.out.find("Hill C\xC3\xB6untry \xEF\xBF\xBD[7m"), std::string::npos) << mapShown.out;
     // To a file: the report's bytes, converted only with --utf8 (controls kept), and the
     // CSV file never.
     const fs::path csv = folder_ / "out.csv";
