@@ -24,6 +24,12 @@ std::string FolderOf(std::string_view path, TPathStyle style)
     return std::string(path.substr(0, length));
 }
 
+std::string_view FileNameOf(std::string_view path, TPathStyle style)
+{
+    const std::size_t last = path.find_last_of(style == TPathStyle::Posix ? "/" : "\\/:");
+    return last == std::string_view::npos ? path : path.substr(last + 1);
+}
+
 char FolderSeparator(TPathStyle style)
 {
     return style == TPathStyle::Windows ? '\\' : '/';

@@ -21,6 +21,10 @@ inline constexpr TPathStyle kHostPathStyle = TPathStyle::Posix;
 // the last slash, less it unless it is the first character.
 std::string FolderOf(std::string_view path, TPathStyle style = kHostPathStyle);
 
+// The name a path ends in, after its folder: Windows after the last backslash, slash or
+// colon; Posix after the last slash (the whole path when it has none).
+std::string_view FileNameOf(std::string_view path, TPathStyle style = kHostPathStyle);
+
 // The separator that the game's folders are joined with.
 char FolderSeparator(TPathStyle style = kHostPathStyle);
 
