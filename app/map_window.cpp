@@ -235,6 +235,7 @@ void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& tex
                          const tarvik::platform::TFileIdentities& gameFiles)
 {
     gameFiles_ = gameFiles;
+    save_->setEnabled(true);
     const QFontMetrics metrics(picture_->font());
     const tarvik::TMeasureText measure = [&metrics](std::string_view bytes) {
         return metrics.horizontalAdvance(DecodeWindows1252(bytes)) + 1;
@@ -248,6 +249,14 @@ void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& tex
         picture_->height() + 2 * scrollArea_->frameWidth() + scrollArea_->horizontalScrollBar()->sizeHint().height();
     const int pictureHeight = std::min(wanted, room * 3 / 4);
     splitter_->setSizes({pictureHeight, room - pictureHeight});
+}
+
+void TMapWindow::ShowFailure(const QString& text)
+{
+    gameFiles_ = {};
+    save_->setEnabled(false);
+    picture_->SetLayout({});
+    text_->setPlainText(text);
 }
 
 const tarvik::TMapLayout& TMapWindow::Layout() const
@@ -292,6 +301,8 @@ bool TMapWindow::eventFilter(QObject* watched, QEvent* event)
 
 void TMapWindow::SavePicture()
 {
+    if (!save_->isEnabled())  // no map on show
+        return;
     const std::optional<QString> chosen = ChooseWith(*chooser_, lastPicture_);
     if (!chosen)
         return;

@@ -38,6 +38,8 @@ public:
     // Picture never replaces.
     void ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
                  const tarvik::platform::TFileIdentities& gameFiles);
+    // Shows `text` in place of a map: no picture, and no Save Picture.
+    void ShowFailure(const QString& text);
 
     const tarvik::TMapLayout& Layout() const;
     // The whole picture at its own size, as Save Picture writes it.
