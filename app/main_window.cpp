@@ -402,9 +402,9 @@ void TfMain::ShowMap(std::string_view title, const tarvik::TCampaignMapRun& map,
 {
     const bool opens = !MapOpen();
     if (!mapWindow_)
-        mapWindow_ = new TMapWindow(
-            [this](std::string_view text, std::string_view cause) { ShowMessage(TMessageKind::Error, text, cause); },
-            this);
+        mapWindow_ = new TMapWindow([this](std::string_view text,
+                                           std::string_view cause) { ShowMessage(TMessageKind::Error, text, cause); },
+                                    this);
     mapWindow_->setWindowTitle(DecodeMessage(title));
     mapWindow_->ShowMap(map.map, map.text, map.filesRead);
     if (opens || place == tarvik::TMapPlace::InFront)

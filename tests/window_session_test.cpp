@@ -212,7 +212,8 @@ TEST(WindowSession, CampaignMapKeepsTheSaveOfTheLastReportAcrossRunsThatMadeNone
 {
     TSession s;
     ASSERT_EQ(s.session.Run(), TRunEnd::Reported);
-    for (const TRunOn& on : {TRunOn{kMissing, false}, TRunOn{kNoCore, false}, TRunOn{"", false}, TRunOn{kMissing, true}})
+    for (const TRunOn& on :
+         {TRunOn{kMissing, false}, TRunOn{kNoCore, false}, TRunOn{"", false}, TRunOn{kMissing, true}})
         Start(s, on);
     s.session.PressMap();
     EXPECT_EQ(s.window.map.title, "Campaign Map - GAME01.SAV");
@@ -252,8 +253,8 @@ TEST(WindowSession, AnOpenMapWindowFollowsEachRunThatMadeAReportAndNoOther)
     struct TCase {
         const char* name;
         TRunOn on;
-        bool follows;             // to the save of `on`
-        std::string failure;      // the message in place of the map; "" for a map
+        bool follows;         // to the save of `on`
+        std::string failure;  // the message in place of the map; "" for a map
         std::string cause;
     };
     const std::string farTextMissing =

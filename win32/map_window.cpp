@@ -148,8 +148,9 @@ bool TMapWindow::Open(HWND owner)
         if (!RegisterClassExW(&pictureType))
             return false;
     }
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMapWindowClass, L"Campaign Map", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, nullptr, instance, this);
+    window_ =
+        CreateWindowExW(WS_EX_CONTROLPARENT, kMapWindowClass, L"Campaign Map", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                        CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, nullptr, instance, this);
     if (window_ == nullptr)
         return false;
     for (const TControl& control : kControls) {

@@ -272,7 +272,8 @@ std::wstring TempFolder()
 // Latin-1 read alike (0xE4) and others that they do not (0x93, 0x94).
 class TGameOnDisk {
 public:
-    explicit TGameOnDisk(const std::function<void(TSmallGame&)>& change = {}, const std::string& save = "SAVE/GAME01.SAV")
+    explicit TGameOnDisk(const std::function<void(TSmallGame&)>& change = {},
+                         const std::string& save = "SAVE/GAME01.SAV")
         : folder(TempFolder()), save(save)
     {
         TSmallGame game = TSmallGame::Make();
