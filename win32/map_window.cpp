@@ -199,9 +199,13 @@ void TMapWindow::ShowFailure(const std::wstring& title, const std::wstring& text
         return;
     SetWindowTextW(window_, title.c_str());
     showsMap_ = false;
-    if (GetFocus() == Control(kMapSavePicture))
+    // The focus, now or when the window is next activated, leaves the button it takes away.
+    HWND save = Control(kMapSavePicture);
+    if (GetFocus() == save)
         SetFocus(picture_);
-    EnableWindow(Control(kMapSavePicture), FALSE);
+    if (focus_ == save)
+        focus_ = picture_;
+    EnableWindow(save, FALSE);
     map_ = {};
     gameFiles_ = {};
     layout_ = {};
