@@ -38,6 +38,7 @@
 #include "scrolling.h"
 #include "testkit/game_writer.h"
 #include "text.h"
+#include "window_class.h"
 
 using namespace tarvik;
 using namespace tarvik::win32;
@@ -1811,6 +1812,52 @@ struct TDecodeCase {
     std::string bytes;
     std::wstring text;
 };
+
+// An object behind a window of a class of its own: it notes each message it is handed.
+class TProbeWindow final : public TBaseWindow<TProbeWindow> {
+public:
+    struct TSeen {
+        UINT message;
+        HWND window;  // Handle() when it came
+    };
+    std::vector<TSeen> seen;
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        seen.push_back({message, window_});
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+};
+
+TEST(BaseWindowTest, HandsEveryMessageFromTheFirstToTheLastToTheObjectThatMadeTheWindow)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    ASSERT_TRUE(RegisterWindowClass(instance, L"TarvikProbe", TBaseWindow<TProbeWindow>::WindowProc));
+    TProbeWindow probe;
+    HWND window = CreateWindowExW(0, L"TarvikProbe", L"probe", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                  instance, &probe);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(probe.Handle(), window);
+    ASSERT_FALSE(probe.seen.empty());
+    EXPECT_EQ(probe.seen.front().message, static_cast<UINT>(WM_NCCREATE));
+    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"renamed"));
+    EXPECT_EQ(probe.seen.back().message, static_cast<UINT>(WM_SETTEXT));
+
+    ASSERT_TRUE(DestroyWindow(window));
+    EXPECT_EQ(probe.seen.back().message, static_cast<UINT>(WM_NCDESTROY));
+    for (const TProbeWindow::TSeen& seen : probe.seen)
+        EXPECT_EQ(seen.window, window) << "message " << seen.message;
+    EXPECT_EQ(probe.Handle(), nullptr);
+
+    // A window of the class made without an object behind it is the system's alone.
+    const std::size_t before = probe.seen.size();
+    HWND bare = CreateWindowExW(0, L"TarvikProbe", L"bare", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                instance, nullptr);
+    ASSERT_NE(bare, nullptr);
+    DestroyWindow(bare);
+    EXPECT_EQ(probe.seen.size(), before);
+    UnregisterClassW(L"TarvikProbe", instance);
+}
 
 TEST(TextTest, Windows1252BytesReadAsTheirCharacters)
 {
