@@ -19,7 +19,6 @@
 #include "run/window_session.h"
 
 class QCheckBox;
-class QMessageBox;
 class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
@@ -50,6 +49,7 @@ public:
     void DeliverReport(std::string_view text) override;
     bool AskSaveAsCsv(std::string_view question) override;
     std::optional<std::string> ChooseCsvFile() override;
+    bool AskToReplace(std::string_view question) override;
     void ShowMessage(tarvik::TMessageKind kind, std::string_view text, std::string_view detail) override;
 
     // The session's window: the open dialog's last path, the Campaign Map button and the
@@ -75,7 +75,10 @@ protected:
 
 private:
     int Scaled(int designed) const;
-    void KeepInPlace(QMessageBox& box);
+    // Places the row of buttons and check boxes for the room their captions need; its width.
+    int PlaceRow();
+    // A message box owned by `owner`: this window or one it opened.
+    void ShowMessageFor(QWidget* owner, tarvik::TMessageKind kind, std::string_view text, std::string_view detail);
     void PlaceMemo();
     // A drop of one local file starts a run on it once the drop has finished.
     bool TakeDrop(QEvent* event);

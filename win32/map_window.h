@@ -93,6 +93,8 @@ private:
     };
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Its place and size when it opens from `owner`, the main window.
+    void PlaceBeside(HWND owner);
     LRESULT HandlePicture(UINT message, WPARAM wParam, LPARAM lParam);
 
     void ApplyDpi(UINT dpi);

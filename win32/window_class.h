@@ -1,6 +1,6 @@
 // The window classes of the program's own windows (the main window, the map window and
-// its picture), and the one window procedure that hands their messages to the objects
-// behind them.
+// its picture), the one window procedure that hands their messages to the objects behind
+// them, and Enter on their push buttons.
 #pragma once
 
 #include <windows.h>
@@ -49,5 +49,10 @@ protected:
 
     HWND window_ = nullptr;
 };
+// Enter (the main key or the keypad's) on a push button of `window` that has the focus
+// presses it, as Space does; true when `message` was such a key and the button was
+// pressed. The dialog manager would instead look for a default button, which Windows
+// and Wine find differently; Enter anywhere else stays with the dialog manager.
+bool PressFocusedButtonOnEnter(HWND window, const MSG& message);
 
 }  // namespace tarvik::win32
