@@ -1,5 +1,7 @@
 #include "run/window_session.h"
 
+#include "platform/names.h"
+
 namespace tarvik {
 
 namespace {
@@ -21,7 +23,7 @@ private:
 std::string MapTitleFor(std::string_view efilePath, TPathStyle style)
 {
     std::string title = "Campaign Map - ";
-    title += FileNameOf(efilePath, style);
+    title += platform::NameOf(efilePath, style);
     return title;
 }
 

@@ -195,7 +195,7 @@ void TMapWindow::PlaceBeside(HWND owner)
 }
 
 void TMapWindow::ShowMap(const std::wstring& title, const TCampaignMap& map, std::string_view text,
-                         const platform::TFileIdentities& gameFiles)
+                         const TGameFilesRead& gameFiles)
 {
     if (window_ == nullptr)
         return;

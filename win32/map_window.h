@@ -11,7 +11,7 @@
 
 #include <windows.h>
 
-#include "platform/files.h"
+#include "gamefiles/save_rule.h"
 #include "report/campaign_layout.h"
 #include "report/campaign_map.h"
 #include "window_class.h"
@@ -54,7 +54,7 @@ public:
     // ended by CR LF). `gameFiles` are the files the map was read from, which Save Picture
     // never replaces.
     void ShowMap(const std::wstring& title, const TCampaignMap& map, std::string_view text,
-                 const platform::TFileIdentities& gameFiles);
+                 const TGameFilesRead& gameFiles);
     // The open window, titled `title`, shows `text` in place of a map: no picture, and
     // no Save Picture.
     void ShowFailure(const std::wstring& title, const std::wstring& text);
@@ -120,7 +120,7 @@ private:
     TCampaignMap map_;
     TLayoutMetrics metrics_;
     TMapLayout layout_;
-    platform::TFileIdentities gameFiles_;
+    TGameFilesRead gameFiles_;
     double zoom_ = 1.0;
     int scrollX_ = 0;
     int scrollY_ = 0;
