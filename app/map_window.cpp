@@ -154,6 +154,13 @@ public:
         drawing_ = tarvik::DrawCampaignMap(layout_, measure, {font().pixelSize(), inLine});
         Resize();
     }
+    // No picture, while the window shows why there is no map.
+    void Clear()
+    {
+        layout_ = {};
+        drawing_ = {};
+        Resize();
+    }
     const TMapLayout& Layout() const { return layout_; }
 
     double Zoom() const { return zoom_; }
@@ -286,6 +293,7 @@ void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& tex
 {
     map_ = map;
     gameFiles_ = gameFiles;
+    save_->setEnabled(true);
     picture_->SetMap(map);
     text_->setPlainText(DecodeWindows1252(text));
     OpenOnWholeMap();
@@ -337,6 +345,14 @@ void TMapWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     FitSplit();
+}
+
+void TMapWindow::ShowFailure(const QString& text)
+{
+    gameFiles_ = {};
+    save_->setEnabled(false);
+    picture_->Clear();
+    text_->setPlainText(text);
 }
 
 const tarvik::TMapLayout& TMapWindow::Layout() const
@@ -419,6 +435,8 @@ private:
 
 void TMapWindow::SavePicture()
 {
+    if (!save_->isEnabled())  // no map on show
+        return;
     TPictureSave save(*this, *chooser_, lastPicture_);
     const tarvik::TSaveResult saved = tarvik::RunSaveFlow(save, gameFiles_, [&](const std::string& path) {
         std::string bytes;
