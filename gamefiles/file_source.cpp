@@ -59,24 +59,6 @@ std::size_t TDiskFileSource::Read(const std::string& path, std::span<std::uint8_
     return file.ReadInto(out);
 }
 
-std::size_t TDiskFileSource::ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
-                                        const TPieceTaker& take)
-{
-    platform::TReadFile file(path);
-    Opened(file);
-    std::size_t total = 0;
-    while (total < maxBytes && !room.empty()) {
-        const std::span<std::uint8_t> piece = room.first(std::min(room.size(), maxBytes - total));
-        const std::size_t got = file.ReadInto(piece);
-        if (got > 0)
-            take(piece.first(got));
-        total += got;
-        if (got < piece.size())
-            break;
-    }
-    return total;
-}
-
 void TDiskFileSource::ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes)
 {
     platform::TReadFile file(path);

@@ -31,7 +31,7 @@ std::int32_t RemainingTurnPrestige(std::uint8_t limit, const TEFileImage& efile)
     const long long first = static_cast<long long>(efile.currentTurn) + 1;
     std::int32_t sum = 0;
     for (long long t = first; t <= limit && t <= efile_layout::kLastTurn; ++t)
-        sum += efile.turnPrestige[static_cast<std::size_t>(t)];
+        sum += efile.TurnPrestige(static_cast<std::size_t>(t));
     return sum;
 }
 

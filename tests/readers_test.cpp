@@ -159,6 +159,7 @@ TEST(EquipmentDatabase, RefusesFilesThatDoNotHoldWhatTheirCountSays)
         {writer::EquipFile({{1, 0, 0, 0}, {2, 0, 0, 0}}, 3), "eqp: holds 148 bytes, but its 3 records need 221"},
         {writer::EquipFile({}, 10002), "eqp: record count 10002 is above 10001 (offset 0)"},
         {badId, "eqp: record 1 has the id 10001, above 10000 (offset 75)"},
+        {writer::EquipFile({{10001, 0, 0, 0}}, 2), "eqp: holds 75 bytes, but its 2 records need 148"},
     };
     for (const TCase& c : cases) {
         TEquipTable table;
@@ -166,43 +167,47 @@ TEST(EquipmentDatabase, RefusesFilesThatDoNotHoldWhatTheirCountSays)
     }
 }
 
-TEST(EquipmentDatabase, ReadsTheSameRecordsAndFaultsInPiecesOfAnySize)
+TEST(EquipmentDatabase, ReadsEquip97EqpWholeThroughTheFileSourceAsFromMemory)
 {
-    // As from the disk, a piece at a time: records and the count split across pieces.
-    writer::TFileBytes good =
-        writer::EquipFile({{7, 1, 10, 0x40000000}, {3, 2, 20, 0x00000001}, {7, 8, 30, 0x01000000}});
-    good.resize(good.size() + 5, 0xFF);
-    const std::vector<writer::TFileBytes> files = {
-        good,
-        {1},
-        writer::EquipFile({{1, 0, 0, 0}, {2, 0, 0, 0}}, 3),
-        writer::EquipFile({}, 10002),
-        writer::EquipFile({{1, 0, 0, 0}, {10001, 0, 0, 0}}),
-        writer::EquipFile({{10001, 0, 0, 0}}, 2),  // too short wins over the bad id
-    };
-    for (const writer::TFileBytes& file : files) {
-        TEquipTable whole;
-        const std::string wholeCause = CauseOf([&] { LoadEquipmentRecords(whole, Span(file), "eqp"); });
-        for (const std::size_t pieceSize : {1u, 2u, 3u, 72u, 73u, 74u, 146u, 500u}) {
-            TEquipTable table;
-            const std::string cause = CauseOf([&] {
-                TEquipFileDecoder decoder(table, "eqp");
-                for (std::size_t at = 0; at < file.size(); at += pieceSize)
-                    decoder.Take(Span(file).subspan(at, std::min(pieceSize, file.size() - at)));
-                decoder.Finish();
-            });
-            EXPECT_EQ(cause, wholeCause) << "pieces of " << pieceSize;
-            for (const std::uint16_t id : {3, 7}) {
-                EXPECT_EQ(table.UnitClass(id), whole.UnitClass(id)) << "pieces of " << pieceSize;
-                EXPECT_EQ(table.Cost(id), whole.Cost(id));
-                EXPECT_EQ(table.NationMask(id), whole.NationMask(id));
-            }
+    // The largest file a count allows, then with bytes past its last record: both load,
+    // and a cut or a bad id fails with the cause the bytes alone give.
+    std::vector<writer::TEquip> records;
+    for (std::uint16_t id = 0; id <= kMaxEquipId; ++id)
+        records.push_back({id, static_cast<std::uint8_t>(id % 23), static_cast<std::uint8_t>(id % 200), 0x01000000});
+    const writer::TFileBytes largest = writer::EquipFile(records);
+    ASSERT_EQ(largest.size(), equip_file::kMaxBytes);
+    writer::TFileBytes longer = largest;
+    longer.resize(longer.size() + 1000, 0xFF);
+    writer::TFileBytes cut = largest;
+    cut.resize(cut.size() - 1);
+    writer::TFileBytes badLast = largest;
+    badLast[largest.size() - 73] = 0xFF;
+    badLast[largest.size() - 72] = 0xFF;
+    for (const writer::TFileBytes* file : std::vector<const writer::TFileBytes*>{&largest, &longer, &cut, &badLast}) {
+        TEquipTable fromMemory;
+        const std::string memoryCause = CauseOf([&] { LoadEquipmentRecords(fromMemory, Span(*file), "/g/equip97.eqp"); });
+        writer::TMemoryFileSource files;
+        files.Put("/g/equip97.txt", writer::TFileBytes{'A', '\r', '\n'});
+        files.Put("/g/gui97.txt", writer::TFileBytes{'B', '\r', '\n'});
+        files.Put("/g/equip97.eqp", *file);
+        const auto database = std::make_unique<TEquipmentDatabase>();
+        const std::string cause = CauseOf([&] { LoadEquipmentDatabase(*database, files, "/g/"); });
+        EXPECT_EQ(cause, memoryCause) << file->size() << " bytes";
+        for (const std::uint16_t id : {0, 1, 7777, 10000}) {
+            EXPECT_EQ(database->table.UnitClass(id), fromMemory.UnitClass(id));
+            EXPECT_EQ(database->table.Cost(id), fromMemory.Cost(id));
+            EXPECT_EQ(database->table.NationMask(id), fromMemory.NationMask(id));
         }
     }
+    EXPECT_EQ(CauseOf([&] {
+                  TEquipTable table;
+                  LoadEquipmentRecords(table, Span(cut), "eqp");
+              }),
+              "eqp: holds 730074 bytes, but its 10001 records need 730075");
     TEquipTable table;
-    LoadEquipmentRecords(table, Span(good), "eqp");
-    EXPECT_EQ(table.Cost(7), 30);
-    EXPECT_EQ(table.NationMask(3), 1u);
+    LoadEquipmentRecords(table, Span(longer), "eqp");
+    EXPECT_EQ(table.Cost(7777), 7777 % 200);
+    EXPECT_EQ(table.UnitClass(10000), 10000 % 23);
 }
 
 TEST(EquipmentDatabase, NationNumberCountsLeadingZeroBitsWithTwoMasksMeaningNoNation)
@@ -348,11 +353,10 @@ TEST(EFile, TakesTheHeaderFieldsFromTheirOffsets)
     LoadEFile(efile, save);
     EXPECT_EQ(efile.turnLimits, (std::array<std::uint8_t, 3>{3, 4, 185}));
     EXPECT_EQ(efile.side, 1);
-    EXPECT_EQ(efile.turnPrestige[0], 0);  // no turn 0
-    EXPECT_EQ(efile.turnPrestige[1], 11);
-    EXPECT_EQ(efile.turnPrestige[2], 0);
-    EXPECT_EQ(efile.turnPrestige[185], 999);
-    EXPECT_EQ(efile.turnPrestige.size(), 186u);  // no turn past 185
+    EXPECT_EQ(efile.TurnPrestige(1), 11);
+    EXPECT_EQ(efile.TurnPrestige(2), 0);
+    EXPECT_EQ(efile.TurnPrestige(185), 999);
+    EXPECT_EQ(efile.turnPrestige.size(), 185u);  // no turn past 185
     EXPECT_EQ(efile.currentTurn, 65535);
     EXPECT_EQ(efile.prestige, 60000);
     EXPECT_EQ(efile.prestigePercent, -250);
