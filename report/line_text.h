@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "gamefiles/byte_scan.h"
 
 namespace tarvik {
 
@@ -26,15 +25,14 @@ inline bool IsLineBreaking(char c)
     return c == '\0' || c == '\r' || c == '\n';
 }
 
-// Whether `name` holds a NUL, CR or LF byte.
+// Whether `name` holds a NUL, CR or LF byte: one pass over every byte, with no early
+// exit, which the compiler turns into vector code.
 inline bool HoldsLineBreaking(std::string_view name)
 {
-    const auto* const bytes = reinterpret_cast<const std::uint8_t*>(name.data());
-    for (std::size_t at = 0; at < name.size(); at += byte_scan::kBlock)
-        if (byte_scan::BreakMask<byte_scan::TBreaks::NulCrLf>(bytes + at,
-                                                              std::min(byte_scan::kBlock, name.size() - at)) != 0)
-            return true;
-    return false;
+    bool holds = false;
+    for (const char c : name)
+        holds |= IsLineBreaking(c);
+    return holds;
 }
 
 // Writes `name` at `out` with each NUL, CR and LF as a space; returns the end.

@@ -143,8 +143,8 @@ TEST(RosterOrdering, GivesThePlainExchangeOrderOnRandomRosters)
 
 TEST(LineText, NamesHaveEachNulCrAndLfWrittenAsASpaceWhateverTheirLength)
 {
-    // Lengths around the sixteen bytes that names are tested in at a time, with each
-    // of the three bytes at each place.
+    // Lengths around those a vector compare takes at a time, with each of the three
+    // bytes at each place.
     for (std::size_t length = 0; length <= 40; ++length) {
         const std::string plain(length, 'n');
         std::string out = "x";
