@@ -1,14 +1,11 @@
 // Pieces of report lines: decimal numbers, and names from the game's files, whose NUL,
-// CR and LF bytes are written as spaces so that a name never breaks a line.
+// CR and LF bytes are written as spaces so that a name never breaks a line. Each is a
+// checked append to a string.
 #pragma once
 
-#include <algorithm>
 #include <charconv>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
-
 
 namespace tarvik {
 
@@ -35,21 +32,14 @@ inline bool HoldsLineBreaking(std::string_view name)
     return holds;
 }
 
-// Writes `name` at `out` with each NUL, CR and LF as a space; returns the end.
-inline char* WriteName(char* out, std::string_view name)
-{
-    if (!HoldsLineBreaking(name))
-        return std::copy(name.begin(), name.end(), out);
-    for (const char c : name)
-        *out++ = IsLineBreaking(c) ? ' ' : c;
-    return out;
-}
-
 inline void AppendName(std::string& out, std::string_view name)
 {
-    const std::size_t start = out.size();
-    out.resize(start + name.size());
-    WriteName(out.data() + start, name);
+    if (!HoldsLineBreaking(name)) {
+        out.append(name);
+        return;
+    }
+    for (const char c : name)
+        out.push_back(IsLineBreaking(c) ? ' ' : c);
 }
 
 }  // namespace tarvik

@@ -1,12 +1,13 @@
-// TReportLines: the report as single-byte text lines, numbered from 0, held as one
-// buffer in which every line is followed by CR LF (so the whole text costs nothing).
-// The report is written in the order it is read, so lines are only ever added at the end.
+// TReportLines: the report's single-byte text, every line followed by CR LF. The report
+// is written in the order it is read, so the text only ever grows at its end: a line's
+// pieces are put one after the other, each by a checked append, and EndLine closes it.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "report/line_text.h"
 
 namespace tarvik {
 
@@ -18,34 +19,44 @@ public:
     // round 256 kB by default) before the buffer has to grow.
     explicit TReportLines(std::size_t textBytes = 256 * 1024 - 1);
 
-    void Clear();
-    void Append(std::string_view line);
-    // Appends the line that `write(out)` writes at `out`, where it has `room` bytes, and
-    // whose end it returns.
-    template <typename TWrite>
-    void AppendWritten(std::size_t room, TWrite&& write)
+    void Clear() { text_.clear(); }
+
+    // The line's next piece, as it is.
+    TReportLines& Put(std::string_view piece)
     {
-        const std::size_t start = text_.size();
-        text_.resize(start + room);
-        const char* const end = write(text_.data() + start);
-        text_.resize(static_cast<std::size_t>(end - text_.data()));
-        text_.append(kLineEnd);
-        starts_.push_back(start);
+        text_.append(piece);
+        return *this;
     }
-    // Appends every line of `lines`.
-    void Append(const TReportLines& lines);
-    // The whole of line i without its CR LF; empty when line i does not exist.
-    std::string_view Line(std::size_t i) const;
-    std::size_t Count() const { return starts_.size(); }
+    // A name from the game's files, with each NUL, CR and LF written as a space so that a
+    // name never breaks a line.
+    TReportLines& PutName(std::string_view name)
+    {
+        AppendName(text_, name);
+        return *this;
+    }
+    // A decimal number.
+    template <typename Integer>
+    TReportLines& PutNumber(Integer value)
+    {
+        AppendNumber(text_, value);
+        return *this;
+    }
+    // Ends the line being written: an empty line when nothing was put since the last end.
+    void EndLine() { text_.append(kLineEnd); }
+    // A whole line.
+    void AppendLine(std::string_view line)
+    {
+        Put(line);
+        EndLine();
+    }
+    // Every line of `other`, after the lines already here.
+    void Append(const TReportLines& other) { text_.append(other.text_); }
 
     // Every line followed by CR LF, the last one included.
     std::string_view Text() const { return text_; }
-    // Holds exactly `text`, cut into lines at each CR LF; a last line without one gets it.
-    void SetText(std::string_view text);
 
 private:
     std::string text_;
-    std::vector<std::size_t> starts_;
 };
 
 }  // namespace tarvik

@@ -23,10 +23,9 @@ struct TRunTables {
     TReportLines roster{160 * 1024 - 1};
     TReportLines report;
     TOrderScratch orderScratch;
-    std::string line;  // the line being built
     std::string csv;   // the CSV text being saved
 
-    TRunTables() { line.reserve(4096); }
+    TRunTables() = default;
     TRunTables(const TRunTables&) = delete;
     TRunTables& operator=(const TRunTables&) = delete;
 };
