@@ -104,13 +104,17 @@ TEST_F(LargestGameReport, OpensWithTheScenarioArmyAndOutcomeLines)
     EXPECT_TRUE(
         scenario.ends_with(" the long march over the hills of T; VH prestige is 82800; All hex prestige is 165600"));
     EXPECT_EQ(scenario.size(), 18u + 200u + 17u + 5u + 22u + 6u);
-    EXPECT_EQ(Line(1), "Total army value 1724352 Current prestige is 54321");
-    EXPECT_EQ(Line(2), "BV: 910; The Tarn Campaign, Chapter 11; cap 1407; turn prestige: 21797");
-    EXPECT_EQ(Line(3), "V: 610; The Tarn Campaign, Chapter 12; cap 1444; turn prestige: 29921");
-    EXPECT_EQ(Line(4), "TV: 310; The Tarn Campaign, Chapter 13; cap 1481; turn prestige: 40708");
-    EXPECT_EQ(Line(5), "Ls: 10; The Tarn Campaign, Chapter 14; cap 1518; turn prestige: 40708");
-    EXPECT_EQ(Line(6), "");
-    EXPECT_EQ(Line(7), "[u]none[/u]");
+    const std::vector<std::string> next = {
+        "Total army value 1724352 Current prestige is 54321",
+        "BV: 910; The Tarn Campaign, Chapter 11; cap 1407; turn prestige: 21797",
+        "V: 610; The Tarn Campaign, Chapter 12; cap 1444; turn prestige: 29921",
+        "TV: 310; The Tarn Campaign, Chapter 13; cap 1481; turn prestige: 40708",
+        "Ls: 10; The Tarn Campaign, Chapter 14; cap 1518; turn prestige: 40708",
+        "",
+        "[u]none[/u]",
+    };
+    for (std::size_t k = 0; k < next.size(); ++k)
+        EXPECT_EQ(Line(1 + k), next[k]) << 1 + k;
 }
 
 TEST_F(LargestGameReport, FirstAndLastUnitLinesAreTheLeastAndTheGreatestKey)
