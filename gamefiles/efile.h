@@ -123,10 +123,13 @@ TUnitRecord DecodeUnitRecord(TBytes record);
 
 // One name section's names, as views into the e-file image.
 struct TNameTable {
+    // Four bytes a slot: the two sections' 20002 slots are the largest part of the image's
+    // tables.
     struct TSlot {
-        std::uint32_t offset;
-        std::uint8_t length;
+        std::uint32_t offset : 24;  // inside the 100000-byte image
+        std::uint32_t length : 8;
     };
+    static_assert(efile_layout::kImageSize < (std::size_t{1} << 24) && name_entry::kMaxLength < 256);
     std::uint16_t count = 0;
     std::array<TSlot, name_entry::kMaxEntries> slots{};
 };

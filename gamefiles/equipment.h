@@ -76,7 +76,9 @@ struct TEquipmentDatabase {
     TTextList nationNames;  // line k: the name of nation k + 1
     // equip97.eqp as read: one byte more than its largest valid size tells a file that
     // runs on past it (those bytes are never decoded, as bytes after the last record).
-    std::array<std::uint8_t, equip_file::kMaxBytes + 1> eqpBytes{};
+    // Left unset: only the bytes a read puts there are decoded, and a small file leaves
+    // the rest of the room untouched.
+    std::array<std::uint8_t, equip_file::kMaxBytes + 1> eqpBytes;
 
     void Clear();
 };

@@ -53,6 +53,8 @@ void TTextList::ParseOwnBytes()
     // it, so that the text is searched once for each.
     std::size_t nextCr = Find(bytes, 0, size, '\r');
     std::size_t nextLf = Find(bytes, 0, size, '\n');
+    // Room for a line per 16 bytes up front: a list of names then sets up its index once.
+    lines_.reserve(std::min(kKeptLines, size / 16 + 1));
     std::size_t at = 0;
     while (at < size) {
         const std::size_t start = at;
