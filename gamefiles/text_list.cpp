@@ -58,11 +58,13 @@ void TTextList::ParseOwnBytes()
     std::size_t at = 0;
     while (at < size) {
         const std::size_t start = at;
-        if (nextCr < at)
-            nextCr = Find(bytes, at, size, '\r');
-        if (nextLf < at)
-            nextLf = Find(bytes, at, size, '\n');
-        at = std::min(nextCr, nextLf);
+        if (bytes[at] != '\r' && bytes[at] != '\n') {  // an empty line needs no search
+            if (nextCr < at)
+                nextCr = Find(bytes, at, size, '\r');
+            if (nextLf < at)
+                nextLf = Find(bytes, at, size, '\n');
+            at = std::min(nextCr, nextLf);
+        }
         // A text of line ends alone would otherwise cost 8 bytes of spans per byte.
         if (count_ < kKeptLines)
             lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at - start)});
