@@ -124,7 +124,7 @@ TUnitRecord DecodeUnitRecord(TBytes record);
 // One name section's names, as views into the e-file image.
 struct TNameTable {
     // Four bytes a slot: the two sections' 20002 slots are the largest part of the image's
-    // tables.
+    // tables, which the run keeps inside the first huge page of tarvik-report's heap.
     struct TSlot {
         std::uint32_t offset : 24;  // inside the 100000-byte image
         std::uint32_t length : 8;

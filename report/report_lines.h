@@ -26,6 +26,8 @@ public:
     // The line's next piece, as it is.
     TReportLines& Put(std::string_view piece)
     {
+        if (piece.empty())  // an empty view may have no data at all
+            return *this;
         std::memcpy(Room(piece.size()), piece.data(), piece.size());
         size_ += piece.size();
         return *this;
