@@ -4,6 +4,8 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,10 +28,13 @@ inline bool IsLineBreaking(char c)
 // exit, which the compiler turns into vector code.
 inline bool HoldsLineBreaking(std::string_view name)
 {
-    bool holds = false;
-    for (const char c : name)
-        holds |= IsLineBreaking(c);
-    return holds;
+    const auto* const bytes = reinterpret_cast<const std::uint8_t*>(name.data());
+    std::uint8_t holds = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::uint8_t c = bytes[i];
+        holds |= static_cast<std::uint8_t>((c == 0 ? 1 : 0) | (c == '\r' ? 1 : 0) | (c == '\n' ? 1 : 0));
+    }
+    return holds != 0;
 }
 
 inline void AppendName(std::string& out, std::string_view name)
