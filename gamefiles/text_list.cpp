@@ -1,8 +1,10 @@
 #include "gamefiles/text_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
+#include "gamefiles/byte_scan.h"
 #include "gamefiles/run_error.h"
 
 namespace tarvik {
@@ -33,11 +35,10 @@ void TTextList::Parse(TBytes text)
 
 namespace {
 
-// The first `c` at or after `from` in the `size` bytes at `bytes`, or `size`.
-std::size_t Find(const std::uint8_t* bytes, std::size_t from, std::size_t size, std::uint8_t c)
+// Bit k: byte `base` + k of the text (of `size` bytes) is a CR or an LF.
+std::uint64_t LineEndMask(const std::uint8_t* bytes, std::size_t base, std::size_t size)
 {
-    const void* found = from < size ? std::memchr(bytes + from, c, size - from) : nullptr;
-    return found == nullptr ? size : static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - bytes);
+    return byte_scan::LineEndMask(bytes + base, std::min(byte_scan::kBlock, size - base));
 }
 
 }  // namespace
@@ -48,23 +49,31 @@ void TTextList::ParseOwnBytes()
     count_ = 0;
     const std::uint8_t* const bytes = bytes_.data();
     // The text ends at its first NUL byte.
-    const std::size_t size = Find(bytes, 0, bytes_.size(), 0);
-    // The next CR and the next LF, each looked for again only once the lines have passed
-    // it, so that the text is searched once for each.
-    std::size_t nextCr = Find(bytes, 0, size, '\r');
-    std::size_t nextLf = Find(bytes, 0, size, '\n');
+    const void* nul = bytes_.empty() ? nullptr : std::memchr(bytes, 0, bytes_.size());
+    const std::size_t size =
+        nul == nullptr ? bytes_.size() : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - bytes);
+    // The CRs and LFs are found 64 bytes at a time, as bits of a mask.
+    std::size_t base = 0;
+    std::uint64_t ends = size == 0 ? 0 : LineEndMask(bytes, 0, size);
+    const auto nextEnd = [&](std::size_t from) {
+        for (;;) {
+            if (from < base + 64) {
+                const std::uint64_t ahead = from <= base ? ends : ends & (~std::uint64_t{0} << (from - base));
+                if (ahead != 0)
+                    return base + static_cast<std::size_t>(std::countr_zero(ahead));
+            }
+            base += 64;
+            if (base >= size)
+                return size;
+            ends = LineEndMask(bytes, base, size);
+        }
+    };
     // Room for a line per 16 bytes up front: a list of names then sets up its index once.
     lines_.reserve(std::min(kKeptLines, size / 16 + 1));
     std::size_t at = 0;
     while (at < size) {
         const std::size_t start = at;
-        if (bytes[at] != '\r' && bytes[at] != '\n') {  // an empty line needs no search
-            if (nextCr < at)
-                nextCr = Find(bytes, at, size, '\r');
-            if (nextLf < at)
-                nextLf = Find(bytes, at, size, '\n');
-            at = std::min(nextCr, nextLf);
-        }
+        at = nextEnd(at);
         // A text of line ends alone would otherwise cost 8 bytes of spans per byte.
         if (count_ < kKeptLines)
             lines_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at - start)});

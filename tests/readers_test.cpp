@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "gamefiles/byte_scan.h"
 #include "gamefiles/campaign.h"
 #include "gamefiles/equipment.h"
 #include "gamefiles/paths.h"
@@ -63,8 +64,8 @@ std::vector<std::string> LinesByTheRule(const std::string& text)
 
 TEST(TextList, CutsLongTextsAsTheRuleDoesWhereverTheLineEndsFall)
 {
-    // Texts of a few hundred bytes, from many line ends to few, so that a CR may lie
-    // far ahead of the next LF and the other way round.
+    // Texts of a few hundred bytes, so that lines and CR LF pairs straddle every place
+    // where the text is scanned in blocks.
     std::mt19937 random(7);
     const std::string alphabet = std::string("ab \xE4\r\n\r\n", 8);
     for (int round = 0; round < 300; ++round) {
@@ -590,6 +591,52 @@ TEST(Paths, AMissingNameIsFoundIgnoringCaseUnlessTwoEntriesMatch)
     EXPECT_EQ(files.Locate("/g/", "equip97.eqp"), "/g/equip97.eqp");
     EXPECT_NE(CauseOf([&] { files.Locate("/g/", "gui97.txt"); }).find("match it but for upper and lower case"),
               std::string::npos);
+}
+
+TEST(ByteScan, TheFastScanGivesThePlainScansMaskOnTheSameBytes)
+{
+    using namespace byte_scan;
+    // Blocks of one byte value each, each line end alone at every place, and random
+    // blocks drawn mostly from the line ends and their neighbours.
+    std::vector<std::array<std::uint8_t, kBlock>> blocks;
+    for (int value = 0; value < 256; ++value) {
+        std::array<std::uint8_t, kBlock> block{};
+        block.fill(static_cast<std::uint8_t>(value));
+        blocks.push_back(block);
+    }
+    for (const std::uint8_t end : {std::uint8_t{'\r'}, std::uint8_t{'\n'}})
+        for (std::size_t at = 0; at < kBlock; ++at) {
+            std::array<std::uint8_t, kBlock> block{};
+            block.fill('a');
+            block[at] = end;
+            blocks.push_back(block);
+        }
+    std::mt19937 random(7);
+    const std::array<std::uint8_t, 8> near = {0, 1, 9, 10, 11, 12, 13, 14};
+    for (int k = 0; k < 2000; ++k) {
+        std::array<std::uint8_t, kBlock> block{};
+        for (std::uint8_t& b : block)
+            b = random() % 4 == 0 ? static_cast<std::uint8_t>(random()) : near[random() % near.size()];
+        blocks.push_back(block);
+    }
+    for (const auto& block : blocks) {
+        EXPECT_EQ(LineEndMaskFast(block.data()), LineEndMaskPlain(block.data()));
+        // A short piece reads as if its missing bytes were no line end.
+        for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{17}, std::size_t{63}}) {
+            const std::uint64_t kept = count == 0 ? 0 : ~std::uint64_t{0} >> (kBlock - count);
+            EXPECT_EQ(LineEndMask(block.data(), count), LineEndMaskPlain(block.data()) & kept);
+        }
+    }
+    const std::array<std::uint8_t, kBlock> lineEnds = [] {
+        std::array<std::uint8_t, kBlock> block{};
+        block.fill('x');
+        block[0] = '\r';
+        block[1] = '\n';
+        block[62] = 0;
+        block[63] = '\n';
+        return block;
+    }();
+    EXPECT_EQ(LineEndMaskPlain(lineEnds.data()), 0x8000000000000003u);
 }
 
 }  // namespace
