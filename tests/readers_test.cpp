@@ -122,6 +122,46 @@ TEST(TextList, KeepsTheFirst65536LinesAndCountsTheRest)
     EXPECT_EQ(list.Line(65535), "");
 }
 
+// A record of every kind of member a layout binds.
+struct TSample {
+    std::uint8_t small = 0;
+    std::uint16_t word = 0;
+    std::int32_t signedWord = 0;
+    std::uint32_t bigEndian = 0;
+    std::array<std::uint16_t, 3> words{};
+};
+
+constexpr TFieldTable kSampleFields{
+    Field(&TSample::small, 1),
+    Field(&TSample::word, 2),
+    Field(&TSample::signedWord, 4),
+    Field<TByteOrder::Big>(&TSample::bigEndian, 8),
+    Field(&TSample::words, 13),
+};
+static_assert(kSampleFields.InOrder() && kSampleFields.End() == 19);
+static_assert(kSampleFields.Of(&TSample::bigEndian).offset == 8 && kSampleFields.Of(&TSample::words).size == 6);
+static_assert(!TFieldTable{Field(&TSample::word, 2), Field(&TSample::small, 3)}.InOrder());
+
+TEST(FieldTable, DecodesEachMemberFromItsOffsetWithItsWidthAndByteOrder)
+{
+    std::vector<std::uint8_t> bytes(40);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(0xA0 + i);
+    for (const std::size_t base : {std::size_t{0}, std::size_t{7}, std::size_t{21}}) {
+        TSample sample;
+        kSampleFields.Decode(sample, TBytes(bytes), base);
+        const auto at = [&](std::size_t k) { return std::uint32_t{bytes[base + k]}; };
+        EXPECT_EQ(sample.small, at(1)) << base;
+        EXPECT_EQ(sample.word, at(2) | at(3) << 8) << base;
+        EXPECT_EQ(static_cast<std::uint32_t>(sample.signedWord), at(4) | at(5) << 8 | at(6) << 16 | at(7) << 24);
+        EXPECT_EQ(sample.bigEndian, at(8) << 24 | at(9) << 16 | at(10) << 8 | at(11)) << base;
+        EXPECT_EQ(sample.words, (std::array<std::uint16_t, 3>{static_cast<std::uint16_t>(at(13) | at(14) << 8),
+                                                             static_cast<std::uint16_t>(at(15) | at(16) << 8),
+                                                             static_cast<std::uint16_t>(at(17) | at(18) << 8)}))
+            << base;
+    }
+}
+
 TEST(EquipmentDatabase, PlacesRecordsByIdWithTheLaterOfTwoEqualIdsWinning)
 {
     TEquipTable table;
