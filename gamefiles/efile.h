@@ -103,6 +103,8 @@ struct TUnitRecord {
 };
 
 namespace unit_record {
+// One field a line.
+// clang-format off
 inline constexpr TFieldTable kFields{
     Field(&TUnitRecord::flags0, 0),
     Field(&TUnitRecord::flags1, 1),
@@ -116,6 +118,7 @@ inline constexpr TFieldTable kFields{
     Field(&TUnitRecord::overStrength, 38),
     Field(&TUnitRecord::kills, 54),
 };
+// clang-format on
 static_assert(kFields.InOrder() && kFields.End() <= kSize);
 }  // namespace unit_record
 
@@ -189,6 +192,8 @@ struct TEFileImage {
 
 namespace efile_layout {
 // The fields of the fixed part, at their offsets in the file.
+// One field a line.
+// clang-format off
 inline constexpr TFieldTable kFields{
     Field(&TEFileImage::turnLimits, 306),  // BV, V, TV
     Field(&TEFileImage::side, 330),
@@ -200,6 +205,7 @@ inline constexpr TFieldTable kFields{
     Field(&TEFileImage::killedTotals, 12572),
     Field(&TEFileImage::resultCounts, 12604),  // BV, V, TV, L
 };
+// clang-format on
 static_assert(kFields.InOrder());
 static_assert(kFields.Of(&TEFileImage::turnPrestige).End() <= kTurnRegionEnd);
 static_assert(kFields.Of(&TEFileImage::currentTurn).offset > kHexMapRegionEnd &&

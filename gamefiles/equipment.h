@@ -23,12 +23,15 @@ struct TEquipRecord {
 
 namespace equip_record {
 inline constexpr std::size_t kSize = 73;
+// One field a line.
+// clang-format off
 inline constexpr TFieldTable kFields{
     Field(&TEquipRecord::id, 0),
     Field(&TEquipRecord::unitClass, 2),
     Field(&TEquipRecord::cost, 21),
     Field<TByteOrder::Big>(&TEquipRecord::nationMask, 30),
 };
+// clang-format on
 static_assert(kFields.InOrder() && kFields.End() <= kSize);
 }  // namespace equip_record
 

@@ -46,8 +46,7 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
     const TUnitOrder order = OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
     // The roster is built first, so that its lookups fail before any scenario text is
     // read; then the report is written from its first line to its last.
-    const TRosterFigures roster =
-        BuildRoster(tables.roster, options, tables.efile, order, tables.equipment);
+    const TRosterFigures roster = BuildRoster(tables.roster, options, tables.efile, order, tables.equipment);
     if (roster.coreUnits == 0)
         return false;
     TReportLines& report = tables.report;

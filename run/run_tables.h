@@ -23,7 +23,7 @@ struct TRunTables {
     TReportLines roster{160 * 1024};
     TReportLines report{160 * 1024};
     TOrderScratch orderScratch;
-    std::string csv;   // the CSV text being saved
+    std::string csv;  // the CSV text being saved
 
     // Provided, so that a TRunTables made with make_unique is not zeroed whole first:
     // each run clears what it reads.

@@ -72,9 +72,19 @@ void TheHeapIsThisProgramsOwn()
 
 void MallocGivesAlignedWritableBlocksThatDoNotOverlap()
 {
-    const std::vector<std::size_t> sizes = {0,    1,    15,          16,           17,
-                                            128,  129,  1000,        65536,        kLargestClass - 16,
-                                            kLargestClass, kLargestClass + 1, 3 * kLargestClass};
+    const std::vector<std::size_t> sizes = {0,
+                                            1,
+                                            15,
+                                            16,
+                                            17,
+                                            128,
+                                            129,
+                                            1000,
+                                            65536,
+                                            kLargestClass - 16,
+                                            kLargestClass,
+                                            kLargestClass + 1,
+                                            3 * kLargestClass};
     std::vector<void*> blocks;
     for (std::size_t k = 0; k < sizes.size(); ++k) {
         const std::size_t size = sizes[k];
@@ -138,8 +148,14 @@ void ReallocGrowsAndShrinksKeepingTheBytesItCan()
         std::size_t to;
     };
     const std::vector<TCase> cases = {
-        {16, 17},     {17, 16},        {100, 5000},           {5000, 100},       {1, kLargestClass + 1},
-        {kLargestClass + 1, 10},       {kLargestClass + 1, 3 * kLargestClass},   {3 * kLargestClass, kLargestClass + 1},
+        {16, 17},
+        {17, 16},
+        {100, 5000},
+        {5000, 100},
+        {1, kLargestClass + 1},
+        {kLargestClass + 1, 10},
+        {kLargestClass + 1, 3 * kLargestClass},
+        {3 * kLargestClass, kLargestClass + 1},
         {64, 64},
     };
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -188,7 +204,8 @@ void AlignedBlocksLieOnTheirAlignmentAndFreeAndReallocLikeOthers()
             // An aligned block that grows or shrinks keeps its bytes and is freed as any other.
             const std::size_t larger = size * 2 + 16;
             void* const grown = std::realloc(a, larger);
-            Check(grown != nullptr && Holds(grown, size, seed), Named("realloc of aligned", alignment, size) + " grows");
+            Check(grown != nullptr && Holds(grown, size, seed),
+                  Named("realloc of aligned", alignment, size) + " grows");
             void* const shrunk = std::realloc(b, size / 2 + 1);
             Check(shrunk != nullptr && Holds(shrunk, size / 2 + 1, seed + 1),
                   Named("realloc of aligned", alignment, size) + " shrinks");

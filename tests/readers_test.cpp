@@ -131,6 +131,8 @@ struct TSample {
     std::array<std::uint16_t, 3> words{};
 };
 
+// One field a line.
+// clang-format off
 constexpr TFieldTable kSampleFields{
     Field(&TSample::small, 1),
     Field(&TSample::word, 2),
@@ -138,6 +140,7 @@ constexpr TFieldTable kSampleFields{
     Field<TByteOrder::Big>(&TSample::bigEndian, 8),
     Field(&TSample::words, 13),
 };
+// clang-format on
 static_assert(kSampleFields.InOrder() && kSampleFields.End() == 19);
 static_assert(kSampleFields.Of(&TSample::bigEndian).offset == 8 && kSampleFields.Of(&TSample::words).size == 6);
 static_assert(!TFieldTable{Field(&TSample::word, 2), Field(&TSample::small, 3)}.InOrder());
@@ -156,8 +159,8 @@ TEST(FieldTable, DecodesEachMemberFromItsOffsetWithItsWidthAndByteOrder)
         EXPECT_EQ(static_cast<std::uint32_t>(sample.signedWord), at(4) | at(5) << 8 | at(6) << 16 | at(7) << 24);
         EXPECT_EQ(sample.bigEndian, at(8) << 24 | at(9) << 16 | at(10) << 8 | at(11)) << base;
         EXPECT_EQ(sample.words, (std::array<std::uint16_t, 3>{static_cast<std::uint16_t>(at(13) | at(14) << 8),
-                                                             static_cast<std::uint16_t>(at(15) | at(16) << 8),
-                                                             static_cast<std::uint16_t>(at(17) | at(18) << 8)}))
+                                                              static_cast<std::uint16_t>(at(15) | at(16) << 8),
+                                                              static_cast<std::uint16_t>(at(17) | at(18) << 8)}))
             << base;
     }
 }
@@ -225,7 +228,8 @@ TEST(EquipmentDatabase, ReadsEquip97EqpWholeThroughTheFileSourceAsFromMemory)
     badLast[largest.size() - 72] = 0xFF;
     for (const writer::TFileBytes* file : std::vector<const writer::TFileBytes*>{&largest, &longer, &cut, &badLast}) {
         TEquipTable fromMemory;
-        const std::string memoryCause = CauseOf([&] { LoadEquipmentRecords(fromMemory, Span(*file), "/g/equip97.eqp"); });
+        const std::string memoryCause =
+            CauseOf([&] { LoadEquipmentRecords(fromMemory, Span(*file), "/g/equip97.eqp"); });
         writer::TMemoryFileSource files;
         files.Put("/g/equip97.txt", writer::TFileBytes{'A', '\r', '\n'});
         files.Put("/g/gui97.txt", writer::TFileBytes{'B', '\r', '\n'});

@@ -189,8 +189,7 @@ struct TRosterFixture {
         LoadEFile(tables->efile, save);
         const std::vector<std::uint16_t> order = FileOrder(tables->efile);
         tables->roster.AppendLine("left over from an earlier roster");
-        const TRosterFigures figures =
-            BuildRoster(tables->roster, options, tables->efile, order, tables->equipment);
+        const TRosterFigures figures = BuildRoster(tables->roster, options, tables->efile, order, tables->equipment);
         if (armyValue != nullptr)
             *armyValue = figures.armyValue;
         const std::vector<std::string> lines = LinesOf(tables->roster.Text());
@@ -335,7 +334,8 @@ TEST(RosterLines, AClassWithoutAHeaderTextGetsAnEmptyHeader)
         LoadEFile(tables->efile, save);
         TReportOptions options;
         options.ezboard = ezboard;
-        BuildRoster(tables->roster, options, tables->efile, TRosterFixture::FileOrder(tables->efile), tables->equipment);
+        BuildRoster(tables->roster, options, tables->efile, TRosterFixture::FileOrder(tables->efile),
+                    tables->equipment);
         EXPECT_EQ(LinesOf(tables->roster.Text())[1], ezboard ? "[u][/u]" : "");
     }
 }
