@@ -38,7 +38,7 @@ demo: build
 # make bench: the stage benchmarks, then the whole process on the largest installation
 # against cat of the files it reads (medians, their ratio, peak memory), then the peak
 # memory of a run whose equip97.txt is 64 MiB of line ends. The first of BENCH_READS is
-# the e-file.
+# the e-file. BENCH_AGAINST=PATH also times another build of tarvik-report, alternating.
 BENCH_PACKAGES = libbenchmark-dev
 BENCH_RUNS ?= 101
 BENCH_GAME = $(abspath $(BUILD))/bench-game
@@ -53,7 +53,8 @@ bench:
 	rm -rf $(BENCH_GAME)
 	$(BUILD)/make-bench-game $(BENCH_GAME)
 	$(BUILD)/tarvik-stage-bench
-	$(BUILD)/tarvik-process-bench $(BENCH_RUNS) $(abspath $(BUILD))/bench-report.csv \
+	$(BUILD)/tarvik-process-bench $(if $(BENCH_AGAINST),--against $(abspath $(BENCH_AGAINST))) \
+	  $(BENCH_RUNS) $(abspath $(BUILD))/bench-report.csv \
 	  $(addprefix $(BENCH_GAME)/,$(BENCH_READS)) -- \
 	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard
 	rm -rf $(BENCH_GAME)-line-ends
