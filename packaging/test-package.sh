@@ -187,8 +187,12 @@ else
     sed 's/$/\r/' "$source/LICENSE" >"$work/LICENSE.crlf"
     check "LICENSE.txt is LICENSE with CR LF line ends" cmp "$unpacked/LICENSE.txt" "$work/LICENSE.crlf"
     check "README.txt ends every line with CR LF" crlf_lines "$unpacked/README.txt"
-    check "README.txt holds the part for players" contains "$unpacked/README.txt" "What the messages mean"
-    check "README.txt stops before the part for developers" lacks "$unpacked/README.txt" $'^For developers\r?$'
+    check "README.txt holds the part for Windows players" contains "$unpacked/README.txt" "Tarvik on Windows"
+    check "... with what the messages mean" contains "$unpacked/README.txt" "What the messages mean"
+    check "... and stops before building" lacks "$unpacked/README.txt" $'^Building and running\r?$'
+    check "README.txt names no build tool and no Debian" "$source/packaging/check-players-readme" "$unpacked/README.txt"
+    check "README.txt shows a command line that a command prompt takes" \
+        contains "$unpacked/README.txt" '    tarvik.exe "C:\Games\Campaign\SAVE\GAME01.SAV"'
     check "README.txt has no Markdown markup left" lacks "$unpacked/README.txt" '^#|`|\*\*|\]\(|^ *\|'
 
     export WINEPREFIX="$windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8

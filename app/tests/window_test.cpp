@@ -931,6 +931,46 @@ private Q_SLOTS:
         QCOMPARE(end.out, QByteArray());
     }
 
+    void theOpenChooserOffersEveryWinePrefixsDriveCAndShowsHiddenFolders()
+    {
+        QTemporaryDir home;
+        const QString steam = home.filePath(QStringLiteral(".local/share/Steam/steamapps/compatdata"));
+        const QStringList drives = {home.filePath(QStringLiteral("elsewhere/prefix/drive_c")),
+                                    home.filePath(QStringLiteral(".wine/drive_c")), steam + "/2200/pfx/drive_c",
+                                    steam + "/990/pfx/drive_c"};
+        for (const QString& folder : drives)
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(steam + "/31/no-prefix"));  // a game that never ran
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".steam"))));
+        // ~/.steam/steam is a link to the same Steam: each prefix is offered once.
+        QVERIFY(QFile::link(home.filePath(QStringLiteral(".local/share/Steam")),
+                            home.filePath(QStringLiteral(".steam/steam"))));
+        const QByteArray formerHome = qgetenv("HOME");
+        const QByteArray formerPrefix = qgetenv("WINEPREFIX");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("WINEPREFIX", QFile::encodeName(home.filePath(QStringLiteral("elsewhere/prefix"))));
+        QFileDialog plain;
+        plain.setOption(QFileDialog::DontUseNativeDialog);
+        QList<QUrl> expected = plain.sidebarUrls();
+        for (const QString& folder : drives)
+            expected << QUrl::fromLocalFile(folder);
+        QList<QUrl> offered;
+        QDir::Filters filter;
+        {
+            TWindowUnderTest w;
+            auto* open = w.Get<QFileDialog>("openDialog");
+            offered = open->sidebarUrls();
+            filter = open->filter();
+        }
+        qputenv("HOME", formerHome);
+        if (formerPrefix.isNull())
+            qunsetenv("WINEPREFIX");
+        else
+            qputenv("WINEPREFIX", formerPrefix);
+        QCOMPARE(offered, expected);
+        QVERIFY(filter.testFlag(QDir::Hidden));
+    }
+
     void withoutADisplayTheProgramSaysSoInOneLine_data()
     {
         QTest::addColumn<QString>("display");
