@@ -194,11 +194,14 @@ package package-build test-package: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EP
 
 package-build: deps deps-package
 	@[ -n "$$SOURCE_DATE_EPOCH" ] || { echo "make package: no SOURCE_DATE_EPOCH (not a git clone? set it)" >&2; exit 1; }
+	@# A build of another commit starts again: no time stamp of that commit stays behind.
+	@[ "$$(cat $(PACKAGE_BUILD)/source-date-epoch 2>/dev/null)" = "$$SOURCE_DATE_EPOCH" ] || rm -rf $(PACKAGE_BUILD)
 	@[ -f $(PACKAGE_BUILD)/build.ninja ] || { \
 	  eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
 	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    "-DCMAKE_CXX_FLAGS=$$CPPFLAGS $$CXXFLAGS" "-DCMAKE_EXE_LINKER_FLAGS=$$LDFLAGS" \
-	    -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_TOOLS=OFF; }
+	    -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_TOOLS=OFF && \
+	  echo "$$SOURCE_DATE_EPOCH" >$(PACKAGE_BUILD)/source-date-epoch; }
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 
 package: package-build windows deps-package

@@ -214,11 +214,11 @@ else
     x86_64-w64-mingw32-objdump -h "$unpacked/tarvik.exe" "$unpacked/tarvik-report.exe" >"$work/zip-sections"
     file "$unpacked/tarvik.exe" "$unpacked/tarvik-report.exe" >"$work/zip-file"
     check "both programs are stripped" equal "$(grep -c 'stripped to external PDB' "$work/zip-file")" 2
-    major_minor_patch=$(tr . , <<<"$version")
+    major_minor_patch=$(sed 's/\./, /g' <<<"$version")
     for program in tarvik tarvik-report; do
         x86_64-w64-mingw32-windres -i "$unpacked/$program.exe" -O rc >"$work/$program.rc" 2>&1 || true
         check "$program.exe carries the icon" contains "$work/$program.rc" "RT_GROUP_ICON"
-        check "... and the version $version" contains "$work/$program.rc" "FILEVERSION $major_minor_patch,0"
+        check "... and the version $version" contains "$work/$program.rc" "FILEVERSION $major_minor_patch, 0"
         check "... under its own name" contains "$work/$program.rc" "VALUE \"OriginalFilename\", \"$program.exe\""
     done
     sed 's/$/\r/' "$source/LICENSE" >"$work/LICENSE.crlf"
