@@ -210,7 +210,7 @@ package: package-build windows deps-package
 	packaging/windows-zip.sh $(WINDOWS_BUILD) $(DIST)
 
 test-package: build package
-	packaging/test-package.sh $(BUILD) $(WINDOWS_BUILD) $(DIST)
+	JOBS=$(JOBS) packaging/test-package.sh $(BUILD) $(WINDOWS_BUILD) $(DIST)
 
 # The map window with the demo game's campaign map, drawn the same way into
 # docs/campaign-map.png.
