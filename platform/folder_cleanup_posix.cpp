@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/syscall.h>
@@ -24,14 +23,10 @@ std::atomic<bool> gFolderLive{false};
 struct sigaction gPrevious[kSignalCount];
 bool gInstalled[kSignalCount];
 
-// getdents64's record, as the kernel lays it out.
-struct TDirent64 {
-    unsigned long long inode;
-    long long offset;
-    unsigned short length;
-    unsigned char type;
-    char name[1];
-};
+// getdents64's record: inode (8 bytes), offset (8), the record's length (2), the type (1),
+// then the name and its NUL.
+constexpr std::size_t kRecordLengthAt = 16;
+constexpr std::size_t kNameAt = 19;
 
 void RemoveFolder()
 {
@@ -42,13 +37,16 @@ void RemoveFolder()
             const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
             if (got <= 0)
                 break;
-            for (long at = 0; at < got;) {
-                const auto* entry = reinterpret_cast<const TDirent64*>(buffer + at);
-                const bool dots = entry->name[0] == '.' &&
-                                  (entry->name[1] == '\0' || (entry->name[1] == '.' && entry->name[2] == '\0'));
+            for (long at = 0; at + static_cast<long>(kNameAt) < got;) {
+                unsigned short length = 0;
+                std::memcpy(&length, buffer + at + kRecordLengthAt, sizeof length);
+                const char* name = buffer + at + kNameAt;
+                const bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
                 if (!dots)
-                    ::unlinkat(fd, entry->name, 0);
-                at += entry->length;
+                    ::unlinkat(fd, name, 0);
+                if (length == 0)
+                    break;
+                at += length;
             }
         }
         ::close(fd);
