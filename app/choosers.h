@@ -12,7 +12,7 @@ class QFileDialog;
 class QWidget;
 
 // A chooser that saves a file of `filter`, giving a name without an extension `suffix`;
-// it asks before it replaces a file.
+// it asks nothing before a file is replaced (the save asks, once it has checked the file).
 QFileDialog* NewSaveChooser(QWidget* parent, const QString& name, const QString& filter, const QString& suffix);
 
 // The drive_c folders of the Wine prefixes there are, where a game run under Wine keeps
