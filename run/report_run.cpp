@@ -11,10 +11,9 @@
 
 namespace tarvik {
 
-void TRunFrontEnd::SaveCsvFile(const std::string& path, std::string_view bytes,
-                               const platform::TFileIdentities& gameFiles)
+void TRunFrontEnd::SaveCsvFile(const std::string& path, std::string_view bytes, const TGameFilesRead& game)
 {
-    SaveFileAtomically(path, bytes, gameFiles);
+    SaveFileAtomically(path, bytes, game);
 }
 
 bool TRunFrontEnd::AskToReplace(std::string_view)
@@ -25,6 +24,7 @@ bool TRunFrontEnd::AskToReplace(std::string_view)
 void ReadEFileAndCampaign(TRunTables& tables, TFileSource& files, const std::string& efilePath,
                           const std::string& gameFolder)
 {
+    files.NoteGameFolder(gameFolder);
     ReadEFile(tables.efile, files, efilePath);
     const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
     FailIfEndedBeforeCampaignFileName(tables.efile);
@@ -40,6 +40,9 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
     tables.report.Clear();
     files.ForgetFilesRead();
 
+    // A save that cannot be opened is the cause, before any game file is looked up; the
+    // files are still read in their order, the save after the equipment files.
+    files.CheckOpens(efilePath);
     const std::string gameFolder = GameFolderOf(efilePath);
     LoadEquipmentDatabase(tables.equipment, files, gameFolder);
     ReadEFileAndCampaign(tables, files, efilePath, gameFolder);
