@@ -36,7 +36,8 @@ demo: build
 	$(BUILD)/tarvik-report --name --nation --overstr --killed $(DEMO)/SAVE/DEMO01.SAV
 
 # make bench: the stage benchmarks, then the whole process on the largest installation
-# against cat of the files it reads (medians, their ratio, peak memory), then the peak
+# against cat of the files it reads (medians, their ratio, peak memory), the campaign
+# map with its SVG against the map alone (medians of paired runs), then the peak
 # memory of a run whose equip97.txt is 64 MiB of line ends. The first of BENCH_READS is
 # the e-file. BENCH_AGAINST=PATH also times another build of tarvik-report, alternating.
 BENCH_PACKAGES = libbenchmark-dev
@@ -57,6 +58,9 @@ bench:
 	  $(BENCH_RUNS) $(abspath $(BUILD))/bench-report.csv \
 	  $(addprefix $(BENCH_GAME)/,$(BENCH_READS)) -- \
 	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard
+	$(BUILD)/tarvik-process-bench --paired $(BENCH_RUNS) 3 -- \
+	  $(abspath $(BUILD))/tarvik-report --campaign --svg $(abspath $(BUILD))/bench-map.svg $(BENCH_GAME)/SAVE/LARGEST.SAV -- \
+	  $(abspath $(BUILD))/tarvik-report --campaign $(BENCH_GAME)/SAVE/LARGEST.SAV
 	rm -rf $(BENCH_GAME)-line-ends
 	$(BUILD)/make-bench-game --line-ends $(BENCH_GAME)-line-ends
 	$(BUILD)/tarvik-process-bench --peak $(BENCH_GAME)-line-ends/equip97.txt -- \

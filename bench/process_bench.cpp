@@ -16,6 +16,12 @@
 // Runs the report a few times on an installation whose text file TEXTFILE is large and
 // prints its peak resident memory beside the size of that file: a text list costs the
 // file's own bytes and little more, however many lines it holds.
+//
+//   process-bench --paired RUNS GOAL -- COMMAND... -- BASE...
+//
+// Runs COMMAND and BASE (stdout to /dev/null) RUNS times each, alternating, after a few
+// warm-up runs; prints the median of each, the ratio of the medians and the median of
+// the ratios run by run, and whether that ratio is at most GOAL.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -106,9 +112,53 @@ int PeakOfALargeTextFile(const std::string& textFile, const std::vector<std::str
     return 0;
 }
 
+std::string Joined(const std::vector<std::string>& command)
+{
+    std::string text;
+    for (const std::string& arg : command) {
+        if (!text.empty())
+            text += ' ';
+        text.append(arg, arg.find_last_of('/') + 1);
+    }
+    return text;
+}
+
+int Paired(int runs, double goal, const std::vector<std::string>& command, const std::vector<std::string>& base)
+{
+    for (int i = 0; i < 10; ++i) {
+        RunOnce(command);
+        RunOnce(base);
+    }
+    std::vector<double> commandTimes, baseTimes, pairRatios;
+    for (int i = 0; i < runs; ++i) {
+        commandTimes.push_back(RunOnce(command).seconds);
+        baseTimes.push_back(RunOnce(base).seconds);
+        pairRatios.push_back(commandTimes.back() / baseTimes.back());
+    }
+    const double commandMedian = Median(commandTimes);
+    const double baseMedian = Median(baseTimes);
+    const double ratio = Median(pairRatios);
+    std::printf("two commands, %d runs each, alternating:\n", runs);
+    std::printf("  %s\n    median %.3f ms\n", Joined(command).c_str(), commandMedian * 1e3);
+    std::printf("  %s\n    median %.3f ms\n", Joined(base).c_str(), baseMedian * 1e3);
+    std::printf("  ratio: of the medians %.2f, median of the %d pairs %.2f   (goal: at most %.2f, %s)\n",
+                commandMedian / baseMedian, runs, ratio, goal, ratio <= goal ? "met" : "NOT met");
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 6 && args[0] == "--paired" && args[3] == "--") {
+        const auto second = std::find(args.begin() + 4, args.end(), "--");
+        const int runs = std::atoi(args[1].c_str());
+        if (second == args.begin() + 4 || second == args.end() || second + 1 == args.end() || runs < 30) {
+            std::fprintf(stderr, "usage: process-bench --paired RUNS GOAL -- COMMAND... -- BASE... (RUNS at least 30)\n");
+            return 2;
+        }
+        return Paired(runs, std::atof(args[2].c_str()), std::vector<std::string>(args.begin() + 4, second),
+                      std::vector<std::string>(second + 1, args.end()));
+    }
     if (args.size() >= 4 && args[0] == "--peak" && args[2] == "--")
         return PeakOfALargeTextFile(args[1], std::vector<std::string>(args.begin() + 3, args.end()));
     std::string other;
