@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <span>
 #include <tuple>
 
 #include "report/line_text.h"
@@ -81,11 +82,15 @@ std::vector<TPiece> PiecesOf(const TLayeredMap& graph)
     return pieces;
 }
 
-// The pieces by the gap they lie in (gap g between column g and g + 1), and by node.
+// The pieces by the gap they lie in (gap g between column g and g + 1), and by node;
+// for the ordering also each node's neighbours on either side, in the pieces' order,
+// in one array.
 struct TPieceIndex {
     std::vector<TPiece> pieces;
     std::vector<std::vector<std::size_t>> byGap;
     std::vector<std::vector<std::size_t>> leftOf, rightOf;  // node -> pieces on its left, right side
+    std::vector<std::size_t> sideStart;                     // node n's left side from 2n, right from 2n + 1
+    std::vector<std::size_t> neighbours;
 
     explicit TPieceIndex(const TLayeredMap& graph)
         : pieces(PiecesOf(graph)), byGap(graph.columns.size()), leftOf(graph.nodes.size()), rightOf(graph.nodes.size())
@@ -95,6 +100,23 @@ struct TPieceIndex {
             rightOf[pieces[p].left].push_back(p);
             leftOf[pieces[p].right].push_back(p);
         }
+        sideStart.reserve(2 * graph.nodes.size() + 1);
+        neighbours.reserve(2 * pieces.size());
+        for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
+            sideStart.push_back(neighbours.size());
+            for (const std::size_t p : leftOf[n])
+                neighbours.push_back(pieces[p].left);
+            sideStart.push_back(neighbours.size());
+            for (const std::size_t p : rightOf[n])
+                neighbours.push_back(pieces[p].right);
+        }
+        sideStart.push_back(neighbours.size());
+    }
+
+    std::span<const std::size_t> Side(std::size_t node, bool leftSide) const
+    {
+        const std::size_t k = 2 * node + (leftSide ? 0 : 1);
+        return {neighbours.data() + sideStart[k], sideStart[k + 1] - sideStart[k]};
     }
 };
 
@@ -107,27 +129,40 @@ std::vector<std::size_t> PositionsOf(const TLayeredMap& graph)
     return position;
 }
 
-std::size_t GapCrossings(const TPieceIndex& index, std::size_t gap, const std::vector<std::size_t>& position)
+// The crossings in one gap: the left column's nodes from the top, each piece counting
+// the pieces of the nodes above whose right ends lie strictly below its own (a tree of
+// counts over the right column), so pieces sharing a node never count.
+std::size_t GapCrossings(const TPieceIndex& index, const TLayeredMap& graph, std::size_t gap,
+                         const std::vector<std::size_t>& position, std::vector<std::size_t>& tree)
 {
+    if (gap + 1 >= graph.columns.size())
+        return 0;
+    const std::size_t size = graph.columns[gap + 1].size();
+    tree.assign(size + 1, 0);
     std::size_t crossings = 0;
-    const std::vector<std::size_t>& here = index.byGap[gap];
-    for (std::size_t i = 0; i < here.size(); ++i)
-        for (std::size_t j = i + 1; j < here.size(); ++j) {
-            const TPiece& a = index.pieces[here[i]];
-            const TPiece& b = index.pieces[here[j]];
-            if (a.left == b.left || a.right == b.right)
-                continue;
-            if ((position[a.left] < position[b.left]) != (position[a.right] < position[b.right]))
-                ++crossings;
+    std::size_t added = 0;
+    for (const std::size_t node : graph.columns[gap]) {
+        const std::span<const std::size_t> right = index.Side(node, false);
+        for (const std::size_t other : right) {
+            std::size_t atOrAbove = 0;
+            for (std::size_t i = position[other] + 1; i > 0; i -= i & (~i + 1))
+                atOrAbove += tree[i];
+            crossings += added - atOrAbove;
         }
+        for (const std::size_t other : right)
+            for (std::size_t i = position[other] + 1; i <= size; i += i & (~i + 1))
+                ++tree[i];
+        added += right.size();
+    }
     return crossings;
 }
 
-std::size_t Crossings(const TPieceIndex& index, const std::vector<std::size_t>& position)
+std::size_t Crossings(const TPieceIndex& index, const TLayeredMap& graph, const std::vector<std::size_t>& position,
+                      std::vector<std::size_t>& tree)
 {
     std::size_t crossings = 0;
-    for (std::size_t gap = 0; gap < index.byGap.size(); ++gap)
-        crossings += GapCrossings(index, gap, position);
+    for (std::size_t gap = 0; gap < graph.columns.size(); ++gap)
+        crossings += GapCrossings(index, graph, gap, position, tree);
     return crossings;
 }
 
@@ -137,18 +172,17 @@ std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& index, std:
                                                   const std::vector<std::size_t>& position)
 {
     std::pair<std::size_t, std::size_t> crossings{0, 0};
-    const auto count = [&](const std::vector<std::size_t>& ofU, const std::vector<std::size_t>& ofW, bool leftSide) {
-        for (const std::size_t a : ofU) {
-            const std::size_t x = position[leftSide ? index.pieces[a].left : index.pieces[a].right];
+    for (const bool leftSide : {true, false}) {
+        const std::span<const std::size_t> ofW = index.Side(w, leftSide);
+        for (const std::size_t a : index.Side(u, leftSide)) {
+            const std::size_t x = position[a];
             for (const std::size_t b : ofW) {
-                const std::size_t y = position[leftSide ? index.pieces[b].left : index.pieces[b].right];
+                const std::size_t y = position[b];
                 crossings.first += x > y ? 1 : 0;
                 crossings.second += x < y ? 1 : 0;
             }
         }
-    };
-    count(index.leftOf[u], index.leftOf[w], true);
-    count(index.rightOf[u], index.rightOf[w], false);
+    }
     return crossings;
 }
 
@@ -171,20 +205,31 @@ double MedianOf(std::vector<double>& places)
     return (places[m - 1] * right + places[m] * left) / (left + right);
 }
 
+// The ordering's working room, kept from one step to the next.
+struct TOrderRoom {
+    std::vector<std::pair<double, std::size_t>> movable;
+    std::vector<bool> fixed;
+    std::vector<bool> changed;
+    std::vector<double> places;
+    std::vector<std::size_t> tree;
+    std::vector<std::size_t> others;
+    std::vector<std::size_t> above;  // above[i * n + j]: crossings of a column's i-th node lying above its j-th
+};
+
 // Sorts `column` by the median of each node's neighbours in the column before it in
 // the sweep; a node without any keeps its place.
 void SortByMedians(const TPieceIndex& index, std::vector<std::size_t>& column, bool fromLeft, bool means,
-                   std::vector<std::size_t>& position)
+                   std::vector<std::size_t>& position, TOrderRoom& room)
 {
-    std::vector<std::pair<double, std::size_t>> movable;
-    movable.reserve(column.size());
-    std::vector<bool> fixed(column.size(), false);
-    std::vector<double> places;
+    std::vector<std::pair<double, std::size_t>>& movable = room.movable;
+    movable.clear();
+    room.fixed.assign(column.size(), false);
+    std::vector<double>& places = room.places;
     for (std::size_t i = 0; i < column.size(); ++i) {
         const std::size_t node = column[i];
         places.clear();
-        for (const std::size_t p : fromLeft ? index.leftOf[node] : index.rightOf[node])
-            places.push_back(static_cast<double>(position[fromLeft ? index.pieces[p].left : index.pieces[p].right]));
+        for (const std::size_t other : index.Side(node, fromLeft))
+            places.push_back(static_cast<double>(position[other]));
         double median = MedianOf(places);
         if (means && !places.empty()) {
             median = 0;
@@ -192,81 +237,116 @@ void SortByMedians(const TPieceIndex& index, std::vector<std::size_t>& column, b
                 median += place / static_cast<double>(places.size());
         }
         if (median < 0)
-            fixed[i] = true;
+            room.fixed[i] = true;
         else
             movable.push_back({median, node});
     }
     std::stable_sort(movable.begin(), movable.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::size_t next = 0;
     for (std::size_t i = 0; i < column.size(); ++i)
-        if (!fixed[i])
+        if (!room.fixed[i])
             column[i] = movable[next++].second;
     for (std::size_t i = 0; i < column.size(); ++i)
         position[column[i]] = i;
 }
 
 // Exchanges neighbours in a column while that removes crossings; with `evenToo` also
-// where it leaves as many, once a sweep, to move out of a standstill.
-void Transpose(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::size_t>& position, bool evenToo)
+// where it leaves as many, once a sweep, to move out of a standstill. After the first
+// round a column is passed over when neither it nor its neighbours changed since its
+// last pass: its exchanges would weigh the same and none would be made.
+void Transpose(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::size_t>& position, bool evenToo,
+               TOrderRoom& room)
 {
+    const std::size_t count = graph.columns.size();
+    std::vector<bool>& before = room.fixed;  // the last round's changed columns
+    std::vector<bool>& now = room.changed;   // this round's
+    before.assign(count, true);
+    now.assign(count, false);
     bool improved = true;
     for (int round = 0; improved && round < 32; ++round) {
         improved = false;
-        for (std::vector<std::size_t>& column : graph.columns)
+        for (std::size_t c = 0; c < count; ++c) {
+            now[c] = false;
+            if (round > 0 && !before[c] && (c + 1 == count || !before[c + 1]) && (c == 0 || !now[c - 1]))
+                continue;
+            std::vector<std::size_t>& column = graph.columns[c];
             for (std::size_t i = 1; i < column.size(); ++i) {
                 const std::size_t u = column[i - 1];
                 const std::size_t w = column[i];
-                const auto [now, swapped] = PairCrossings(index, u, w, position);
-                if (swapped < now || (evenToo && round == 0 && swapped == now && now > 0)) {
+                const auto [crossed, swapped] = PairCrossings(index, u, w, position);
+                if (swapped < crossed || (evenToo && round == 0 && swapped == crossed && crossed > 0)) {
                     std::swap(column[i - 1], column[i]);
                     position[u] = i;
                     position[w] = i - 1;
-                    if (swapped < now)
+                    now[c] = true;
+                    if (swapped < crossed)
                         improved = true;
                 }
             }
+        }
+        std::swap(before, now);
     }
 }
 
 // Moves each node of each column to the place in it where its arrows cross the fewest
-// others, the earliest such place on a tie.
-void Sift(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::size_t>& position)
+// others, the earliest such place on a tie. A column's neighbours stay put meanwhile, so
+// the crossings of each two of its nodes are counted once for the column.
+void Sift(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::size_t>& position, TOrderRoom& room)
 {
+    std::vector<std::size_t> nodes;
     for (std::vector<std::size_t>& column : graph.columns) {
-        const std::vector<std::size_t> nodes = column;
-        for (const std::size_t v : nodes) {
-            std::vector<std::size_t> others;
-            for (const std::size_t w : column)
-                if (w != v)
-                    others.push_back(w);
-            // The cost of v at place 0, above all others, then each step down.
-            std::vector<std::pair<std::size_t, std::size_t>> pairs;
-            pairs.reserve(others.size());
-            long long cost = 0;
-            for (const std::size_t w : others) {
-                pairs.push_back(PairCrossings(index, v, w, position));
-                cost += static_cast<long long>(pairs.back().first);
+        const std::size_t n = column.size();
+        // By the nodes' places before sifting: node column[i] is the i-th.
+        nodes = column;
+        room.above.assign(n * n, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const auto [ij, ji] = PairCrossings(index, nodes[i], nodes[j], position);
+                room.above[i * n + j] = ij;
+                room.above[j * n + i] = ji;
             }
+        // slot[k]: the table's index of the node now at place k.
+        std::vector<std::size_t>& slot = room.others;
+        slot.resize(n);
+        for (std::size_t k = 0; k < n; ++k)
+            slot[k] = k;
+        for (std::size_t v = 0; v < n; ++v) {
+            const std::size_t now = position[nodes[v]];
+            // The cost of v at place 0, above all others, then each step down.
+            long long cost = 0;
+            for (std::size_t k = 0; k < n; ++k)
+                if (k != now)
+                    cost += static_cast<long long>(room.above[v * n + slot[k]]);
             long long best = cost;
             std::size_t bestPlace = 0;
-            const std::size_t now = position[v];
-            if (now == 0)
-                best = cost;
             long long atNow = now == 0 ? cost : -1;
-            for (std::size_t i = 0; i < others.size(); ++i) {
-                cost += static_cast<long long>(pairs[i].second) - static_cast<long long>(pairs[i].first);
-                if (i + 1 == now)
+            std::size_t place = 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (k == now)
+                    continue;
+                const std::size_t w = slot[k];
+                cost += static_cast<long long>(room.above[w * n + v]) - static_cast<long long>(room.above[v * n + w]);
+                ++place;
+                if (place == now)
                     atNow = cost;
                 if (cost < best) {
                     best = cost;
-                    bestPlace = i + 1;
+                    bestPlace = place;
                 }
             }
             if (best >= atNow)
                 continue;
-            others.insert(others.begin() + static_cast<std::ptrdiff_t>(bestPlace), v);
-            column = others;
-            for (std::size_t i = 0; i < column.size(); ++i)
+            // v moves from `now` to `bestPlace` among the others.
+            const auto move = [&](std::vector<std::size_t>& order) {
+                const auto at = [&](std::size_t k) { return order.begin() + static_cast<std::ptrdiff_t>(k); };
+                if (bestPlace < now)
+                    std::rotate(at(bestPlace), at(now), at(now + 1));
+                else
+                    std::rotate(at(now), at(now + 1), at(bestPlace + 1));
+            };
+            move(column);
+            move(slot);
+            for (std::size_t i = 0; i < n; ++i)
                 position[column[i]] = i;
         }
     }
@@ -734,14 +814,16 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
 
 std::size_t CountOrderCrossings(const TLayeredMap& graph)
 {
-    return Crossings(TPieceIndex(graph), PositionsOf(graph));
+    std::vector<std::size_t> tree;
+    return Crossings(TPieceIndex(graph), graph, PositionsOf(graph), tree);
 }
 
 void OrderColumns(TLayeredMap& graph)
 {
     const TPieceIndex index(graph);
+    TOrderRoom room;
     std::vector<std::vector<std::size_t>> best = graph.columns;
-    std::size_t fewest = CountOrderCrossings(graph);
+    std::size_t fewest = Crossings(index, graph, PositionsOf(graph), room.tree);
     std::vector<std::vector<std::vector<std::size_t>>> starts = {graph.columns};
     for (const bool depthFirst : {false, true})
         starts.push_back(SearchOrder(graph, index, depthFirst));
@@ -756,9 +838,9 @@ void OrderColumns(TLayeredMap& graph)
             const bool fromLeft = sweep % 2 == 0;
             const std::size_t count = graph.columns.size();
             for (std::size_t i = 1; i < count; ++i)
-                SortByMedians(index, graph.columns[fromLeft ? i : count - 1 - i], fromLeft, means, position);
-            Transpose(index, graph, position, sweep % 4 >= 2);
-            const std::size_t now = Crossings(index, position);
+                SortByMedians(index, graph.columns[fromLeft ? i : count - 1 - i], fromLeft, means, position, room);
+            Transpose(index, graph, position, sweep % 4 >= 2, room);
+            const std::size_t now = Crossings(index, graph, position, room.tree);
             ++stale;
             if (now < fewest) {
                 fewest = now;
@@ -770,9 +852,9 @@ void OrderColumns(TLayeredMap& graph)
     graph.columns = best;
     std::vector<std::size_t> position = PositionsOf(graph);
     for (int round = 0; round < 4 && fewest > 0; ++round) {
-        Sift(index, graph, position);
-        Transpose(index, graph, position, false);
-        fewest = Crossings(index, position);
+        Sift(index, graph, position, room);
+        Transpose(index, graph, position, false, room);
+        fewest = Crossings(index, graph, position, room.tree);
     }
 }
 
