@@ -91,6 +91,7 @@ struct TPieceIndex {
     std::vector<std::vector<std::size_t>> leftOf, rightOf;  // node -> pieces on its left, right side
     std::vector<std::size_t> sideStart;                     // node n's left side from 2n, right from 2n + 1
     std::vector<std::size_t> neighbours;
+    std::vector<bool> single;  // one neighbour on either side, as most passes have
 
     explicit TPieceIndex(const TLayeredMap& graph)
         : pieces(PiecesOf(graph)), byGap(graph.columns.size()), leftOf(graph.nodes.size()), rightOf(graph.nodes.size())
@@ -111,6 +112,9 @@ struct TPieceIndex {
                 neighbours.push_back(pieces[p].right);
         }
         sideStart.push_back(neighbours.size());
+        single.resize(graph.nodes.size());
+        for (std::size_t n = 0; n < graph.nodes.size(); ++n)
+            single[n] = leftOf[n].size() == 1 && rightOf[n].size() == 1;
     }
 
     std::span<const std::size_t> Side(std::size_t node, bool leftSide) const
@@ -168,22 +172,31 @@ std::size_t Crossings(const TPieceIndex& index, const TLayeredMap& graph, const 
 
 // The crossings among the pieces of u and w when u lies just above w (first) and when
 // w lies just above u (second).
-std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& index, std::size_t u, std::size_t w,
-                                                  const std::vector<std::size_t>& position)
+inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& index, std::size_t u, std::size_t w,
+                                                         const std::vector<std::size_t>& position)
 {
-    std::pair<std::size_t, std::size_t> crossings{0, 0};
-    for (const bool leftSide : {true, false}) {
-        const std::span<const std::size_t> ofW = index.Side(w, leftSide);
-        for (const std::size_t a : index.Side(u, leftSide)) {
-            const std::size_t x = position[a];
-            for (const std::size_t b : ofW) {
-                const std::size_t y = position[b];
-                crossings.first += x > y ? 1 : 0;
-                crossings.second += x < y ? 1 : 0;
+    const std::size_t* const start = index.sideStart.data();
+    const std::size_t* const neighbours = index.neighbours.data();
+    if (index.single[u] && index.single[w]) {
+        const std::size_t xl = position[neighbours[start[2 * u]]], yl = position[neighbours[start[2 * w]]];
+        const std::size_t xr = position[neighbours[start[2 * u + 1]]], yr = position[neighbours[start[2 * w + 1]]];
+        return {std::size_t{xl > yl} + std::size_t{xr > yr}, std::size_t{xl < yl} + std::size_t{xr < yr}};
+    }
+    std::size_t above = 0, below = 0;
+    for (std::size_t side = 0; side < 2; ++side) {
+        const std::size_t* const ofW = neighbours + start[2 * w + side];
+        const std::size_t* const ofWEnd = neighbours + start[2 * w + side + 1];
+        const std::size_t* const ofUEnd = neighbours + start[2 * u + side + 1];
+        for (const std::size_t* a = neighbours + start[2 * u + side]; a != ofUEnd; ++a) {
+            const std::size_t x = position[*a];
+            for (const std::size_t* b = ofW; b != ofWEnd; ++b) {
+                const std::size_t y = position[*b];
+                above += x > y ? 1 : 0;
+                below += x < y ? 1 : 0;
             }
         }
     }
-    return crossings;
+    return {above, below};
 }
 
 // The median place of a node's neighbours on one side (times two, to stay whole), as
@@ -241,7 +254,14 @@ void SortByMedians(const TPieceIndex& index, std::vector<std::size_t>& column, b
         else
             movable.push_back({median, node});
     }
-    std::stable_sort(movable.begin(), movable.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A stable insertion sort: a column holds a few dozen nodes at most.
+    for (std::size_t i = 1; i < movable.size(); ++i) {
+        const std::pair<double, std::size_t> item = movable[i];
+        std::size_t j = i;
+        for (; j > 0 && item.first < movable[j - 1].first; --j)
+            movable[j] = movable[j - 1];
+        movable[j] = item;
+    }
     std::size_t next = 0;
     for (std::size_t i = 0; i < column.size(); ++i)
         if (!room.fixed[i])
@@ -358,10 +378,11 @@ std::vector<std::vector<std::size_t>> SearchOrder(const TLayeredMap& graph, cons
 {
     std::vector<std::vector<std::size_t>> columns(graph.columns.size());
     std::vector<bool> seen(graph.nodes.size(), false);
+    std::vector<std::size_t> pending, next;
     for (std::size_t root = 0; root < graph.nodes.size(); ++root) {
         if (seen[root])
             continue;
-        std::vector<std::size_t> pending = {root};
+        pending.assign(1, root);
         seen[root] = true;
         columns[graph.nodes[root].column].push_back(root);
         std::size_t head = 0;
@@ -373,7 +394,7 @@ std::vector<std::vector<std::size_t>> SearchOrder(const TLayeredMap& graph, cons
             } else {
                 node = pending[head++];
             }
-            std::vector<std::size_t> next;
+            next.clear();
             for (const std::size_t p : index.rightOf[node])
                 next.push_back(index.pieces[p].right);
             for (const std::size_t p : index.leftOf[node])
@@ -851,10 +872,16 @@ void OrderColumns(TLayeredMap& graph)
     }
     graph.columns = best;
     std::vector<std::size_t> position = PositionsOf(graph);
+    // Sifting and these exchanges move a node only to cross fewer: a round that crosses
+    // as many as the one before moved none, and the next would move none either.
     for (int round = 0; round < 4 && fewest > 0; ++round) {
         Sift(index, graph, position, room);
         Transpose(index, graph, position, false, room);
-        fewest = Crossings(index, graph, position, room.tree);
+        const std::size_t now = Crossings(index, graph, position, room.tree);
+        const bool moved = now != fewest;
+        fewest = now;
+        if (!moved)
+            break;
     }
 }
 
