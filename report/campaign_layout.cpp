@@ -91,7 +91,7 @@ struct TPieceIndex {
     std::vector<std::vector<std::size_t>> leftOf, rightOf;  // node -> pieces on its left, right side
     std::vector<std::size_t> sideStart;                     // node n's left side from 2n, right from 2n + 1
     std::vector<std::size_t> neighbours;
-    std::vector<bool> single;  // one neighbour on either side, as most passes have
+    std::vector<std::uint8_t> single;  // one neighbour on either side, as most passes have
 
     explicit TPieceIndex(const TLayeredMap& graph)
         : pieces(PiecesOf(graph)), byGap(graph.columns.size()), leftOf(graph.nodes.size()), rightOf(graph.nodes.size())
@@ -221,8 +221,8 @@ double MedianOf(std::vector<double>& places)
 // The ordering's working room, kept from one step to the next.
 struct TOrderRoom {
     std::vector<std::pair<double, std::size_t>> movable;
-    std::vector<bool> fixed;
-    std::vector<bool> changed;
+    std::vector<std::uint8_t> fixed;
+    std::vector<std::uint8_t> changed;
     std::vector<double> places;
     std::vector<std::size_t> tree;
     std::vector<std::size_t> others;
@@ -236,7 +236,7 @@ void SortByMedians(const TPieceIndex& index, std::vector<std::size_t>& column, b
 {
     std::vector<std::pair<double, std::size_t>>& movable = room.movable;
     movable.clear();
-    room.fixed.assign(column.size(), false);
+    room.fixed.assign(column.size(), 0);
     std::vector<double>& places = room.places;
     for (std::size_t i = 0; i < column.size(); ++i) {
         const std::size_t node = column[i];
@@ -250,7 +250,7 @@ void SortByMedians(const TPieceIndex& index, std::vector<std::size_t>& column, b
                 median += place / static_cast<double>(places.size());
         }
         if (median < 0)
-            room.fixed[i] = true;
+            room.fixed[i] = 1;
         else
             movable.push_back({median, node});
     }
@@ -278,15 +278,15 @@ void Transpose(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::si
                TOrderRoom& room)
 {
     const std::size_t count = graph.columns.size();
-    std::vector<bool>& before = room.fixed;  // the last round's changed columns
-    std::vector<bool>& now = room.changed;   // this round's
-    before.assign(count, true);
-    now.assign(count, false);
+    std::vector<std::uint8_t>& before = room.fixed;  // the last round's changed columns
+    std::vector<std::uint8_t>& now = room.changed;   // this round's
+    before.assign(count, 1);
+    now.assign(count, 0);
     bool improved = true;
     for (int round = 0; improved && round < 32; ++round) {
         improved = false;
         for (std::size_t c = 0; c < count; ++c) {
-            now[c] = false;
+            now[c] = 0;
             if (round > 0 && !before[c] && (c + 1 == count || !before[c + 1]) && (c == 0 || !now[c - 1]))
                 continue;
             std::vector<std::size_t>& column = graph.columns[c];
@@ -298,7 +298,7 @@ void Transpose(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::si
                     std::swap(column[i - 1], column[i]);
                     position[u] = i;
                     position[w] = i - 1;
-                    now[c] = true;
+                    now[c] = 1;
                     if (swapped < crossed)
                         improved = true;
                 }
