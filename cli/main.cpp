@@ -7,10 +7,12 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/console.h"
+#include "cli/history_command.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/file_source.h"
 #include "platform/files.h"
@@ -79,6 +81,32 @@ int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& 
     return kExitReport;
 }
 
+// --history: the table of many saves, EFILE and each PATH a save or a folder of saves;
+// the five report options change nothing.
+int PrintHistory(const CLI::App& app, const std::string& efile, const std::vector<std::string>& more, bool campaign,
+                 const std::string& csv)
+{
+    const auto usage = [&app](const std::string& why) {
+        std::cerr << "tarvik-report: " << why << '\n' << app.help();
+        return kExitUsage;
+    };
+    if (campaign)
+        return usage("--history prints a table, not a campaign map: leave out --campaign");
+    std::vector<std::string> paths{efile};
+    paths.insert(paths.end(), more.begin(), more.end());
+    for (const std::string& path : paths)
+        if (path.empty())
+            return usage("a PATH is empty; each names a save or a folder of saves");
+    std::optional<std::string> csvFile;
+    if (app.count("--csv") > 0) {
+        if (csv.empty())
+            return usage("--csv needs a file name");
+        std::string csvWhyNot;
+        csvFile = FullPath(csv, csvWhyNot);
+    }
+    return RunHistoryCommand(paths, csvFile);
+}
+
 int ExitStatusOf(TRunEnd end)
 {
     switch (end) {
@@ -112,6 +140,10 @@ int ReportCommand(int argc, char** argv)
                  "leads and what it pays");
     app.add_option("--csv", csv, "also save the report as a CSV file")->type_name("FILE");
     app.add_option("EFILE", efile, "the saved game, in a folder of the game's installation")->required();
+    bool history = false;
+    std::vector<std::string> morePaths;
+    app.add_flag("--history", history, "print a table of many saves or folders of saves");
+    app.add_option("PATH", morePaths, "with --history: more saves or folders");
     app.set_help_flag("-h,--help", "print this help and end");
     app.set_version_flag("--version", "tarvik-report " TARVIK_VERSION, "print the name and version and end");
     app.footer(
@@ -130,6 +162,13 @@ int ReportCommand(int argc, char** argv)
         // The reason may quote an argument: shown as paths are.
         console::WriteErrorLine("tarvik-report: " + std::string(error.what()));
         std::cerr << app.help();
+        return kExitUsage;
+    }
+
+    if (history)
+        return PrintHistory(app, efile, morePaths, campaign, csv);
+    if (!morePaths.empty()) {
+        std::cerr << "tarvik-report: one EFILE only; --history takes several saves\n" << app.help();
         return kExitUsage;
     }
 

@@ -129,18 +129,47 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::vector<std::string> ListFolder(const std::string& folder)
+
+TPathFacts ExaminePath(const std::string& path)
 {
-    std::vector<std::string> names;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    return {true, S_ISDIR(info.st_mode), IdentityOf(info)};
+}
+
+bool ListFolderOrSay(const std::string& folder, std::vector<std::string>& names, std::string& whyNot)
+{
+    names.clear();
     DIR* const dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
+    if (dir == nullptr) {
+        whyNot = SystemReason();
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* const entry = ::readdir(dir);
+        if (entry == nullptr)
+            break;
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
             names.emplace_back(name);
     }
+    const int error = errno;
     ::closedir(dir);
+    if (error != 0) {
+        whyNot = SystemReason(error);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::string whyNot;
+    if (!ListFolderOrSay(folder, names, whyNot))
+        names.clear();
     return names;
 }
 

@@ -211,23 +211,58 @@ bool Exists(const std::string& path)
     return GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::vector<std::string> ListFolder(const std::string& folder)
+
+TPathFacts ExaminePath(const std::string& path)
 {
+    // Opened for no access at all, links followed; a folder needs backup semantics.
+    const HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    if (!known)
+        return {};
+    return {true, (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, IdentityOf(info)};
+}
+
+bool ListFolderOrSay(const std::string& folder, std::vector<std::string>& names, std::string& whyNot)
+{
+    names.clear();
     std::wstring pattern = Utf8ToWide(folder.empty() ? std::string(".") : folder);
     if (!IsSeparator(pattern.back()) && pattern.back() != L':')
         pattern += L'\\';
     pattern += L'*';
-    std::vector<std::string> names;
     WIN32_FIND_DATAW entry{};
     const HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
+    if (find == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND)  // the root of an empty drive
+            return true;
+        whyNot = SystemReason(code);
+        return false;
+    }
     do {
         const std::wstring_view name = entry.cFileName;
         if (name != L"." && name != L"..")
             names.push_back(WideToUtf8(name));
     } while (FindNextFileW(find, &entry));
+    const DWORD code = GetLastError();
     FindClose(find);
+    if (code != ERROR_NO_MORE_FILES) {
+        whyNot = SystemReason(code);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::string whyNot;
+    if (!ListFolderOrSay(folder, names, whyNot))
+        names.clear();
     return names;
 }
 

@@ -18,19 +18,25 @@ void AppendTotalsLines(TReportLines& report, const std::array<std::int32_t, 8>& 
                        std::string& line)
 {
     line.clear();
-    std::uint32_t sum = 0;
     for (std::size_t i = 0; i < totals.size(); ++i) {
         line += i == 0 ? first : kKillPrefixes[i];
         AppendNumber(line, totals[i]);
-        sum += static_cast<std::uint32_t>(totals[i]);
     }
     report.Append(line);
     line.assign("Total: ");
-    AppendNumber(line, static_cast<std::int32_t>(sum));
+    AppendNumber(line, TotalOf(totals));
     report.Append(line);
 }
 
 }  // namespace
+
+std::int32_t TotalOf(const std::array<std::int32_t, 8>& totals)
+{
+    std::uint32_t sum = 0;
+    for (const std::int32_t total : totals)
+        sum += static_cast<std::uint32_t>(total);
+    return static_cast<std::int32_t>(sum);
+}
 
 THexSums SumHexPrestige(const TEFileImage& efile)
 {

@@ -1,0 +1,68 @@
+#include "cli/history_command.h"
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
+
+#include "cli/console.h"
+#include "cli/stdout_report.h"
+#include "gamefiles/run_error.h"
+#include "platform/files.h"
+#include "run/history.h"
+#include "run/report_run.h"
+
+namespace tarvik {
+
+namespace {
+
+#ifdef _WIN32
+// A console shows the UTF-8 text in its own characters only as UTF-16.
+bool WroteToConsole(std::string_view text)
+{
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (out == INVALID_HANDLE_VALUE || out == nullptr || !GetConsoleMode(out, &mode))
+        return false;
+    const std::wstring wide = platform::Utf8ToWide(text);
+    DWORD written = 0;
+    WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return true;
+}
+#else
+bool WroteToConsole(std::string_view)
+{
+    return false;
+}
+#endif
+
+}  // namespace
+
+int RunHistoryCommand(const std::vector<std::string>& paths, const std::optional<std::string>& csvFile)
+{
+    const THistory history = ReadHistory(MakeSaveList(paths));
+    int status = CountsOf(history).rows > 0 ? 0 : 1;
+    TStdoutReport out;
+    const std::string text = HistoryText(history);
+    if (!WroteToConsole(text))
+        out.Write(text);
+    if (csvFile) {
+        try {
+            SaveHistoryCsv(*csvFile, history);
+        } catch (const TRunError& error) {
+            console::WriteErrorLine(kCsvNotSaved);
+            console::WriteErrorLine(error.Cause());
+            status = 1;
+        }
+    }
+    if (!out.Finish()) {
+        console::WriteErrorLine(kReportNotWritten);
+        console::WriteErrorLine(out.Reason());
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace tarvik
