@@ -37,8 +37,9 @@ demo: build
 
 # make bench: the stage benchmarks, then the whole process on the largest installation
 # against cat of the files it reads (medians, their ratio, peak memory), then the peak
-# memory of a run whose equip97.txt is 64 MiB of line ends. The first of BENCH_READS is
-# the e-file.
+# memory of a run whose equip97.txt is 64 MiB of line ends, then --history over a league's
+# folder of 1000 saves against cat of the same files. The first of BENCH_READS is the
+# e-file.
 BENCH_PACKAGES = libbenchmark-dev
 BENCH_RUNS ?= 101
 BENCH_GAME = $(abspath $(BUILD))/bench-game
@@ -62,6 +63,10 @@ bench:
 	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard \
 	  $(BENCH_GAME)-line-ends/SAVE/LARGEST.SAV
 	rm -rf $(BENCH_GAME)-line-ends
+	rm -rf $(BENCH_GAME)-league
+	$(BUILD)/make-league-game $(BENCH_GAME)-league
+	$(BUILD)/tarvik-history-bench $(BENCH_RUNS) $(BENCH_GAME)-league -- $(abspath $(BUILD))/tarvik-report
+	rm -rf $(BENCH_GAME)-league
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(MEMCHECK_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DIST)

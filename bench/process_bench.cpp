@@ -11,72 +11,19 @@
 // Runs the report a few times on an installation whose text file TEXTFILE is large and
 // prints its peak resident memory beside the size of that file: a text list costs the
 // file's own bytes and little more, however many lines it holds.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/process_runs.h"
 
-namespace {
-
-struct TTiming {
-    double seconds = 0;
-    long maxRssKiB = 0;
-};
-
-TTiming RunOnce(const std::vector<std::string>& command)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "process-bench: cannot start %s\n", argv[0]);
-        std::exit(2);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid) {
-        std::perror("process-bench: wait4");
-        std::exit(2);
-    }
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "process-bench: %s failed (status %d)\n", argv[0], status);
-        std::exit(2);
-    }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-}  // namespace
+using bench::Median;
+using bench::RunOnce;
+using bench::TTiming;
 
 int PeakOfALargeTextFile(const std::string& textFile, const std::vector<std::string>& report)
 {

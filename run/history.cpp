@@ -98,51 +98,40 @@ private:
 // last save, so a save may use them without the lock.
 class TGameFileCache {
 public:
+    struct TEntry {
+        std::vector<std::uint8_t> bytes;
+        std::string located;
+        bool failed = false;
+        TRunError error{"", "", ""};
+    };
+
     explicit TGameFileCache(std::vector<std::size_t> savesPerGroup) : groups_(savesPerGroup.size())
     {
         for (std::size_t g = 0; g < groups_.size(); ++g)
             groups_[g].remaining = savesPerGroup[g];
     }
 
-    std::string Locate(std::size_t group, const std::string& folder, std::string_view name)
+    // The entry of `key` in `group`, made by `fill(entry, disk)` the first time (a
+    // TRunError it throws is kept as the entry's cause).
+    template <typename TFill>
+    const TEntry& Get(std::size_t group, std::string_view key, TFill&& fill)
     {
-        const TEntry& entry = Get(group, "L" + folder + '\0' + std::string(name),
-                                  [&](TEntry& fill) { fill.located = disk_.Locate(folder, name); });
-        return entry.located;
-    }
-
-    std::size_t Read(std::size_t group, const std::string& path, std::span<std::uint8_t> out)
-    {
-        const TEntry& entry = Get(group, "R" + std::to_string(out.size()) + ':' + path, [&](TEntry& fill) {
-            fill.bytes.resize(out.size());
-            fill.bytes.resize(disk_.Read(path, fill.bytes));
-        });
-        std::copy(entry.bytes.begin(), entry.bytes.end(), out.begin());
-        return entry.bytes.size();
-    }
-
-    std::size_t ReadPieces(std::size_t group, const std::string& path, std::span<std::uint8_t> room,
-                           std::size_t maxBytes, const TPieceTaker& take)
-    {
-        const TEntry& entry = Get(group, "P" + std::to_string(maxBytes) + ':' + path, [&](TEntry& fill) {
-            fill.bytes.resize(maxBytes);
-            fill.bytes.resize(disk_.Read(path, fill.bytes));
-        });
-        // The pieces the disk would have handed over.
-        const std::size_t total = entry.bytes.size();
-        for (std::size_t at = 0; at < total && !room.empty(); at += room.size()) {
-            const std::size_t got = std::min(room.size(), total - at);
-            std::copy_n(entry.bytes.begin() + static_cast<std::ptrdiff_t>(at), got, room.begin());
-            take(room.first(got));
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::map<std::string, TEntry, std::less<>>& entries = groups_[group].entries;
+        auto at = entries.find(key);
+        if (at != entries.end())
+            return at->second;
+        at = entries.try_emplace(std::string(key)).first;
+        try {
+            fill(at->second, disk_);
+        } catch (const TRunError& error) {
+            at->second.failed = true;
+            at->second.error = error;
+        } catch (...) {
+            entries.erase(at);  // not the file's fault: the next save tries again
+            throw;
         }
-        return total;
-    }
-
-    void ReadAll(std::size_t group, const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes)
-    {
-        const TEntry& entry = Get(group, "A" + std::to_string(maxBytes) + ':' + path,
-                                  [&](TEntry& fill) { disk_.ReadAll(path, fill.bytes, maxBytes); });
-        out.assign(entry.bytes.begin(), entry.bytes.end());
+        return at->second;
     }
 
     // A save of `group` has been read; after its last, the group's files are let go.
@@ -157,42 +146,10 @@ public:
     const platform::TFileIdentities& FilesRead() const { return disk_.FilesRead(); }
 
 private:
-    struct TEntry {
-        std::vector<std::uint8_t> bytes;
-        std::string located;
-        bool failed = false;
-        TRunError error{"", "", ""};
-    };
     struct TGroup {
-        std::map<std::string, TEntry> entries;
+        std::map<std::string, TEntry, std::less<>> entries;
         std::size_t remaining = 0;
     };
-
-    template <typename TFill>
-    const TEntry& Get(std::size_t group, std::string key, TFill&& fill)
-    {
-        const TEntry* found = nullptr;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            std::map<std::string, TEntry>& entries = groups_[group].entries;
-            const auto [at, added] = entries.try_emplace(std::move(key));
-            if (added) {
-                try {
-                    fill(at->second);
-                } catch (const TRunError& error) {
-                    at->second.failed = true;
-                    at->second.error = error;
-                } catch (...) {
-                    entries.erase(at);  // not the file's fault: the next save tries again
-                    throw;
-                }
-            }
-            found = &at->second;
-        }
-        if (found->failed)
-            throw TRunError(found->error);
-        return *found;
-    }
 
     std::mutex mutex_;
     std::vector<TGroup> groups_;
@@ -200,13 +157,19 @@ private:
 };
 
 // What one worker's reports read through: its save from the disk, every other file
-// through the cache of the save's group.
+// through the cache of the save's group. The entries it has met are remembered, and
+// their keys built in room of its own, so that a save costs the heap (whose lock all
+// workers share) next to nothing.
 class TWorkerFiles final : public TFileSource {
 public:
-    explicit TWorkerFiles(TGameFileCache& cache) : cache_(cache) {}
+    using TEntry = TGameFileCache::TEntry;
+
+    explicit TWorkerFiles(TGameFileCache& cache) : cache_(cache) { key_.reserve(1024); }
 
     void Start(std::size_t group, const std::string* efilePath)
     {
+        if (group != group_)
+            known_.clear();
         group_ = group;
         efilePath_ = efilePath;
         own_.ForgetFilesRead();
@@ -216,27 +179,74 @@ public:
     {
         if (efilePath_ != nullptr && path == *efilePath_)
             return own_.Read(path, out);
-        return cache_.Read(group_, path, out);
+        const TEntry& entry = Get('R', out.size(), path, {}, [&](TEntry& fill, TFileSource& disk) {
+            fill.bytes.resize(out.size());
+            fill.bytes.resize(disk.Read(path, fill.bytes));
+        });
+        std::copy(entry.bytes.begin(), entry.bytes.end(), out.begin());
+        return entry.bytes.size();
     }
+
     std::size_t ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
                            const TPieceTaker& take) override
     {
-        return cache_.ReadPieces(group_, path, room, maxBytes, take);
+        const TEntry& entry = Get('P', maxBytes, path, {}, [&](TEntry& fill, TFileSource& disk) {
+            fill.bytes.resize(maxBytes);
+            fill.bytes.resize(disk.Read(path, fill.bytes));
+        });
+        // The pieces the disk would have handed over.
+        const std::size_t total = entry.bytes.size();
+        for (std::size_t at = 0; at < total && !room.empty(); at += room.size()) {
+            const std::size_t got = std::min(room.size(), total - at);
+            std::copy_n(entry.bytes.begin() + static_cast<std::ptrdiff_t>(at), got, room.begin());
+            take(room.first(got));
+        }
+        return total;
     }
+
     void ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) override
     {
-        cache_.ReadAll(group_, path, out, maxBytes);
+        const TEntry& entry = Get('A', maxBytes, path, {}, [&](TEntry& fill, TFileSource& disk) {
+            disk.ReadAll(path, fill.bytes, maxBytes);
+        });
+        out.assign(entry.bytes.begin(), entry.bytes.end());
     }
+
     std::string Locate(const std::string& folder, std::string_view name) override
     {
-        return cache_.Locate(group_, folder, name);
+        const TEntry& entry = Get('L', 0, folder, name, [&](TEntry& fill, TFileSource& disk) {
+            fill.located = disk.Locate(folder, name);
+        });
+        return entry.located;
     }
 
 private:
+    template <typename TFill>
+    const TEntry& Get(char kind, std::size_t limit, std::string_view path, std::string_view name, TFill&& fill)
+    {
+        key_.assign(1, kind);
+        AppendNumber(key_, limit);
+        key_ += ':';
+        key_ += path;
+        key_ += '\0';
+        key_ += name;
+        auto known = known_.find(key_);
+        if (known == known_.end()) {
+            const TEntry& entry = cache_.Get(group_, key_, std::forward<TFill>(fill));
+            known = known_.try_emplace(key_, &entry).first;
+        }
+        const TEntry& entry = *known->second;
+        if (entry.failed)
+            throw TRunError(entry.error);
+        return entry;
+    }
+
     TGameFileCache& cache_;
     TDiskFileSource own_;
-    std::size_t group_ = 0;
+    std::size_t group_ = SIZE_MAX;
     const std::string* efilePath_ = nullptr;
+    std::string key_;
+    std::map<std::string, const TEntry*, std::less<>> known_;
 };
 
 template <std::size_t N>
@@ -292,19 +302,23 @@ struct TJob {
     std::string path;  // absolute, as the report makes it
 };
 
+void LoadDatabase(TWorker& worker, std::size_t group, const std::vector<std::string>& gameFolders)
+{
+    worker.loadedGroup = group;
+    worker.databaseCause.clear();
+    worker.files.Start(group, nullptr);
+    try {
+        LoadGameDatabase(*worker.tables, worker.files, gameFolders[group]);
+    } catch (...) {
+        worker.databaseCause = CauseOfAnyFailure();
+    }
+}
+
 void ReadOne(TWorker& worker, const TJob& job, const std::vector<std::string>& gameFolders, TSaveFigures& figures)
 {
     TRunTables& tables = *worker.tables;
-    if (worker.loadedGroup != job.group) {
-        worker.loadedGroup = job.group;
-        worker.databaseCause.clear();
-        worker.files.Start(job.group, nullptr);
-        try {
-            LoadGameDatabase(tables, worker.files, gameFolders[job.group]);
-        } catch (...) {
-            worker.databaseCause = CauseOfAnyFailure();
-        }
-    }
+    if (worker.loadedGroup != job.group)
+        LoadDatabase(worker, job.group, gameFolders);
     // The equipment files are read before the save: their failure is every save's.
     if (!worker.databaseCause.empty()) {
         figures.cause = worker.databaseCause;
@@ -367,10 +381,20 @@ THistory ReadHistory(TSaveList list, unsigned workers)
     if (workers == 0)
         workers = std::max(1u, std::thread::hardware_concurrency());
     workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(jobs.size(), 1)));
-    // Every worker's tables exist before the first save is read.
+    // Every worker's tables exist, and hold the first game folder's database, before the
+    // first save is read: the heap's room is then touched before the workers share it.
     std::vector<std::unique_ptr<TWorker>> team;
     for (unsigned w = 0; w < workers; ++w)
         team.push_back(std::make_unique<TWorker>(cache));
+    if (!jobs.empty()) {
+        TWorker& first = *team.front();
+        LoadDatabase(first, jobs.front().group, gameFolders);
+        for (unsigned w = 1; w < workers; ++w) {
+            team[w]->tables->equipment = first.tables->equipment;
+            team[w]->loadedGroup = first.loadedGroup;
+            team[w]->databaseCause = first.databaseCause;
+        }
+    }
     std::atomic<std::size_t> next{0};
     const auto work = [&](TWorker& worker) {
         for (std::size_t k = next++; k < jobs.size(); k = next++) {
