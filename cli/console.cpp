@@ -11,33 +11,12 @@
 #include <windows.h>
 
 #include "platform/files.h"
+#include "platform/utf8.h"
 #endif
 
 #ifdef _WIN32
 
 namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `text`, 0 when there is
-// none there.
-std::size_t Utf8SequenceAt(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    const std::size_t length = lead < 0x80                   ? 1
-                               : lead >= 0xC2 && lead < 0xE0 ? 2
-                               : lead >= 0xE0 && lead < 0xF0 ? 3
-                               : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                             : 0;
-    if (length == 0 || length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0) || (lead == 0xF0 && byte(1) < 0x90) ||
-        (lead == 0xF4 && byte(1) >= 0x90))
-        return 0;
-    return length;
-}
 
 // A cause as the console shows it: paths are UTF-8, while a name quoted from a game
 // file keeps its Windows-1252 bytes, which are no UTF-8; each byte of those shows the
@@ -48,8 +27,8 @@ std::wstring ForConsole(std::string_view text)
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = at;
-        while (end < text.size() && Utf8SequenceAt(text.substr(end)) > 0)
-            end += Utf8SequenceAt(text.substr(end));
+        while (end < text.size() && tarvik::platform::Utf8SequenceAt(text.substr(end)) > 0)
+            end += tarvik::platform::Utf8SequenceAt(text.substr(end));
         wide += tarvik::platform::Utf8ToWide(text.substr(at, end - at));
         if (end < text.size()) {
             wchar_t c = 0;

@@ -56,8 +56,6 @@ private:
 // leads nowhere).
 bool Exists(const std::string& path);
 
-// Every name in `folder` but "." and ".."; empty when the folder cannot be listed.
-std::vector<std::string> ListFolder(const std::string& folder);
 
 // What a path leads to, links followed: whether it is a folder, and which file it is.
 // `exists` is false when it cannot be examined (nothing there, a link that leads nowhere).
@@ -72,6 +70,16 @@ TPathFacts ExaminePath(const std::string& path);
 // The names in `folder` but "." and "..", in the order the system gives them. False,
 // with the system's reason in `whyNot`, when the folder cannot be listed.
 bool ListFolderOrSay(const std::string& folder, std::vector<std::string>& names, std::string& whyNot);
+
+// Every name in `folder` but "." and ".."; empty when the folder cannot be listed.
+inline std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::string whyNot;
+    if (!ListFolderOrSay(folder, names, whyNot))
+        names.clear();
+    return names;
+}
 
 // Whether two names that differ only in case can name two files. Where they cannot
 // (Windows), the system finds a name in any case itself.

@@ -164,15 +164,6 @@ bool ListFolderOrSay(const std::string& folder, std::vector<std::string>& names,
     return true;
 }
 
-std::vector<std::string> ListFolder(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::string whyNot;
-    if (!ListFolderOrSay(folder, names, whyNot))
-        names.clear();
-    return names;
-}
-
 bool NamesAreCaseSensitive()
 {
     return true;

@@ -12,7 +12,8 @@
 #include "gamefiles/file_source.h"
 #include "gamefiles/paths.h"
 #include "gamefiles/run_error.h"
-#include "platform/windows1252.h"
+#include "platform/files.h"
+#include "platform/utf8.h"
 #include "report/line_text.h"
 #include "report/summary.h"
 #include "run/csv_export.h"
@@ -428,43 +429,7 @@ void SaveHistoryCsv(const std::string& path, const THistory& history)
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, 0 when there is
-// none there.
-std::size_t Utf8SequenceAt(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    const std::size_t length = lead < 0x80                   ? 1
-                               : lead >= 0xC2 && lead < 0xE0 ? 2
-                               : lead >= 0xE0 && lead < 0xF0 ? 3
-                               : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                             : 0;
-    if (length == 0 || length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0) || (lead == 0xF0 && byte(1) < 0x90) ||
-        (lead == 0xF4 && byte(1) >= 0x90))
-        return 0;
-    return length;
-}
-
-void AppendUtf8(std::string& out, char16_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-constexpr char16_t kReplacement = 0xFFFD;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // A byte below 0x80 as shown: line-breaking ones a space, other controls U+FFFD.
 void AppendAscii(std::string& out, unsigned char byte)
@@ -472,7 +437,7 @@ void AppendAscii(std::string& out, unsigned char byte)
     if (byte == 0 || byte == '\r' || byte == '\n')
         out += ' ';
     else if (byte < 0x20 || byte == 0x7F)
-        AppendUtf8(out, kReplacement);
+        out += kReplacement;
     else
         out += static_cast<char>(byte);
 }
@@ -489,14 +454,14 @@ void AppendShown(std::string& out, std::string_view bytes, TTextKind kind)
             ++at;
             continue;
         }
-        const std::size_t length = kind == TTextKind::GameName ? 0 : Utf8SequenceAt(bytes.substr(at));
-        if (length > 0) {
-            out.append(bytes.substr(at, length));
-            at += length;
-            continue;
-        }
-        AppendUtf8(out, kind == TTextKind::FileName ? kReplacement : platform::Windows1252ToUtf16(byte));
-        ++at;
+        const std::size_t length = kind == TTextKind::GameName ? 0 : platform::Utf8SequenceAt(bytes.substr(at));
+        if (length > 0)
+            out += bytes.substr(at, length);
+        else if (kind == TTextKind::FileName)
+            out += kReplacement;
+        else
+            out += platform::Windows1252ToUtf8(bytes.substr(at, 1));
+        at += std::max<std::size_t>(length, 1);
     }
 }
 
