@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -407,8 +408,12 @@ THistory ReadHistory(TSaveList list, unsigned workers)
         work(*team.front());
     } else {
         std::vector<std::thread> threads;
-        for (unsigned w = 1; w < workers; ++w)
-            threads.emplace_back(work, std::ref(*team[w]));
+        try {
+            for (unsigned w = 1; w < workers; ++w)
+                threads.emplace_back(work, std::ref(*team[w]));
+        } catch (const std::system_error&) {
+            // The system would start no more threads: those started read every save.
+        }
         work(*team.front());
         for (std::thread& thread : threads)
             thread.join();

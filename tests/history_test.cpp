@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,26 @@ TEST_F(HistoryCommand, RefusesACsvFileThatIsASaveNamedEvenOneNotRead)
     EXPECT_EQ(err[1], broken + ": is one of the game's files, which are only ever read");
     EXPECT_EQ(ReadWholeFile(broken), "broken");
 }
+
+#ifndef _WIN32
+TEST_F(HistoryCommand, ListsAFolderThatCannotBeReadUnderNotReadAndReadsTheOthers)
+{
+    const std::function<void()> asUser = AsUnprivilegedUser();
+    if (!asUser)
+        GTEST_SKIP() << "no unprivileged user to run the command as";
+    const std::string game = Install({Save("SAVE/A.SAV")});
+    fs::create_directory(At("locked"));
+    Write("locked/B.SAV", "");
+    fs::permissions(At("locked"), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const TChildResult result =
+        RunChild(HostPath(TARVIK_REPORT), {"--history", At("locked"), At("game/SAVE")}, scratch_->Path(), asUser);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> lines = LinesOf(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Campaign history: saves 1, campaigns 1, not read 1");
+    EXPECT_EQ(lines.back(), "  " + At("locked") + ": the folder cannot be read: Permission denied");
+}
+#endif
 
 }  // namespace
 }  // namespace tarvik
