@@ -102,7 +102,10 @@ struct TLock {
             }
         }
     }
-    ~TLock() { arena.busy.clear(std::memory_order_release); }
+    ~TLock()
+    {
+        arena.busy.clear(std::memory_order_release);
+    }
 };
 
 THeader* HeaderOf(void* p)

@@ -56,7 +56,6 @@ private:
 // leads nowhere).
 bool Exists(const std::string& path);
 
-
 // What a path leads to, links followed: whether it is a folder, and which file it is.
 // `exists` is false when it cannot be examined (nothing there, a link that leads nowhere).
 struct TPathFacts {

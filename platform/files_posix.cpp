@@ -129,7 +129,6 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-
 TPathFacts ExaminePath(const std::string& path)
 {
     struct stat info {};

@@ -211,7 +211,6 @@ bool Exists(const std::string& path)
     return GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-
 TPathFacts ExaminePath(const std::string& path)
 {
     // Opened for no access at all, links followed; a folder needs backup semantics.

@@ -208,17 +208,15 @@ public:
 
     void ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) override
     {
-        const TEntry& entry = Get('A', maxBytes, path, {}, [&](TEntry& fill, TFileSource& disk) {
-            disk.ReadAll(path, fill.bytes, maxBytes);
-        });
+        const TEntry& entry = Get('A', maxBytes, path, {},
+                                  [&](TEntry& fill, TFileSource& disk) { disk.ReadAll(path, fill.bytes, maxBytes); });
         out.assign(entry.bytes.begin(), entry.bytes.end());
     }
 
     std::string Locate(const std::string& folder, std::string_view name) override
     {
-        const TEntry& entry = Get('L', 0, folder, name, [&](TEntry& fill, TFileSource& disk) {
-            fill.located = disk.Locate(folder, name);
-        });
+        const TEntry& entry = Get('L', 0, folder, name,
+                                  [&](TEntry& fill, TFileSource& disk) { fill.located = disk.Locate(folder, name); });
         return entry.located;
     }
 
@@ -608,9 +606,9 @@ std::string HistoryText(const THistory& history)
         AppendNumber(line, figures.scenario);
         line += ": ";
         AppendShown(line, figures.ScenarioName(), TTextKind::GameName);
-        for (const std::int64_t figure : {std::int64_t{figures.currentTurn}, std::int64_t{figures.prestige},
-                                          std::int64_t{figures.armyValue}, std::int64_t{figures.coreUnits},
-                                          std::int64_t{figures.killed}, std::int64_t{figures.lost}}) {
+        for (const std::int64_t figure :
+             {std::int64_t{figures.currentTurn}, std::int64_t{figures.prestige}, std::int64_t{figures.armyValue},
+              std::int64_t{figures.coreUnits}, std::int64_t{figures.killed}, std::int64_t{figures.lost}}) {
             line += " ; ";
             AppendNumber(line, figure);
         }
@@ -675,9 +673,9 @@ std::string HistoryCsv(const THistory& history)
         field.clear();
         AppendShown(field, figures.ScenarioName(), TTextKind::GameName);
         AppendCsvField(csv, field);
-        for (const std::int64_t figure : {std::int64_t{figures.currentTurn}, std::int64_t{figures.prestige},
-                                          std::int64_t{figures.armyValue}, std::int64_t{figures.coreUnits},
-                                          std::int64_t{figures.killed}, std::int64_t{figures.lost}}) {
+        for (const std::int64_t figure :
+             {std::int64_t{figures.currentTurn}, std::int64_t{figures.prestige}, std::int64_t{figures.armyValue},
+              std::int64_t{figures.coreUnits}, std::int64_t{figures.killed}, std::int64_t{figures.lost}}) {
             csv += ',';
             AppendNumber(csv, figure);
         }

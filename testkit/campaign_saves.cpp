@@ -1,5 +1,7 @@
 #include "testkit/campaign_saves.h"
 
+#include <algorithm>
+
 namespace tarvik::writer {
 
 TEFile CampaignSaveEFile(const TSmallGame& game, const TCampaignSave& save)
@@ -13,6 +15,8 @@ TEFile CampaignSaveEFile(const TSmallGame& game, const TCampaignSave& save)
     efile.lostTotals[3] = save.lostInf;
     if (!save.campaignFile.empty())
         efile.campaignFile = save.campaignFile;
+    if (save.units < efile.units.size())
+        efile.units.resize(save.units);
     if (save.noCoreUnits)
         for (TUnitRecord& unit : efile.units)
             unit.flags0 |= unit_flags::kLeftOff;
@@ -62,6 +66,7 @@ TInstallation LeagueSaves(std::size_t count, std::size_t units, std::size_t equi
         save.resultCounts = {static_cast<std::uint16_t>(k % 4), static_cast<std::uint16_t>(k % 3), 0, 0};
         save.killedAd = static_cast<std::int32_t>(3 * k);
         save.lostInf = static_cast<std::int32_t>(k / 2);
+        save.units = units - units / 2 + (units / 2) * k / std::max<std::size_t>(count - 1, 1);
         saves.push_back(save);
     }
     return CampaignSaves(game, saves);

@@ -2,6 +2,7 @@
 // the CSV file, and tarvik-report --history end to end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,7 +30,17 @@ TCampaignSave Save(std::string path, std::uint16_t scenario = 0, std::uint16_t t
                    std::array<std::uint16_t, 4> results = {}, std::int32_t killedAd = 0, std::int32_t lostInf = 0,
                    std::string campaignFile = {}, bool noCoreUnits = false)
 {
-    return {std::move(path), scenario, turn, prestige, results, killedAd, lostInf, std::move(campaignFile), noCoreUnits};
+    TCampaignSave save;
+    save.path = std::move(path);
+    save.scenario = scenario;
+    save.currentTurn = turn;
+    save.prestige = prestige;
+    save.resultCounts = results;
+    save.killedAd = killedAd;
+    save.lostInf = lostInf;
+    save.campaignFile = std::move(campaignFile);
+    save.noCoreUnits = noCoreUnits;
+    return save;
 }
 
 class History : public ::testing::Test {
@@ -114,7 +125,10 @@ TEST_F(History, ListsTheSavesOfABlockInTheOrderOfPlayByScenariosPlayedThenTurnTh
 TEST_F(History, GroupsSavesOfAnyInstallationByCampaignFileAndShowsNamesAsUtf8)
 {
     writer::TSmallGame odd = writer::TSmallGame::Make();
-    odd.efile.scenarioNames[1] = "Fl\xE4" "che\x01" "a\rb\x7F";
+    odd.efile.scenarioNames[1] =
+        "Fl\xE4"
+        "che\x01"
+        "a\rb\x7F";
     odd.efile.campaignFile = "real001.cam";
     const std::string first = Install({Save("SAVE/R1.SAV", 1, 5, 1000, {2, 0, 0, 0}, 0, 0, "REAL001.CAM"),
                                        Save("SAVE/Z.SAV", 0, 1, 1000, {}, 0, 0, "ALPHA.CAM"),
@@ -129,9 +143,14 @@ TEST_F(History, GroupsSavesOfAnyInstallationByCampaignFileAndShowsNamesAsUtf8)
     EXPECT_EQ(lines[2], "Campaign ALPHA.CAM");
     EXPECT_EQ(lines[6], "Campaign NOCORE.CAM");
     // A save that lists no core unit is a row with no army value and no core units.
-    EXPECT_EQ(lines[8], first + sep + "SAVE" + sep + "N.SAV ; 0: Opening Moves ; 1 ; 1000 ; 0 ; 0 ; 9 ; 1 ; BV 0 V 0 TV 0 L 0");
+    EXPECT_EQ(lines[8],
+              first + sep + "SAVE" + sep + "N.SAV ; 0: Opening Moves ; 1 ; 1000 ; 0 ; 0 ; 9 ; 1 ; BV 0 V 0 TV 0 L 0");
     EXPECT_EQ(lines[10], "Campaign real001.cam");
-    EXPECT_EQ(lines[12].rfind(second + sep + "SAVE" + sep + "x.sav ; 1: Fl\xC3\xA4" "che\xEF\xBF\xBD" "a b\xEF\xBF\xBD ; 4 ;", 0),
+    EXPECT_EQ(lines[12].rfind(second + sep + "SAVE" + sep +
+                                  "x.sav ; 1: Fl\xC3\xA4"
+                                  "che\xEF\xBF\xBD"
+                                  "a b\xEF\xBF\xBD ; 4 ;",
+                              0),
               0u)
         << lines[12];
     EXPECT_EQ(lines[13].rfind(first + sep + "SAVE" + sep + "R1.SAV ; 1: River Line ; 5 ;", 0), 0u) << lines[13];
@@ -168,7 +187,8 @@ TEST_F(History, ReadsAFoldersSavesInByteOrderOnceEachWithTheFirstNamingKept)
 // The cause of each save that is not read is the one its own report gives.
 TEST_F(History, GivesEachSaveNotReadTheCauseOfItsOwnReport)
 {
-    const std::string game = Install({Save("SAVE/GOOD.SAV"), Save("SAVE/NOCAMP.SAV", 0, 1, 1000, {}, 0, 0, "GONE.CAM")});
+    const std::string game =
+        Install({Save("SAVE/GOOD.SAV"), Save("SAVE/NOCAMP.SAV", 0, 1, 1000, {}, 0, 0, "GONE.CAM")});
     fs::remove(At("game/SCENARIO/GONE.CAM"));
     Write("game/SAVE/SHORT.SAV", std::string(1502, '\0'));
     Write("game/SAVE/EMPTY.SAV", "");
@@ -237,12 +257,14 @@ TEST_F(HistoryCommand, SavesTheTableAsCsvAndEndsWithZeroWhenASaveWasRead)
     EXPECT_EQ(result.out, TextOf({folder}));
     const std::string army = ArmyLineOf(folder + sep + "A.SAV");
     const std::string value = army.substr(17, army.find(' ', 17) - 17);
-    EXPECT_EQ(ReadWholeFile(csv), "\xEF\xBB\xBF"
-                                  "Campaign,Save,Scenario,Name,Turn,Prestige,Army value,Core units,Killed,Lost,BV,V,TV,L\r\n"
-                                  "CAMPAIGN.CAM," + folder + sep + "B.SAV,0,Opening Moves,2,1000," + value +
-                                      ",3,9,1,0,0,0,0\r\n"
-                                      "CAMPAIGN.CAM," + folder + sep + "A.SAV,1,River Line,3,1100," + value +
-                                      ",3,9,1,0,1,0,0\r\n");
+    EXPECT_EQ(ReadWholeFile(csv),
+              "\xEF\xBB\xBF"
+              "Campaign,Save,Scenario,Name,Turn,Prestige,Army value,Core units,Killed,Lost,BV,V,TV,L\r\n"
+              "CAMPAIGN.CAM," +
+                  folder + sep + "B.SAV,0,Opening Moves,2,1000," + value +
+                  ",3,9,1,0,0,0,0\r\n"
+                  "CAMPAIGN.CAM," +
+                  folder + sep + "A.SAV,1,River Line,3,1100," + value + ",3,9,1,0,1,0,0\r\n");
 }
 
 TEST_F(HistoryCommand, EndsWithOneWhenNoSaveIsReadAndStillWritesTheCsvHeader)
@@ -253,8 +275,9 @@ TEST_F(HistoryCommand, EndsWithOneWhenNoSaveIsReadAndStillWritesTheCsvHeader)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "Campaign history: saves 0, campaigns 0, not read 1\r\n\r\nNot read:\r\n  " + At("nothing") +
                               ": holds no file ending in .sav\r\n");
-    EXPECT_EQ(ReadWholeFile(csv), "\xEF\xBB\xBF"
-                                  "Campaign,Save,Scenario,Name,Turn,Prestige,Army value,Core units,Killed,Lost,BV,V,TV,L\r\n");
+    EXPECT_EQ(ReadWholeFile(csv),
+              "\xEF\xBB\xBF"
+              "Campaign,Save,Scenario,Name,Turn,Prestige,Army value,Core units,Killed,Lost,BV,V,TV,L\r\n");
 }
 
 TEST_F(HistoryCommand, RefusesACsvFileThatIsASaveNamedEvenOneNotRead)
@@ -270,6 +293,40 @@ TEST_F(HistoryCommand, RefusesACsvFileThatIsASaveNamedEvenOneNotRead)
     EXPECT_EQ(err[0], "Could not save the CSV file.");
     EXPECT_EQ(err[1], broken + ": is one of the game's files, which are only ever read");
     EXPECT_EQ(ReadWholeFile(broken), "broken");
+}
+
+// Each row against the report that `tarvik-report EFILE` prints for its save.
+TEST_F(HistoryCommand, GivesEachRowTheFiguresOfItsSavesOwnReport)
+{
+    writer::LeagueSaves(12, 10, 60).WriteTo(At("league"));
+    Install({Save("SAVE/X.SAV", 1, 7, 2222, {1, 1, 1, 1}, -5, 9, "OTHER.CAM")}, "other");
+    Write("league/SAVE/L0004.SAV", std::string(30000, '\x01'));
+    const THistory history = ReadHistory(MakeSaveList({At("league/SAVE"), At("other/SAVE")}));
+    ASSERT_EQ(CountsOf(history).rows, 12u);
+    for (std::size_t e = 0; e < history.figures.size(); ++e) {
+        const TSaveFigures& row = history.figures[e];
+        const TChildResult report = RunChild(HostPath(TARVIK_REPORT), {history.list.entries[e].name}, scratch_->Path());
+        if (!row.read) {
+            EXPECT_EQ(report.exitCode, 1);
+            continue;
+        }
+        ASSERT_EQ(report.exitCode, 0) << report.err;
+        const std::vector<std::string> lines = LinesOf(report.out);
+        ASSERT_GT(lines.size(), 20u);
+        EXPECT_EQ(lines[0].rfind("Current scenario: " + std::string(row.ScenarioName()) + "; VH prestige is ", 0), 0u);
+        EXPECT_EQ(lines[1], "Total army value " + std::to_string(row.armyValue) + " Current prestige is " +
+                                std::to_string(row.prestige));
+        // The roster runs from line 7 to the empty line before the kill line: a header,
+        // its units, and for each further class an empty line and its header.
+        const std::size_t kills = lines.size() - 13;
+        ASSERT_EQ(lines[kills].rfind("Killed:", 0), 0u);
+        const std::size_t classes = 1 + std::count(lines.begin() + 7, lines.begin() + kills - 1, "");
+        EXPECT_EQ(row.coreUnits, kills - 1 - 7 - 2 * classes + 1);
+        EXPECT_EQ(lines[kills + 1], "Total: " + std::to_string(row.killed));
+        EXPECT_EQ(lines[kills + 3], "Total: " + std::to_string(row.lost));
+        EXPECT_EQ(lines[kills + 5], "BV " + std::to_string(row.resultCounts[0]));
+        EXPECT_EQ(lines[kills + 8], "L " + std::to_string(row.resultCounts[3]));
+    }
 }
 
 #ifndef _WIN32
