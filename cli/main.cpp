@@ -196,8 +196,7 @@ int ReportCommand(int argc, char** argv)
     if (!efileWhyNot.empty()) {
         // Taken from the root instead, the game's folder would be /../: the run fails.
         console::WriteErrorLine(kCheckYourEFile);
-        console::WriteErrorLine(efile +
-                                ": the current folder, which the path is relative to, cannot be read: " + efileWhyNot);
+        console::WriteErrorLine(CurrentFolderUnreadable(efile, efileWhyNot));
         return kExitFailed;
     }
     TStdoutReport out;

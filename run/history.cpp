@@ -363,8 +363,7 @@ THistory ReadHistory(TSaveList list, unsigned workers)
         std::string whyNot;
         std::string path = platform::AbsolutePath(entries[e].name, &whyNot);
         if (!whyNot.empty()) {
-            history.figures[e].cause =
-                entries[e].name + ": the current folder, which the path is relative to, cannot be read: " + whyNot;
+            history.figures[e].cause = CurrentFolderUnreadable(entries[e].name, whyNot);
             continue;
         }
         const auto [at, added] = groupOf.try_emplace(GameFolderOf(path), gameFolders.size());

@@ -75,6 +75,11 @@ std::string CauseOfFailure(const std::exception& error)
     return error.what();
 }
 
+std::string CurrentFolderUnreadable(const std::string& efile, const std::string& whyNot)
+{
+    return efile + ": the current folder, which the path is relative to, cannot be read: " + whyNot;
+}
+
 namespace {
 
 // The report handed out (clipboard, stdout), then on Yes into a CSV file, which may be none of the

@@ -52,6 +52,10 @@ bool BuildReportOnDatabase(TRunTables& tables, TFileSource& files, const std::st
 // The cause a failed run shows below kCheckYourEFile, for the exception it ended with.
 std::string CauseOfFailure(const std::exception& error);
 
+// The cause for an e-file named by a relative path when the current folder, which it is
+// relative to, cannot be read (`whyNot` is the system's reason).
+std::string CurrentFolderUnreadable(const std::string& efile, const std::string& whyNot);
+
 // One whole run through the front end: the window, or the command.
 TRunEnd RunReport(TRunTables& tables, TFileSource& files, TRunFrontEnd& frontEnd);
 
