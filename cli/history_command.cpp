@@ -1,9 +1,8 @@
 #include "cli/history_command.h"
 
-#include <cstdio>
+#include <optional>
 
 #ifdef _WIN32
-#include <io.h>
 #include <windows.h>
 #endif
 
@@ -40,9 +39,19 @@ bool WroteToConsole(std::string_view)
 
 }  // namespace
 
-int RunHistoryCommand(const std::vector<std::string>& paths, const std::optional<std::string>& csvFile)
+int RunHistoryCommand(const THistoryCommandLine& line, const std::function<int(const std::string&)>& usage)
 {
-    const THistory history = ReadHistory(MakeSaveList(paths));
+    if (line.campaign)
+        return usage("--history prints a table, not a campaign map: leave out --campaign");
+    for (const std::string& path : line.paths)
+        if (path.empty())
+            return usage("a PATH is empty; each names a save or a folder of saves");
+    if (line.csvGiven && line.csv.empty())
+        return usage("--csv needs a file name");
+    // A relative name that cannot be made full is kept: its save fails and says why.
+    const std::optional<std::string> csvFile =
+        line.csvGiven ? std::optional<std::string>(platform::AbsolutePath(line.csv)) : std::nullopt;
+    const THistory history = ReadHistory(MakeSaveList(line.paths));
     int status = CountsOf(history).rows > 0 ? 0 : 1;
     TStdoutReport out;
     const std::string text = HistoryText(history);

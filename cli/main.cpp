@@ -81,32 +81,6 @@ int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& 
     return kExitReport;
 }
 
-// --history: the table of many saves, EFILE and each PATH a save or a folder of saves;
-// the five report options change nothing.
-int PrintHistory(const CLI::App& app, const std::string& efile, const std::vector<std::string>& more, bool campaign,
-                 const std::string& csv)
-{
-    const auto usage = [&app](const std::string& why) {
-        std::cerr << "tarvik-report: " << why << '\n' << app.help();
-        return kExitUsage;
-    };
-    if (campaign)
-        return usage("--history prints a table, not a campaign map: leave out --campaign");
-    std::vector<std::string> paths{efile};
-    paths.insert(paths.end(), more.begin(), more.end());
-    for (const std::string& path : paths)
-        if (path.empty())
-            return usage("a PATH is empty; each names a save or a folder of saves");
-    std::optional<std::string> csvFile;
-    if (app.count("--csv") > 0) {
-        if (csv.empty())
-            return usage("--csv needs a file name");
-        std::string csvWhyNot;
-        csvFile = FullPath(csv, csvWhyNot);
-    }
-    return RunHistoryCommand(paths, csvFile);
-}
-
 int ExitStatusOf(TRunEnd end)
 {
     switch (end) {
@@ -165,8 +139,13 @@ int ReportCommand(int argc, char** argv)
         return kExitUsage;
     }
 
-    if (history)
-        return PrintHistory(app, efile, morePaths, campaign, csv);
+    if (history) {
+        morePaths.insert(morePaths.begin(), efile);
+        return RunHistoryCommand({morePaths, campaign, app.count("--csv") > 0, csv}, [&app](const std::string& why) {
+            std::cerr << "tarvik-report: " << why << '\n' << app.help();
+            return kExitUsage;
+        });
+    }
     if (!morePaths.empty()) {
         std::cerr << "tarvik-report: one EFILE only; --history takes several saves\n" << app.help();
         return kExitUsage;
