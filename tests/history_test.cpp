@@ -221,6 +221,40 @@ TEST_F(History, ReadsTheSameOnOneWorkerAsOnMany)
     EXPECT_EQ(TextOf(paths, 7), one);
 }
 
+TEST(HistoryText, ShowsGameNamesFileNamesAndCausesAsUtf8WithControlBytesReplaced)
+{
+    struct TCase {
+        TTextKind kind;
+        std::string bytes;
+        std::string shown;
+    };
+    const std::vector<TCase> cases = {
+        {TTextKind::GameName,
+         "Fl\xE4"
+         "che \x80\x9D",
+         "Fl\xC3\xA4"
+         "che \xE2\x82\xAC\xC2\x9D"},
+        {TTextKind::GameName,
+         std::string("a\0b\rc\nd\x01"
+                     "e\x1F"
+                     "f\x7F",
+                     12),
+         "a b c d\xEF\xBF\xBD"
+         "e\xEF\xBF\xBD"
+         "f\xEF\xBF\xBD"},
+        {TTextKind::GameName, "\xC3\xA4", "\xC3\x83\xC2\xA4"},
+        {TTextKind::FileName, "\xC3\xA4.sav", "\xC3\xA4.sav"},
+        {TTextKind::FileName, "\xFF\xC3.sav\t", "\xEF\xBF\xBD\xEF\xBF\xBD.sav\xEF\xBF\xBD"},
+        {TTextKind::FileName, "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {TTextKind::Cause, "/s\xC3\xA4ve: the name \"\xE4\" is\r\n", "/s\xC3\xA4ve: the name \"\xC3\xA4\" is  "},
+    };
+    for (const TCase& c : cases) {
+        std::string shown;
+        AppendShown(shown, c.bytes, c.kind);
+        EXPECT_EQ(shown, c.shown) << c.bytes;
+    }
+}
+
 class HistoryCommand : public History {
 protected:
     TChildResult Run(const std::vector<std::string>& arguments)
