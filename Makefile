@@ -162,7 +162,9 @@ format:
 # The desktop program. `make run` starts the window; `make screenshot` draws it with the
 # demo game's report under a virtual X server into docs/window.png.
 SCREENSHOT_PACKAGES = xvfb xauth fonts-liberation
-SCREENSHOT_WINDOWS_PACKAGES = xvfb xauth xdotool xclip imagemagick
+# The Windows pictures are drawn with Wine's own fonts and DejaVu Sans alone
+# (win32/wine-screen.sh names the fontconfig set-up).
+SCREENSHOT_WINDOWS_PACKAGES = xvfb xauth xdotool xclip imagemagick fonts-wine fonts-dejavu-core
 SHOT_GAME = $(BUILD)/screenshot-game
 
 .PHONY: run screenshot map-screenshot deps-screenshot screenshot-windows

@@ -15,6 +15,9 @@ QFileDialog* NewSaveChooser(QWidget* parent, const QString& name, const QString&
     chooser->setFileMode(QFileDialog::AnyFile);
     chooser->setNameFilter(filter);
     chooser->setDefaultSuffix(suffix);
+    // The target is checked before the question to replace a file, which the save asks
+    // itself (run/save_flow.h).
+    chooser->setOption(QFileDialog::DontConfirmOverwrite);
     return chooser;
 }
 

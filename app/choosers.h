@@ -11,7 +11,7 @@ class QFileDialog;
 class QWidget;
 
 // A chooser that saves a file of `filter`, giving a name without an extension `suffix`;
-// it asks before it replaces a file.
+// it asks nothing before a file is replaced (the save asks, once it has checked the file).
 QFileDialog* NewSaveChooser(QWidget* parent, const QString& name, const QString& filter, const QString& suffix);
 
 // Shows `dialog` on `last`, the path it gave before; the chosen path, which becomes

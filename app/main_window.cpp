@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -24,9 +23,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "boxes.h"
 #include "choosers.h"
 #include "map_window.h"
 #include "run/campaign_run.h"
+#include "run/window_row.h"
 #include "tarvik_version.h"
 #include "windows1252.h"
 
@@ -41,89 +42,12 @@ constexpr int kClientWidth = 484;
 constexpr int kClientHeight = 305;
 constexpr int kLeft = 148;
 constexpr int kTop = 101;
-// The row of button and check boxes; a smaller client area scrolls.
-constexpr int kRowWidth = 401;
-constexpr int kRowHeight = 33;
 // Memo1 at 0, 40, 483 x 263: its distances to the client area's four edges.
 constexpr int kMemoLeft = 0;
 constexpr int kMemoTop = 40;
 constexpr int kMemoRight = kClientWidth - 483;
 constexpr int kMemoBottom = kClientHeight - 40 - 263;
 constexpr int kDesignedFontPixels = 11;
-
-// The frame that the window manager drew around a top-level widget; none before it has.
-QMargins FrameOf(const QWidget& widget)
-{
-    const QRect frame = widget.frameGeometry();
-    const QRect client = widget.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
-}
-
-// Keeps a dialog where it belongs whenever it is sized: message boxes in the middle of
-// the window's screen, choosers centred horizontally with their top at a third of the
-// free height, both with the window manager's frame counted. Before its first showing a
-// dialog has no frame yet: it is placed as if it had the main window's, since both come
-// from the same window manager, and placed again once its own frame is known.
-class TPlacer final : public QObject {
-public:
-    enum class TWhere { Centre, UpperThird };
-
-    TPlacer(QWidget* dialog, const QWidget* window, TWhere where) : QObject(dialog), window_(window), where_(where)
-    {
-        dialog->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = static_cast<QWidget*>(watched);
-        switch (event->type()) {
-        case QEvent::Resize:
-        case QEvent::Show:
-            Place(*dialog);
-            break;
-        case QEvent::Paint:
-        case QEvent::WindowActivate:
-            // The first of these comes once the window manager has framed the dialog.
-            if (dialog->frameGeometry().size() != placedFor_)
-                Place(*dialog);
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    void Place(QWidget& dialog)
-    {
-        const QScreen* screen = window_->screen();
-        const QRect free = screen ? screen->availableGeometry() : QRect();
-        if (!free.isValid())
-            return;
-        const QMargins own = FrameOf(dialog);
-        const QMargins frame = own.isNull() ? FrameOf(*window_) : own;
-        const QSize size = dialog.size().grownBy(frame);
-        const int x = free.left() + (free.width() - size.width()) / 2;
-        const int spare = free.height() - size.height();
-        const int y = free.top() + (where_ == TWhere::Centre ? spare / 2 : spare / 3);
-        // move() places the frame as far as Qt knows it: a frame that is not there yet is
-        // added to the position.
-        const QPoint to = QPoint(std::max(x, free.left()), std::max(y, free.top())) +
-                          QPoint(frame.left() - own.left(), frame.top() - own.top());
-        placedFor_ = size;
-        if (dialog.pos() != to)
-            dialog.move(to);
-    }
-
-    const QWidget* window_;
-    TWhere where_;
-    QSize placedFor_;  // the frame's size that the dialog was last placed for
-};
-
-// A message box at least this wide (at 96 dots per inch), so that the window manager
-// has room for a title such as "Information".
-constexpr int kMessageBoxWidth = 240;
 
 // The run's texts other than the report are ASCII or the system's own text (paths and
 // reasons); a byte that is not in the local encoding is read as Windows-1252.
@@ -182,13 +106,11 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     layout->addWidget(scrollArea_);
     client_ = new QWidget;
     client_->setObjectName(QStringLiteral("client"));
-    client_->setMinimumSize(Scaled(kRowWidth), Scaled(kRowHeight));
     client_->installEventFilter(this);
     scrollArea_->setWidget(client_);
 
     Button1 = new QPushButton(QStringLiteral("Load Saved Game"), client_);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(Scaled(8), Scaled(8), Scaled(105), Scaled(25));
     Button1->setAutoDefault(true);  // Enter presses it as Space does
     connect(Button1, &QPushButton::clicked, this, &TfMain::Button1Click);
 
@@ -200,23 +122,22 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     Memo1->setTabChangesFocus(true);
     Memo1->viewport()->installEventFilter(this);
 
-    const auto makeBox = [this](const char* name, const char* caption, int left, int width) {
+    const auto makeBox = [this](const char* name, const char* caption) {
         auto* box = new QCheckBox(QString::fromLatin1(caption), client_);
         box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(Scaled(left), Scaled(13), Scaled(width), Scaled(17));
         return box;
     };
-    cbName = makeBox("cbName", "Name", 120, 57);
-    cbNation = makeBox("cbNation", "Nation", 176, 57);
-    cbOverstr = makeBox("cbOverstr", "Overstr", 232, 57);
-    cbKill = makeBox("cbKill", "Killed", 288, 57);
-    cbEz = makeBox("cbEz", "Ezboard", 336, 65);
+    cbName = makeBox("cbName", "Name");
+    cbNation = makeBox("cbNation", "Nation");
+    cbOverstr = makeBox("cbOverstr", "Overstr");
+    cbKill = makeBox("cbKill", "Killed");
+    cbEz = makeBox("cbEz", "Ezboard");
 
-    // In the free room right of the check boxes; enabled once a run has made a report.
+    // After the check boxes; enabled once a run has made a report.
     bMap = new QPushButton(QStringLiteral("Campaign Map"), client_);
     bMap->setObjectName(QStringLiteral("bMap"));
-    bMap->setGeometry(Scaled(404), Scaled(8), Scaled(78), Scaled(25));
     bMap->setEnabled(false);
+    bMap->setAutoDefault(true);
     connect(bMap, &QPushButton::clicked, this, &TfMain::MapButtonClick);
 
     QWidget* const order[] = {Button1, Memo1, cbName, cbNation, cbOverstr, cbKill, cbEz, bMap};
@@ -235,32 +156,45 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     // this program's output, not its input.
     openDialog_->setNameFilters({QStringLiteral("CSV files (*.csv *.CSV)"), QStringLiteral("All files (*)")});
     openDialog_->selectNameFilter(QStringLiteral("All files (*)"));
-    new TPlacer(openDialog_, this, TPlacer::TWhere::UpperThird);
+    KeepPlaced(openDialog_, this, TPlace::UpperThird);
     openDialog_->installEventFilter(this);  // for the boxes it shows
 
     SD = NewSaveChooser(this, QStringLiteral("SD"), QStringLiteral("CSV Excel files (*.CSV *.csv)"),
                         QStringLiteral("CSV"));
-    new TPlacer(SD, this, TPlacer::TWhere::UpperThird);
-    SD->installEventFilter(this);  // for the boxes it shows, such as the question to replace a file
+    KeepPlaced(SD, this, TPlace::UpperThird);
+    SD->installEventFilter(this);  // for the boxes it shows
 
-    resize(Scaled(kClientWidth), Scaled(kClientHeight));
+    const int rowWidth = PlaceRow();
+    // As designed, or as wide as the row where its captions need more.
+    resize(std::max(Scaled(kClientWidth), rowWidth), Scaled(kClientHeight));
     move(kLeft, kTop);
     PlaceMemo();
 }
 
-// Every message box of the program is wide enough and stands in the middle of the screen.
-// The box lays itself out anew when its texts are set: this comes after them. Its width
-// follows from its row of buttons.
-void TfMain::KeepInPlace(QMessageBox& box)
-{
-    if (auto* buttons = box.findChild<QDialogButtonBox*>())
-        buttons->setMinimumWidth(Scaled(kMessageBoxWidth));
-    new TPlacer(&box, this, TPlacer::TWhere::Centre);
-}
-
 int TfMain::Scaled(int designed) const
 {
-    return static_cast<int>(designed * scale_ + 0.5);
+    return tarvik::ScaledLength(designed, scale_);
+}
+
+int TfMain::PlaceRow()
+{
+    tarvik::TRowNeeds needs;
+    needs.loadButton = Button1->sizeHint().width();
+    QCheckBox* const boxes[] = {cbName, cbNation, cbOverstr, cbKill, cbEz};
+    for (std::size_t i = 0; i < std::size(boxes); ++i)
+        needs.optionBoxes[i] = boxes[i]->sizeHint().width();
+    needs.trailingButtons = {bMap->sizeHint().width()};
+    const tarvik::TMainRow row = tarvik::LayOutMainRow(needs, scale_);
+    const auto place = [](QWidget* control, const tarvik::TPixelRect& at) {
+        control->setGeometry(at.left, at.top, at.width, at.height);
+    };
+    place(Button1, row.loadButton);
+    for (std::size_t i = 0; i < std::size(boxes); ++i)
+        place(boxes[i], row.optionBoxes[i]);
+    place(bMap, row.trailingButtons[0]);
+    // The window's own scroll bars appear only when the client area is smaller than the row.
+    client_->setMinimumSize(row.width, row.height);
+    return row.width;
 }
 
 // Memo1 keeps its designed distances to the four edges of the client area.
@@ -282,7 +216,7 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
     // A box that a chooser shows is polished, its texts set, just before it first shows.
     if ((watched == openDialog_ || watched == SD) && event->type() == QEvent::ChildPolished) {
         if (auto* box = qobject_cast<QMessageBox*>(static_cast<QChildEvent*>(event)->child()))
-            KeepInPlace(*box);
+            FitMessageBox(*box, this);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -401,10 +335,11 @@ void TfMain::MapButtonClick()
         ShowMessage(TMessageKind::Error, tarvik::kCheckYourEFile, map.cause);
     } else {
         if (!mapWindow_)
-            mapWindow_ =
-                new TMapWindow([this](std::string_view text,
-                                      std::string_view cause) { ShowMessage(TMessageKind::Error, text, cause); },
-                               this);
+            mapWindow_ = new TMapWindow(
+                [this](QWidget* owner, std::string_view text, std::string_view cause) {
+                    ShowMessageFor(owner, TMessageKind::Error, text, cause);
+                },
+                this);
         mapWindow_->ShowMap(map.map, map.text, map.filesRead);
         mapWindow_->show();
         mapWindow_->raise();
@@ -454,16 +389,12 @@ void TfMain::DeliverReport(std::string_view text)
 
 bool TfMain::AskSaveAsCsv(std::string_view question)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), DecodeMessage(question),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setObjectName(QStringLiteral("question"));
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);  // Esc and the close box
-    KeepInPlace(box);
-    box.exec();
-    return box.clickedButton() == box.button(QMessageBox::Yes);
+    return AskYesNo(this, QStringLiteral("question"), DecodeMessage(question), true);
+}
+
+bool TfMain::AskToReplace(std::string_view question)
+{
+    return AskYesNo(this, QStringLiteral("replace"), DecodeMessage(question), false);
 }
 
 std::optional<std::string> TfMain::ChooseCsvFile()
@@ -476,16 +407,10 @@ std::optional<std::string> TfMain::ChooseCsvFile()
 
 void TfMain::ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail)
 {
-    const bool information = kind == TMessageKind::Information;
-    QMessageBox box(information ? QMessageBox::Information : QMessageBox::Critical,
-                    information ? QStringLiteral("Information") : QStringLiteral("Error"), DecodeMessage(text),
-                    QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("message"));
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    if (!detail.empty())
-        box.setInformativeText(DecodeMessage(detail));
-    KeepInPlace(box);
-    box.exec();
+    ShowMessageFor(this, kind, text, detail);
+}
+
+void TfMain::ShowMessageFor(QWidget* owner, TMessageKind kind, std::string_view text, std::string_view detail)
+{
+    ShowMessageBox(owner, kind, DecodeMessage(text), DecodeMessage(detail));
 }

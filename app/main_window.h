@@ -18,7 +18,6 @@
 #include "run/run_tables.h"
 
 class QCheckBox;
-class QMessageBox;
 class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
@@ -49,6 +48,7 @@ public:
     void DeliverReport(std::string_view text) override;
     bool AskSaveAsCsv(std::string_view question) override;
     std::optional<std::string> ChooseCsvFile() override;
+    bool AskToReplace(std::string_view question) override;
     void ShowMessage(tarvik::TMessageKind kind, std::string_view text, std::string_view detail) override;
 
 public Q_SLOTS:
@@ -66,7 +66,10 @@ protected:
 private:
     tarvik::TRunEnd Run();
     int Scaled(int designed) const;
-    void KeepInPlace(QMessageBox& box);
+    // Places the row of buttons and check boxes for the room their captions need; its width.
+    int PlaceRow();
+    // A message box owned by `owner`: this window or one it opened.
+    void ShowMessageFor(QWidget* owner, tarvik::TMessageKind kind, std::string_view text, std::string_view detail);
     void PlaceMemo();
     // A drop of one local file starts a run on it once the drop has finished.
     bool TakeDrop(QEvent* event);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -18,6 +19,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -25,10 +27,13 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "boxes.h"
 #include "choosers.h"
 #include "gamefiles/run_error.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
+#include "run/save_flow.h"
+#include "run/window_place.h"
 #include "windows1252.h"
 
 namespace {
@@ -197,6 +202,7 @@ TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
                                              "red and bold: the way it takes now."),
                               this);
     legend->setObjectName(QStringLiteral("legend"));
+    legend->setWordWrap(true);  // on a narrow screen the legend takes two lines, not the buttons' room
     buttons->addWidget(legend, 1);
     buttons->addWidget(save_);
 
@@ -228,7 +234,29 @@ TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
                               QStringLiteral("png"));
     chooser_->setWindowTitle(QStringLiteral("Save Picture"));
 
-    resize(900, 640);
+    PlaceBesideMainWindow();
+}
+
+void TMapWindow::PlaceBesideMainWindow()
+{
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(kWidth, kHeight);
+        return;
+    }
+    // The frame the window manager will draw, taken to be the main window's.
+    const QMargins frame = main ? FrameOf(*main) : QMargins();
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const QRect work = screen->availableGeometry();
+    const QRect opener = main ? main->frameGeometry() : QRect(work.topLeft(), QSize());
+    const tarvik::TPixelRect placed =
+        tarvik::PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
+                                      {opener.x(), opener.y(), opener.width(), opener.height()}, kWidth + frameWidth,
+                                      kHeight + frameHeight);
+    resize(std::max(1, placed.width - frameWidth), std::max(1, placed.height - frameHeight));
+    move(placed.left, placed.top);
 }
 
 void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
@@ -290,21 +318,48 @@ bool TMapWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// The picture's save through this window's chooser and boxes.
+class TPictureSave final : public tarvik::TSaveFlowFrontEnd {
+public:
+    TPictureSave(QWidget& window, QFileDialog& chooser, QString& last) : window_(window), chooser_(chooser), last_(last)
+    {
+    }
+    std::optional<std::string> ChooseTarget() override
+    {
+        const std::optional<QString> chosen = ChooseWith(chooser_, last_);
+        if (!chosen)
+            return std::nullopt;
+        return NativePath(*chosen);
+    }
+    bool AskToReplace(std::string_view question) override
+    {
+        return AskYesNo(&window_, QStringLiteral("replace"),
+                        QFile::decodeName(QByteArray(question.data(), static_cast<qsizetype>(question.size()))), false);
+    }
+
+private:
+    QWidget& window_;
+    QFileDialog& chooser_;
+    QString& last_;
+};
+
+}  // namespace
+
 void TMapWindow::SavePicture()
 {
-    const std::optional<QString> chosen = ChooseWith(*chooser_, lastPicture_);
-    if (!chosen)
-        return;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     Picture().save(&buffer, "PNG");
-    try {
-        tarvik::SaveFileAtomically(NativePath(*chosen),
-                                   std::string_view(png.constData(), static_cast<std::size_t>(png.size())), gameFiles_);
-    } catch (const tarvik::TRunError& error) {
-        showError_("Could not save the picture.", error.Cause());
-    }
+    TPictureSave save(*this, *chooser_, lastPicture_);
+    const tarvik::TSaveResult saved = tarvik::RunSaveFlow(save, gameFiles_, [&](const std::string& path) {
+        tarvik::SaveFileAtomically(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                                   gameFiles_);
+    });
+    if (saved.end == tarvik::TSaveEnd::NotSaved)
+        showError_(this, "Could not save the picture.", saved.cause);
 }
 
 int MapScreenshot(const QString& efile, const QString& png)
@@ -314,7 +369,7 @@ int MapScreenshot(const QString& efile, const QString& png)
     const tarvik::TCampaignMapRun run = tarvik::RunCampaignMap(*tables, files, efile.toStdString());
     if (!run.ok)
         return 1;
-    TMapWindow window([](std::string_view, std::string_view) {});  // the picture is grabbed, never saved
+    TMapWindow window([](QWidget*, std::string_view, std::string_view) {});  // the picture is grabbed, never saved
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.ShowMap(run.map, run.text, run.filesRead);
     const TMapLayout& layout = window.Layout();

@@ -28,8 +28,8 @@ class TMapWindow final : public QWidget {
 
 public:
     // How the window tells of a failed Save Picture: the message and its cause, shown as
-    // the program shows every error.
-    using TShowError = std::function<void(std::string_view text, std::string_view cause)>;
+    // the program shows every error, in a box that `owner` (this window) owns.
+    using TShowError = std::function<void(QWidget* owner, std::string_view text, std::string_view cause)>;
 
     explicit TMapWindow(TShowError showError, QWidget* parent = nullptr);
 
@@ -46,13 +46,18 @@ public:
     void SetZoom(double zoom);
 
 public Q_SLOTS:
-    // The save chooser, then the picture as a PNG file.
+    // The save chooser, then the picture as a PNG file (run/save_flow.h).
     void SavePicture();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // 900 x 640 within the work area, beside the main window (run/window_place.h).
+    static constexpr int kWidth = 900;
+    static constexpr int kHeight = 640;
+    void PlaceBesideMainWindow();
+
     TMapPicture* picture_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     QPlainTextEdit* text_ = nullptr;

@@ -76,11 +76,20 @@ namespace {
 
 }  // namespace
 
-void SaveFileAtomically(const std::string& path, std::string_view bytes, const platform::TFileIdentities& gameFiles)
+namespace {
+
+// The cause names the path as given, and where a link led elsewhere, that file too.
+std::string NamedInCause(const std::string& path, const platform::TSaveTarget& target)
 {
-    const platform::TSaveTarget target = platform::InspectSaveTarget(path);
-    // The cause names the path as given, and where a link led elsewhere, that file too.
-    const std::string named = target.throughLink ? path + " (a link to " + target.path + ")" : path;
+    return target.throughLink ? path + " (a link to " + target.path + ")" : path;
+}
+
+}  // namespace
+
+platform::TSaveTarget CheckSaveTarget(const std::string& path, const platform::TFileIdentities& gameFiles)
+{
+    platform::TSaveTarget target = platform::InspectSaveTarget(path);
+    const std::string named = NamedInCause(path, target);
     const auto fail = [&named](const std::string& what) { SaveFailed(named, what); };
     if (!target.linkError.empty())
         fail("cannot be followed to a file: " + target.linkError);
@@ -92,6 +101,13 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, const p
         if (target.readOnly)
             fail("is read-only");
     }
+    return target;
+}
+
+void SaveFileAtomically(const std::string& path, std::string_view bytes, const platform::TFileIdentities& gameFiles)
+{
+    const platform::TSaveTarget target = CheckSaveTarget(path, gameFiles);
+    const std::string named = NamedInCause(path, target);
     const std::optional<platform::TSaveFailure> failure = platform::ReplaceFileWhole(target, bytes);
     if (!failure)
         return;

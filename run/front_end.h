@@ -36,6 +36,10 @@ public:
     // The CSV file's full path, or nothing when cancelled: the window's save chooser; the
     // command's --csv file.
     virtual std::optional<std::string> ChooseCsvFile() = 0;
+    // Whether an existing CSV file is replaced: the window asks `question` in a box with
+    // Yes and No, No the default (false goes back to the save chooser); the command
+    // replaces it without a question.
+    virtual bool AskToReplace(std::string_view question);
     // Writes the CSV file, never over one of `gameFiles` (the files the run read); throws
     // TRunError naming the file and why (SaveFileAtomically).
     virtual void SaveCsvFile(const std::string& path, std::string_view bytes,

@@ -7,6 +7,7 @@
 #include "report/outcomes.h"
 #include "report/summary.h"
 #include "run/csv_export.h"
+#include "run/save_flow.h"
 
 namespace tarvik {
 
@@ -14,6 +15,11 @@ void TRunFrontEnd::SaveCsvFile(const std::string& path, std::string_view bytes,
                                const platform::TFileIdentities& gameFiles)
 {
     SaveFileAtomically(path, bytes, gameFiles);
+}
+
+bool TRunFrontEnd::AskToReplace(std::string_view)
+{
+    return true;
 }
 
 void ReadEFileAndCampaign(TRunTables& tables, TFileSource& files, const std::string& efilePath,
@@ -82,6 +88,17 @@ std::string CurrentFolderUnreadable(const std::string& efile, const std::string&
 
 namespace {
 
+// The CSV file's save through the run's front end.
+class TCsvSave final : public TSaveFlowFrontEnd {
+public:
+    explicit TCsvSave(TRunFrontEnd& frontEnd) : frontEnd_(frontEnd) {}
+    std::optional<std::string> ChooseTarget() override { return frontEnd_.ChooseCsvFile(); }
+    bool AskToReplace(std::string_view question) override { return frontEnd_.AskToReplace(question); }
+
+private:
+    TRunFrontEnd& frontEnd_;
+};
+
 // The report handed out (clipboard, stdout), then on Yes into a CSV file, which may be none of the
 // files the run read. The text box shows the report before and after, and the CSV text
 // while the save chooser is open.
@@ -94,20 +111,17 @@ TRunEnd Export(TRunTables& tables, const TFileSource& files, TRunFrontEnd& front
         return TRunEnd::Reported;
     BuildCsv(report, tables.csv);
     frontEnd.ShowText(tables.csv);
-    const std::optional<std::string> path = frontEnd.ChooseCsvFile();
-    TRunEnd end = TRunEnd::Reported;
-    if (path) {
-        try {
-            frontEnd.SaveCsvFile(*path, tables.csv, files.FilesRead());
-        } catch (const TRunError& error) {
-            // The e-file is fine: the report stays, and the message says what failed.
-            frontEnd.ShowText(report);
-            frontEnd.ShowMessage(TMessageKind::Error, kCsvNotSaved, error.Cause());
-            return TRunEnd::CsvNotSaved;
-        }
-    }
+    TCsvSave save(frontEnd);
+    const TSaveResult saved = RunSaveFlow(save, files.FilesRead(), [&](const std::string& path) {
+        frontEnd.SaveCsvFile(path, tables.csv, files.FilesRead());
+    });
     frontEnd.ShowText(report);
-    return end;
+    if (saved.end == TSaveEnd::NotSaved) {
+        // The e-file is fine: the report stays, and the message says what failed.
+        frontEnd.ShowMessage(TMessageKind::Error, kCsvNotSaved, saved.cause);
+        return TRunEnd::CsvNotSaved;
+    }
+    return TRunEnd::Reported;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "message_box.h"
 #include "platform/files.h"
 #include "run/campaign_run.h"
+#include "run/window_row.h"
 #include "scrolling.h"
 #include "text.h"
 #include "window_class.h"
@@ -33,9 +34,8 @@ constexpr int kLeft = 148;
 constexpr int kTop = 101;
 constexpr int kWidth = 492;
 constexpr int kHeight = 332;
-// The row of button and check boxes; a smaller client area scrolls.
-constexpr int kRowWidth = 401;
-constexpr int kRowHeight = 33;
+// The client area as designed.
+constexpr int kClientWidth = 484;
 // Memo1 at 0, 40 in a client area of 484 x 305 as designed: 1 pixel short of its right
 // edge and 2 of its bottom, distances it keeps when the window is sized.
 constexpr int kMemoLeft = 0;
@@ -51,25 +51,45 @@ struct TControl {
     const wchar_t* type;
     const wchar_t* caption;
     DWORD style;
-    RECT designed;  // left, top, width, height
 };
 
-// The controls in their tab order. Memo1's width and height follow the client area.
+// The controls in their tab order. The row places the buttons and check boxes
+// (run/window_row.h); Memo1 follows the client area.
 const TControl kControls[] = {
-    {kButton1, WC_BUTTONW, L"Load Saved Game", BS_PUSHBUTTON, {8, 8, 105, 25}},
-    {kMemo1,
-     WC_EDITW,
-     L"",
-     ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL,
-     {kMemoLeft, kMemoTop, 483, 263}},
-    {kCbName, WC_BUTTONW, L"Name", BS_AUTOCHECKBOX, {120, 13, 57, 17}},
-    {kCbNation, WC_BUTTONW, L"Nation", BS_AUTOCHECKBOX, {176, 13, 57, 17}},
-    {kCbOverstr, WC_BUTTONW, L"Overstr", BS_AUTOCHECKBOX, {232, 13, 57, 17}},
-    {kCbKill, WC_BUTTONW, L"Killed", BS_AUTOCHECKBOX, {288, 13, 57, 17}},
-    {kCbEz, WC_BUTTONW, L"Ezboard", BS_AUTOCHECKBOX, {336, 13, 65, 17}},
-    // In the room right of the row, enabled once a run has made a report.
-    {kBMap, WC_BUTTONW, L"Campaign Map", BS_PUSHBUTTON | WS_DISABLED, {404, 8, 78, 25}},
+    {kButton1, WC_BUTTONW, L"Load Saved Game", BS_PUSHBUTTON},
+    {kMemo1, WC_EDITW, L"",
+     ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL},
+    {kCbName, WC_BUTTONW, L"Name", BS_AUTOCHECKBOX},
+    {kCbNation, WC_BUTTONW, L"Nation", BS_AUTOCHECKBOX},
+    {kCbOverstr, WC_BUTTONW, L"Overstr", BS_AUTOCHECKBOX},
+    {kCbKill, WC_BUTTONW, L"Killed", BS_AUTOCHECKBOX},
+    {kCbEz, WC_BUTTONW, L"Ezboard", BS_AUTOCHECKBOX},
+    // After the check boxes, enabled once a run has made a report.
+    {kBMap, WC_BUTTONW, L"Campaign Map", BS_PUSHBUTTON | WS_DISABLED},
 };
+
+constexpr TControlId kOptionBoxes[kOptionBoxCount] = {kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz};
+
+// The width of `control`'s caption in `font`.
+int CaptionWidth(HWND control, HFONT font)
+{
+    std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    caption.resize(static_cast<std::size_t>(GetWindowTextW(control, caption.data(), static_cast<int>(caption.size()))));
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
+
+// What the button tells of the width it needs (common controls 6), or nothing.
+int IdealWidth(HWND button)
+{
+    SIZE ideal{};
+    return SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) ? ideal.cx : 0;
+}
 
 // The designed face: "MS Sans Serif" at 96 dots per inch, where its bitmaps are drawn
 // for 8 point; at other densities "Microsoft Sans Serif", its outline version, which
@@ -141,6 +161,11 @@ bool TfMain::Create(int showCommand)
     // The density of the monitor at the window's place; the position stays as designed.
     ApplyDpi(DpiOfWindow(window_));
     SetWindowPos(window_, nullptr, kLeft, kTop, Scaled(kWidth), Scaled(kHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+    // As designed, or as wide as the row where its captions need more room.
+    const int wider = row_.width - Scaled(kClientWidth);
+    if (wider > 0)
+        SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth) + wider, Scaled(kHeight),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     PlaceControls();
     focus_ = Control(kButton1);
     ShowWindow(window_, showCommand);
@@ -167,11 +192,44 @@ void TfMain::ApplyDpi(UINT dpi)
     if (font_ != nullptr)
         DeleteObject(font_);
     font_ = font;
+    LayOutRow();
+}
+
+void TfMain::LayOutRow()
+{
+    // A check box needs its square, the gap after it and its caption, and a pixel on each
+    // side of the caption for the focus frame.
+    const int square = MetricForDpi(SM_CXMENUCHECK, dpi_);
+    const auto boxNeeds = [&](TControlId id) {
+        HWND box = Control(id);
+        return std::max(IdealWidth(box), square + Scaled(4) + CaptionWidth(box, font_) + 2);
+    };
+    const auto buttonNeeds = [&](TControlId id) {
+        HWND button = Control(id);
+        return std::max(IdealWidth(button), CaptionWidth(button, font_) + Scaled(16));
+    };
+    TRowNeeds needs;
+    needs.loadButton = buttonNeeds(kButton1);
+    for (int i = 0; i < kOptionBoxCount; ++i)
+        needs.optionBoxes[static_cast<std::size_t>(i)] = boxNeeds(kOptionBoxes[i]);
+    needs.trailingButtons = {buttonNeeds(kBMap)};
+    row_ = LayOutMainRow(needs, scale_);
 }
 
 int TfMain::Scaled(int designed) const
 {
-    return static_cast<int>(std::lround(designed * scale_));
+    return ScaledLength(designed, scale_);
+}
+
+RECT TfMain::RowPlace(TControlId id) const
+{
+    TPixelRect at = row_.loadButton;
+    if (id == kBMap)
+        at = row_.trailingButtons.front();
+    for (int i = 0; i < kOptionBoxCount; ++i)
+        if (kOptionBoxes[i] == id)
+            at = row_.optionBoxes[static_cast<std::size_t>(i)];
+    return {at.left, at.top, at.width, at.height};
 }
 
 void TfMain::PlaceControls()
@@ -187,8 +245,8 @@ void TfMain::PlaceControls()
     const int barHeight = MetricForDpi(SM_CYHSCROLL, dpi_);
     const int fullWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
     const int fullHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
-    const int rowWidth = Scaled(kRowWidth);
-    const int rowHeight = Scaled(kRowHeight);
+    const int rowWidth = row_.width;
+    const int rowHeight = row_.height;
     bool across = false;
     bool down = false;
     for (int pass = 0; pass < 3; ++pass) {
@@ -212,14 +270,14 @@ void TfMain::PlaceControls()
 
     HDWP moves = BeginDeferWindowPos(static_cast<int>(std::size(kControls)));
     for (const TControl& control : kControls) {
-        int w = Scaled(control.designed.right);
-        int h = Scaled(control.designed.bottom);
-        if (control.id == kMemo1) {
-            w = std::max(0, areaWidth - Scaled(kMemoLeft) - Scaled(kMemoRight));
-            h = std::max(0, areaHeight - Scaled(kMemoTop) - Scaled(kMemoBottom));
-        }
-        const int x = Scaled(control.designed.left) - scrollX_;
-        const int y = Scaled(control.designed.top) - scrollY_;
+        RECT at{Scaled(kMemoLeft), Scaled(kMemoTop), std::max(0, areaWidth - Scaled(kMemoLeft) - Scaled(kMemoRight)),
+                std::max(0, areaHeight - Scaled(kMemoTop) - Scaled(kMemoBottom))};
+        if (control.id != kMemo1)
+            at = RowPlace(control.id);
+        const int x = at.left - scrollX_;
+        const int y = at.top - scrollY_;
+        const int w = at.right;
+        const int h = at.bottom;
         if (moves != nullptr)
             moves = DeferWindowPos(moves, Control(control.id), nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -247,6 +305,8 @@ void TfMain::ScrollBy(int bar, WPARAM request)
 void TfMain::Dispatch(MSG& message)
 {
     if (map_->TakeDialogMessage(message))
+        return;
+    if (PressFocusedButtonOnEnter(window_, message))
         return;
     if (window_ != nullptr && IsDialogMessageW(window_, &message))
         return;
@@ -466,14 +526,12 @@ void TfMain::DeliverReport(std::string_view text)
 
 bool TfMain::AskSaveAsCsv(std::string_view question)
 {
-    TBox box;
-    box.title = L"Confirm";
-    box.icon = IDI_QUESTION;
-    box.text = DecodeMessage(question);
-    box.buttons = {{IDYES, L"&Yes"}, {IDNO, L"&No"}};
-    box.defaultId = IDYES;
-    box.cancelId = IDNO;  // Esc and the close box
-    return ShowBox(window_, box) == IDYES;
+    return AskYesNo(window_, DecodeMessage(question), IDYES);
+}
+
+bool TfMain::AskToReplace(std::string_view question)
+{
+    return AskYesNo(window_, DecodeMessage(question), IDNO);
 }
 
 std::optional<std::string> TfMain::ChooseCsvFile()

@@ -16,6 +16,7 @@
 #include "run/front_end.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
+#include "run/window_row.h"
 #include "tarvik_version.h"
 
 namespace tarvik::win32 {
@@ -76,6 +77,7 @@ public:
     void DeliverReport(std::string_view text) override;
     bool AskSaveAsCsv(std::string_view question) override;
     std::optional<std::string> ChooseCsvFile() override;
+    bool AskToReplace(std::string_view question) override;
     void ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail) override;
 
 private:
@@ -92,6 +94,10 @@ private:
     // Density: the designed font for `dpi` and the scale of every designed length.
     void ApplyDpi(UINT dpi);
     int Scaled(int designed) const;
+    // The row of buttons and check boxes for the room their captions need in the font.
+    void LayOutRow();
+    // Where a control of the row stands, unscrolled: left, top, width and height.
+    RECT RowPlace(TControlId id) const;
     // The window's own scroll bars, shown only when the client area is smaller than the
     // row of button and check boxes; then every control at its place less the scroll.
     void PlaceControls();
@@ -103,6 +109,7 @@ private:
     HFONT font_ = nullptr;
     UINT dpi_ = 96;
     double scale_ = 1.0;
+    TMainRow row_;
     int scrollX_ = 0;
     int scrollY_ = 0;
     bool placing_ = false;

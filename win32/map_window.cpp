@@ -22,6 +22,8 @@
 #include "gamefiles/run_error.h"
 #include "message_box.h"
 #include "run/csv_export.h"
+#include "run/save_flow.h"
+#include "run/window_place.h"
 #include "scrolling.h"
 #include "text.h"
 #include "window_class.h"
@@ -163,8 +165,29 @@ bool TMapWindow::Create(HWND owner)
     picture_ = Control(kMapPicture);
     SendMessageW(Control(kMapText), EM_SETLIMITTEXT, 0, 0);
     ApplyDpi(DpiOfWindow(window_));
-    SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth), Scaled(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceBeside(owner);
     return true;
+}
+
+void TMapWindow::PlaceBeside(HWND owner)
+{
+    // As designed within the work area of the owner's monitor, beside the owner where
+    // there is room (run/window_place.h).
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT opener{};
+    if (owner == nullptr || !GetWindowRect(owner, &opener) ||
+        !GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth), Scaled(kHeight),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    const RECT work = monitor.rcWork;
+    const TPixelRect placed =
+        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                              {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top},
+                              Scaled(kWidth), Scaled(kHeight));
+    SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text,
@@ -199,7 +222,7 @@ void TMapWindow::Close()
 bool TMapWindow::TakeDialogMessage(MSG& message)
 {
     return window_ != nullptr && (message.hwnd == window_ || IsChild(window_, message.hwnd)) &&
-           IsDialogMessageW(window_, &message);
+           (PressFocusedButtonOnEnter(window_, message) || IsDialogMessageW(window_, &message));
 }
 
 void TMapWindow::ApplyDpi(UINT dpi)
@@ -461,25 +484,44 @@ void TMapWindow::PaintPicture()
     EndPaint(picture_, &paint);
 }
 
+namespace {
+
+// The picture's save through the map window's chooser and boxes.
+class TPictureSave final : public TSaveFlowFrontEnd {
+public:
+    TPictureSave(HWND window, std::wstring& last) : window_(window), last_(last) {}
+    std::optional<std::string> ChooseTarget() override
+    {
+        constexpr TChooser kPictureChooser{true, L"PNG pictures\0*.png\0", 1, L"png", L"Save Picture"};
+        const std::optional<std::wstring> path = ChooseFile(window_, kPictureChooser, last_);
+        if (!path)
+            return std::nullopt;
+        return platform::WideToUtf8(*path);
+    }
+    bool AskToReplace(std::string_view question) override { return AskYesNo(window_, DecodeMessage(question), IDNO); }
+
+private:
+    HWND window_;
+    std::wstring& last_;
+};
+
+}  // namespace
+
 void TMapWindow::SavePicture()
 {
     if (window_ == nullptr)
         return;
-    constexpr TChooser kPictureChooser{true, L"PNG pictures\0*.png\0", 1, L"png", L"Save Picture"};
-    if (!ChooseFile(window_, kPictureChooser, lastPicture_))
-        return;
-
     std::string cause;
     const std::string png = EncodePng(Picture());
     if (png.empty()) {
         cause = "the picture could not be made into a PNG file";
     } else {
-        try {
-            SaveFileAtomically(platform::WideToUtf8(lastPicture_), png, gameFiles_);
+        TPictureSave save(window_, lastPicture_);
+        const TSaveResult saved =
+            RunSaveFlow(save, gameFiles_, [&](const std::string& path) { SaveFileAtomically(path, png, gameFiles_); });
+        if (saved.end != TSaveEnd::NotSaved)
             return;
-        } catch (const TRunError& error) {
-            cause = error.Cause();
-        }
+        cause = saved.cause;
     }
     ShowMessageBox(window_, TMessageKind::Error, L"Could not save the picture.", DecodeMessage(cause));
 }

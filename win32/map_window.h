@@ -73,6 +73,8 @@ public:
     void SavePicture();
 
 private:
+    // Its place and size when it opens from `owner`, the main window.
+    void PlaceBeside(HWND owner);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleWindow(UINT message, WPARAM wParam, LPARAM lParam);

@@ -215,4 +215,16 @@ void ShowMessageBox(HWND owner, TMessageKind kind, std::wstring text, std::wstri
     ShowBox(owner, box);
 }
 
+bool AskYesNo(HWND owner, std::wstring question, int defaultId)
+{
+    TBox box;
+    box.title = L"Confirm";
+    box.icon = IDI_QUESTION;
+    box.text = std::move(question);
+    box.buttons = {{IDYES, L"&Yes"}, {IDNO, L"&No"}};
+    box.defaultId = defaultId;
+    box.cancelId = IDNO;  // Esc and the close box
+    return ShowBox(owner, box) == IDYES;
+}
+
 }  // namespace tarvik::win32

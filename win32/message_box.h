@@ -44,4 +44,8 @@ int ShowBox(HWND owner, const TBox& box);
 // below it `detail` (none when empty).
 void ShowMessageBox(HWND owner, TMessageKind kind, std::wstring text, std::wstring detail);
 
+// A question titled "Confirm" with the question icon, "&Yes" and "&No"; Enter gives
+// `defaultId`, Esc and the close box No. True for Yes.
+bool AskYesNo(HWND owner, std::wstring question, int defaultId);
+
 }  // namespace tarvik::win32

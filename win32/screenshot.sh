@@ -24,9 +24,10 @@ inner() {
     sleep 1
     xdotool windowfocus --sync "$desktop" key n
     sleep 1
-    # The window's frame as designed: 492 x 332 at 148, 101 of the desktop.
+    # The window's frame at 148, 101 of the desktop: 492 x 332 as designed, wider where
+    # its row needs more; the desktop's plain background around it is cut away.
     import -window "$desktop" "$png.full.png"
-    convert "$png.full.png" -crop 492x332+148+101 +repage -strip "$png"
+    convert "$png.full.png" -crop +148+101 +repage -trim +repage -strip "$png"
     rm -f "$png.full.png"
 }
 

@@ -20,4 +20,20 @@ bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
     return RegisterClassExW(&type) != 0;
 }
 
+bool PressFocusedButtonOnEnter(HWND window, const MSG& message)
+{
+    if (window == nullptr || message.message != WM_KEYDOWN || message.wParam != VK_RETURN)
+        return false;
+    HWND focus = GetFocus();
+    if (focus == nullptr || focus != message.hwnd || !IsChild(window, focus))
+        return false;
+    wchar_t type[16] = {};
+    GetClassNameW(focus, type, 16);
+    const LONG kind = GetWindowLongW(focus, GWL_STYLE) & BS_TYPEMASK;
+    if (lstrcmpiW(type, L"Button") != 0 || (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON))
+        return false;
+    SendMessageW(focus, BM_CLICK, 0, 0);
+    return true;
+}
+
 }  // namespace tarvik::win32

@@ -25,6 +25,7 @@
 #include "map_window.h"
 #include "modal_user.h"
 #include "run/campaign_run.h"
+#include "run/window_place.h"
 #include "testkit/game_writer.h"
 #include "windows1252.h"
 
@@ -211,6 +212,36 @@ private Q_SLOTS:
         QCOMPARE(w.MapWindows().size(), 1);
     }
 
+    // Also run at 144 dots per inch, where the screen holds two thirds as many pixels.
+    void theWindowFitsTheWorkAreaAndOpensBesideTheMainWindow()
+    {
+        TGame game;
+        game.Write();
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.OpenMap(game.EFile());
+        const QList<TMapWindow*> maps = w.MapWindows();
+        QCOMPARE(maps.size(), 1);
+        TMapWindow* map = maps.first();
+        const QRect work = map->screen()->availableGeometry();
+        QVERIFY2(map->minimumSizeHint().width() <= work.width(),
+                 qPrintable(QString::number(map->minimumSizeHint().width())));
+        QVERIFY2(work.contains(map->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(map->frameGeometry().x())
+                                                                     .arg(map->frameGeometry().y())
+                                                                     .arg(map->frameGeometry().width())
+                                                                     .arg(map->frameGeometry().height())));
+        const QRect main = w.window.frameGeometry();
+        const TPixelRect placed = PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
+                                                        {main.x(), main.y(), main.width(), main.height()}, 900, 640);
+        QCOMPARE(map->frameGeometry().topLeft(), QPoint(placed.left, placed.top));
+        QCOMPARE(map->frameGeometry().width(), placed.width);
+        // Save Picture stays within the window.
+        auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
+        QVERIFY(map->rect().contains(QRect(save->mapTo(map, QPoint(0, 0)), save->size())));
+    }
+
     void aMapThatFailsShowsTheErrorBoxWithItsCause()
     {
         TGame game;
@@ -345,14 +376,15 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TSeenBox seen;
         TUser refused;
-        refused.Then(Choose(locked));
-        refused.Then(Press(QMessageBox::Yes));  // replace it
+        refused.Then(Choose(locked));  // refused before anything is asked
         refused.Then(Press(QMessageBox::Ok, &seen));
         refused.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
         QVERIFY(refused.Done());
         QCOMPARE(refused.unexpected, QStringList());
         QCOMPARE(seen.text, QStringLiteral("Could not save the picture."));
         QVERIFY2(seen.detail.endsWith(QStringLiteral("locked.png: is read-only")), qPrintable(seen.detail));
+        // The box belongs to the map window, which stays in front of the main window.
+        QCOMPARE(seen.owner.data(), static_cast<QWidget*>(map));
         QFile kept(locked);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("keep me"));
@@ -390,8 +422,7 @@ private Q_SLOTS:
 
         TSeenBox seen;
         TUser answers;
-        answers.Then(Choose(path));
-        answers.Then(Press(QMessageBox::Yes));  // replace it
+        answers.Then(Choose(path));  // refused before anything is asked
         answers.Then(Press(QMessageBox::Ok, &seen));
         auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
         answers.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });

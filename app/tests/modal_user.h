@@ -82,7 +82,9 @@ struct TSeenBox {
     QString detail;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
-    QRect frame;  // where it stands on the screen
+    QRect frame;              // where it stands on the screen
+    QString shownDetail;      // the cause as the box shows it, in its lines
+    QPointer<QWidget> owner;  // the window it belongs to
 };
 
 // What the user saw when a chooser opened.
@@ -104,7 +106,17 @@ inline QMessageBox* AsBox(QWidget* widget)
 
 inline TSeenBox See(QMessageBox* box)
 {
-    TSeenBox seen{box->windowTitle(), box->text(), box->informativeText(), box->icon(), {}, box->frameGeometry()};
+    // The texts as the program gave them; the box shows them wrapped.
+    const QVariant text = box->property("givenText");
+    const QVariant detail = box->property("givenDetail");
+    TSeenBox seen{box->windowTitle(),
+                  text.isValid() ? text.toString() : box->text(),
+                  detail.isValid() ? detail.toString() : box->informativeText(),
+                  box->icon(),
+                  {},
+                  box->frameGeometry(),
+                  box->informativeText(),
+                  box->parentWidget()};
     for (QAbstractButton* button : box->buttons())
         seen.buttons << button->text();
     return seen;

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -22,6 +23,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -225,7 +228,8 @@ private Q_SLOTS:
         QCOMPARE(w.window.windowIcon().availableSizes(),
                  (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
         QCOMPARE(w.window.pos(), QPoint(148, 101));
-        QCOMPARE(w.window.size(), QSize(484, 305));
+        // As designed, or as wide as the row where its captions need more room.
+        QCOMPARE(w.window.size(), QSize(std::max(484, w.Memo()->parentWidget()->minimumWidth()), 305));
         QPlainTextEdit* memo = w.Memo();
         QVERIFY(memo->toPlainText().isEmpty());
         QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -240,51 +244,106 @@ private Q_SLOTS:
         QCOMPARE(client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 8);
     }
 
-    void everyControlStartsAtItsDesignedPlace_data()
+    void theButtonAndTheTextBoxStartAtTheirDesignedPlaces()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QRect>("geometry");
-        QTest::newRow("the button") << "Button1"
-                                    << "Load Saved Game" << QRect(8, 8, 105, 25);
-        QTest::newRow("the text box") << "Memo1"
-                                      << "" << QRect(0, 40, 483, 263);
-        QTest::newRow("Name") << "cbName"
-                              << "Name" << QRect(120, 13, 57, 17);
-        QTest::newRow("Nation") << "cbNation"
-                                << "Nation" << QRect(176, 13, 57, 17);
-        QTest::newRow("Overstr") << "cbOverstr"
-                                 << "Overstr" << QRect(232, 13, 57, 17);
-        QTest::newRow("Killed") << "cbKill"
-                                << "Killed" << QRect(288, 13, 57, 17);
-        QTest::newRow("Ezboard") << "cbEz"
-                                 << "Ezboard" << QRect(336, 13, 65, 17);
-        QTest::newRow("the Campaign Map button") << "bMap"
-                                                 << "Campaign Map" << QRect(404, 8, 78, 25);
-    }
-
-    void everyControlStartsAtItsDesignedPlace()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        QFETCH(QRect, geometry);
         TWindowUnderTest w;
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         if (w.window.screen()->logicalDotsPerInchY() != 96)
             QSKIP("the designed pixels hold at 96 dots per inch");
-        auto* control = w.window.findChild<QWidget*>(name);
-        QVERIFY(control != nullptr);
-        QVERIFY(control->isVisible());
-        QCOMPARE(QRect(control->mapTo(&w.window, QPoint(0, 0)), control->size()), geometry);
-        if (auto* box = qobject_cast<QCheckBox*>(control)) {
-            QCOMPARE(box->text(), caption);
+        auto* button = w.Get<QPushButton>("Button1");
+        QCOMPARE(button->text(), QStringLiteral("Load Saved Game"));
+        QCOMPARE(button->pos(), QPoint(8, 8));
+        QCOMPARE(button->height(), 25);
+        QVERIFY(button->width() >= 105);
+        QCOMPARE(w.Memo()->geometry().topLeft(), QPoint(0, 40));
+        QCOMPARE(w.Memo()->geometry().height(), 263);
+        QCOMPARE(w.Memo()->parentWidget()->width() - w.Memo()->geometry().right(), 2);
+    }
+
+    // The row's controls in their order: where each stands, that none overlaps another,
+    // and that each has the room its caption needs, in the font and density of the test's
+    // environment (the test runs at 96 and 144 dots per inch and with DejaVu Sans alone).
+    void theRowGivesEachControlTheRoomItsCaptionNeeds()
+    {
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const QWidget* client = w.Memo()->parentWidget();
+        QList<QWidget*> row{w.Get<QPushButton>("Button1")};
+        for (const char* name : {"cbName", "cbNation", "cbOverstr", "cbKill", "cbEz"})
+            row << w.Get<QCheckBox>(name);
+        row << w.Get<QPushButton>("bMap");
+        const QStringList captions{"Load Saved Game", "Name", "Nation", "Overstr", "Killed", "Ezboard", "Campaign Map"};
+        // Campaign Map follows Ezboard after the gap of 4 designed pixels.
+        const int gap = row.last()->x() - (row[5]->x() + row[5]->width());
+        QVERIFY(gap > 0 && std::abs(gap - 4 * w.window.screen()->logicalDotsPerInchY() / 96) <= 1);
+        for (int i = 0; i < row.size(); ++i) {
+            QWidget* control = row[i];
+            QCOMPARE(qobject_cast<QAbstractButton*>(control)->text(), captions[i]);
+            QVERIFY2(control->isVisible(), qPrintable(captions[i]));
+            QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(captions[i]));
+            if (qobject_cast<QCheckBox*>(control))
+                QCOMPARE(control->width(), control->sizeHint().width());
+            for (int j = i + 1; j < row.size(); ++j)
+                QVERIFY2(!control->geometry().intersects(row[j]->geometry()),
+                         qPrintable(captions[i] + " and " + captions[j]));
+            if (i > 0)
+                QVERIFY2(control->x() >= row[i - 1]->x() + row[i - 1]->width() + gap, qPrintable(captions[i]));
+        }
+        // Campaign Map keeps Load Saved Game's margin to the row's right end, which the
+        // window shows whole when it opens.
+        QCOMPARE(client->minimumWidth() - (row.last()->x() + row.last()->width()), row.first()->x());
+        QVERIFY(client->width() >= client->minimumWidth());
+        QCOMPARE(w.window.width(), client->width());
+    }
+
+    void eachSquareTogglesItsOwnOption()
+    {
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QWidget* client = w.Memo()->parentWidget();
+        const QStringList names{"cbName", "cbNation", "cbOverstr", "cbKill", "cbEz"};
+        for (const QString& name : names) {
+            auto* box = w.Get<QCheckBox>(name.toLatin1().constData());
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const QPoint at = box->mapTo(client, square.center());
+            // Whatever the pointer meets there takes the click.
+            QWidget* hit = client->childAt(at);
+            QVERIFY2(hit != nullptr, qPrintable(name));
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(client, at));
+            for (const QString& other : names)
+                QCOMPARE(w.Get<QCheckBox>(other.toLatin1().constData())->isChecked(), other == name);
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(client, at));
             QVERIFY(!box->isChecked());
-        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
-            QCOMPARE(button->text(), caption);
         }
     }
 
+    void theWindowScrollsAcrossOnlyWhenNarrowerThanTheRow()
+    {
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const QWidget* client = w.Memo()->parentWidget();
+        const int rowWidth = client->minimumWidth();
+        auto* area = w.window.findChild<QScrollArea*>();
+        auto* map = w.Get<QPushButton>("bMap");
+        for (const int width : {rowWidth + 40, rowWidth, rowWidth - 1, 401, 300}) {
+            w.window.resize(width, 200);
+            QCoreApplication::processEvents();
+            QCOMPARE(w.window.width(), width);
+            QCOMPARE(area->horizontalScrollBar()->isVisible(), width < rowWidth);
+            // Scrolled to the far end, Campaign Map is whole and clear of the edge.
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            const QRect shown(map->mapTo(area->viewport(), QPoint(0, 0)), map->size());
+            QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(QString::number(width)));
+            QVERIFY(area->viewport()->width() - (shown.x() + shown.width()) >= w.Get<QPushButton>("Button1")->x());
+        }
+    }
     void tabMovesTheFocusInTheDesignedOrder()
     {
         TWindowUnderTest w;
@@ -300,6 +359,60 @@ private Q_SLOTS:
         QCOMPARE(visited, (QStringList{"Memo1", "cbName", "cbNation", "cbOverstr", "cbKill", "cbEz", "Button1"}));
     }
 
+    void enterPressesTheFocusedButtonAndNothingElse_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("opensTheChooser");
+        QTest::newRow("Enter on the button") << "Button1" << int(Qt::Key_Return) << true;
+        QTest::newRow("the keypad's Enter on the button") << "Button1" << int(Qt::Key_Enter) << true;
+        QTest::newRow("Enter on a check box") << "cbKill" << int(Qt::Key_Return) << false;
+        QTest::newRow("the keypad's Enter on a check box") << "cbEz" << int(Qt::Key_Enter) << false;
+    }
+
+    void enterPressesTheFocusedButtonAndNothingElse()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(bool, opensTheChooser);
+        TWindowUnderTest w;
+        w.window.show();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        auto* target = w.window.findChild<QWidget*>(control);
+        target->setFocus();
+        // Twice: the second time after the chooser or nothing.
+        for (int time = 0; time < 2; ++time) {
+            TUser user;
+            user.Play([&] { QTest::keyClick(target, Qt::Key(key)); });
+            QCOMPARE(user.unexpected, opensTheChooser ? QStringList{"openDialog"} : QStringList());
+            // The window comes back to the front as a window manager brings it back.
+            QApplication::setActiveWindow(&w.window);
+            QTRY_COMPARE(QApplication::focusWidget(), target);
+        }
+        if (auto* box = qobject_cast<QCheckBox*>(target))
+            QVERIFY(!box->isChecked());
+    }
+
+    void enterPressesTheCampaignMapButton()
+    {
+        TGameOnDisk game;
+        game.Write();
+        TWindowUnderTest w;
+        w.window.show();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        TUser user;
+        user.Then(Press(QMessageBox::No));
+        user.Play([&] { w.window.RunOnFile(game.EFile()); });
+        QVERIFY(user.Done());
+        auto* map = w.Get<QPushButton>("bMap");
+        QVERIFY(map->isEnabled());
+        map->setFocus();
+        QTest::keyClick(map, Qt::Key_Return);
+        QTRY_VERIFY(w.window.findChild<QWidget*>(QStringLiteral("mapWindow")) != nullptr);
+    }
+
     void theChoosersOfferTheirFileTypes()
     {
         TWindowUnderTest w;
@@ -311,7 +424,8 @@ private Q_SLOTS:
         QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(save->nameFilters(), QStringList{"CSV Excel files (*.CSV *.csv)"});
         QCOMPARE(save->defaultSuffix(), QStringLiteral("CSV"));
-        QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+        // The save asks before it replaces a file, once it has checked it; not the chooser.
+        QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
     }
 
     void aWholeRunEndsWithTheReportShownCopiedAndSavedAsAnswered_data()
@@ -421,6 +535,117 @@ private Q_SLOTS:
         QVERIFY(user.Done());
         // Only Yes goes on to the save chooser (which the user then leaves unanswered).
         QCOMPARE(user.unexpected, yes ? QStringList{"SD"} : QStringList());
+    }
+
+    void replacingAFileIsAskedOnceTheFileIsCheckedAndNoGoesBackToTheChooser_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("Yes replaces it") << "Yes" << true;
+        QTest::newRow("No goes back to the chooser at that name") << "No" << false;
+        QTest::newRow("Enter gives No") << "Enter" << false;
+        QTest::newRow("Esc gives No") << "Esc" << false;
+    }
+
+    void replacingAFileIsAskedOnceTheFileIsCheckedAndNoGoesBackToTheChooser()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, replaced);
+        TGameOnDisk game;
+        game.Write();
+        const QString csv = game.Path("army.csv");
+        WriteAll(csv, "old");
+        TWindowUnderTest w;
+        TUser user;
+        TSeenBox replace;
+        TSeenChooser again;
+        user.Then(Choose(game.EFile()));
+        user.Then(Press(QMessageBox::Yes));
+        user.Then(Choose(csv));
+        user.Then([&](QWidget* widget) {
+            QMessageBox* box = AsBox(widget);
+            replace = See(box);
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            if (answer == "Enter")
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (answer == "Esc")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                QTest::mouseClick(box->button(answer == "Yes" ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+        });
+        if (!replaced)
+            user.Then(Cancel(&again));
+        w.PressButton(user);
+        QVERIFY(user.Done());
+        QCOMPARE(user.unexpected, QStringList());
+        QCOMPARE(replace.title, QStringLiteral("Confirm"));
+        QCOMPARE(replace.text, QStringLiteral("army.csv already exists. Replace it?"));
+        QCOMPARE(replace.icon, QMessageBox::Question);
+        QCOMPARE(replace.buttons, (QStringList{"&Yes", "&No"}));
+        if (!replaced)
+            QCOMPARE(again.selected, QStringList{csv});
+        QCOMPARE(ReadAll(csv), replaced ? CsvOf(game.Report()) : QByteArray("old"));
+    }
+
+    void errorBoxesWrapNearTheirWidthOnlyWhereAPathMayBreakAndCopyTheTextAsGiven_data()
+    {
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<bool>("cutInsideAPart");
+        const QString folder = QStringLiteral("/home/player/Games/Campaigns of the Eastern Front/SAVE/");
+        QTest::newRow("a long path and a read-only file")
+            << folder + QStringLiteral("campaign-army-report-for-the-forum.csv (a link to ") + folder +
+                   QStringLiteral("read-only-copy-of-the-army.csv): is read-only")
+            << false;
+        QTest::newRow("a part wider than the box")
+            << QStringLiteral("/home/") + QString(300, QLatin1Char('x')) + QStringLiteral("/army.csv: is read-only")
+            << true;
+    }
+
+    void errorBoxesWrapNearTheirWidthOnlyWhereAPathMayBreakAndCopyTheTextAsGiven()
+    {
+        QFETCH(QString, detail);
+        QFETCH(bool, cutInsideAPart);
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        TUser user;
+        TSeenBox seen;
+        QString copied;
+        user.Then([&](QWidget* widget) {
+            QMessageBox* box = AsBox(widget);
+            seen = See(box);
+            // The lines are the program's: the box does not wrap them again.
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                QVERIFY(!label->wordWrap());
+            QTest::keySequence(box, QKeySequence::Copy);
+            copied = QGuiApplication::clipboard()->text();
+            box->accept();
+        });
+        user.Play(
+            [&] { w.window.ShowMessage(TMessageKind::Error, "Could not save the CSV file.", detail.toStdString()); });
+        QVERIFY(user.Done());
+        QCOMPARE(seen.detail, detail);
+        QCOMPARE(copied, QStringLiteral("Could not save the CSV file.\n") + detail);
+        const QStringList lines = seen.shownDetail.split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() > 1, qPrintable(seen.shownDetail));
+        // Broken at spaces and after a folder separator, and inside a part only where the
+        // part is wider than the box; never at a hyphen.
+        QString joined;
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            const QChar last = lines[i].back();
+            joined += lines[i] + (detail.mid(joined.size() + lines[i].size(), 1) == QStringLiteral(" ") ? " " : "");
+            QVERIFY2(last != QLatin1Char('-'), qPrintable(lines[i]));
+            if (!cutInsideAPart)
+                QVERIFY2(last == QLatin1Char('/') || detail.mid(joined.size() - 1, 1) == QStringLiteral(" "),
+                         qPrintable(lines[i]));
+        }
+        QCOMPARE(joined + lines.last(), detail);
+        // Near 480 pixels wide at 96 dots per inch, and within half the screen.
+        const double scale = w.window.screen()->logicalDotsPerInchY() / 96;
+        const int half = w.window.screen()->availableGeometry().width() / 2;
+        QVERIFY2(seen.frame.width() <= half, qPrintable(QString::number(seen.frame.width())));
+        QVERIFY2(seen.frame.width() >= std::min(400 * scale, half * 0.8),
+                 qPrintable(QString::number(seen.frame.width())));
     }
 
     void eachOptionBoxReachesTheReport_data()
@@ -563,8 +788,7 @@ private Q_SLOTS:
         TSeenBox seen;
         user.Then(Choose(game.EFile()));
         user.Then(Press(QMessageBox::Yes));
-        user.Then(Choose(csv));
-        user.Then(Press(QMessageBox::Yes));  // replace it
+        user.Then(Choose(csv));  // refused before anything is asked
         user.Then(Press(QMessageBox::Ok, &seen));
         w.PressButton(user);
         QVERIFY(user.Done());
@@ -618,7 +842,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("scrollsAcross");
         QTest::addColumn<bool>("scrollsDown");
         QTest::newRow("larger") << QSize(800, 600) << false << false;
-        QTest::newRow("as wide as the row") << QSize(401, 200) << false << false;
         QTest::newRow("narrower than the row") << QSize(300, 200) << true << false;
         QTest::newRow("lower than the row") << QSize(600, 20) << false << true;
         QTest::newRow("smaller both ways") << QSize(200, 20) << true << true;

@@ -30,11 +30,14 @@
 
 #include <gtest/gtest.h>
 
+#include "command_line.h"
+#include "fonts.h"
 #include "main_window.h"
 #include "map_window.h"
 #include "message_box.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
+#include "run/window_place.h"
 #include "scrolling.h"
 #include "testkit/game_writer.h"
 #include "text.h"
@@ -100,6 +103,7 @@ struct TSeenChooser {
     std::vector<std::wstring> types;  // its list of file types
     std::wstring type;                // the one chosen
     std::wstring memoText;            // the text box behind it
+    RECT frame{};                     // where it stands on the screen
 };
 
 bool IsOurBox(HWND dialog)
@@ -157,6 +161,7 @@ TSeenChooser SeeChooser(HWND chooser, HWND memo)
     if (chosen >= 0 && chosen < count)
         seen.type = seen.types[static_cast<std::size_t>(chosen)];
     seen.memoText = TextOf(memo);
+    GetWindowRect(chooser, &seen.frame);
     return seen;
 }
 
@@ -405,6 +410,8 @@ struct TWindowUnderTest {
         MapWindowPoints(nullptr, window.Handle(), reinterpret_cast<POINT*>(&rect), 2);
         return rect;
     }
+    // The row's width: Campaign Map's right edge and Load Saved Game's margin after it.
+    int RowWidth() const { return InClient(window.Control(kBMap)).right + InClient(window.Control(kButton1)).left; }
     // Sets the client area, scroll bars included, to `width` x `height`.
     void SizeClient(int width, int height)
     {
@@ -418,6 +425,15 @@ struct TWindowUnderTest {
         Pump(window);
     }
 };
+
+// The work area of the monitor that shows `window`.
+RECT WorkAreaOf(HWND window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
 
 bool HasStyle(HWND window, LONG bits)
 {
@@ -444,7 +460,11 @@ TEST_F(WindowTest, StartsAsDesigned)
     GetWindowRect(window, &frame);
     EXPECT_EQ(frame.left, 148);
     EXPECT_EQ(frame.top, 101);
-    EXPECT_EQ(frame.right - frame.left, 492);
+    // As designed, or as wide as the row where its captions need more room.
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(frame.right - frame.left - client.right, 492 - 484);
+    EXPECT_EQ(client.right, std::max(484, w.RowWidth()));
     EXPECT_EQ(frame.bottom - frame.top, 332);
     EXPECT_TRUE(HasStyle(window, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_FALSE(HasStyle(window, WS_HSCROLL));
@@ -469,43 +489,122 @@ TEST_F(WindowTest, StartsAsDesigned)
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), w.window.Font());
 }
 
-TEST_F(WindowTest, EveryControlStartsAtItsDesignedPlace)
+// The factor by which the window scales its designed lengths at `dpi`: the height of
+// its font's text there against the designed one's.
+double ScaleAt(UINT dpi)
 {
-    struct TCase {
+    if (dpi == 96)
+        return 1.0;
+    HFONT designed = MakeFont(L"MS Sans Serif", -11);
+    HFONT scaled = MakeFont(L"Microsoft Sans Serif", -MulDiv(8, static_cast<int>(dpi), 72));
+    const double scale = static_cast<double>(TextHeight(scaled)) / TextHeight(designed);
+    DeleteObject(designed);
+    DeleteObject(scaled);
+    return scale;
+}
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    RECT both{};
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// Clicks the client area's point `at` as the mouse would: on whatever control is there.
+void ClickAt(HWND window, POINT at)
+{
+    HWND hit = ChildWindowFromPointEx(window, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    ASSERT_NE(hit, nullptr);
+    MapWindowPoints(window, hit, &at, 1);
+    SendMessageW(hit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageW(hit, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+// The row at 96 and at 144 dots per inch: Load Saved Game and the text box where they
+// were designed, every check box as wide as its square, gap and caption, no control
+// over another, each square a click away from its own option and no other.
+TEST_F(WindowTest, TheRowGivesEachControlTheRoomItsCaptionNeedsAtEachDensity)
+{
+    struct TControlCase {
         TControlId id;
         const wchar_t* type;
         const wchar_t* caption;
-        RECT place;  // left, top, right, bottom in the client area
+        int designedLeft;
     };
-    const TCase cases[] = {
-        {kButton1, L"Button", L"Load Saved Game", {8, 8, 113, 33}},
-        {kMemo1, L"Edit", L"", {0, 40, 483, 303}},
-        {kCbName, L"Button", L"Name", {120, 13, 177, 30}},
-        {kCbNation, L"Button", L"Nation", {176, 13, 233, 30}},
-        {kCbOverstr, L"Button", L"Overstr", {232, 13, 289, 30}},
-        {kCbKill, L"Button", L"Killed", {288, 13, 345, 30}},
-        {kCbEz, L"Button", L"Ezboard", {336, 13, 401, 30}},
-        {kBMap, L"Button", L"Campaign Map", {404, 8, 482, 33}},
+    const TControlCase row[] = {
+        {kButton1, L"Button", L"Load Saved Game", 8}, {kCbName, L"Button", L"Name", 120},
+        {kCbNation, L"Button", L"Nation", 176},       {kCbOverstr, L"Button", L"Overstr", 232},
+        {kCbKill, L"Button", L"Killed", 288},         {kCbEz, L"Button", L"Ezboard", 336},
+        {kBMap, L"Button", L"Campaign Map", 0},
     };
-    TWindowUnderTest w;
-    // The designed client area is 484 x 305; the frame of this system may differ.
-    w.SizeClient(484, 305);
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "control " << c.id);
-        HWND control = w.window.Control(c.id);
-        ASSERT_NE(control, nullptr);
-        EXPECT_TRUE(IsWindowVisible(control));
-        EXPECT_TRUE(HasStyle(control, WS_TABSTOP));
-        EXPECT_EQ(ClassOf(control), c.type);
-        EXPECT_EQ(TextOf(control), c.caption);
-        const RECT place = w.InClient(control);
-        EXPECT_EQ(place.left, c.place.left);
-        EXPECT_EQ(place.top, c.place.top);
-        EXPECT_EQ(place.right, c.place.right);
-        EXPECT_EQ(place.bottom, c.place.bottom);
-        if (c.id != kButton1 && c.id != kMemo1 && c.id != kBMap) {
-            EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
-            EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), c.id), BST_UNCHECKED);
+    for (const UINT dpi : {96u, 144u}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dots per inch");
+        TWindowUnderTest w;
+        HWND window = w.window.Handle();
+        if (dpi != 96) {
+            RECT suggested{148, 101, 148 + 738, 101 + 498};
+            SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+            Pump(w.window);
+        }
+        const double scale = ScaleAt(dpi);
+        const int gap = static_cast<int>(std::lround(4 * scale));
+        const RECT memo = w.InClient(w.Memo());
+        EXPECT_EQ(memo.left, 0);
+        EXPECT_NEAR(memo.top, 40 * scale, 1.0);
+        HDC dc = GetDC(window);
+        HGDIOBJ old = SelectObject(dc, w.window.Font());
+        RECT before{};
+        for (std::size_t i = 0; i < std::size(row); ++i) {
+            const TControlCase& c = row[i];
+            SCOPED_TRACE(platform::WideToUtf8(c.caption));
+            HWND control = w.window.Control(c.id);
+            ASSERT_NE(control, nullptr);
+            EXPECT_TRUE(IsWindowVisible(control));
+            EXPECT_TRUE(HasStyle(control, WS_TABSTOP));
+            EXPECT_EQ(ClassOf(control), c.type);
+            EXPECT_EQ(TextOf(control), c.caption);
+            const RECT place = w.InClient(control);
+            SIZE caption{};
+            GetTextExtentPoint32W(dc, c.caption, static_cast<int>(wcslen(c.caption)), &caption);
+            const bool box = c.id != kButton1 && c.id != kBMap;
+            if (box) {
+                EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+                EXPECT_EQ(IsDlgButtonChecked(window, c.id), BST_UNCHECKED);
+                EXPECT_GE(place.right - place.left, GetSystemMetrics(SM_CXMENUCHECK) + caption.cx);
+                EXPECT_NEAR(place.top, 13 * scale, 1.0);
+            } else {
+                EXPECT_GT(place.right - place.left, caption.cx);
+                EXPECT_NEAR(place.top, 8 * scale, 1.0);
+                EXPECT_NEAR(place.bottom - place.top, 25 * scale, 1.0);
+            }
+            if (i == 0) {
+                EXPECT_NEAR(place.left, 8 * scale, 1.0);
+            } else if (c.id == kBMap) {
+                EXPECT_EQ(place.left, before.right + gap);  // right after Ezboard
+            } else {
+                // Where it was designed, or the gap after the one before where that is further.
+                EXPECT_EQ(place.left, std::max(static_cast<int>(std::lround(c.designedLeft * scale)),
+                                               static_cast<int>(before.right) + gap));
+            }
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(Overlap(place, w.InClient(w.window.Control(row[j].id))))
+                    << "over " << platform::WideToUtf8(row[j].caption);
+            before = place;
+        }
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        // Campaign Map keeps Load Saved Game's margin to the right end of the row.
+        EXPECT_EQ(w.RowWidth() - before.right, w.InClient(w.window.Control(kButton1)).left);
+
+        for (std::size_t i = 1; i + 1 < std::size(row); ++i) {
+            const RECT place = w.InClient(w.window.Control(row[i].id));
+            const int square = GetSystemMetrics(SM_CXMENUCHECK);
+            ClickAt(window, {place.left + square / 2, (place.top + place.bottom) / 2});
+            for (std::size_t j = 1; j + 1 < std::size(row); ++j)
+                EXPECT_EQ(IsDlgButtonChecked(window, row[j].id), i == j ? BST_CHECKED : BST_UNCHECKED)
+                    << "the square of " << platform::WideToUtf8(row[i].caption) << ", the box "
+                    << platform::WideToUtf8(row[j].caption);
+            ClickAt(window, {place.left + square / 2, (place.top + place.bottom) / 2});
+            EXPECT_EQ(IsDlgButtonChecked(window, row[i].id), BST_UNCHECKED);
         }
     }
 }
@@ -545,6 +644,86 @@ TEST_F(WindowTest, EnterInTheTextBoxStartsANewLine)
     Pump(w.window);
     EXPECT_EQ(w.MemoText(), L"one\r\n");
     EXPECT_EQ(GetFocus(), w.Memo());
+}
+
+// Enter as the keyboard sends it: the main key, or the keypad's (an extended key).
+void PostEnter(HWND window, bool keypad)
+{
+    LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC)) << 16);
+    if (keypad)
+        down |= 1LL << 24;
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, down);
+    PostMessageW(window, WM_KEYUP, VK_RETURN, down | (1LL << 30) | (1LL << 31));
+}
+
+TEST_F(WindowTest, EnterPressesTheFocusedButtonAtTheStartAndAfterEachChooserAndBox)
+{
+    TGameOnDisk game;
+    game.Write();
+    TWindowUnderTest w;
+    SetForegroundWindow(w.window.Handle());
+    Pump(w.window);
+    ASSERT_EQ(GetFocus(), w.window.Control(kButton1));
+    for (const bool keypad : {false, true, false}) {
+        SCOPED_TRACE(keypad ? "the keypad's Enter" : "Enter");
+        TUser user;
+        user.Then(Cancel(w.Memo()));
+        user.Play([&] {
+            PostEnter(GetFocus(), keypad);
+            Pump(w.window);
+        });
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+        Pump(w.window);
+        EXPECT_EQ(GetFocus(), w.window.Control(kButton1));
+    }
+    // And after a box: a run that fails, then Enter again.
+    TGameOnDisk broken;
+    broken.Write({"equip97.txt"});
+    for (const bool failing : {true, false}) {
+        TUser user;
+        if (failing) {
+            user.Then(Choose(w.Memo(), broken.EFile()));
+            user.Then(Press(IDOK));
+        } else {
+            user.Then(Cancel(w.Memo()));
+        }
+        user.Play([&] {
+            PostEnter(GetFocus(), false);
+            Pump(w.window);
+        });
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+        Pump(w.window);
+        EXPECT_EQ(GetFocus(), w.window.Control(kButton1));
+    }
+    // And the Campaign Map button, once a run has made a report.
+    TUser run;
+    run.Then(Choose(w.Memo(), game.EFile()));
+    run.Then(Press(IDNO));
+    w.PressButton(run);
+    ASSERT_TRUE(run.Done());
+    SetFocus(w.window.Control(kBMap));
+    PostEnter(GetFocus(), false);
+    Pump(w.window);
+    EXPECT_TRUE(IsWindowVisible(w.window.MapWindow().Handle()));
+}
+
+TEST_F(WindowTest, EnterOnACheckBoxDoesNothing)
+{
+    TWindowUnderTest w;
+    SetForegroundWindow(w.window.Handle());
+    for (const TControlId id : {kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz}) {
+        SetFocus(w.window.Control(id));
+        TUser user;
+        user.Play([&] {
+            PostEnter(GetFocus(), false);
+            Pump(w.window);
+        });
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>()) << "control " << id;
+        EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), id), BST_UNCHECKED) << "control " << id;
+        EXPECT_EQ(GetFocus(), w.window.Control(id));
+    }
 }
 
 struct TAnswer {
@@ -758,6 +937,73 @@ TEST_F(WindowTest, BothChoosersStartWithTheirLastChosenPath)
     EXPECT_EQ(ReadAll(csv), CsvOf(game.Report()));
 }
 
+TEST_F(WindowTest, BothChoosersStandCentredAcrossWithTheirTopAtAThirdOfTheFreeHeight)
+{
+    TGameOnDisk game;
+    game.Write();
+    TWindowUnderTest w;
+    TUser user;
+    TSeenChooser open;
+    TSeenChooser save;
+    user.Then(Choose(w.Memo(), game.EFile(), &open));
+    user.Then(Press(IDYES));
+    user.Then(Cancel(w.Memo(), &save));
+    w.PressButton(user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    const RECT work = WorkAreaOf(w.window.Handle());
+    for (const RECT& frame : {open.frame, save.frame}) {
+        const LONG width = frame.right - frame.left;
+        const LONG height = frame.bottom - frame.top;
+        EXPECT_GT(width, 0);
+        EXPECT_EQ(frame.left, work.left + (work.right - work.left - width) / 2);
+        EXPECT_EQ(frame.top, work.top + (work.bottom - work.top - height) / 3);
+    }
+}
+
+TEST_F(WindowTest, ReplacingAFileIsAskedOnceTheFileIsCheckedAndNoGoesBackToTheChooserAtThatName)
+{
+    struct TCase {
+        const char* how;
+        bool replaced;
+    };
+    for (const TCase& c : {TCase{"Yes", true}, TCase{"No", false}, TCase{"Enter", false}, TCase{"Esc", false}}) {
+        SCOPED_TRACE(c.how);
+        TGameOnDisk game;
+        game.Write();
+        const std::wstring csv = game.Path(L"army.csv");
+        WriteAll(csv, "old");
+        TWindowUnderTest w;
+        TUser user;
+        TSeenBox replace;
+        TSeenChooser again;
+        user.Then(Choose(w.Memo(), game.EFile()));
+        user.Then(Press(IDYES));
+        user.Then(Choose(w.Memo(), csv));
+        user.Then([&](HWND dialog) {
+            replace = See(dialog);
+            const std::string how = c.how;
+            if (how == "Enter" || how == "Esc")
+                PostKey(GetFocus(), how == "Enter" ? VK_RETURN : VK_ESCAPE);
+            else
+                Press(how == "Yes" ? IDYES : IDNO)(dialog);
+        });
+        if (!c.replaced)
+            user.Then(Cancel(w.Memo(), &again));
+        w.PressButton(user);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+        EXPECT_EQ(replace.title, L"Confirm");
+        EXPECT_EQ(replace.text, L"army.csv already exists. Replace it?");
+        EXPECT_EQ(replace.icon, LoadIconW(nullptr, IDI_QUESTION));
+        EXPECT_EQ(replace.buttons, (std::vector<std::wstring>{L"&Yes", L"&No"}));
+        if (!c.replaced)
+            EXPECT_EQ(CompareStringOrdinal(again.path.c_str(), -1, csv.c_str(), -1, TRUE), CSTR_EQUAL)
+                << platform::WideToUtf8(again.path);
+        EXPECT_EQ(ReadAll(csv), c.replaced ? CsvOf(game.Report()) : std::string("old"));
+    }
+}
+
 TEST_F(WindowTest, CancellingTheOpenDialogChangesNothing)
 {
     TWindowUnderTest w;
@@ -849,8 +1095,7 @@ TEST_F(WindowTest, ACsvFileThatCannotBeSavedLeavesTheReport)
     TSeenBox seen;
     user.Then(Choose(w.Memo(), game.EFile()));
     user.Then(Press(IDYES));
-    user.Then(Choose(w.Memo(), csv));
-    user.Then(Press(IDYES));  // replace it
+    user.Then(Choose(w.Memo(), csv));  // refused before anything is asked
     user.Then(Press(IDOK, &seen));
     w.PressButton(user);
     EXPECT_TRUE(user.Done());
@@ -1011,6 +1256,90 @@ TEST_F(WindowTest, TheProgramStartsARunOnTheFileOfItsCommandLine)
     CloseHandle(program.hProcess);
 }
 
+TEST(CommandLineTest, GivesTheWindowTheHelpTheVersionOrAWrongCommandLine)
+{
+    using TKind = TCommandLine::TKind;
+    struct TCase {
+        std::vector<std::wstring> arguments;
+        TKind kind;
+        std::wstring file;
+    };
+    const TCase cases[] = {
+        {{}, TKind::Window, L""},
+        {{L"C:\\Games\\SAVE\\GAME01.SAV"}, TKind::Window, L"C:\\Games\\SAVE\\GAME01.SAV"},
+        {{L"--", L"-odd.sav"}, TKind::Window, L"-odd.sav"},
+        {{L"--help"}, TKind::Help, L""},
+        {{L"/?"}, TKind::Help, L""},
+        {{L"GAME01.SAV", L"--version"}, TKind::Version, L""},
+        {{L"--", L"--help"}, TKind::Window, L"--help"},
+        {{L"--csv"}, TKind::Wrong, L""},
+        {{L"A.SAV", L"B.SAV"}, TKind::Wrong, L""},  // Explorer's drop of two files
+        {{L""}, TKind::Wrong, L""},
+    };
+    for (const TCase& c : cases) {
+        const TCommandLine read = ReadCommandLine(c.arguments);
+        EXPECT_EQ(read.kind, c.kind) << c.arguments.size() << " arguments";
+        EXPECT_EQ(read.file, c.file);
+    }
+}
+
+// tarvik.exe started with `arguments`: the box it shows, closed with OK, and its status.
+struct TBoxEnd {
+    std::wstring title;
+    std::wstring text;
+    DWORD status = 1;
+};
+
+TBoxEnd BoxOfTheProgram(const std::wstring& arguments)
+{
+    std::wstring command = L"\"" + ProgramPath() + L"\" " + arguments;
+    wchar_t desktop[256] = {};
+    GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, desktop, sizeof desktop, nullptr);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.lpDesktop = desktop;
+    PROCESS_INFORMATION program{};
+    TBoxEnd end;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &program))
+        return end;
+    if (HWND box = WaitForWindowOf(program.dwProcessId, L"#32770", L"Tarvik v3.5")) {
+        end.title = TextOf(box);
+        end.text = RemoteTextOf(GetDlgItem(box, kBoxTextId));
+        // Not yet ended: the box is up.
+        EXPECT_EQ(WaitForSingleObject(program.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+        PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    }
+    if (WaitForSingleObject(program.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(program.hProcess, &end.status);
+    else
+        TerminateProcess(program.hProcess, 1);
+    CloseHandle(program.hThread);
+    CloseHandle(program.hProcess);
+    return end;
+}
+
+TEST_F(WindowTest, HelpVersionAndAWrongCommandLineShowABoxAndEndWhenItCloses)
+{
+    struct TCase {
+        const wchar_t* arguments;
+        const wchar_t* starts;
+        DWORD status;
+    };
+    const TCase cases[] = {
+        {L"--help", L"Usage: tarvik.exe [FILE]\n", 0},
+        {L"--version", L"tarvik.exe " TARVIK_VERSION, 0},
+        {L"--csv army.csv", L"tarvik.exe takes one saved game; Campaign History takes several.\n", 2},
+        {L"A.SAV B.SAV", L"tarvik.exe takes one saved game; Campaign History takes several.\n", 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(platform::WideToUtf8(c.arguments));
+        const TBoxEnd end = BoxOfTheProgram(c.arguments);
+        EXPECT_EQ(end.title, L"Tarvik v3.5");
+        EXPECT_EQ(end.text.rfind(c.starts, 0), 0u) << platform::WideToUtf8(end.text);
+        EXPECT_EQ(end.status, c.status);
+    }
+}
+
 struct TSizeCase {
     const char* name;
     int width;
@@ -1030,16 +1359,18 @@ TEST_P(WindowSizeTest, KeepsTheTextBoxAtItsEdgesAndScrollsBelowTheRow)
 {
     const TSizeCase& c = GetParam();
     TWindowUnderTest w;
-    w.SizeClient(c.width, c.height);
+    const int rowWidth = w.RowWidth();
+    const int width = c.width > 0 ? c.width : rowWidth + c.width;
+    w.SizeClient(width, c.height);
     HWND window = w.window.Handle();
     EXPECT_EQ(HasStyle(window, WS_HSCROLL), c.scrollsAcross);
     EXPECT_EQ(HasStyle(window, WS_VSCROLL), c.scrollsDown);
     RECT client{};
     GetClientRect(window, &client);
-    EXPECT_EQ(client.right + (c.scrollsDown ? GetSystemMetrics(SM_CXVSCROLL) : 0), c.width);
+    EXPECT_EQ(client.right + (c.scrollsDown ? GetSystemMetrics(SM_CXVSCROLL) : 0), width);
     EXPECT_EQ(client.bottom + (c.scrollsAcross ? GetSystemMetrics(SM_CYHSCROLL) : 0), c.height);
     // The text box keeps its distances to the scrolled area's edges: 0, 40, 1 and 2.
-    const int areaWidth = std::max<int>(client.right, 401);
+    const int areaWidth = std::max<int>(client.right, rowWidth);
     const int areaHeight = std::max<int>(client.bottom, 33);
     const RECT memo = w.InClient(w.Memo());
     EXPECT_EQ(memo.left, 0);
@@ -1047,18 +1378,20 @@ TEST_P(WindowSizeTest, KeepsTheTextBoxAtItsEdgesAndScrollsBelowTheRow)
     EXPECT_EQ(memo.right - memo.left, areaWidth - 1);
     EXPECT_EQ(memo.bottom - memo.top, std::max(0, areaHeight - 42));
 
-    // Scrolled to the far end, the row's last box ends at the client area's edge.
+    // Scrolled to the far end, Campaign Map keeps its margin to the client area's edge.
     SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
     SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
-    const RECT ezboard = w.InClient(w.window.Control(kCbEz));
-    EXPECT_EQ(ezboard.right, c.scrollsAcross ? client.right : 401);
+    const RECT map = w.InClient(w.window.Control(kBMap));
+    EXPECT_EQ(map.right + 8, c.scrollsAcross ? client.right : rowWidth);
     const RECT button = w.InClient(w.window.Control(kButton1));
     EXPECT_EQ(button.bottom, c.scrollsDown ? client.bottom : 33);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSize, WindowSizeTest,
+                         // A width of 0 or less counts from the row's width.
                          ::testing::Values(TSizeCase{"Larger", 800, 600, false, false},
-                                           TSizeCase{"AsWideAsTheRow", 401, 200, false, false},
+                                           TSizeCase{"AsWideAsTheRow", 0, 200, false, false},
+                                           TSizeCase{"APixelNarrowerThanTheRow", -1, 200, true, false},
                                            TSizeCase{"NarrowerThanTheRow", 300, 200, true, false},
                                            TSizeCase{"LowerThanTheRow", 600, 20, false, true},
                                            TSizeCase{"SmallerBothWays", 200, 20, true, true}),
@@ -1085,21 +1418,22 @@ TEST_F(WindowTest, ANewDensityScalesTheFontTheControlsAndTheWindow)
     // The controls grow with the text: the ratio of the text heights at 144 and at 96
     // dots per inch, which is near 1.5.
     const RECT button = w.InClient(w.window.Control(kButton1));
-    const double scale = (button.right - button.left) / 105.0;
+    const double scale = ScaleAt(144);
+    EXPECT_GE(button.right - button.left, 105 * scale - 1.0);
     EXPECT_GT(scale, 1.2);
     EXPECT_LT(scale, 1.8);
     EXPECT_NEAR(button.left, 8 * scale, 1.0);
     EXPECT_NEAR(button.bottom - button.top, 25 * scale, 1.0);
     const RECT ezboard = w.InClient(w.window.Control(kCbEz));
-    EXPECT_NEAR(ezboard.left, 336 * scale, 1.0);
+    EXPECT_GE(ezboard.left, 336 * scale - 1.0);
     const RECT map = w.InClient(w.window.Control(kBMap));
-    EXPECT_NEAR(map.left, 404 * scale, 2.5);  // the scale as measured is off by up to 0.5 / 105
-    EXPECT_NEAR(map.right - map.left, 78 * scale, 1.0);
+    EXPECT_GE(map.right - map.left, 78 * scale - 1.0);
     RECT client{};
     GetClientRect(window, &client);
     const RECT memo = w.InClient(w.Memo());
     EXPECT_NEAR(memo.top, 40 * scale, 1.0);
-    EXPECT_NEAR(client.right - memo.right, 1 * scale, 1.0);
+    // 1 short of the client area's right edge, or of the row's where that is wider.
+    EXPECT_NEAR(std::max<int>(client.right, w.RowWidth()) - memo.right, 1 * scale, 1.0);
 }
 
 TEST_F(WindowTest, TheMessageBoxesShowTheCauseBelowTheMessageWrappedWithinHalfTheScreen)
@@ -1132,15 +1466,13 @@ TEST_F(WindowTest, TheMessageBoxesShowTheCauseBelowTheMessageWrappedWithinHalfTh
         EXPECT_EQ(seen.text, L"Error! Check your e-file!");
         EXPECT_EQ(seen.detail, platform::Utf8ToWide(c.detail));
         EXPECT_GE(detail.top, text.bottom);
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromWindow(w.window.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
-        const int half = (monitor.rcWork.right - monitor.rcWork.left) / 2;
+        const RECT work = WorkAreaOf(w.window.Handle());
+        const int half = (work.right - work.left) / 2;
         EXPECT_LE(box.right - box.left, half);
         EXPECT_EQ(detail.bottom - detail.top > 2 * (text.bottom - text.top), c.wraps);
         // In the middle of the screen.
-        EXPECT_NEAR((box.left + box.right) / 2, (monitor.rcWork.left + monitor.rcWork.right) / 2, 1);
-        EXPECT_NEAR((box.top + box.bottom) / 2, (monitor.rcWork.top + monitor.rcWork.bottom) / 2, 1);
+        EXPECT_NEAR((box.left + box.right) / 2, (work.left + work.right) / 2, 1);
+        EXPECT_NEAR((box.top + box.bottom) / 2, (work.top + work.bottom) / 2, 1);
     }
 }
 
@@ -1311,8 +1643,7 @@ TEST_P(MapButtonTest, IsEnabledOnlyByARunThatMadeAReport)
         break;
     case TRunEnd::CsvNotSaved:
         user.Then(Press(IDYES));
-        user.Then(Choose(w.Memo(), locked));
-        user.Then(Press(IDYES));  // replace it
+        user.Then(Choose(w.Memo(), locked));  // refused before anything is asked
         user.Then(Press(IDOK));
         break;
     case TRunEnd::Failed:
@@ -1395,6 +1726,32 @@ TEST_F(WindowTest, TheMapButtonStaysOnTheSaveOfTheLastRunThatMadeAReport)
     ASSERT_EQ(w.RunOn(second.EFile()), TRunEnd::Reported);
     w.PressMap();
     EXPECT_EQ(w.MapText(), Shown(MapOf(second.EFile()).text));
+}
+
+TEST_F(WindowTest, TheMapWindowFitsTheWorkAreaAndOpensBesideTheMainWindow)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    HWND map = w.Map().Handle();
+    ASSERT_NE(map, nullptr);
+    const RECT work = WorkAreaOf(w.window.Handle());
+    RECT main{};
+    GetWindowRect(w.window.Handle(), &main);
+    RECT frame{};
+    GetWindowRect(map, &frame);
+    const TPixelRect placed =
+        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                              {main.left, main.top, main.right - main.left, main.bottom - main.top}, 900, 640);
+    EXPECT_EQ(frame.left, placed.left);
+    EXPECT_EQ(frame.top, placed.top);
+    EXPECT_EQ(frame.right - frame.left, placed.width);
+    EXPECT_EQ(frame.bottom - frame.top, placed.height);
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_LE(frame.right, work.right);
+    EXPECT_LE(frame.bottom, work.bottom);
 }
 
 TEST_F(WindowTest, TheMapWindowIsOneNotModalAndASecondPressBringsItToTheFrontWithTheSaveAsItIsNow)
@@ -1758,8 +2115,7 @@ TEST_P(SavePictureRefusalTest, KeepsTheFileAndNamesTheCause)
     w.PressMap();
     TUser user;
     TSeenBox seen;
-    user.Then(Choose(w.Map().Control(kMapText), target));
-    user.Then(Press(IDYES));  // replace it
+    user.Then(Choose(w.Map().Control(kMapText), target));  // refused before anything is asked
     user.Then(Press(IDOK, &seen));
     w.PressInMap(kMapSavePicture, user);
     EXPECT_TRUE(user.Done());

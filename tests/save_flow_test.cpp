@@ -1,0 +1,163 @@
+// A save named in a chooser: the target checked before any question, the question before
+// an existing file is replaced, and No going back to the chooser.
+#include <deque>
+
+#include <gtest/gtest.h>
+
+#include "run/csv_export.h"
+#include "run/save_flow.h"
+#include "testkit/test_files.h"
+
+namespace tarvik {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadWholeFile;
+using testing::TScratchFolder;
+
+// A window that answers as the test says: each chooser with the next name (none for a
+// cancel), each question with the next answer; it notes what it was asked.
+class TFakeSaveWindow final : public TSaveFlowFrontEnd {
+public:
+    std::deque<std::optional<std::string>> chosen;
+    std::deque<bool> answers;
+    int choosers = 0;
+    std::vector<std::string> questions;
+
+    std::optional<std::string> ChooseTarget() override
+    {
+        ++choosers;
+        if (chosen.empty())
+            return std::nullopt;
+        std::optional<std::string> path = chosen.front();
+        chosen.pop_front();
+        return path;
+    }
+    bool AskToReplace(std::string_view question) override
+    {
+        questions.emplace_back(question);
+        if (answers.empty())
+            return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+};
+
+struct TFlowCase {
+    const char* name;
+    std::vector<const char*> chosen;  // names in the folder; "" for a cancel
+    std::deque<bool> answers;
+    bool oldIsAGameFile;
+    TSaveEnd end;
+    int choosers;
+    std::vector<std::string> questions;
+    std::string oldAfter;  // old.csv afterwards
+    std::string newAfter;  // new.csv afterwards; "" for none
+    const char* cause;     // a part of the cause
+};
+
+void PrintTo(const TFlowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SaveFlowTest : public ::testing::TestWithParam<TFlowCase> {};
+
+TEST_P(SaveFlowTest, ChecksTheTargetFirstAndAsksBeforeItReplacesAFile)
+{
+    const TFlowCase& c = GetParam();
+    const TScratchFolder scratch("save-flow");
+    const auto at = [&](const std::string& name) { return (scratch.Path() / name).make_preferred().string(); };
+    SaveFileAtomically(at("old.csv"), "old");
+    platform::TFileIdentities gameFiles;
+    if (c.oldIsAGameFile)
+        gameFiles.push_back(platform::InspectSaveTarget(at("old.csv")).identity);
+    TFakeSaveWindow window;
+    for (const char* name : c.chosen)
+        window.chosen.push_back(*name == '\0' ? std::nullopt : std::optional<std::string>(at(name)));
+    window.answers = c.answers;
+
+    const TSaveResult result =
+        RunSaveFlow(window, gameFiles, [&](const std::string& path) { SaveFileAtomically(path, "new", gameFiles); });
+
+    EXPECT_EQ(result.end, c.end);
+    EXPECT_EQ(window.choosers, c.choosers);
+    EXPECT_EQ(window.questions, c.questions);
+    EXPECT_EQ(ReadWholeFile(scratch.Path() / "old.csv"), c.oldAfter);
+    EXPECT_EQ(fs::exists(scratch.Path() / "new.csv"), !c.newAfter.empty());
+    EXPECT_EQ(ReadWholeFile(scratch.Path() / "new.csv"), c.newAfter);
+    EXPECT_NE(result.cause.find(c.cause), std::string::npos) << result.cause;
+}
+
+const std::string kReplaceOld = "old.csv already exists. Replace it?";
+
+INSTANTIATE_TEST_SUITE_P(
+    EachAnswer, SaveFlowTest,
+    ::testing::Values(
+        TFlowCase{
+            "ANewFileIsWrittenWithoutAQuestion", {"new.csv"}, {}, false, TSaveEnd::Saved, 1, {}, "old", "new", ""},
+        TFlowCase{"AnExistingFileIsReplacedAfterYes",
+                  {"old.csv"},
+                  {true},
+                  false,
+                  TSaveEnd::Saved,
+                  1,
+                  {kReplaceOld},
+                  "new",
+                  "",
+                  ""},
+        TFlowCase{"NoGoesBackToTheChooserWhoseCancelKeepsTheFile",
+                  {"old.csv", ""},
+                  {false},
+                  false,
+                  TSaveEnd::Cancelled,
+                  2,
+                  {kReplaceOld},
+                  "old",
+                  "",
+                  ""},
+        TFlowCase{"NoThenAnotherNameWritesThatOne",
+                  {"old.csv", "new.csv"},
+                  {false},
+                  false,
+                  TSaveEnd::Saved,
+                  2,
+                  {kReplaceOld},
+                  "old",
+                  "new",
+                  ""},
+        TFlowCase{"AGameFileIsRefusedBeforeAnyQuestion",
+                  {"old.csv"},
+                  {true},
+                  true,
+                  TSaveEnd::NotSaved,
+                  1,
+                  {},
+                  "old",
+                  "",
+                  "is one of the game's files"},
+        TFlowCase{"ACancelledChooserWritesNothing", {""}, {}, false, TSaveEnd::Cancelled, 1, {}, "old", "", ""},
+        TFlowCase{"AFileThatCannotBeWrittenIsReportedWithItsCause",
+                  {"no-such-folder/new.csv"},
+                  {},
+                  false,
+                  TSaveEnd::NotSaved,
+                  1,
+                  {},
+                  "old",
+                  "",
+                  "cannot be created"}),
+    [](const ::testing::TestParamInfo<TFlowCase>& info) { return std::string(info.param.name); });
+
+TEST(ReplaceQuestionTest, NamesTheFileWithoutItsFolder)
+{
+    EXPECT_EQ(ReplaceQuestion("army.csv"), "army.csv already exists. Replace it?");
+    EXPECT_EQ(ReplaceQuestion("/home/me/SAVE/DEMO01.SAV"), "DEMO01.SAV already exists. Replace it?");
+#ifdef _WIN32
+    EXPECT_EQ(ReplaceQuestion("C:\\Games\\SAVE\\DEMO01.SAV"), "DEMO01.SAV already exists. Replace it?");
+#endif
+}
+
+}  // namespace
+}  // namespace tarvik
