@@ -260,7 +260,7 @@ void TMapWindow::PlaceBesideMainWindow()
 }
 
 void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
-                         const tarvik::platform::TFileIdentities& gameFiles)
+                         const tarvik::TGameFilesRead& gameFiles)
 {
     gameFiles_ = gameFiles;
     const QFontMetrics metrics(picture_->font());

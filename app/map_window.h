@@ -10,7 +10,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/files.h"
+#include "gamefiles/save_rule.h"
 #include "report/campaign_layout.h"
 #include "report/campaign_map.h"
 
@@ -36,8 +36,7 @@ public:
     // Shows `map`, laid out with this window's font, and its text (single-byte, each
     // line ended by CR LF); `gameFiles` are the files the map was read from, which Save
     // Picture never replaces.
-    void ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
-                 const tarvik::platform::TFileIdentities& gameFiles);
+    void ShowMap(const tarvik::TCampaignMap& map, const std::string& text, const tarvik::TGameFilesRead& gameFiles);
 
     const tarvik::TMapLayout& Layout() const;
     // The whole picture at its own size, as Save Picture writes it.
@@ -68,7 +67,7 @@ private:
     QPushButton* save_ = nullptr;
     QFileDialog* chooser_ = nullptr;
     TShowError showError_;
-    tarvik::platform::TFileIdentities gameFiles_;
+    tarvik::TGameFilesRead gameFiles_;
     QString lastPicture_;  // the chooser's last chosen path while the program runs
 };
 

@@ -1,73 +1,69 @@
 #include "gamefiles/file_source.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gamefiles/run_error.h"
 
 namespace tarvik {
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
+namespace {
+
+// Runs `read`, a read of the file layer, with its failure told as the run's error.
+template <class Read>
+auto AsRunError(Read read) -> decltype(read())
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
+    try {
+        return read();
+    } catch (const platform::TReadFailure& failure) {
+        throw TRunError(failure.Path(), "", failure.What());
     }
-    return true;
 }
 
-std::string PickCaseInsensitiveMatch(const std::string& folder, std::string_view name,
-                                     const std::vector<std::string>& entries)
+}  // namespace
+
+void TCaseInsensitiveMatch::Offer(std::string_view entry)
 {
-    std::string found;
-    for (const std::string& entry : entries) {
-        if (!EqualIgnoringAsciiCase(entry, name))
-            continue;
-        if (!found.empty())
-            throw TRunError(folder + std::string(name), "",
-                            "is missing, and both " + found + " and " + entry +
-                                " match it but for upper and lower case");
-        found = entry;
-    }
-    return found;
+    if (!second_.empty() || !EqualIgnoringAsciiCase(entry, name_))
+        return;
+    (first_.empty() ? first_ : second_) = entry;
 }
 
-const platform::TFileIdentities& TFileSource::FilesRead() const
+std::string TCaseInsensitiveMatch::Found(const std::string& folder) const
 {
-    static const platform::TFileIdentities kNone;
+    if (!second_.empty())
+        throw TRunError(folder + name_, "",
+                        "is missing, and both " + first_ + " and " + second_ +
+                            " match it but for upper and lower case");
+    return first_;
+}
+
+const TGameFilesRead& TFileSource::FilesRead() const
+{
+    static const TGameFilesRead kNone;
     return kNone;
-}
-
-void TDiskFileSource::Opened(const platform::TReadFile& file)
-{
-    const platform::TFileIdentity identity = file.Identity();
-    if (std::find(filesRead_.begin(), filesRead_.end(), identity) == filesRead_.end())
-        filesRead_.push_back(identity);
 }
 
 std::size_t TDiskFileSource::Read(const std::string& path, std::span<std::uint8_t> out)
 {
-    platform::TReadFile file(path);
-    Opened(file);
-    return file.ReadInto(out);
+    return AsRunError([&] {
+        platform::TReadFile file(path);
+        filesRead_.AddFile(file.Identity());
+        return file.ReadInto(out);
+    });
 }
 
 std::size_t TDiskFileSource::ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
                                         const TPieceTaker& take)
 {
-    platform::TReadFile file(path);
-    Opened(file);
+    // `take` throws the run's own errors, which pass through unchanged.
+    std::optional<platform::TReadFile> file;
+    AsRunError([&] { file.emplace(path); });
+    filesRead_.AddFile(file->Identity());
     std::size_t total = 0;
     while (total < maxBytes && !room.empty()) {
         const std::span<std::uint8_t> piece = room.first(std::min(room.size(), maxBytes - total));
-        const std::size_t got = file.ReadInto(piece);
+        const std::size_t got = AsRunError([&] { return file->ReadInto(piece); });
         if (got > 0)
             take(piece.first(got));
         total += got;
@@ -79,39 +75,55 @@ std::size_t TDiskFileSource::ReadPieces(const std::string& path, std::span<std::
 
 void TDiskFileSource::ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes)
 {
-    platform::TReadFile file(path);
-    Opened(file);
-    const std::uint64_t hint = file.SizeHint();
-    if (hint > maxBytes)
-        file.Fail("is larger than " + std::to_string(maxBytes) + " bytes");
-    // One byte more than the limit tells a file that grew past it.
-    out.resize(static_cast<std::size_t>(hint) + 1);
-    std::size_t total = file.ReadInto(out);
-    while (total == out.size() && out.size() <= maxBytes) {
-        out.resize(std::min<std::size_t>(out.size() * 2, maxBytes + 1));
-        total += file.ReadInto(std::span<std::uint8_t>(out).subspan(total));
-    }
-    if (total > maxBytes)
-        file.Fail("is larger than " + std::to_string(maxBytes) + " bytes");
-    out.resize(total);
+    AsRunError([&] {
+        platform::TReadFile file(path);
+        filesRead_.AddFile(file.Identity());
+        const std::uint64_t hint = file.SizeHint();
+        if (hint > maxBytes)
+            file.Fail("is larger than " + std::to_string(maxBytes) + " bytes");
+        // One byte more than the limit tells a file that grew past it.
+        out.resize(static_cast<std::size_t>(hint) + 1);
+        std::size_t total = file.ReadInto(out);
+        while (total == out.size() && out.size() <= maxBytes) {
+            out.resize(std::min<std::size_t>(out.size() * 2, maxBytes + 1));
+            total += file.ReadInto(std::span<std::uint8_t>(out).subspan(total));
+        }
+        if (total > maxBytes)
+            file.Fail("is larger than " + std::to_string(maxBytes) + " bytes");
+        out.resize(total);
+    });
+}
+
+void TDiskFileSource::CheckOpens(const std::string& path)
+{
+    AsRunError([&] { platform::TReadFile file(path); });
 }
 
 std::string TDiskFileSource::Locate(const std::string& folder, std::string_view name)
 {
     const std::vector<std::string> spellings = platform::SpellingsOfGameName(name);
-    std::vector<std::string> entries;
-    bool listed = false;
-    for (const std::string& spelling : spellings) {
-        std::string exact = folder + spelling;
+    // The folder is read once, an entry at a time, for every spelling together; only
+    // the matches are kept.
+    std::vector<TCaseInsensitiveMatch> matches;
+    for (std::size_t k = 0; k < spellings.size(); ++k) {
+        std::string exact = folder + spellings[k];
         if (platform::Exists(exact))
             return exact;
         if (!platform::NamesAreCaseSensitive())
             continue;
-        if (!listed) {
-            entries = platform::ListFolder(folder);
-            listed = true;
+        if (matches.empty()) {
+            for (const std::string& spelling : spellings)
+                matches.emplace_back(spelling);
+            platform::TFolderListing listing(folder);
+            for (std::string entry; listing.Next(entry);)
+                for (TCaseInsensitiveMatch& match : matches)
+                    match.Offer(entry);
+            if (!listing.Failure().empty() && !listing.Missing())
+                throw TRunError(folder + spellings.front(), "",
+                                "the folder " + (folder.empty() ? std::string(".") : folder) +
+                                    " cannot be listed: " + listing.Failure());
         }
-        const std::string match = PickCaseInsensitiveMatch(folder, spelling, entries);
+        const std::string match = matches[k].Found(folder);
         if (!match.empty())
             return folder + match;
     }

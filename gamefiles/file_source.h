@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "gamefiles/save_rule.h"
 #include "platform/files.h"
+#include "platform/names.h"
 
 namespace tarvik {
 
@@ -36,46 +38,65 @@ public:
     // larger than `maxBytes` is a TRunError.
     virtual void ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) = 0;
 
+    // Opens the file at `path` as Read would and reads nothing: throws as Read does when
+    // it cannot be read at all.
+    virtual void CheckOpens(const std::string& path) = 0;
+
     // The path of `name`, a name as the game's files hold it (Windows-1252 bytes), inside
     // `folder` (which ends in a separator): `folder` + `name` when that exists; otherwise,
     // the one entry of the folder whose name matches `name` ignoring ASCII case (games
     // run under a compatibility layer keep upper-case names). When nothing matches,
-    // `folder` + `name`, whose read then says it is missing.
+    // `folder` + `name`, whose read then says it is missing. Throws TRunError when the
+    // folder is there but cannot be listed, or two entries match.
     virtual std::string Locate(const std::string& folder, std::string_view name) = 0;
 
-    // The files read since the last ForgetFilesRead(), as the system identifies them: the
-    // CSV save refuses to replace any of them. None for a source that is not the disk.
-    virtual const platform::TFileIdentities& FilesRead() const;
+    // What the run met of the game since the last ForgetFilesRead(): the game folders it
+    // was told of and the files it read, as the system identifies them; no save replaces
+    // any of it. Nothing for a source that is not the disk.
+    virtual const TGameFilesRead& FilesRead() const;
     virtual void ForgetFilesRead() {}
+    // `folder` is the game folder of an installation the run reads.
+    virtual void NoteGameFolder(const std::string& /*folder*/) {}
 };
 
 // The computer's own file system. Opens files for reading only, never waits on a
 // device or pipe, and never writes. Locate looks for each of a name's spellings on this
 // system (platform::SpellingsOfGameName) in turn: where names differ by case (Linux),
 // first under its exact spelling, then as the one entry that matches it but for ASCII
-// case; on Windows, the system finds every case itself.
+// case (the folder read an entry at a time); on Windows, the system finds every case
+// itself.
 class TDiskFileSource final : public TFileSource {
 public:
     std::size_t Read(const std::string& path, std::span<std::uint8_t> out) override;
     std::size_t ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
                            const TPieceTaker& take) override;
     void ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) override;
+    void CheckOpens(const std::string& path) override;
     std::string Locate(const std::string& folder, std::string_view name) override;
-    const platform::TFileIdentities& FilesRead() const override { return filesRead_; }
-    void ForgetFilesRead() override { filesRead_.clear(); }
+    const TGameFilesRead& FilesRead() const override { return filesRead_; }
+    void ForgetFilesRead() override { filesRead_.Clear(); }
+    void NoteGameFolder(const std::string& folder) override { filesRead_.AddGameFolder(folder); }
 
 private:
-    // Remembers which file the run has opened.
-    void Opened(const platform::TReadFile& file);
-
-    platform::TFileIdentities filesRead_;
+    TGameFilesRead filesRead_;
 };
 
-// Picks the one case-insensitive match of `name` among `entries`; throws TRunError
-// (naming `folder` + `name`) when several entries match. Empty when none does.
-std::string PickCaseInsensitiveMatch(const std::string& folder, std::string_view name,
-                                     const std::vector<std::string>& entries);
+// The one entry of a folder that matches a name but for ASCII case, offered the
+// folder's entries one at a time.
+class TCaseInsensitiveMatch {
+public:
+    explicit TCaseInsensitiveMatch(std::string_view name) : name_(name) {}
+    void Offer(std::string_view entry);
+    // The match, empty when none; throws TRunError (naming `folder` + the name) when
+    // several entries matched.
+    std::string Found(const std::string& folder) const;
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+private:
+    std::string name_;
+    std::string first_;
+    std::string second_;
+};
+
+using platform::EqualIgnoringAsciiCase;
 
 }  // namespace tarvik

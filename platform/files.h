@@ -1,13 +1,16 @@
-// The one layer between the program and the computer's file system: reading the game's
-// files, listing a folder, telling which file a path names, and saving a file in place of
+// The one layer between the program and the computer's file system: reading files,
+// listing a folder, telling which file a path names, and saving a file in place of
 // another whole. Paths are UTF-8 text everywhere in the program (on Linux, the bytes the
 // system itself uses); on Windows this layer turns them into UTF-16 for the wide API.
+// A path is used as given, whatever its length: on Linux one too long for a single call
+// is reached folder by folder, on Windows it is given "\\?\" where it needs it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +28,23 @@ struct TFileIdentity {
 
 using TFileIdentities = std::vector<TFileIdentity>;
 
+// A read that failed: the path, and what was wrong with it ("cannot be opened: REASON").
+class TReadFailure : public std::runtime_error {
+public:
+    TReadFailure(std::string path, std::string what);
+    const std::string& Path() const { return path_; }
+    const std::string& What() const { return what_; }
+
+private:
+    std::string path_;
+    std::string what_;
+};
+
 // A regular file opened for reading only, closed with the object. Opening a pipe or a
 // device never waits; either one is refused.
 class TReadFile {
 public:
-    // Throws TRunError naming `path`: "cannot be opened: REASON", "is a folder, not a
+    // Throws TReadFailure naming `path`: "cannot be opened: REASON", "is a folder, not a
     // file" or "is not a regular file".
     explicit TReadFile(const std::string& path);
     ~TReadFile();
@@ -56,6 +71,35 @@ private:
 // leads nowhere).
 bool Exists(const std::string& path);
 
+// Which file or folder `path` names, its links followed; nothing when it names none.
+std::optional<TFileIdentity> IdentityOf(const std::string& path);
+
+// The names in a folder but "." and "..", read one at a time (the memory it takes does
+// not grow with the folder).
+class TFolderListing {
+public:
+    explicit TFolderListing(const std::string& folder);
+    ~TFolderListing();
+    TFolderListing(const TFolderListing&) = delete;
+    TFolderListing& operator=(const TFolderListing&) = delete;
+
+    // The next name; false at the end, or when the folder cannot be read (Failure).
+    bool Next(std::string& name);
+    // The system's reason when the folder could not be listed (or read to its end).
+    const std::string& Failure() const { return failure_; }
+    // The folder is not there at all (or is no folder): nothing to list, no fault.
+    bool Missing() const { return missing_; }
+
+private:
+    std::intptr_t handle_ = 0;  // a DIR*, or on Windows a find HANDLE
+    std::string failure_;
+    bool missing_ = false;
+#ifdef _WIN32
+    bool first_ = true;  // the first entry is already read, into pending_
+    std::wstring pending_;
+#endif
+};
+
 // What a path leads to, links followed: whether it is a folder, and which file it is.
 // `exists` is false when it cannot be examined (nothing there, a link that leads nowhere).
 struct TPathFacts {
@@ -66,19 +110,8 @@ struct TPathFacts {
 
 TPathFacts ExaminePath(const std::string& path);
 
-// The names in `folder` but "." and "..", in the order the system gives them. False,
-// with the system's reason in `whyNot`, when the folder cannot be listed.
-bool ListFolderOrSay(const std::string& folder, std::vector<std::string>& names, std::string& whyNot);
-
 // Every name in `folder` but "." and ".."; empty when the folder cannot be listed.
-inline std::vector<std::string> ListFolder(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::string whyNot;
-    if (!ListFolderOrSay(folder, names, whyNot))
-        names.clear();
-    return names;
-}
+std::vector<std::string> ListFolder(const std::string& folder);
 
 // Whether two names that differ only in case can name two files. Where they cannot
 // (Windows), the system finds a name in any case itself.
@@ -111,8 +144,12 @@ struct TSaveTarget {
     std::string linkError;     // not empty when the links could not be followed (a loop)
     bool exists = false;
     bool regular = false;  // a regular file (not a folder, device or pipe)
+    // The caller may not write it: access(W_OK) says no, or on Windows the read-only
+    // attribute is set or a write is denied.
     bool readOnly = false;
     TFileIdentity identity;  // when it exists
+    // The folder that holds `path`, when it is there.
+    std::optional<TFileIdentity> folder;
 };
 
 TSaveTarget InspectSaveTarget(const std::string& path);
@@ -133,13 +170,16 @@ struct TSaveFailure {
 
 // Writes `bytes` into a new file in the folder of `target.path` and renames it over
 // that path, so that a failed save leaves an existing file as it was. An existing
-// file's permission bits carry over to the new one. The temporary file never outlives a
+// file's permission bits carry over to the new one, and its owner and group where the
+// caller may set them (on Windows, its access rights and attributes). On Linux the new file is written unnamed where
+// the file system allows it (O_TMPFILE) and named only when whole; elsewhere the temporary file never outlives a
 // failure, nor a signal or console event that InstallSaveCleanup has seen to.
 std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::string_view bytes);
 
 // Sees to it, once at the start of a program, that a save cut off leaves no temporary
 // file: a write over the file-size limit fails with its reason instead of ending the
-// process (SIGXFSZ ignored), and on SIGINT, SIGTERM and SIGHUP (on Windows, Ctrl+C,
+// process (SIGXFSZ ignored), and on every signal whose default ends the process (INT,
+// TERM, HUP, QUIT, USR1, USR2, ALRM, XCPU, VTALRM, PROF, PIPE; on Windows, Ctrl+C,
 // Ctrl+Break and the console's closing) the temporary file is removed before the
 // process ends as it would have.
 void InstallSaveCleanup();

@@ -1,4 +1,6 @@
-// The file layer on Linux and other POSIX systems: paths are the system's own bytes.
+// The file layer on Linux and other POSIX systems: paths are the system's own bytes. Every
+// call goes through a folder descriptor and a name in it, so that a path longer than one
+// call takes is reached folder by folder.
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -12,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "gamefiles/run_error.h"
 #include "platform/files.h"
+#include "platform/names.h"
 
 namespace tarvik::platform {
 
@@ -24,34 +26,120 @@ std::string SystemReason(int code = errno)
     return std::strerror(code);
 }
 
-TFileIdentity IdentityOf(const struct stat& info)
+TFileIdentity IdentityOfStat(const struct stat& info)
 {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-// The folder part of a path: up to the last slash, the root kept whole; empty for a
-// bare name.
-std::string FolderPart(const std::string& path)
+// A folder descriptor closed with the object; AT_FDCWD stands for the current folder.
+class TFolder {
+public:
+    TFolder() = default;
+    explicit TFolder(int fd) : fd_(fd) {}
+    ~TFolder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TFolder(const TFolder&) = delete;
+    TFolder& operator=(const TFolder&) = delete;
+    int Fd() const { return fd_; }
+    void Reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_ = AT_FDCWD;
+};
+
+// The folder `folder` (empty: the current one), opened as a place for *at calls. A
+// path too long for one call is opened a part at a time, each part ending at a slash, as
+// the system itself would walk it. False with errno set when it cannot be.
+bool OpenFolder(const std::string& folder, TFolder& out)
 {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return path.substr(0, slash == 0 ? 1 : slash);
+    if (folder.empty()) {
+        out.Reset(AT_FDCWD);
+        return true;
+    }
+    int at = AT_FDCWD;
+    std::size_t from = 0;
+    const auto step = [&](const std::string& part) {
+        const int next = ::openat(at, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int code = errno;
+        if (at >= 0)
+            ::close(at);
+        at = next;
+        errno = code;
+        return next >= 0;
+    };
+    while (folder.size() - from >= PATH_MAX) {
+        std::size_t cut = folder.rfind('/', from + PATH_MAX - 1);
+        if (cut == std::string::npos || cut < from) {
+            if (at >= 0)
+                ::close(at);
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        if (!step(folder.substr(from, cut == from ? 1 : cut - from)))
+            return false;
+        from = cut + 1;
+    }
+    if (from < folder.size() && !step(folder.substr(from)))
+        return false;
+    out.Reset(at);
+    return true;
 }
 
-// The temporary file of the save under way, for the signal handler: its path in room
-// taken before any signal can come, and whether it is there to be removed (lock-free,
-// so that a handler on any thread may read it).
-char gTemporary[PATH_MAX + 1];
-std::atomic<bool> gTemporaryLive{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// `path` as a folder to call from and a name in it: the path itself from the current
+// folder when it fits one call, otherwise its folder opened part by part.
+struct TPlace {
+    TFolder folder;
+    std::string name;
+};
 
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+bool Reach(const std::string& path, TPlace& place)
+{
+    if (path.size() < PATH_MAX) {
+        place.name = path;
+        return true;
+    }
+    const std::size_t slash = path.rfind('/');
+    if (!OpenFolder(path.substr(0, slash == 0 ? 1 : slash), place.folder))
+        return false;
+    place.name = path.substr(slash + 1);
+    if (place.name.empty())
+        place.name = ".";
+    return true;
+}
+
+// The temporary file of the save under way, for the signal handler: the folder it is in
+// and its name, in room taken before any signal can come, and whether it is there to be
+// removed (lock-free, so that a handler on any thread may read it).
+char gTemporaryName[NAME_MAX + 1];
+std::atomic<int> gTemporaryFolder{AT_FDCWD};
+std::atomic<bool> gTemporaryLive{false};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+// Every signal whose default action ends the process and that a program can catch.
+constexpr int kCleanupSignals[] = {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 extern "C" void RemoveTemporaryAndEnd(int signal)
 {
+    const int code = errno;
     if (gTemporaryLive.load())
-        ::unlink(gTemporary);
+        ::unlinkat(gTemporaryFolder.load(), gTemporaryName, 0);
+    errno = code;
     // SA_RESETHAND has put back the default action: once this handler returns, the
     // signal raised again (blocked until then) ends the process as it would have.
     ::raise(signal);
@@ -77,12 +165,27 @@ private:
     sigset_t previous_;
 };
 
+void RegisterTemporary(int folder, const std::string& name)
+{
+    std::memcpy(gTemporaryName, name.c_str(), name.size() + 1);
+    gTemporaryFolder.store(folder);
+    gTemporaryLive.store(true);
+}
+
 }  // namespace
+
+TReadFailure::TReadFailure(std::string path, std::string what)
+    : std::runtime_error(path + ": " + what), path_(std::move(path)), what_(std::move(what))
+{
+}
 
 TReadFile::TReadFile(const std::string& path) : path_(path)
 {
     // O_NONBLOCK: opening a pipe or a device must not wait; a regular file ignores it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    TPlace place;
+    const int fd = Reach(path, place)
+                       ? ::openat(place.folder.Fd(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                       : -1;
     if (fd < 0)
         Fail("cannot be opened: " + SystemReason());
     handle_ = fd;
@@ -92,7 +195,7 @@ TReadFile::TReadFile(const std::string& path) : path_(path)
     if (!S_ISREG(info.st_mode))
         Fail(S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file");
     size_ = static_cast<std::uint64_t>(info.st_size);
-    identity_ = IdentityOf(info);
+    identity_ = IdentityOfStat(info);
 }
 
 TReadFile::~TReadFile()
@@ -120,47 +223,84 @@ std::size_t TReadFile::ReadInto(std::span<std::uint8_t> out)
 
 void TReadFile::Fail(const std::string& what) const
 {
-    throw TRunError(path_, "", what);
+    throw TReadFailure(path_, what);
 }
 
 bool Exists(const std::string& path)
 {
+    TPlace place;
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    return Reach(path, place) && ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<TFileIdentity> IdentityOf(const std::string& path)
+{
+    const TPathFacts facts = ExaminePath(path);
+    if (!facts.exists)
+        return std::nullopt;
+    return facts.identity;
+}
+
+TFolderListing::TFolderListing(const std::string& folder)
+{
+    TFolder place;
+    int fd = -1;
+    if (OpenFolder(folder, place))
+        fd = ::openat(place.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (dir == nullptr) {
+        missing_ = errno == ENOENT || errno == ENOTDIR;
+        failure_ = SystemReason();
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(dir);
+}
+
+TFolderListing::~TFolderListing()
+{
+    if (handle_ != 0)
+        ::closedir(reinterpret_cast<DIR*>(handle_));
+}
+
+bool TFolderListing::Next(std::string& name)
+{
+    if (handle_ == 0)
+        return false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(reinterpret_cast<DIR*>(handle_));
+        if (entry == nullptr) {
+            if (errno != 0)
+                failure_ = SystemReason();
+            return false;
+        }
+        const std::string_view found = entry->d_name;
+        if (found != "." && found != "..") {
+            name.assign(found);
+            return true;
+        }
+    }
 }
 
 TPathFacts ExaminePath(const std::string& path)
 {
+    TPlace place;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    if (!Reach(path.empty() ? std::string(".") : path, place) ||
+        ::fstatat(place.folder.Fd(), place.name.c_str(), &info, 0) != 0)
         return {};
-    return {true, S_ISDIR(info.st_mode), IdentityOf(info)};
+    return {true, S_ISDIR(info.st_mode), IdentityOfStat(info)};
 }
 
-bool ListFolderOrSay(const std::string& folder, std::vector<std::string>& names, std::string& whyNot)
+std::vector<std::string> ListFolder(const std::string& folder)
 {
-    names.clear();
-    DIR* const dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) {
-        whyNot = SystemReason();
-        return false;
-    }
-    for (;;) {
-        errno = 0;
-        const dirent* const entry = ::readdir(dir);
-        if (entry == nullptr)
-            break;
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    const int error = errno;
-    ::closedir(dir);
-    if (error != 0) {
-        whyNot = SystemReason(error);
-        return false;
-    }
-    return true;
+    std::vector<std::string> names;
+    TFolderListing listing(folder);
+    for (std::string name; listing.Next(name);)
+        names.push_back(name);
+    return names;
 }
 
 bool NamesAreCaseSensitive()
@@ -205,8 +345,10 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     target.path = path;
     constexpr int kMaxLinks = 40;
     for (int followed = 0;; ++followed) {
+        TPlace place;
         struct stat info {};
-        if (::lstat(target.path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        if (!Reach(target.path, place) ||
+            ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode))
             break;
         if (followed == kMaxLinks) {
             target.linkError = SystemReason(ELOOP);
@@ -214,7 +356,7 @@ TSaveTarget InspectSaveTarget(const std::string& path)
         }
         std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
         ssize_t length = 0;
-        while ((length = ::readlink(target.path.c_str(), link.data(), link.size())) >= 0 &&
+        while ((length = ::readlinkat(place.folder.Fd(), place.name.c_str(), link.data(), link.size())) >= 0 &&
                static_cast<std::size_t>(length) == link.size())
             link.resize(link.size() * 2);
         if (length < 0) {
@@ -226,55 +368,93 @@ TSaveTarget InspectSaveTarget(const std::string& path)
         if (!link.empty() && link.front() == '/') {
             target.path = link;
         } else {
-            const std::string folder = FolderPart(target.path);
+            const std::string folder = FolderOf(target.path, TPathStyle::Posix);
             target.path = folder.empty() ? link : folder == "/" ? "/" + link : folder + "/" + link;
         }
     }
+    const std::string folder = FolderOf(target.path, TPathStyle::Posix);
+    target.folder = IdentityOf(folder.empty() ? std::string(".") : folder);
+    TPlace place;
     struct stat info {};
-    if (::stat(target.path.c_str(), &info) == 0) {
+    if (Reach(target.path, place) && ::fstatat(place.folder.Fd(), place.name.c_str(), &info, 0) == 0) {
         target.exists = true;
         target.regular = S_ISREG(info.st_mode);
-        target.readOnly = (info.st_mode & 0222) == 0;
-        target.identity = IdentityOf(info);
+        // Marked so, or so for the caller's own rights, whatever the folder allows (a
+        // read-only disk is told by the save itself).
+        target.readOnly = (info.st_mode & 0222) == 0 ||
+                          (::faccessat(place.folder.Fd(), place.name.c_str(), W_OK, AT_EACCESS) != 0 && errno != EROFS);
+        target.identity = IdentityOfStat(info);
     }
     return target;
 }
 
+namespace {
+
+// Names the unnamed file `fd` as `name` in `folder`; errno when it cannot be.
+bool NameUnnamed(int fd, int folder, const std::string& name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    // No /proc: the direct way, which needs the right to read any file.
+    return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// The step that failed when no new file can be made in a folder.
+TSaveStep CreateStep(int code)
+{
+    return code == EACCES || code == EPERM || code == EROFS ? TSaveStep::FolderRefuses : TSaveStep::Create;
+}
+
+std::string TemporaryName(std::random_device& seed)
+{
+    return ".tarvik-" + std::to_string(seed()) + ".tmp";
+}
+
+}  // namespace
+
 std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::string_view bytes)
 {
-    const std::string folder = FolderPart(target.path);
-    const auto failure = [&](TSaveStep step, int code) {
-        return TSaveFailure{step, folder.empty() ? "." : folder, SystemReason(code)};
-    };
-    std::string prefix = folder.empty() ? std::string() : folder == "/" ? folder : folder + "/";
-    prefix += ".tarvik-";
+    const std::string folderPath = FolderOf(target.path, TPathStyle::Posix);
+    const std::string shown = folderPath.empty() ? "." : folderPath;
+    const auto failure = [&](TSaveStep step, int code) { return TSaveFailure{step, shown, SystemReason(code)}; };
+    std::string name(NameOf(target.path, TPathStyle::Posix));
+    TFolder folder;
+    if (!OpenFolder(folderPath, folder))
+        return failure(CreateStep(errno), errno);
+    const int at = folder.Fd();
+    struct stat old {};
+    const bool replacing = target.exists && ::fstatat(at, name.c_str(), &old, 0) == 0;
 
     // Created with the usual permissions (0666 less the umask), or with those of the
-    // file it replaces.
+    // file it replaces. Unnamed first; a file system that has no unnamed files answers
+    // EOPNOTSUPP (or, where the system is older, EISDIR).
     std::random_device seed;
     std::string temporary;
-    int fd = -1;
-    {
+    bool unnamed = true;
+    int fd = ::openat(at, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return failure(CreateStep(errno), errno);
+    if (fd < 0) {
+        unnamed = false;
         const TCleanupSignalsBlocked blocked;
         for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
-            temporary = prefix + std::to_string(seed()) + ".tmp";
-            fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+            temporary = TemporaryName(seed);
+            fd = ::openat(at, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
             if (fd < 0 && errno != EEXIST)
                 break;
         }
         if (fd < 0)
-            return failure(errno == EACCES || errno == EPERM || errno == EROFS ? TSaveStep::FolderRefuses
-                                                                               : TSaveStep::Create,
-                           errno);
-        if (temporary.size() < sizeof gTemporary) {
-            std::memcpy(gTemporary, temporary.c_str(), temporary.size() + 1);
-            gTemporaryLive.store(true);
-        }
+            return failure(CreateStep(errno), errno);
+        RegisterTemporary(at, temporary);
     }
-    // The temporary file removed, and the signal handler told so, together.
+    // The named temporary file removed, and the signal handler told so, together.
     const auto removeTemporary = [&] {
         const TCleanupSignalsBlocked blocked;
-        ::unlink(temporary.c_str());
+        if (!temporary.empty())
+            ::unlinkat(at, temporary.c_str(), 0);
         gTemporaryLive.store(false);
     };
     const auto abandon = [&](TSaveStep step, int code) {
@@ -283,9 +463,13 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
         return failure(step, code);
     };
 
-    if (target.exists) {
-        struct stat info {};
-        if (::stat(target.path.c_str(), &info) == 0 && ::fchmod(fd, info.st_mode & 0777) != 0)
+    if (replacing) {
+        // The owner and group where the caller may give them (root may), then the
+        // permission bits, which a change of owner may have cleared.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Neither is the caller's to give: the new file is the caller's own.
+        }
+        if (::fchmod(fd, old.st_mode & 0777) != 0)
             return abandon(TSaveStep::Write, errno);
     }
     std::size_t written = 0;
@@ -297,18 +481,44 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
             return abandon(TSaveStep::Write, got < 0 ? errno : ENOSPC);
         written += static_cast<std::size_t>(got);
     }
+    // No flush to the disk before the rename: the rename alone makes the new file
+    // replace the old one whole, and waiting for the disk (many milliseconds on an old
+    // laptop's drive) would cost more than reading every game file.
+    if (unnamed) {
+        // A new file takes its name at once; one that replaces another is named beside it
+        // first, for the rename, which alone replaces whole.
+        const TCleanupSignalsBlocked blocked;
+        if (!replacing && NameUnnamed(fd, at, name)) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (!replacing && errno != EEXIST) {
+            const int code = errno;
+            ::close(fd);
+            return failure(TSaveStep::Replace, code);
+        }
+        for (int attempt = 0; attempt < 32; ++attempt) {
+            temporary = TemporaryName(seed);
+            if (NameUnnamed(fd, at, temporary))
+                break;
+            if (errno != EEXIST || attempt == 31) {
+                const int code = errno;
+                ::close(fd);
+                temporary.clear();
+                return failure(TSaveStep::Replace, code);
+            }
+        }
+        RegisterTemporary(at, temporary);
+    }
     if (::close(fd) != 0) {
         const int code = errno;
         removeTemporary();
         return failure(TSaveStep::Write, code);
     }
-    // No flush to the disk before the rename: the rename alone makes the new file
-    // replace the old one whole, and waiting for the disk (many milliseconds on an old
-    // laptop's drive) would cost more than reading every game file.
     const TCleanupSignalsBlocked blocked;
-    if (::rename(temporary.c_str(), target.path.c_str()) != 0) {
+    if (::renameat(at, temporary.c_str(), at, name.c_str()) != 0) {
         const int code = errno;
-        ::unlink(temporary.c_str());
+        ::unlinkat(at, temporary.c_str(), 0);
         gTemporaryLive.store(false);
         return failure(TSaveStep::Replace, code);
     }
@@ -327,9 +537,11 @@ void InstallSaveCleanup()
     for (const int signal : kCleanupSignals)
         sigaddset(&action.sa_mask, signal);
     for (const int signal : kCleanupSignals) {
-        // A signal that the process was started to ignore stays ignored.
+        // A signal that the process was started to ignore stays ignored, and one that
+        // something else already handles (a profiler's SIGPROF, say) stays its own.
         struct sigaction previous {};
-        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+        if (::sigaction(signal, nullptr, &previous) != 0 || (previous.sa_flags & SA_SIGINFO) != 0 ||
+            previous.sa_handler != SIG_DFL)
             continue;
         ::sigaction(signal, &action, nullptr);
     }

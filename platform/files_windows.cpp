@@ -1,13 +1,14 @@
 // The file layer on Windows: every path is UTF-8 inside the program and UTF-16 for the
-// wide API, converted here. No "\\?\" prefix is put before a path: the system resolves
-// the game folder's "\..\" as it resolves it for every program.
+// wide API, converted here. A path is given to the system as it is; only one too long
+// for the system's usual limit is made full and given "\\?\" (the system then resolves
+// the game folder's "\..\" no more, so the full path is made first).
 #include <algorithm>
 #include <random>
 
 #include <windows.h>
 
-#include "gamefiles/run_error.h"
 #include "platform/files.h"
+#include "platform/names.h"
 
 namespace tarvik::platform {
 
@@ -51,41 +52,35 @@ std::wstring FolderWithSeparator(const std::wstring& path)
     return last == std::wstring::npos ? std::wstring() : path.substr(0, last + 1);
 }
 
-wchar_t Upper(wchar_t c)
-{
-    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
-
-bool SameIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i]))
-            return false;
-    return true;
-}
-
-// Whether the last part of a path is a name that Windows keeps for a device, whatever
-// the folder: CON, PRN, AUX, NUL, COM and LPT with a digit or a superscript 1, 2 or 3,
-// CONIN$ and CONOUT$, in any case, alone or before a dot, with any spaces the system
-// strips after them.
+// Whether the last part of a path is a name that Windows keeps for a device.
 bool NamesDevice(const std::wstring& path)
 {
     const std::size_t last = path.find_last_of(L"\\/:");
-    std::wstring_view name = std::wstring_view(path).substr(last == std::wstring::npos ? 0 : last + 1);
-    name = name.substr(0, name.find(L'.'));
-    while (!name.empty() && name.back() == L' ')
-        name.remove_suffix(1);
-    for (const std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
-        if (SameIgnoringAsciiCase(name, device))
-            return true;
-    if (name.size() != 4)
-        return false;
-    const wchar_t n = name[3];
-    const bool number = (n >= L'0' && n <= L'9') || n == 0x00B9 || n == 0x00B2 || n == 0x00B3;
-    return number &&
-           (SameIgnoringAsciiCase(name.substr(0, 3), L"COM") || SameIgnoringAsciiCase(name.substr(0, 3), L"LPT"));
+    return IsDeviceName(std::wstring_view(path).substr(last == std::wstring::npos ? 0 : last + 1));
+}
+
+// `utf8` as the wide API takes it: as it is, unless it is too long for the usual limit
+// (a folder's path must leave room for a name of 8.3 characters); then made full, and
+// given "\\?\" (or "\\?\UNC\" for a share).
+std::wstring SystemPath(std::string_view utf8)
+{
+    std::wstring wide = Utf8ToWide(utf8);
+    if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\"))
+        return wide;
+    std::wstring full(wide.size() + MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0)
+            return wide;
+        if (length < full.size()) {
+            full.resize(length);
+            break;
+        }
+        full.resize(length);
+    }
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
 }
 
 // The path that GetFinalPathNameByHandleW gives, without the "\\?\" it puts before it.
@@ -158,9 +153,14 @@ std::string WideToUtf8(std::wstring_view wide)
     return utf8;
 }
 
+TReadFailure::TReadFailure(std::string path, std::string what)
+    : std::runtime_error(path + ": " + what), path_(std::move(path)), what_(std::move(what))
+{
+}
+
 TReadFile::TReadFile(const std::string& path) : path_(path)
 {
-    const std::wstring wide = Utf8ToWide(path);
+    const std::wstring wide = SystemPath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         Fail("is a folder, not a file");
@@ -203,19 +203,23 @@ std::size_t TReadFile::ReadInto(std::span<std::uint8_t> out)
 
 void TReadFile::Fail(const std::string& what) const
 {
-    throw TRunError(path_, "", what);
+    throw TReadFailure(path_, what);
 }
 
 bool Exists(const std::string& path)
 {
-    return GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-TPathFacts ExaminePath(const std::string& path)
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// What a path leads to, links followed; a folder is opened only with backup semantics.
+TPathFacts FactsOfWide(const std::wstring& wide)
 {
-    // Opened for no access at all, links followed; a folder needs backup semantics.
-    const HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return {};
     BY_HANDLE_FILE_INFORMATION info{};
@@ -226,10 +230,24 @@ TPathFacts ExaminePath(const std::string& path)
     return {true, (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, IdentityOf(info)};
 }
 
-bool ListFolderOrSay(const std::string& folder, std::vector<std::string>& names, std::string& whyNot)
+std::optional<TFileIdentity> IdentityOfWide(const std::wstring& wide)
 {
-    names.clear();
-    std::wstring pattern = Utf8ToWide(folder.empty() ? std::string(".") : folder);
+    const TPathFacts facts = FactsOfWide(wide);
+    if (!facts.exists)
+        return std::nullopt;
+    return facts.identity;
+}
+
+}  // namespace
+
+std::optional<TFileIdentity> IdentityOf(const std::string& path)
+{
+    return IdentityOfWide(SystemPath(path.empty() ? std::string(".") : path));
+}
+
+TFolderListing::TFolderListing(const std::string& folder)
+{
+    std::wstring pattern = SystemPath(folder.empty() ? std::string(".") : folder);
     if (!IsSeparator(pattern.back()) && pattern.back() != L':')
         pattern += L'\\';
     pattern += L'*';
@@ -237,23 +255,57 @@ bool ListFolderOrSay(const std::string& folder, std::vector<std::string>& names,
     const HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND)  // the root of an empty drive
+        missing_ = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND || code == ERROR_DIRECTORY ||
+                   code == ERROR_INVALID_NAME;
+        if (!missing_)
+            failure_ = SystemReason(code);
+        return;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(find);
+    pending_ = entry.cFileName;
+}
+
+TFolderListing::~TFolderListing()
+{
+    if (handle_ != 0)
+        FindClose(AsHandle(handle_));
+}
+
+bool TFolderListing::Next(std::string& name)
+{
+    if (handle_ == 0)
+        return false;
+    for (;;) {
+        if (!first_) {
+            WIN32_FIND_DATAW entry{};
+            if (!FindNextFileW(AsHandle(handle_), &entry)) {
+                const DWORD code = GetLastError();
+                if (code != ERROR_NO_MORE_FILES)
+                    failure_ = SystemReason(code);
+                return false;
+            }
+            pending_ = entry.cFileName;
+        }
+        first_ = false;
+        if (pending_ != L"." && pending_ != L"..") {
+            name = WideToUtf8(pending_);
             return true;
-        whyNot = SystemReason(code);
-        return false;
+        }
     }
-    do {
-        const std::wstring_view name = entry.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(WideToUtf8(name));
-    } while (FindNextFileW(find, &entry));
-    const DWORD code = GetLastError();
-    FindClose(find);
-    if (code != ERROR_NO_MORE_FILES) {
-        whyNot = SystemReason(code);
-        return false;
-    }
-    return true;
+}
+
+TPathFacts ExaminePath(const std::string& path)
+{
+    return FactsOfWide(SystemPath(path.empty() ? std::string(".") : path));
+}
+
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    TFolderListing listing(folder);
+    for (std::string name; listing.Next(name);)
+        names.push_back(name);
+    return names;
 }
 
 bool NamesAreCaseSensitive()
@@ -298,15 +350,20 @@ TSaveTarget InspectSaveTarget(const std::string& path)
 {
     TSaveTarget target;
     target.path = path;
-    std::wstring wide = Utf8ToWide(path);
+    std::wstring wide = SystemPath(path);
     if (NamesDevice(wide)) {
         target.exists = true;
         return target;
     }
+    const auto findFolder = [&] {
+        const std::wstring folder = FolderWithSeparator(wide);
+        target.folder = IdentityOfWide(folder.empty() ? std::wstring(L".") : folder);
+    };
     const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        findFolder();
         return target;
-    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    }
     // The file that the path finally leads to is the one to replace: through a link, and
     // under Wine also through a link of the system below it, which Wine follows without
     // showing it as one.
@@ -325,11 +382,13 @@ TSaveTarget InspectSaveTarget(const std::string& path)
         return target;
     }
     // Another spelling of the same name (case, a short name) is no link.
-    if (!final.empty() && (link || !SameIgnoringAsciiCase(final, wide))) {
-        wide = final;
+    if (!final.empty() && (link || !EqualIgnoringAsciiCase(final, std::wstring_view(wide).substr(
+                                                                      wide.starts_with(L"\\\\?\\") ? 4 : 0)))) {
         target.path = WideToUtf8(final);
+        wide = SystemPath(target.path);
         target.throughLink = true;
     }
+    findFolder();
     const HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     target.exists = true;
@@ -346,15 +405,26 @@ TSaveTarget InspectSaveTarget(const std::string& path)
         target.identity = IdentityOf(info);
     }
     CloseHandle(file);
+    if (target.regular && !target.readOnly) {
+        // A write that the file's rights deny (another program holding it open is no
+        // such denial: the save itself then says so).
+        const HANDLE write =
+            CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (write == INVALID_HANDLE_VALUE)
+            target.readOnly = GetLastError() == ERROR_ACCESS_DENIED;
+        else
+            CloseHandle(write);
+    }
     return target;
 }
 
 std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::string_view bytes)
 {
-    const std::wstring wide = Utf8ToWide(target.path);
-    const std::wstring folder = FolderWithSeparator(wide);
+    const std::wstring wide = SystemPath(target.path);
+    const std::wstring shown = FolderWithSeparator(Utf8ToWide(target.path));
+    const std::string folder = WideToUtf8(shown);
     const auto failure = [&](TSaveStep step, DWORD code) {
-        return TSaveFailure{step, folder.empty() ? std::string(".") : WideToUtf8(folder), SystemReason(code)};
+        return TSaveFailure{step, folder.empty() ? std::string(".") : folder, SystemReason(code)};
     };
     std::random_device seed;
     std::wstring temporary;
@@ -362,7 +432,8 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
     {
         const TTemporaryLock lock;
         for (int attempt = 0; attempt < 32 && file == INVALID_HANDLE_VALUE; ++attempt) {
-            temporary = folder + L"~tarvik-" + std::to_wstring(seed()) + L".tmp";
+            // Made long-path-safe by itself, so that its longer name never fails a target.
+            temporary = SystemPath(folder + "~tarvik-" + std::to_string(seed()) + ".tmp");
             file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
@@ -404,7 +475,15 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
         return failure(TSaveStep::Write, code);
     }
     // As on other systems, no flush to the disk: the move replaces the old file whole.
+    // An existing file is replaced so that the new one keeps its access rights and
+    // attributes (ReplaceFileW); where that cannot be, it is moved over it.
     const TTemporaryLock lock;
+    if (target.exists &&
+        ReplaceFileW(wide.c_str(), temporary.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
+        gTemporaryLive = false;
+        return std::nullopt;
+    }
     if (!MoveFileExW(temporary.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         const DWORD code = GetLastError();
         DeleteFileW(temporary.c_str());

@@ -16,8 +16,8 @@ struct TCampaignMapRun {
     TCampaignMap map;   // when ok
     std::string text;   // when ok: the map's text, every line ended by CR LF
     std::string cause;  // when not ok: what failed, shown below "Error! Check your e-file!"
-    // When ok: the files the map was read from, which a saved picture may not replace.
-    platform::TFileIdentities filesRead;
+    // When ok: what the map was read from, which a saved picture may not replace.
+    TGameFilesRead filesRead;
 };
 
 // Reads the e-file at `efilePath`, the campaign file it names and the texts of every

@@ -1,6 +1,5 @@
 #include "run/csv_export.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "gamefiles/run_error.h"
@@ -86,27 +85,25 @@ std::string NamedInCause(const std::string& path, const platform::TSaveTarget& t
 
 }  // namespace
 
-platform::TSaveTarget CheckSaveTarget(const std::string& path, const platform::TFileIdentities& gameFiles)
+platform::TSaveTarget CheckSaveTarget(const std::string& path, const TGameFilesRead& game)
 {
     platform::TSaveTarget target = platform::InspectSaveTarget(path);
     const std::string named = NamedInCause(path, target);
     const auto fail = [&named](const std::string& what) { SaveFailed(named, what); };
     if (!target.linkError.empty())
         fail("cannot be followed to a file: " + target.linkError);
-    if (target.exists) {
-        if (!target.regular)
-            fail("is not a regular file");
-        if (std::find(gameFiles.begin(), gameFiles.end(), target.identity) != gameFiles.end())
-            fail("is one of the game's files, which are only ever read");
-        if (target.readOnly)
-            fail("is read-only");
-    }
+    if (target.exists && !target.regular)
+        fail("is not a regular file");
+    if (WritesOverTheGame(target, game))
+        fail(std::string(kGameFileRefused));
+    if (target.exists && target.readOnly)
+        fail("is read-only");
     return target;
 }
 
-void SaveFileAtomically(const std::string& path, std::string_view bytes, const platform::TFileIdentities& gameFiles)
+void SaveFileAtomically(const std::string& path, std::string_view bytes, const TGameFilesRead& game)
 {
-    const platform::TSaveTarget target = CheckSaveTarget(path, gameFiles);
+    const platform::TSaveTarget target = CheckSaveTarget(path, game);
     const std::string named = NamedInCause(path, target);
     const std::optional<platform::TSaveFailure> failure = platform::ReplaceFileWhole(target, bytes);
     if (!failure)

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "gamefiles/save_rule.h"
 
 namespace tarvik {
 
@@ -14,15 +14,16 @@ namespace tarvik {
 void BuildCsv(std::string_view reportText, std::string& csv);
 
 // The target of a save as the save would find it, or TRunError naming the path and why it
-// is refused: a link that cannot be followed, or an existing target that is not a
-// regular file, is one of `gameFiles` (the files the run read) or is read-only.
-platform::TSaveTarget CheckSaveTarget(const std::string& path, const platform::TFileIdentities& gameFiles = {});
+// is refused: a link that cannot be followed, an existing target that is not a regular
+// file, one that writes over the game (WritesOverTheGame with `game`, what the run met
+// of it), or one the caller may not write.
+platform::TSaveTarget CheckSaveTarget(const std::string& path, const TGameFilesRead& game = {});
 
-// Writes `bytes` to `path` through a temporary file in the same folder renamed over it,
-// so that a failed save leaves an existing file as it was. A link is followed to the
-// file it finally leads to, which is replaced in its own folder. Refused before anything
-// is written: what CheckSaveTarget refuses. Throws TRunError naming the path and why.
-void SaveFileAtomically(const std::string& path, std::string_view bytes,
-                        const platform::TFileIdentities& gameFiles = {});
+// Writes `bytes` to `path` through a new file in the same folder that takes its place
+// whole, so that a failed save leaves an existing file as it was. A link is followed to
+// the file it finally leads to, which is replaced in its own folder. Refused before
+// anything is written: what CheckSaveTarget refuses. Every saver (the CSV file, a
+// picture, a table) saves through this. Throws TRunError naming the path and why.
+void SaveFileAtomically(const std::string& path, std::string_view bytes, const TGameFilesRead& game = {});
 
 }  // namespace tarvik

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "gamefiles/save_rule.h"
 #include "report/report_options.h"
 
 namespace tarvik {
@@ -40,10 +40,9 @@ public:
     // Yes and No, No the default (false goes back to the save chooser); the command
     // replaces it without a question.
     virtual bool AskToReplace(std::string_view question);
-    // Writes the CSV file, never over one of `gameFiles` (the files the run read); throws
+    // Writes the CSV file, never over the game (`game`: what the run met of it); throws
     // TRunError naming the file and why (SaveFileAtomically).
-    virtual void SaveCsvFile(const std::string& path, std::string_view bytes,
-                             const platform::TFileIdentities& gameFiles);
+    virtual void SaveCsvFile(const std::string& path, std::string_view bytes, const TGameFilesRead& game);
     // Tells the user `text`, and `detail` (the cause) when not empty: the window's message
     // box of that kind with one OK button; the command writes an error's lines to stderr
     // and an information line to stdout.

@@ -56,9 +56,11 @@ public:
             return;
         }
         std::vector<std::string> names;
-        std::string whyNot;
-        if (!platform::ListFolderOrSay(path, names, whyNot)) {
-            list_.entries.push_back({TSaveListEntry::TKind::FolderUnreadable, path, whyNot});
+        platform::TFolderListing listing(path);
+        for (std::string name; listing.Next(name);)
+            names.push_back(std::move(name));
+        if (!listing.Failure().empty()) {
+            list_.entries.push_back({TSaveListEntry::TKind::FolderUnreadable, path, listing.Failure()});
             return;
         }
         std::sort(names.begin(), names.end());
@@ -145,7 +147,7 @@ public:
     }
 
     // Once every reading has ended.
-    const platform::TFileIdentities& FilesRead() const { return disk_.FilesRead(); }
+    const TGameFilesRead& FilesRead() const { return disk_.FilesRead(); }
 
 private:
     struct TGroup {
@@ -213,6 +215,15 @@ public:
         out.assign(entry.bytes.begin(), entry.bytes.end());
     }
 
+    void CheckOpens(const std::string& path) override
+    {
+        if (efilePath_ != nullptr && path == *efilePath_)
+            own_.CheckOpens(path);
+    }
+    void NoteGameFolder(const std::string& folder) override { gameFolders_.AddGameFolder(folder); }
+    // The game folders this worker's reports looked in.
+    const std::vector<std::string>& GameFolders() const { return gameFolders_.gameFolders; }
+
     std::string Locate(const std::string& folder, std::string_view name) override
     {
         const TEntry& entry = Get('L', 0, folder, name,
@@ -247,6 +258,7 @@ private:
     const std::string* efilePath_ = nullptr;
     std::string key_;
     std::map<std::string, const TEntry*, std::less<>> known_;
+    TGameFilesRead gameFolders_;
 };
 
 template <std::size_t N>
@@ -317,9 +329,17 @@ void LoadDatabase(TWorker& worker, std::size_t group, const std::vector<std::str
 void ReadOne(TWorker& worker, const TJob& job, const std::vector<std::string>& gameFolders, TSaveFigures& figures)
 {
     TRunTables& tables = *worker.tables;
+    // As BuildReport: a save that cannot be opened is the cause, then the equipment
+    // files, whose failure is that of every save that opens.
+    worker.files.Start(job.group, &job.path);
+    try {
+        worker.files.CheckOpens(job.path);
+    } catch (...) {
+        figures.cause = CauseOfAnyFailure();
+        return;
+    }
     if (worker.loadedGroup != job.group)
         LoadDatabase(worker, job.group, gameFolders);
-    // The equipment files are read before the save: their failure is every save's.
     if (!worker.databaseCause.empty()) {
         figures.cause = worker.databaseCause;
         return;
@@ -416,11 +436,12 @@ THistory ReadHistory(TSaveList list, unsigned workers)
             thread.join();
     }
 
-    history.filesRead = history.list.saves;
-    for (const platform::TFileIdentity& identity : cache.FilesRead())
-        if (std::find(history.filesRead.begin(), history.filesRead.end(), identity) == history.filesRead.end())
-            history.filesRead.push_back(identity);
-    history.gameFolders = std::move(gameFolders);
+    history.filesRead = cache.FilesRead();
+    for (const platform::TFileIdentity& save : history.list.saves)
+        history.filesRead.AddFile(save);
+    for (const std::unique_ptr<TWorker>& worker : team)
+        for (const std::string& folder : worker->files.GameFolders())
+            history.filesRead.AddGameFolder(folder);
     return history;
 }
 

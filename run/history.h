@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gamefiles/save_rule.h"
 #include "platform/files.h"
 
 namespace tarvik {
@@ -67,9 +68,9 @@ struct TSaveFigures {
 struct THistory {
     TSaveList list;
     std::vector<TSaveFigures> figures;  // one per entry of the list (read only for saves)
-    // The files the reports read and every save named: the CSV file may be none of them.
-    platform::TFileIdentities filesRead;
-    std::vector<std::string> gameFolders;  // of the saves read, each once
+    // What the reports met of the game (their game folders and the files they read) and
+    // every save named: the CSV file may write over none of it.
+    TGameFilesRead filesRead;
 };
 
 // Reads every save of `list` as `tarvik-report EFILE` reads it, on `workers` threads (0:

@@ -11,10 +11,9 @@
 
 namespace tarvik {
 
-void TRunFrontEnd::SaveCsvFile(const std::string& path, std::string_view bytes,
-                               const platform::TFileIdentities& gameFiles)
+void TRunFrontEnd::SaveCsvFile(const std::string& path, std::string_view bytes, const TGameFilesRead& game)
 {
-    SaveFileAtomically(path, bytes, gameFiles);
+    SaveFileAtomically(path, bytes, game);
 }
 
 bool TRunFrontEnd::AskToReplace(std::string_view)
@@ -25,6 +24,7 @@ bool TRunFrontEnd::AskToReplace(std::string_view)
 void ReadEFileAndCampaign(TRunTables& tables, TFileSource& files, const std::string& efilePath,
                           const std::string& gameFolder)
 {
+    files.NoteGameFolder(gameFolder);
     ReadEFile(tables.efile, files, efilePath);
     const std::string scenarioFolder = files.Locate(gameFolder, "SCENARIO") + FolderSeparator();
     FailIfEndedBeforeCampaignFileName(tables.efile);
@@ -68,6 +68,9 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
 {
     // Every run starts from zeroed tables, so a report depends only on its own files.
     files.ForgetFilesRead();
+    // A save that cannot be opened is the cause, before any game file is looked up; the
+    // files are still read in their order, the save after the equipment files.
+    files.CheckOpens(efilePath);
     LoadGameDatabase(tables, files, GameFolderOf(efilePath));
     return BuildReportOnDatabase(tables, files, efilePath, options, figures);
 }

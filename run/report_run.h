@@ -42,9 +42,10 @@ void ReadEFileAndCampaign(TRunTables& tables, TFileSource& files, const std::str
 bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efilePath, const TReportOptions& options,
                  TRosterFigures* figures = nullptr);
 
-// BuildReport in its two steps, for reports of many saves of one installation: the
-// equipment database of `gameFolder` (GameFolderOf the e-file) loaded into the tables,
-// then the report of an e-file of that folder built on the database already there.
+// BuildReport in its two steps, for reports of many saves of one installation: after
+// files.CheckOpens of the save, the equipment database of `gameFolder` (GameFolderOf the
+// e-file) loaded into the tables, then the report of an e-file of that folder built on
+// the database already there.
 void LoadGameDatabase(TRunTables& tables, TFileSource& files, const std::string& gameFolder);
 bool BuildReportOnDatabase(TRunTables& tables, TFileSource& files, const std::string& efilePath,
                            const TReportOptions& options, TRosterFigures* figures = nullptr);

@@ -17,7 +17,7 @@ std::string ReplaceQuestion(std::string_view path)
     return std::string(name) + " already exists. Replace it?";
 }
 
-TSaveResult RunSaveFlow(TSaveFlowFrontEnd& frontEnd, const platform::TFileIdentities& gameFiles,
+TSaveResult RunSaveFlow(TSaveFlowFrontEnd& frontEnd, const TGameFilesRead& game,
                         const std::function<void(const std::string& path)>& write)
 {
     for (;;) {
@@ -25,7 +25,7 @@ TSaveResult RunSaveFlow(TSaveFlowFrontEnd& frontEnd, const platform::TFileIdenti
         if (!path)
             return {TSaveEnd::Cancelled, {}};
         try {
-            const platform::TSaveTarget target = CheckSaveTarget(*path, gameFiles);
+            const platform::TSaveTarget target = CheckSaveTarget(*path, game);
             if (target.exists && !frontEnd.AskToReplace(ReplaceQuestion(*path)))
                 continue;
             write(*path);

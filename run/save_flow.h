@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "gamefiles/save_rule.h"
 
 namespace tarvik {
 
@@ -38,11 +38,11 @@ struct TSaveResult {
 // "NAME already exists. Replace it?", NAME the last part of `path`.
 std::string ReplaceQuestion(std::string_view path);
 
-// The chooser; then the target checked as the save checks it (CheckSaveTarget, with
-// `gameFiles` never replaced), a refusal ending the save; then, for an existing file,
+// The chooser; then the target checked as the save checks it (CheckSaveTarget, never
+// over the game: `game`, what the run met of it), a refusal ending the save; then, for an existing file,
 // the question, where No goes back to the chooser; then `write`, which writes the file
 // at the path it is given or throws TRunError.
-TSaveResult RunSaveFlow(TSaveFlowFrontEnd& frontEnd, const platform::TFileIdentities& gameFiles,
+TSaveResult RunSaveFlow(TSaveFlowFrontEnd& frontEnd, const TGameFilesRead& game,
                         const std::function<void(const std::string& path)>& write);
 
 }  // namespace tarvik

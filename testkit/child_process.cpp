@@ -2,6 +2,8 @@
 
 #include "testkit/test_files.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -12,9 +14,12 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
 #endif
 
 namespace tarvik::testing {
@@ -51,9 +56,71 @@ HANDLE InheritableFile(const std::filesystem::path& path)
     return file;
 }
 
+#else
+
+// The write end of the pipe through which a child tells why it could not start (closed
+// by a successful exec).
+int gChildReport = -1;
+
+// Whether every user may enter `folder` and each folder above it, and run a program in it.
+bool OthersMayRunIn(const std::filesystem::path& folder)
+{
+    struct statvfs volume {};
+    if (::statvfs(folder.c_str(), &volume) != 0 || (volume.f_flag & ST_NOEXEC) != 0)
+        return false;
+    for (std::filesystem::path at = std::filesystem::absolute(folder);; at = at.parent_path()) {
+        struct stat info {};
+        if (::stat(at.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || (info.st_mode & S_IXOTH) == 0)
+            return false;
+        if (at == at.root_path())
+            return true;
+    }
+}
+
 #endif
 
 }  // namespace
+
+[[noreturn]] void ChildStepFailed(const char* step)
+{
+#ifdef _WIN32
+    (void)step;
+    std::abort();
+#else
+    const int code = errno;
+    char report[256];
+    const int length = std::snprintf(report, sizeof report, "%s: %s", step, std::strerror(code));
+    if (gChildReport >= 0 && length > 0 && ::write(gChildReport, report, static_cast<std::size_t>(length)) < 0) {
+        // Nothing more can be told.
+    }
+    ::_exit(127);
+#endif
+}
+
+std::filesystem::path UnprivilegedRoot()
+{
+#ifdef _WIN32
+    return std::filesystem::temp_directory_path();
+#else
+    std::vector<std::filesystem::path> candidates = {std::filesystem::temp_directory_path(), "/tmp", "/var/tmp",
+                                                     "/dev/shm"};
+    for (const std::filesystem::path& folder : candidates)
+        if (OthersMayRunIn(folder))
+            return folder;
+    throw std::runtime_error("no folder that every user may enter and run a program in (" +
+                             candidates.front().string() + ", /tmp, /var/tmp, /dev/shm)");
+#endif
+}
+
+std::string ProgramCopyIn(const std::string& program, const std::filesystem::path& folder)
+{
+    const std::filesystem::path copy = folder / std::filesystem::path(program).filename();
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                           std::filesystem::perms::others_exec);
+    return copy.string();
+}
 
 std::string HostPath(const std::string& path)
 {
@@ -81,7 +148,7 @@ std::function<void()> AsUnprivilegedUser()
         return {};
     return [uid = nobody->pw_uid, gid = nobody->pw_gid] {
         if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(125);
+            ChildStepFailed("becoming the user nobody");
     };
 #endif
 }
@@ -128,27 +195,46 @@ TChildResult RunChild(const std::string& program, const std::vector<std::string>
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    // The child writes why it could not start into this pipe; exec closes it.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot make a pipe");
     const pid_t child = ::fork();
     if (child < 0)
         throw std::runtime_error("cannot fork");
     if (child == 0) {
+        ::close(report[0]);
+        gChildReport = report[1];
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int none = ::open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || none < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::dup2(none, 0) < 0)
-            ::_exit(126);
+            ChildStepFailed("setting up stdin, stdout and stderr");
         for (const int fd : {out, err, none})
             if (fd > 2)
                 ::close(fd);
         if (inChild)
             inChild();
         ::execv(program.c_str(), argv.data());
-        ::_exit(127);
+        ChildStepFailed(("starting " + program).c_str());
     }
+    ::close(report[1]);
+    std::string why;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        why.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(report[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
             throw std::runtime_error("cannot wait for " + program);
+    if (!why.empty())
+        throw std::runtime_error("the child could not start: " + why);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 #endif
     result.out = ReadWholeFile(outPath);

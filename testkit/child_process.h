@@ -22,10 +22,24 @@ struct TChildResult {
 // they do for a player. Empty where that cannot be (Windows, or no such user).
 std::function<void()> AsUnprivilegedUser();
 
+// A folder under which an unprivileged child may enter every folder and run a program:
+// the system's temporary folder, or where that is closed to others or mounted noexec,
+// /var/tmp or /dev/shm. Throws when none is.
+std::filesystem::path UnprivilegedRoot();
+
+// `program` copied into `folder` (which such a child may reach), for a child that may
+// not reach the build's own folder (a clone under /root, say). Returns the copy's path.
+std::string ProgramCopyIn(const std::string& program, const std::filesystem::path& folder);
+
+// In a child, before its program starts: ends it at once, telling RunChild that `step`
+// failed with errno, so that RunChild's caller learns why.
+[[noreturn]] void ChildStepFailed(const char* step);
+
 // Starts `program` with `args` (no shell in between), waits for it and returns what it
 // wrote. Its output goes through files in `scratch`, a folder the caller owns. `inChild`
 // (POSIX only) runs in the child just before the program starts, with its stdin, stdout
-// and stderr in place: to close or replace one of them, or to set a limit.
+// and stderr in place: to close or replace one of them, or to set a limit. Throws, saying
+// why, when the program could not be started (a step or exec failed).
 TChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                       const std::filesystem::path& scratch, const std::function<void()>& inChild = {});
 

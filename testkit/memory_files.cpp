@@ -38,6 +38,11 @@ void TMemoryFileSource::PutSpecial(const std::string& path)
 const TFileBytes& TMemoryFileSource::Open(const std::string& path)
 {
     reads_.push_back(path);
+    return Find(path);
+}
+
+const TFileBytes& TMemoryFileSource::Find(const std::string& path) const
+{
     const std::string normal = Normal(path);
     if (specials_.count(normal) != 0)
         throw TRunError(path, "", "is not a regular file");
@@ -80,6 +85,11 @@ void TMemoryFileSource::ReadAll(const std::string& path, std::vector<std::uint8_
     out.assign(bytes.begin(), bytes.end());
 }
 
+void TMemoryFileSource::CheckOpens(const std::string& path)
+{
+    Find(path);
+}
+
 std::string TMemoryFileSource::Locate(const std::string& folder, std::string_view name)
 {
     const std::string exact = folder + std::string(name);
@@ -87,11 +97,11 @@ std::string TMemoryFileSource::Locate(const std::string& folder, std::string_vie
     if (files_.count(normal) || folders_.count(normal) || specials_.count(normal))
         return exact;
     const std::string parent = Normal(folder);
-    std::vector<std::string> entries;
+    TCaseInsensitiveMatch match(name);
     const auto addChild = [&](const std::string& path) {
         const std::filesystem::path p(path);
         if (p.parent_path().generic_string() == parent)
-            entries.push_back(p.filename().generic_string());
+            match.Offer(p.filename().generic_string());
     };
     for (const auto& [path, bytes] : files_)
         addChild(path);
@@ -99,8 +109,8 @@ std::string TMemoryFileSource::Locate(const std::string& folder, std::string_vie
         addChild(path);
     for (const std::string& path : specials_)
         addChild(path);
-    const std::string match = PickCaseInsensitiveMatch(folder, name, entries);
-    return match.empty() ? exact : folder + match;
+    const std::string found = match.Found(folder);
+    return found.empty() ? exact : folder + found;
 }
 
 }  // namespace tarvik::writer

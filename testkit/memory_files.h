@@ -25,6 +25,8 @@ public:
     std::size_t ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
                            const TPieceTaker& take) override;
     void ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) override;
+    // Checks as Read does, without counting as a read.
+    void CheckOpens(const std::string& path) override;
     std::string Locate(const std::string& folder, std::string_view name) override;
 
     // The paths read so far, in order, as asked for.
@@ -32,6 +34,7 @@ public:
 
 private:
     const TFileBytes& Open(const std::string& path);
+    const TFileBytes& Find(const std::string& path) const;
     static std::string Normal(const std::string& path);
 
     std::map<std::string, TFileBytes> files_;

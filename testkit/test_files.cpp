@@ -8,9 +8,10 @@
 
 namespace tarvik::testing {
 
-TScratchFolder::TScratchFolder(const std::string& tag)
+TScratchFolder::TScratchFolder(const std::string& tag) : TScratchFolder(tag, std::filesystem::temp_directory_path()) {}
+
+TScratchFolder::TScratchFolder(const std::string& tag, const std::filesystem::path& temp)
 {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path();
     std::random_device seed;
     std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
     constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";

@@ -16,6 +16,8 @@ class TScratchFolder {
 public:
     // `tag` starts the folder's name, so that a folder left by a killed run says whose it is.
     explicit TScratchFolder(const std::string& tag = "test");
+    // The same under `root` in place of the system's temporary folder.
+    TScratchFolder(const std::string& tag, const std::filesystem::path& root);
     ~TScratchFolder();
     TScratchFolder(const TScratchFolder&) = delete;
     TScratchFolder& operator=(const TScratchFolder&) = delete;

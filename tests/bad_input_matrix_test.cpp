@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -21,9 +23,12 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -72,6 +77,9 @@ struct TCase {
     std::function<void(const fs::path&)> changeDisk;                     // after they are written
     TExpected expected;
     std::vector<std::string> options = kAllColumns;
+    bool unprivileged = false;                               // run as a user for whom permissions hold
+    std::function<void(const fs::path&)> whileRunning = {};  // changes the game for the run alone...
+    std::function<void(const fs::path&)> undo = {};          // ...and this gives it back
 };
 
 // The key lines of the small game's own report.
@@ -203,6 +211,33 @@ std::vector<TCase> Cases()
 #endif
         add({file + " is empty", {}, CutTo(file, 0), {}, whenEmpty.at(file)});
     }
+    add({"the save's folder is missing (a typo in its name), named before any game file",
+         {},
+         {},
+         [](const fs::path& root) { fs::rename(root / "SAVE", root / "SAVES"); },
+         Fails("GAME01.SAV", "cannot be opened: ")});
+#ifndef _WIN32
+    add({"the game's folder cannot be listed, and equip97.txt is stored as EQUIP97.TXT",
+         {},
+         [](TInstallation& i, const TSmallGame&) {
+             i.files["EQUIP97.TXT"] = i.files.at("equip97.txt");
+             i.files.erase("equip97.txt");
+         },
+         {},
+         Fails("equip97.txt", "cannot be listed: Permission denied"),
+         kAllColumns,
+         true,
+         // While the program runs, entered and never listed by anyone but root: the
+         // caller, or the unprivileged user that root runs the case as.
+         [](const fs::path& root) {
+             fs::permissions(root, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec |
+                                       fs::perms::others_exec);
+         },
+         [](const fs::path& root) {
+             fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+         }});
+#endif
     add({"gui97.txt is empty and no nation is asked for",
          {},
          CutTo("gui97.txt", 0),
@@ -699,9 +734,19 @@ class BadGameFile : public ::testing::TestWithParam<TCase> {};
 
 TEST_P(BadGameFile, EndsInItsDecidedResultAndNoGameFileIsTouched)
 {
-    const std::string program = HostPath(TARVIK_REPORT_PATH);
     const TCase& c = GetParam();
-    const TScratchFolder scratch("matrix");
+    // Under a folder that an unprivileged user may enter, with a copy of the program there.
+    const TScratchFolder scratch("matrix", tarvik::testing::UnprivilegedRoot());
+    fs::create_directories(scratch.Path() / "bin");
+    const std::string program = c.unprivileged
+                                    ? tarvik::testing::ProgramCopyIn(TARVIK_REPORT_PATH, scratch.Path() / "bin")
+                                    : HostPath(TARVIK_REPORT_PATH);
+    const std::function<void()> asUser =
+        c.unprivileged ? tarvik::testing::AsUnprivilegedUser() : std::function<void()>();
+    if (c.unprivileged && !asUser) {
+        ADD_FAILURE() << "no unprivileged user to run the case as";
+        return;
+    }
     {
         const fs::path& root = scratch.Path();
         const fs::path output = root / "output";
@@ -729,7 +774,21 @@ TEST_P(BadGameFile, EndsInItsDecidedResultAndNoGameFileIsTouched)
 
         std::vector<std::string> args = c.options;
         args.push_back((game / kEFile).make_preferred().string());
-        const auto result = RunChild(program, args, output);
+        TChildResult result;
+        {
+            struct TWhileRunning {
+                const TCase& c;
+                fs::path game;
+                ~TWhileRunning()
+                {
+                    if (c.undo)
+                        c.undo(game);
+                }
+            } whileRunning{c, game};
+            if (c.whileRunning)
+                c.whileRunning(game);
+            result = RunChild(program, args, output, asUser);
+        }
 
         const std::vector<std::string> out = SplitLines(result.out);
         const std::vector<std::string> err = SplitLines(result.err);
@@ -971,10 +1030,39 @@ struct TCsvCase {
     std::string causeText;
     std::string saved;
     bool unprivileged = false;  // run as a user for whom permissions hold
+    // Undoes what `target` set up outside the scratch folder (a mount), before it goes.
+    std::function<void(const fs::path& out)> undo = {};
 };
 
 const std::string kGameFileRefused = "is one of the game's files, which are only ever read";
 const std::string kNotRegular = "is not a regular file";
+
+#ifndef _WIN32
+// A small file system of its own at `folder`, seen by this test's process and its
+// children alone (a private mount namespace), never by the machine.
+void MountPrivateDisk(const fs::path& folder, const std::string& size)
+{
+    fs::create_directories(folder);
+    if (::geteuid() != 0) {
+        // A user who is not root mounts in a user namespace of its own, as itself.
+        const std::string uid = std::to_string(::geteuid());
+        const std::string gid = std::to_string(::getegid());
+        ASSERT_EQ(::unshare(CLONE_NEWUSER | CLONE_NEWNS), 0) << std::strerror(errno);
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << uid << " " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << gid << " " << gid << " 1";
+    } else {
+        ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+    }
+    ASSERT_EQ(::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount("tarvik-test", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()), 0) << std::strerror(errno);
+}
+
+void UnmountPrivateDisk(const fs::path& folder)
+{
+    ::umount2(folder.c_str(), MNT_DETACH);
+}
+#endif
 
 // The Windows build runs the cases before the pipe: Wine knows no FIFOs, makes no links
 // of its own and runs as one user.
@@ -990,6 +1078,31 @@ std::vector<TCsvCase> CsvCases()
                      [](const fs::path& game, const fs::path& out) {
                          fs::create_hard_link(game / "equip97.txt", out / "names.csv");
                          return out / "names.csv";
+                     },
+                     kGameFileRefused,
+                     {}});
+    cases.push_back({"onto equip97.eqp in lower case beside the game's EQUIP97.EQP",
+                     [](const fs::path& game, const fs::path&) {
+                         fs::rename(game / "equip97.eqp", game / "EQUIP97.EQP");
+                         return game / "equip97.eqp";
+                     },
+                     kGameFileRefused,
+                     {}});
+    cases.push_back({"onto a scenario text the run does not read",
+                     [](const fs::path& game, const fs::path&) {
+                         std::ofstream(game / "SCENARIO" / "UNREAD.txt") << "Another scenario\r\n";
+                         return game / "SCENARIO" / "UNREAD.txt";
+                     },
+                     kGameFileRefused,
+                     {}});
+    cases.push_back({"onto a new file in the game's SCENARIO folder",
+                     [](const fs::path& game, const fs::path&) { return game / "SCENARIO" / "army.csv"; },
+                     kGameFileRefused,
+                     {}});
+    cases.push_back({"onto another saved game, whatever the case of its .sav",
+                     [](const fs::path&, const fs::path& out) {
+                         std::ofstream(out / "older.Sav") << "another save";
+                         return out / "older.Sav";
                      },
                      kGameFileRefused,
                      {}});
@@ -1050,16 +1163,64 @@ std::vector<TCsvCase> CsvCases()
                      },
                      "cannot be followed to a file",
                      {}});
-    cases.push_back({"into a folder that takes no new file, over a file in it",
+    cases.push_back(
+        {"into a folder that takes no new file, over a file in it",
+         [](const fs::path&, const fs::path& out) {
+             fs::create_directories(out / "locked");
+             std::ofstream(out / "locked" / "army.csv") << "an older report";
+             fs::permissions(out / "locked" / "army.csv",
+                             fs::perms::all &
+                                 ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+             fs::permissions(out / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                 fs::perms::group_exec | fs::perms::others_read |
+                                                 fs::perms::others_exec);
+             return out / "locked" / "army.csv";
+         },
+         "cannot be written: Permission denied (Tarvik saves by writing a new file beside the old one)",
+         {},
+         true,
+         // So that a caller who is not root can remove it again.
+         [](const fs::path& out) { fs::permissions(out / "locked", fs::perms::owner_write, fs::perm_options::add); }});
+    cases.push_back({"onto a full disk, over a file there",
                      [](const fs::path&, const fs::path& out) {
-                         fs::create_directories(out / "locked");
-                         std::ofstream(out / "locked" / "army.csv") << "an older report";
-                         fs::permissions(out / "locked", fs::perms::owner_read | fs::perms::owner_exec |
-                                                             fs::perms::group_read | fs::perms::group_exec |
-                                                             fs::perms::others_read | fs::perms::others_exec);
-                         return out / "locked" / "army.csv";
+                         MountPrivateDisk(out / "full", "64k");
+                         std::ofstream(out / "full" / "army.csv") << "an older report";
+                         std::ofstream filler(out / "full" / "filler");
+                         for (int k = 0; k < 64 * 1024 && filler; ++k)
+                             filler << 'x';
+                         return out / "full" / "army.csv";
                      },
-                     "cannot be written: Permission denied (Tarvik saves by writing a new file beside the old one)",
+                     "cannot be written: No space left on device",
+                     {},
+                     false,
+                     [](const fs::path& out) { UnmountPrivateDisk(out / "full"); }});
+    cases.push_back({"onto a device",
+                     [](const fs::path&, const fs::path& out) {
+                         // Only root may make a device, in a disk of its own; for any other
+                         // user the machine's own, which such a user cannot replace.
+                         if (::geteuid() != 0)
+                             return fs::path("/dev/null");
+                         MountPrivateDisk(out / "dev", "64k");
+                         EXPECT_EQ(::mknod((out / "dev" / "null.csv").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+                         return out / "dev" / "null.csv";
+                     },
+                     kNotRegular,
+                     {},
+                     false,
+                     [](const fs::path& out) { UnmountPrivateDisk(out / "dev"); }});
+    cases.push_back({"over another user's file that the caller may not write, in a folder open to all",
+                     [](const fs::path&, const fs::path& out) {
+                         fs::create_directories(out / "shared");
+                         fs::permissions(out / "shared", fs::perms::all);
+                         std::ofstream(out / "shared" / "army.csv") << "an older report";
+                         // Root's file for the unprivileged child; a user who is not root
+                         // cannot give a file away, and takes the write right from it instead.
+                         fs::permissions(out / "shared" / "army.csv",
+                                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read |
+                                             (::geteuid() == 0 ? fs::perms::owner_write : fs::perms::none));
+                         return out / "shared" / "army.csv";
+                     },
+                     "is read-only",
                      {},
                      true});
 #endif
@@ -1070,9 +1231,13 @@ class BadCsvTarget : public ::testing::TestWithParam<TCsvCase> {};
 
 TEST_P(BadCsvTarget, NeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLinks)
 {
-    const std::string program = HostPath(TARVIK_REPORT_PATH);
     const TCsvCase& c = GetParam();
-    const TScratchFolder scratch("matrix");
+    // Under a folder that an unprivileged user may enter, with a copy of the program there.
+    const TScratchFolder scratch("matrix", tarvik::testing::UnprivilegedRoot());
+    fs::create_directories(scratch.Path() / "bin");
+    const std::string program = c.unprivileged
+                                    ? tarvik::testing::ProgramCopyIn(TARVIK_REPORT_PATH, scratch.Path() / "bin")
+                                    : HostPath(TARVIK_REPORT_PATH);
     {
         const std::function<void()> asUser =
             c.unprivileged ? tarvik::testing::AsUnprivilegedUser() : std::function<void()>();
@@ -1088,6 +1253,15 @@ TEST_P(BadCsvTarget, NeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLi
         fs::create_directories(out);
         TSmallGame::Make().Install(kEFile).WriteTo(game);
         const fs::path target = c.target(game, out);
+        struct TUndo {
+            const TCsvCase& c;
+            fs::path out;
+            ~TUndo()
+            {
+                if (c.undo)
+                    c.undo(out);
+            }
+        } undo{c, out};
         if (::testing::Test::HasFailure())
             return;
         const auto past = fs::file_time_type::clock::now() - std::chrono::hours(30 * 24);

@@ -3,16 +3,26 @@
 // spellings, and saving a CSV file (the refusals, links, a save cut off).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <thread>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <limits.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -23,6 +33,7 @@
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
+#include "testkit/child_process.h"
 #include "testkit/game_writer.h"
 #include "testkit/test_support.h"
 
@@ -116,6 +127,19 @@ TEST(DiskFileSource, FailsOnAFolderInPlaceOfAGameFileNamingIt)
         FAIL() << "a folder was read as equip97.eqp";
     } catch (const TRunError& error) {
         EXPECT_NE(error.File().find("equip97.eqp"), std::string::npos) << error.Cause();
+    }
+}
+
+TEST(DiskFileSource, NamesAMissingSaveAsTheCauseBeforeAnyGameFileIsLookedUp)
+{
+    const TScratchFolder scratch("disk");
+    writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
+    auto tables = std::make_unique<TRunTables>();
+    TDiskFileSource files;
+    for (const fs::path& save : {scratch.Path() / "SAVE" / "GAME02.SAV", scratch.Path() / "SAV" / "GAME01.SAV"}) {
+        const std::string path = fs::path(save).make_preferred().string();
+        const std::string cause = CauseOf([&] { BuildReport(*tables, files, path, {}); });
+        EXPECT_TRUE(cause.starts_with(path + ": cannot be opened: ")) << cause;
     }
 }
 
@@ -326,7 +350,7 @@ TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
     ASSERT_TRUE(BuildReport(*tables, files, efile, {}));
     // The e-file, equip97.eqp, equip97.txt, gui97.txt, the campaign file and the three
     // scenario texts the outcomes lead to.
-    EXPECT_GE(files.FilesRead().size(), 6u);
+    EXPECT_GE(files.FilesRead().files.size(), 6u);
     for (const char* name : {"SAVE/GAME01.SAV", "equip97.eqp", "equip97.txt", "gui97.txt", "SCENARIO/CAMPAIGN.CAM",
                              "SCENARIO/RIVER.txt"}) {
         const std::string path = (scratch.Path() / name).make_preferred().string();
@@ -335,10 +359,10 @@ TEST(DiskFileSource, RemembersWhichFilesItReadUntilToldToForget)
             << name;
     }
     files.ForgetFilesRead();
-    EXPECT_TRUE(files.FilesRead().empty());
+    EXPECT_TRUE(files.FilesRead().files.empty());
 }
 
-TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
+TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRunAndItsSavesKeepOffTheWholeGame)
 {
     const TScratchFolder scratch("disk");
     writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
@@ -349,18 +373,18 @@ TEST(DiskFileSource, TheMapRunListsTheFilesItReadAndNoneOfAnEarlierRun)
     const TCampaignMapRun run = RunCampaignMap(*tables, files, efile);
     ASSERT_TRUE(run.ok) << run.cause;
     // The e-file, the campaign file and the three scenario texts; not the equipment files.
-    EXPECT_EQ(run.filesRead.size(), 5u);
+    EXPECT_EQ(run.filesRead.files.size(), 5u);
     const auto refused = [&](const char* name) {
         const std::string path = (scratch.Path() / name).make_preferred().string();
         return CauseOf([&] {
                    SaveFileAtomically(path, ReadWholeFile(path), run.filesRead);
                }).find("is one of the game's files") != std::string::npos;
     };
+    // The equipment files, which the map does not read, are the game's all the same.
     for (const char* name : {"SAVE/GAME01.SAV", "SCENARIO/CAMPAIGN.CAM", "SCENARIO/OPENING.txt", "SCENARIO/RIVER.txt",
-                             "SCENARIO/HILLS.txt"})
+                             "SCENARIO/HILLS.txt", "equip97.eqp", "equip97.txt", "gui97.txt"})
         EXPECT_TRUE(refused(name)) << name;
-    for (const char* name : {"equip97.eqp", "equip97.txt", "gui97.txt"})
-        EXPECT_FALSE(refused(name)) << name;
+    EXPECT_FALSE(refused("SAVE/army.csv"));
 }
 
 TEST(SaveFileAtomically, RefusesAHardLinkToAFileTheRunReadUnderAnyName)
@@ -397,6 +421,70 @@ TEST(SaveFileAtomically, SavesIntoAFolderWhoseNameHoldsLettersOutsideAscii)
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "c\r\n");
     EXPECT_EQ(platform::ListFolder(folder),
               std::vector<std::string>{"J\xC3\xBCrgen \xC5\x81ukasz d\xC3\xA6l\xC3\xB8g.csv"});
+}
+
+TEST(WritesOverTheGame, KeepsEverySaveOffEachInstallationOfARunThatReadSeveral)
+{
+    // Two installations, as a run over saves of both would meet them; nothing read yet,
+    // so that only the folders' rule can refuse.
+    const TScratchFolder scratch("disk");
+    for (const char* folder : {"first", "second"})
+        writer::TSmallGame::Make().Install().WriteTo(scratch.Path() / folder);
+    fs::create_directories(scratch.Path() / "out");
+    fs::create_hard_link(scratch.Path() / "second" / "SCENARIO" / "HILLS.txt", scratch.Path() / "out" / "hills.csv");
+    fs::create_hard_link(scratch.Path() / "first" / "gui97.txt", scratch.Path() / "out" / "names.csv");
+    std::ofstream(scratch.Path() / "out" / "older.SAV") << "another save";
+    TGameFilesRead game;
+    for (const char* folder : {"first", "second"})
+        game.AddGameFolder(GameFolderOf((scratch.Path() / folder / "SAVE" / "GAME01.SAV").make_preferred().string()));
+    const struct {
+        const char* target;
+        bool refused;
+    } cases[] = {
+        {"first/equip97.eqp", true},
+        {"second/EQUIP97.EQP", true},
+        {"second/Gui97.Txt", true},
+        {"second/SCENARIO/new.csv", true},
+        {"first/SCENARIO/HILLS.txt", true},
+        {"out/hills.csv", true},
+        {"out/names.csv", true},
+        {"out/older.SAV", true},
+        {"out/new.sav", false},
+        {"out/army.csv", false},
+        {"first/army.csv", false},
+        {"second/SAVE/army.csv", false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (scratch.Path() / c.target).make_preferred().string();
+        EXPECT_EQ(WritesOverTheGame(platform::InspectSaveTarget(path), game), c.refused) << c.target;
+    }
+}
+
+TEST(DiskFileSource, ReadsAndSavesAGameWhosePathsPassTheWindowsUsualLimit)
+{
+    // Three folders of 100 letters: longer than the 260 characters Windows takes without
+    // "\\?\", short for Linux.
+    const TScratchFolder scratch("disk");
+    fs::path root = scratch.Path();
+    for (int k = 0; k < 3; ++k)
+        root /= std::string(100, static_cast<char>('a' + k));
+    fs::create_directories(root);
+    writer::TSmallGame::Make().Install().WriteTo(root);
+    const std::string save = (root / "SAVE" / "GAME01.SAV").make_preferred().string();
+    ASSERT_GT(save.size(), 300u);
+    const std::string report = ReportOf(save);
+    EXPECT_NE(report.find("Current scenario: Opening Moves;"), std::string::npos);
+    const std::string csv = (root / "army.csv").make_preferred().string();
+    SaveFileAtomically(csv, report);
+    SaveFileAtomically(csv, report);
+    EXPECT_EQ(ReadWholeFile(root / "army.csv"), report);
+    TGameFilesRead game;
+    game.AddGameFolder(GameFolderOf(save));
+    for (const char* name : {"SCENARIO/new.csv", "EQUIP97.TXT"}) {
+        const std::string target = (root / name).make_preferred().string();
+        EXPECT_EQ(CauseOf([&] { SaveFileAtomically(target, "x", game); }),
+                  target + ": " + std::string(kGameFileRefused));
+    }
 }
 
 #ifdef _WIN32
@@ -525,42 +613,341 @@ TEST(SaveCleanup, AWriteOverTheFileSizeLimitFailsWithItsReasonAndLeavesNoTempora
     EXPECT_EQ(ReadWholeFile(file), "old");
 }
 
+// In a child: from now on the system answers every request for an unnamed file as a
+// file system that has none does (EOPNOTSUPP), so that saves take the named temporary
+// file.
+void RefuseUnnamedFiles()
+{
+    constexpr std::uint32_t kUnnamed = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamed, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        ::_exit(4);
+}
+
 TEST(SaveCleanup, ASignalDuringASaveRemovesTheTemporaryFileAndEndsTheProcessByThatSignal)
 {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal);
-        const TScratchFolder scratch("disk");
-        const fs::path file = scratch.Path() / "out.csv";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            // Saves again and again, so that the signal comes during a save or between two.
-            platform::InstallSaveCleanup();
-            const std::string bytes(32 << 20, 'x');
-            for (;;) {
-                try {
-                    SaveFileAtomically(file.string(), bytes);
-                } catch (const TRunError&) {
-                    ::_exit(3);
+    for (const bool named : {false, true}) {
+        for (const int signal :
+             {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE}) {
+            SCOPED_TRACE(std::string(named ? "a named" : "an unnamed") + " temporary file, signal " +
+                         std::to_string(signal));
+            const TScratchFolder scratch("disk");
+            const fs::path file = scratch.Path() / "out.csv";
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                // Saves again and again, so that the signal comes during a save or between two.
+                platform::InstallSaveCleanup();
+                if (named)
+                    RefuseUnnamedFiles();
+                const std::string bytes(32 << 20, 'x');
+                for (;;) {
+                    try {
+                        SaveFileAtomically(file.string(), bytes);
+                    } catch (const TRunError&) {
+                        ::_exit(3);
+                    }
                 }
             }
+            // The signal is sent once the saves are under way: while a named temporary
+            // file is there, or once the first unnamed one has its name.
+            bool seen = false;
+            for (int wait = 0; wait < 20000 && !seen; ++wait) {
+                for (const auto& entry : fs::directory_iterator(scratch.Path())) {
+                    const std::string name = entry.path().filename().string();
+                    seen = seen || (named ? name.starts_with(".tarvik-") : name == "out.csv");
+                }
+                if (!seen)
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            EXPECT_TRUE(seen);
+            ::kill(pid, signal);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+            EXPECT_EQ(WTERMSIG(status), signal);
+            const std::vector<std::string> left = EntriesOf(scratch.Path());
+            EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"out.csv"}) << left.front();
         }
-        // The signal is sent once a temporary file is there.
-        bool seen = false;
-        for (int wait = 0; wait < 20000 && !seen; ++wait) {
-            for (const auto& entry : fs::directory_iterator(scratch.Path()))
-                seen = seen || entry.path().filename().string().starts_with(".tarvik-");
-            if (!seen)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        EXPECT_TRUE(seen);
-        ::kill(pid, signal);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-        EXPECT_EQ(WTERMSIG(status), signal);
-        const std::vector<std::string> left = EntriesOf(scratch.Path());
-        EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"out.csv"}) << left.front();
     }
+}
+
+// The heap that operator new hands out while a TPeakHeap is alive: its peak above
+// what was held when it began.
+std::atomic<bool> gCounting{false};
+std::atomic<std::int64_t> gHeld{0};
+std::atomic<std::int64_t> gPeak{0};
+
+class TPeakHeap {
+public:
+    TPeakHeap()
+    {
+        gHeld = 0;
+        gPeak = 0;
+        gCounting = true;
+    }
+    ~TPeakHeap() { gCounting = false; }
+    std::int64_t Peak() const { return gPeak; }
+};
+
+}  // namespace
+}  // namespace tarvik
+
+// Each block carries its size in front, so that a block freed while counting is told
+// apart by its size alone (blocks made before counting began are counted out as well,
+// which only lowers the peak).
+void* operator new(std::size_t size)
+{
+    auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *block = size;
+    if (tarvik::gCounting) {
+        const std::int64_t held = tarvik::gHeld += static_cast<std::int64_t>(size);
+        for (std::int64_t peak = tarvik::gPeak; held > peak && !tarvik::gPeak.compare_exchange_weak(peak, held);) {
+        }
+    }
+    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
+}
+
+void operator delete(void* pointer) noexcept
+{
+    if (pointer == nullptr)
+        return;
+    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(pointer) - sizeof(std::max_align_t));
+    if (tarvik::gCounting)
+        tarvik::gHeld -= static_cast<std::int64_t>(*block);
+    std::free(block);
+}
+
+// Every other plain form through the two above, so that no block comes from elsewhere
+// (a sanitizer's runtime has its own).
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return operator new(size, std::nothrow);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept
+{
+    operator delete(pointer);
+}
+
+void operator delete[](void* pointer) noexcept
+{
+    operator delete(pointer);
+}
+
+void operator delete[](void* pointer, std::size_t) noexcept
+{
+    operator delete(pointer);
+}
+
+void operator delete(void* pointer, const std::nothrow_t&) noexcept
+{
+    operator delete(pointer);
+}
+
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept
+{
+    operator delete(pointer);
+}
+
+namespace tarvik {
+namespace {
+
+TEST(DiskFileSource, FindsANameInAnyCaseWithTheSameMemoryInAFolderOfTwentyOrOfThousandsOfEntries)
+{
+    std::vector<std::int64_t> peaks;
+    for (const int entries : {20, 4000}) {
+        const TScratchFolder scratch("disk");
+        for (int k = 0; k < entries; ++k)
+            std::ofstream(scratch.Path() / ("an entry of the folder, number " + std::to_string(100000 + k)));
+        std::ofstream(scratch.Path() / "EQUIP97.TXT");
+        const std::string folder = scratch.Path().string() + "/";
+        TDiskFileSource files;
+        std::string found;
+        {
+            const TPeakHeap heap;
+            found = files.Locate(folder, "equip97.txt");
+            peaks.push_back(heap.Peak());
+        }
+        EXPECT_EQ(found, folder + "EQUIP97.TXT");
+    }
+    EXPECT_LE(peaks[1], peaks[0] + 64) << "a folder of 20 entries: " << peaks[0] << " bytes at most";
+}
+
+TEST(RunChild, SaysWhyAProgramCouldNotStart)
+{
+    const TScratchFolder scratch("disk");
+    std::ofstream(scratch.Path() / "not-a-program") << "text";
+    const struct {
+        std::string program;
+        std::string why;
+    } cases[] = {
+        {(scratch.Path() / "missing").string(), "No such file or directory"},
+        {(scratch.Path() / "not-a-program").string(), "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        try {
+            testing::RunChild(c.program, {}, scratch.Path());
+            ADD_FAILURE() << c.program << " started";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("starting " + c.program + ": " + c.why), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+// Whether the file system of `folder` makes unnamed files.
+bool MakesUnnamedFiles(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+TEST(SaveCleanup, EvenSigkillLeavesOnlyWholeFilesWhereTheFileSystemMakesUnnamedFiles)
+{
+    const TScratchFolder scratch("disk");
+    const std::string bytes(8 << 20, 'x');
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (int k = 0;; ++k) {
+            try {
+                SaveFileAtomically((scratch.Path() / ("out" + std::to_string(k) + ".csv")).string(), bytes);
+            } catch (const TRunError&) {
+                ::_exit(3);
+            }
+        }
+    }
+    for (int wait = 0; wait < 20000 && !fs::exists(scratch.Path() / "out2.csv"); ++wait)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::size_t partial = 0;
+    for (const auto& entry : fs::directory_iterator(scratch.Path()))
+        if (!entry.path().filename().string().starts_with("out") || fs::file_size(entry.path()) != bytes.size())
+            ++partial;
+    EXPECT_EQ(partial, MakesUnnamedFiles(scratch.Path()) ? 0u : partial) << "a temporary or cut file was left";
+}
+
+TEST(SaveFileAtomically, AReplacedFileKeepsItsOwnerGroupAndPermissionBits)
+{
+    const TScratchFolder scratch("disk");
+    const fs::path file = scratch.Path() / "army.csv";
+    PutFile(file.string(), "old");
+    ::chmod(file.c_str(), 0640);
+    // Another user's file, where the tests may give it one.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    SaveFileAtomically(file.string(), "new");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(ReadWholeFile(file), "new");
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+TEST(DiskFileSource, SaysAGameFolderThatCannotBeListedCannotBeListed)
+{
+    // As a user for whom permissions hold: the folder may be entered but not read.
+    const TScratchFolder scratch("disk", testing::UnprivilegedRoot());
+    ::chmod(scratch.Path().c_str(), 0755);
+    writer::TSmallGame::Make().Install().WriteTo(scratch.Path());
+    fs::rename(scratch.Path() / "equip97.txt", scratch.Path() / "EQUIP97.TXT");
+    ::chmod(scratch.Path().c_str(), 0311);
+    const std::function<void()> asUser = testing::AsUnprivilegedUser();
+    ASSERT_TRUE(asUser) << "no unprivileged user";
+    const std::string folder = scratch.Path().string() + "/SAVE/../";
+    const int status = InChild([&] {
+        asUser();
+        TDiskFileSource files;
+        const std::string cause = CauseOf([&] { files.Locate(folder, "equip97.txt"); });
+        return cause == folder + "equip97.txt: the folder " + folder + " cannot be listed: Permission denied" ? 0 : 1;
+    });
+    ::chmod(scratch.Path().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(DiskFileSource, ReadsAndSavesInAFolderDeeperThanTheLongestPathOneCallTakes)
+{
+    const TScratchFolder scratch("disk");
+    std::string relative;
+    while (relative.size() < 4236)
+        relative += std::string(200, 'd') + "/";
+    // Made a step at a time: no single path here is longer than the system takes.
+    const fs::path start = fs::current_path();
+    fs::current_path(scratch.Path());
+    for (std::size_t k = 0; k < relative.size() / 201; ++k) {
+        fs::create_directory(std::string(200, 'd'));
+        fs::current_path(std::string(200, 'd'));
+    }
+    writer::TSmallGame::Make().Install().WriteTo(".");
+    fs::current_path(start);
+    const std::string save = scratch.Path().string() + "/" + relative + "SAVE/GAME01.SAV";
+    ASSERT_GT(save.size(), static_cast<std::size_t>(PATH_MAX));
+    const std::string report = ReportOf(save);
+    EXPECT_NE(report.find("Current scenario: Opening Moves;"), std::string::npos);
+    const std::string csv = scratch.Path().string() + "/" + relative + "army.csv";
+    SaveFileAtomically(csv, report);
+    SaveFileAtomically(csv, report);
+    TDiskFileSource files;
+    std::vector<std::uint8_t> bytes;
+    files.ReadAll(csv, bytes, 1 << 20);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), report);
+    // A target one byte short of the longest path, whose temporary file's name beside
+    // it would be longer: saved, and saved over.
+    std::string folder = scratch.Path().string();
+    while (PATH_MAX - 1 - folder.size() - 1 > 255)
+        folder += "/" + std::string(200, 'd');
+    const std::string longest = folder + "/" + std::string(PATH_MAX - 1 - folder.size() - 1, 'n');
+    ASSERT_EQ(longest.size(), static_cast<std::size_t>(PATH_MAX - 1));
+    SaveFileAtomically(longest, "first");
+    SaveFileAtomically(longest, "second");
+    files.ReadAll(longest, bytes, 1 << 20);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "second");
+    // Removed a step at a time as well.
+    fs::current_path(scratch.Path());
+    const std::string kept = fs::current_path().string();
+    std::error_code ignored;
+    for (std::size_t k = relative.size() / 201; k > 0; --k) {
+        fs::current_path(kept);
+        for (std::size_t j = 1; j < k; ++j)
+            fs::current_path(std::string(200, 'd'));
+        fs::remove_all(std::string(200, 'd'), ignored);
+    }
+    fs::current_path(start);
 }
 #endif
 

@@ -40,7 +40,7 @@ public:
         return answerYes;
     }
     std::optional<std::string> ChooseCsvFile() override { return csvFile; }
-    void SaveCsvFile(const std::string& path, std::string_view bytes, const platform::TFileIdentities&) override
+    void SaveCsvFile(const std::string& path, std::string_view bytes, const TGameFilesRead&) override
     {
         if (failSave)
             throw TRunError(path, "", "cannot be created: Read-only file system");

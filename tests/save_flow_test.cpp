@@ -70,9 +70,9 @@ TEST_P(SaveFlowTest, ChecksTheTargetFirstAndAsksBeforeItReplacesAFile)
     const TScratchFolder scratch("save-flow");
     const auto at = [&](const std::string& name) { return (scratch.Path() / name).make_preferred().string(); };
     SaveFileAtomically(at("old.csv"), "old");
-    platform::TFileIdentities gameFiles;
+    TGameFilesRead gameFiles;
     if (c.oldIsAGameFile)
-        gameFiles.push_back(platform::InspectSaveTarget(at("old.csv")).identity);
+        gameFiles.AddFile(platform::InspectSaveTarget(at("old.csv")).identity);
     TFakeSaveWindow window;
     for (const char* name : c.chosen)
         window.chosen.push_back(*name == '\0' ? std::nullopt : std::optional<std::string>(at(name)));

@@ -190,8 +190,7 @@ void TMapWindow::PlaceBeside(HWND owner)
     SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text,
-                      const platform::TFileIdentities& gameFiles)
+bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text, const TGameFilesRead& gameFiles)
 {
     if (window_ == nullptr && !Create(owner))
         return false;

@@ -11,7 +11,7 @@
 
 #include <windows.h>
 
-#include "platform/files.h"
+#include "gamefiles/save_rule.h"
 #include "report/campaign_layout.h"
 #include "report/campaign_map.h"
 
@@ -51,7 +51,7 @@ public:
     // (owned by `owner`) when it is not open, and brings it to the front. `gameFiles` are
     // the files the map was read from, which Save Picture never replaces. False when the
     // system refuses the window.
-    bool Show(HWND owner, const TCampaignMap& map, std::string_view text, const platform::TFileIdentities& gameFiles);
+    bool Show(HWND owner, const TCampaignMap& map, std::string_view text, const TGameFilesRead& gameFiles);
     void Close();
 
     HWND Handle() const { return window_; }
@@ -104,7 +104,7 @@ private:
     TCampaignMap map_;
     TLayoutMetrics metrics_;
     TMapLayout layout_;
-    platform::TFileIdentities gameFiles_;
+    TGameFilesRead gameFiles_;
     double zoom_ = 1.0;
     int scrollX_ = 0;
     int scrollY_ = 0;

@@ -404,6 +404,8 @@ private Q_SLOTS:
         QTest::newRow("the campaign file") << QStringLiteral("SCENARIO/CAMPAIGN.CAM");
         QTest::newRow("the current scenario's text") << QStringLiteral("SCENARIO/OPENING.txt");
         QTest::newRow("a later scenario's text") << QStringLiteral("SCENARIO/HILLS.txt");
+        QTest::newRow("equip97.eqp, which the map does not read") << QStringLiteral("equip97.eqp");
+        QTest::newRow("gui97.txt, which the map does not read") << QStringLiteral("gui97.txt");
     }
 
     void savePictureNeverReplacesAFileTheMapWasReadFrom()

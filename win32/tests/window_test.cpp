@@ -2130,7 +2130,7 @@ TEST_P(SavePictureRefusalTest, KeepsTheFileAndNamesTheCause)
 
 INSTANTIATE_TEST_SUITE_P(EachTarget, SavePictureRefusalTest,
                          ::testing::Values(L"SAVE\\GAME01.SAV", L"SCENARIO\\CAMPAIGN.CAM", L"SCENARIO\\HILLS.txt",
-                                           L"locked.png"));
+                                           L"equip97.eqp", L"gui97.txt", L"locked.png"));
 
 TEST_F(WindowTest, ASaveWhosePathHoldsLettersOutsideAsciiIsReportedAsTheCommandReportsIt)
 {
