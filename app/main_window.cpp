@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +26,7 @@
 #include "choosers.h"
 #include "map_window.h"
 #include "run/campaign_run.h"
+#include "run/display_text.h"
 #include "run/window_row.h"
 #include "tarvik_version.h"
 #include "windows1252.h"
@@ -49,15 +49,11 @@ constexpr int kMemoRight = kClientWidth - 483;
 constexpr int kMemoBottom = kClientHeight - 40 - 263;
 constexpr int kDesignedFontPixels = 11;
 
-// The run's texts other than the report are ASCII or the system's own text (paths and
-// reasons); a byte that is not in the local encoding is read as Windows-1252.
+// The run's texts other than the report, as every front end shows them.
 QString DecodeMessage(std::string_view bytes)
 {
-    QStringDecoder local(QStringDecoder::System, QStringDecoder::Flag::Stateless);
-    QString text = local.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (local.hasError())
-        return DecodeWindows1252(bytes);
-    return text;
+    const std::string text = tarvik::MessageForDisplay(bytes);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace

@@ -1,97 +1,168 @@
 #include "cli/console.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <exception>
+#include <cstdlib>
 #include <string>
-#include <vector>
 
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include "platform/files.h"
-#include "platform/utf8.h"
+#else
+#include <poll.h>
+#include <unistd.h>
 #endif
 
-#ifdef _WIN32
+namespace tarvik::console {
 
 namespace {
 
-// A cause as the console shows it: paths are UTF-8, while a name quoted from a game
-// file keeps its Windows-1252 bytes, which are no UTF-8; each byte of those shows the
-// character code page 1252 gives it.
-std::wstring ForConsole(std::string_view text)
+[[maybe_unused]] bool LocaleOfEnvironmentIsUtf8()
 {
-    std::wstring wide;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = at;
-        while (end < text.size() && tarvik::platform::Utf8SequenceAt(text.substr(end)) > 0)
-            end += tarvik::platform::Utf8SequenceAt(text.substr(end));
-        wide += tarvik::platform::Utf8ToWide(text.substr(at, end - at));
-        if (end < text.size()) {
-            wchar_t c = 0;
-            MultiByteToWideChar(1252, 0, text.data() + end, 1, &c, 1);
-            wide += c;
-            ++end;
-        }
-        at = end;
-    }
-    return wide;
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string_view(value != nullptr ? value : "");
+    };
+    return LocaleIsUtf8(variable("LC_ALL"), variable("LC_CTYPE"), variable("LANG"));
 }
+
+#ifdef _WIN32
+
+bool IsConsole(DWORD which)
+{
+    const HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
+bool WriteConsoleWhole(DWORD which, std::wstring_view text)
+{
+    const HANDLE console = GetStdHandle(which);
+    while (!text.empty()) {
+        const std::size_t piece = ConsolePieceLength(text);
+        DWORD written = 0;
+        if (!WriteConsoleW(console, text.data(), static_cast<DWORD>(piece), &written, nullptr) || written == 0)
+            return false;
+        text.remove_prefix(std::min<std::size_t>(written, text.size()));
+    }
+    return true;
+}
+
+#endif
 
 }  // namespace
 
-void tarvik::console::WriteErrorLine(std::string_view text)
+#ifdef _WIN32
+
+std::size_t ConsolePieceLength(std::wstring_view text)
 {
-    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0;
-    if (error != INVALID_HANDLE_VALUE && error != nullptr && GetConsoleMode(error, &mode)) {
+    std::size_t piece = std::min(kConsolePiece, text.size());
+    if (piece < text.size() && piece > 1 && text[piece - 1] >= 0xD800 && text[piece - 1] < 0xDC00)
+        --piece;  // a character of two units is never cut in two
+    return piece;
+}
+
+#endif
+
+bool WriteWhole(int fd, std::string_view bytes, int& error)
+{
+    error = 0;
+    while (!bytes.empty()) {
+#ifdef _WIN32
+        const unsigned int piece = static_cast<unsigned int>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        const int written = ::_write(fd, bytes.data(), piece);
+        if (written < 0 && errno == EINTR)
+            continue;
+#else
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready{fd, POLLOUT, 0};
+            if (::poll(&ready, 1, -1) < 0 && errno != EINTR) {
+                error = errno;
+                return false;
+            }
+            continue;  // a closed reader or an error shows in the next write
+        }
+#endif
+        if (written <= 0) {
+            error = written < 0 ? errno : 0;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+#ifdef _WIN32
+
+void WriteErrorLine(std::string_view text)
+{
+    if (IsConsole(STD_ERROR_HANDLE)) {
         std::fflush(stderr);
-        const std::wstring line = ForConsole(text) + L"\r\n";
-        DWORD written = 0;
-        WriteConsoleW(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        WriteConsoleWhole(STD_ERROR_HANDLE, platform::Utf8ToWide(MessageForDisplay(text)) + L"\r\n");
         return;
     }
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    const std::string line = MessageWithControlsEscaped(text);
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
 }
 
-int wmain(int argc, wchar_t** argv)
+TReportForm StdoutForm(bool utf8Asked)
 {
-    // The report's bytes go to stdout as they are: no CR put before each LF. A process
-    // started without stdout has none to set.
-    if (_fileno(stdout) >= 0)
-        _setmode(_fileno(stdout), _O_BINARY);
-    std::vector<std::string> arguments;
-    std::vector<char*> pointers;
-    try {
-        for (int i = 0; i < argc; ++i)
-            arguments.push_back(tarvik::platform::WideToUtf8(argv[i]));
-        for (std::string& argument : arguments)
-            pointers.push_back(argument.data());
-        pointers.push_back(nullptr);
-    } catch (const std::exception&) {
-        std::fputs("tarvik-report: not enough memory\n", stderr);
-        return 1;
-    }
-    return ReportMain(argc, pointers.data());
+    if (StdoutIsWindowsConsole())
+        return {true, true};
+    return {utf8Asked, false};
+}
+
+bool StdoutIsWindowsConsole()
+{
+    return IsConsole(STD_OUTPUT_HANDLE);
+}
+
+bool WriteToWindowsConsole(std::string_view text, int& error)
+{
+    error = 0;
+    if (WriteConsoleWhole(STD_OUTPUT_HANDLE, platform::Utf8ToWide(text)))
+        return true;
+    error = EIO;
+    return false;
 }
 
 #else
 
-void tarvik::console::WriteErrorLine(std::string_view text)
+void WriteErrorLine(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+    std::fflush(stderr);  // what the C library holds for stderr goes first
+    std::string line =
+        ::isatty(2) && LocaleOfEnvironmentIsUtf8() ? MessageForDisplay(text) : MessageWithControlsEscaped(text);
+    line += '\n';
+    int error = 0;
+    WriteWhole(2, line, error);
 }
 
-int main(int argc, char** argv)
+TReportForm StdoutForm(bool utf8Asked)
 {
-    return ReportMain(argc, argv);
+    const bool terminal = ::isatty(1) != 0;
+    return {utf8Asked || (terminal && LocaleOfEnvironmentIsUtf8()), terminal};
+}
+
+bool StdoutIsWindowsConsole()
+{
+    return false;
+}
+
+bool WriteToWindowsConsole(std::string_view, int& error)
+{
+    error = ENOTTY;
+    return false;
 }
 
 #endif
+
+}  // namespace tarvik::console

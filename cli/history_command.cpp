@@ -2,10 +2,6 @@
 
 #include <optional>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "cli/console.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/run_error.h"
@@ -14,30 +10,6 @@
 #include "run/report_run.h"
 
 namespace tarvik {
-
-namespace {
-
-#ifdef _WIN32
-// A console shows the UTF-8 text in its own characters only as UTF-16.
-bool WroteToConsole(std::string_view text)
-{
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    if (out == INVALID_HANDLE_VALUE || out == nullptr || !GetConsoleMode(out, &mode))
-        return false;
-    const std::wstring wide = platform::Utf8ToWide(text);
-    DWORD written = 0;
-    WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    return true;
-}
-#else
-bool WroteToConsole(std::string_view)
-{
-    return false;
-}
-#endif
-
-}  // namespace
 
 int RunHistoryCommand(const THistoryCommandLine& line, const std::function<int(const std::string&)>& usage)
 {
@@ -53,10 +25,10 @@ int RunHistoryCommand(const THistoryCommandLine& line, const std::function<int(c
         line.csvGiven ? std::optional<std::string>(platform::AbsolutePath(line.csv)) : std::nullopt;
     const THistory history = ReadHistory(MakeSaveList(line.paths));
     int status = CountsOf(history).rows > 0 ? 0 : 1;
-    TStdoutReport out;
-    const std::string text = HistoryText(history);
-    if (!WroteToConsole(text))
-        out.Write(text);
+    // The text is UTF-8 already: its bytes go as they are, on a Windows console as its
+    // characters, once the CSV file is saved.
+    TStdoutReport out(TReportForm{}, console::StdoutIsWindowsConsole());
+    out.Hold(HistoryText(history));
     if (csvFile) {
         try {
             SaveHistoryCsv(*csvFile, history);

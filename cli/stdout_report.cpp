@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/console.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -12,6 +14,28 @@
 #endif
 
 namespace tarvik {
+
+namespace {
+
+int StdoutNumber()
+{
+#ifdef _WIN32
+    return ::_fileno(stdout);
+#else
+    return ::fileno(stdout);
+#endif
+}
+
+int CloseStdout()
+{
+#ifdef _WIN32
+    return ::_close(StdoutNumber());
+#else
+    return ::close(StdoutNumber());
+#endif
+}
+
+}  // namespace
 
 bool FillClosedStandardDescriptors()
 {
@@ -35,32 +59,37 @@ bool FillClosedStandardDescriptors()
     return true;
 }
 
+TStdoutReport::TStdoutReport(TReportForm form, bool windowsConsole) : form_(form), windowsConsole_(windowsConsole) {}
+
+void TStdoutReport::Hold(std::string_view bytes)
+{
+    held_ += bytes;
+}
+
 void TStdoutReport::Write(std::string_view bytes)
 {
     if (failed_)
         return;
     wrote_ = true;
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-        Fail(errno);
+    const std::string shown = ReportForDisplay(bytes, form_);
+    int error = 0;
+    const bool whole = windowsConsole_ ? console::WriteToWindowsConsole(shown, error)
+                                       : console::WriteWhole(StdoutNumber(), shown, error);
+    if (!whole)
+        Fail(error);
 }
 
 bool TStdoutReport::Finish()
 {
+    if (!held_.empty()) {
+        Write(held_);
+        held_.clear();
+    }
     if (failed_ || !wrote_)
         return !failed_;
-    errno = 0;
-    if (std::fflush(stdout) != 0) {
-        Fail(errno);
-        return false;
-    }
-    // Some file systems tell of a failed write only when the file is closed. Nothing is
-    // buffered any more, so the stream's own flush at exit writes nothing.
-#ifdef _WIN32
-    const int closed = ::_close(::_fileno(stdout));
-#else
-    const int closed = ::close(::fileno(stdout));
-#endif
+    // Some file systems tell of a failed write only when the file is closed. Nothing went
+    // through the C library's buffer, so its own flush at exit writes nothing.
+    const int closed = CloseStdout();
     if (closed != 0)
         Fail(errno);
     return !failed_;

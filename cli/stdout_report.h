@@ -1,9 +1,12 @@
-// The report's way to stdout: every write checked, the final flush and close included,
-// so that tarvik-report never ends as if the report had been given when it was not.
+// The report's way to stdout: held until the command has saved every file it saves, then
+// written whole with every write checked, the final flush and close included, so that
+// tarvik-report never ends as if the report had been given when it was not.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "run/display_text.h"
 
 namespace tarvik {
 
@@ -20,11 +23,19 @@ bool FillClosedStandardDescriptors();
 
 class TStdoutReport {
 public:
-    // Writes `bytes` to stdout and flushes them. After a failure nothing more is written.
+    // Bytes go out in `form` (console::StdoutForm), on a Windows console as its characters.
+    explicit TStdoutReport(TReportForm form = {}, bool windowsConsole = false);
+
+    // Keeps `bytes` for stdout. Nothing held reaches it before Finish, which the command
+    // calls once every file it saves is saved: a reader that stops early (SIGPIPE, at its
+    // default, then ends the command) can never keep a file from being saved.
+    void Hold(std::string_view bytes);
+
+    // Writes `bytes` to stdout now. After a failure nothing more is written.
     void Write(std::string_view bytes);
 
-    // Flushes and closes stdout when anything was written to it. True when everything
-    // reached it; else Reason() says why not.
+    // Writes what is held, then closes stdout when anything was written to it. True when
+    // everything reached it; else Reason() says why not.
     bool Finish();
 
     bool Failed() const { return failed_; }
@@ -34,6 +45,9 @@ public:
 private:
     void Fail(int error);
 
+    TReportForm form_;
+    bool windowsConsole_;
+    std::string held_;
     bool wrote_ = false;
     bool failed_ = false;
     std::string reason_;

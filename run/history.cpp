@@ -18,6 +18,7 @@
 #include "report/line_text.h"
 #include "report/summary.h"
 #include "run/csv_export.h"
+#include "run/display_text.h"
 #include "run/report_run.h"
 
 namespace tarvik {
@@ -477,7 +478,7 @@ void AppendShown(std::string& out, std::string_view bytes, TTextKind kind)
             ++at;
             continue;
         }
-        const std::size_t length = kind == TTextKind::GameName ? 0 : platform::Utf8SequenceAt(bytes.substr(at));
+        const std::size_t length = kind == TTextKind::FileName ? platform::Utf8SequenceAt(bytes, at) : 0;
         if (length > 0)
             out += bytes.substr(at, length);
         else if (kind == TTextKind::FileName)
@@ -651,11 +652,10 @@ std::string HistoryText(const THistory& history)
         line += ": ";
         switch (entry.kind) {
         case TSaveListEntry::TKind::Save:
-            AppendShown(line, history.figures[e].cause, TTextKind::Cause);
+            line += MessageForDisplay(history.figures[e].cause);
             break;
         case TSaveListEntry::TKind::FolderUnreadable:
-            line += "the folder cannot be read: ";
-            AppendShown(line, entry.reason, TTextKind::Cause);
+            line += MessageForDisplay("the folder cannot be read: " + entry.reason);
             break;
         case TSaveListEntry::TKind::FolderWithoutSave:
             line += "holds no file ending in .sav";

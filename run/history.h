@@ -95,12 +95,11 @@ std::string HistoryCsv(const THistory& history);
 // save named. Throws TRunError naming the file and why.
 void SaveHistoryCsv(const std::string& path, const THistory& history);
 
-// A text as the history shows it, UTF-8: `bytes` decoded as Windows-1252 (names from the
-// game's files), or kept where they are UTF-8 with each other byte as U+FFFD (file
-// names), or kept where they are UTF-8 with each other byte as Windows-1252 (causes,
-// which quote both). NUL, CR and LF become a space and the other bytes 0x01-0x1F and
-// 0x7F U+FFFD.
-enum class TTextKind { GameName, FileName, Cause };
+// A name as the history shows it, UTF-8: `bytes` decoded as Windows-1252 (a name from
+// the game's files), or kept where they are UTF-8 with each other byte as U+FFFD (a file
+// name). NUL, CR and LF become a space and the other bytes 0x01-0x1F and 0x7F U+FFFD. A
+// cause is shown as every message is (MessageForDisplay).
+enum class TTextKind { GameName, FileName };
 void AppendShown(std::string& out, std::string_view bytes, TTextKind kind);
 
 }  // namespace tarvik

@@ -13,14 +13,19 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include "cli/console.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/paths.h"
+#include "run/display_text.h"
 #include "tarvik_version.h"
 #include "testkit/child_process.h"
 #include "testkit/test_support.h"
@@ -37,6 +42,9 @@ struct TResult {
     std::string err;
 };
 
+// A campaign file name with a Windows-1252 letter and a terminal's title sequence.
+constexpr const char* kCampaignWithControls = "K\xE4mpfe\x1B]0;x\x07.CAM";
+
 class TarvikReport : public ::testing::Test {
 protected:
     void SetUp() override
@@ -50,6 +58,19 @@ protected:
     {
         game.Install().WriteTo(folder_ / "game");
         return folder_ / "game" / "SAVE" / "GAME01.SAV";
+    }
+
+    // The small game, its e-file naming the campaign file kCampaignWithControls, which
+    // does not exist (no system need store such a name).
+    fs::path InstallNamingAMissingCampaignWithControls()
+    {
+        writer::TSmallGame game = writer::TSmallGame::Make();
+        const fs::path efile = Install(game);
+        game.efile.campaignFile = kCampaignWithControls;
+        writer::TInstallation save;
+        save.Put("SAVE/GAME01.SAV", writer::EFile(game.efile));
+        save.WriteTo(folder_ / "game");
+        return efile;
     }
 
     // tarvik-report with `arguments`, started with no shell in between.
@@ -260,16 +281,65 @@ TEST_F(TarvikReport, PrintsItsNameAndVersionAndReadsNothing)
     }
 }
 
+// The help with every run of spaces and line breaks read as one space, as a person reads
+// text that was wrapped.
+std::string Flowed(const std::string& text)
+{
+    std::string flowed;
+    for (const char c : text)
+        if (c != ' ' && c != '\n')
+            flowed += c;
+        else if (!flowed.empty() && flowed.back() != ' ')
+            flowed += ' ';
+    return flowed;
+}
+
 TEST_F(TarvikReport, HelpListsEveryOptionTheExitStatusAndWhereTheGameFilesAre)
 {
     const TResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
+    const std::string help = Flowed(result.out);
     for (const char* part :
-         {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--campaign", "--csv FILE", "--version", "EFILE",
-          "Exit status: 0", "1 when the run failed", "2 for a wrong command line",
-          "equip97.eqp, equip97.txt and\ngui97.txt in the folder above it", "SCENARIO folder"})
-        EXPECT_NE(result.out.find(part), std::string::npos) << part;
+         {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--campaign", "--csv FILE", "--utf8", "--version",
+          "EFILE", "Exit status: 0", "1 when the run failed", "2 for a wrong command line",
+          "equip97.eqp, equip97.txt and gui97.txt in the folder above it", "SCENARIO folder"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+TEST_F(TarvikReport, HelpShowsBothFormsTheEncodingWhereTheSavesAreAndAnExampleWithinEightyColumns)
+{
+    const TResult result = Run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    for (const std::string& line : SplitLines(result.out))
+        EXPECT_LE(line.size(), 80u) << line;
+    const std::string help = Flowed(result.out);
+    for (const char* part :
+         {"Usage: tarvik-report [--name] [--nation] [--overstr] [--killed] [--ezboard] [--csv FILE] [--utf8] EFILE",
+          " tarvik-report --campaign [--utf8] EFILE", "--csv is refused with it", "Windows-1252",
+          "each line ended by CR LF", "--utf8 converts it for a pipe or a file too", "The CSV file is never converted",
+          "SAVE folder of its installation", "~/.wine/drive_c/", "Steam",
+          "Example: tarvik-report --name --killed --csv army.csv ~/Games/Campaign/SAVE/GAME01.SAV"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+TEST_F(TarvikReport, EndsWithStatusOneAndNoMessageWhenStdoutDoesNotTakeItsHelpOrVersion)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the cases close descriptors or open /dev/full in the child, which Windows lacks";
+#else
+    const std::function<void()> full = [] {
+        const int fd = ::open("/dev/full", O_WRONLY);
+        ::dup2(fd, 1);
+    };
+    const std::function<void()> closed = [] { ::close(1); };
+    for (const auto& [arguments, inChild] : std::vector<std::pair<std::vector<std::string>, std::function<void()>>>{
+             {{"--help"}, full}, {{"--version"}, full}, {{"--help"}, closed}, {{"--version"}, closed}}) {
+        const TResult result = Run(arguments, inChild);
+        EXPECT_EQ(result.status, 1) << arguments[0];
+        EXPECT_EQ(result.err, "") << arguments[0];
+    }
+#endif
 }
 
 TEST_F(TarvikReport, PrintsTheCampaignMapInsteadOfTheReportWhateverTheOptions)
@@ -315,7 +385,7 @@ TEST_F(TarvikReport, DescribesTheCampaignMapInItsHelp)
     const TResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("--campaign"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("campaign map instead of the report"), std::string::npos) << result.out;
+    EXPECT_NE(Flowed(result.out).find("campaign map instead of the report"), std::string::npos) << result.out;
 }
 
 TEST_F(TarvikReport, RefusesTheCampaignMapWithACsvFile)
@@ -328,6 +398,227 @@ TEST_F(TarvikReport, RefusesTheCampaignMapWithACsvFile)
     EXPECT_NE(result.err.find("--campaign"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(csv));
 }
+
+// A game whose names hold a Windows-1252 letter and terminal controls: the unit's
+// equipment shows in the report, the campaign file's name (which does not exist) in the cause.
+writer::TSmallGame GameWithControlsInItsNames()
+{
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    game.equipNames[2] = "Lancer \x1B[31mMk2 R\xE4uber";
+    game.scenarioTexts["HILLS.txt"] = "Hill C\xF6untry \x1B[7m\r\n";
+    return game;
+}
+
+TEST_F(TarvikReport, WritesControlBytesOfTheGamesNamesAsEscapesOnStderr)
+{
+    const TResult result = Run({InstallNamingAMissingCampaignWithControls().string()});
+    EXPECT_EQ(result.status, 1);
+    const std::vector<std::string> lines = SplitLines(result.err);
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_NE(lines[1].find("mpfe\\x1B]0;x\\x07.CAM: cannot be opened: "), std::string::npos) << lines[1];
+    EXPECT_EQ(result.err.find('\x1B'), std::string::npos);
+    EXPECT_EQ(result.err.find('\x07'), std::string::npos);
+}
+
+#ifndef _WIN32
+
+// A shell word that stands for `text` exactly.
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs `command` (a shell command line) on a pseudo-terminal through script(1), with the
+// locale variables given: what the terminal received, the terminal's LF turned back into
+// LF (a terminal writes each as CR LF).
+TResult RunOnTerminal(const std::string& locale, const std::string& command, const fs::path& scratch)
+{
+    const std::string line = "env -u LC_ALL -u LC_CTYPE -u LANG " + locale + " " + command;
+    TChildResult child = RunChild("/usr/bin/script", {"-qec", line, "/dev/null"}, scratch);
+    std::string shown;
+    for (std::size_t i = 0; i < child.out.size(); ++i)
+        if (!(child.out[i] == '\r' && i + 1 < child.out.size() && child.out[i + 1] == '\n'))
+            shown += child.out[i];
+    return {child.exitCode, shown, child.err};
+}
+
+#endif
+
+TEST_F(TarvikReport, ConvertsTheReportForAUtf8TerminalAndLeavesItsBytesForAPipeOrAFile)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a terminal here is a pseudo-terminal, which Windows lacks";
+#else
+    const writer::TSmallGame game = GameWithControlsInItsNames();
+    const fs::path efile = Install(game);
+    const std::string report = ReportOf(game);
+    const std::string program = ShellQuoted(HostPath(TARVIK_REPORT));
+    const std::string converted = ReportForDisplay(report, {true, true});
+    ASSERT_NE(converted.find("Lancer \xEF\xBF\xBD[31mMk2 R\xC3\xA4uber"), std::string::npos);
+    const struct {
+        const char* locale;
+        const char* options;
+        std::string shown;
+    } cases[] = {
+        {"LANG=C.UTF-8", "", converted},
+        {"LC_CTYPE=en_GB.utf8 LANG=C", "", converted},
+        {"LC_ALL=C LANG=C.UTF-8", "", ReportForDisplay(report, {false, true})},
+        {"LANG=C", "--utf8", converted},
+    };
+    for (const auto& c : cases) {
+        const TResult result =
+            RunOnTerminal(c.locale, program + " " + c.options + " " + ShellQuoted(efile.string()), folder_);
+        EXPECT_EQ(result.status, 0) << c.locale;
+        // The CR LF of a report line is CR CR LF on the terminal, CR LF once turned back.
+        EXPECT_EQ(result.out, c.shown) << c.locale;
+        EXPECT_EQ(result.out.find('\x1B'), std::string::npos) << c.locale;
+    }
+    // The campaign map the same way.
+    const std::string map = Run({"--campaign", efile.string()}).out;
+    ASSERT_NE(map.find("Hill C\xF6untry \x1B[7m"), std::string::npos) << map;
+    const TResult mapShown =
+        RunOnTerminal("LANG=C.UTF-8", program + " --campaign " + ShellQuoted(efile.string()), folder_);
+    EXPECT_EQ(mapShown.out, ReportForDisplay(map, {true, true}));
+    EXPECT_NE(mapShown.out.find("Hill C\xC3\xB6untry \xEF\xBF\xBD[7m"), std::string::npos) << mapShown.out;
+    // To a file: the report's bytes, converted only with --utf8 (controls kept), and the
+    // CSV file never.
+    const fs::path csv = folder_ / "out.csv";
+    const TResult bytes = Run({"--csv", csv.string(), efile.string()});
+    EXPECT_EQ(bytes.out, report);
+    const TResult utf8 = Run({"--utf8", "--csv", csv.string(), efile.string()});
+    EXPECT_EQ(utf8.out, ReportForDisplay(report, {true, false}));
+    EXPECT_NE(utf8.out.find("Lancer \x1B[31mMk2 R\xC3\xA4uber"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(csv).find("Mk2 R\xE4uber"), std::string::npos);
+#endif
+}
+
+TEST_F(TarvikReport, ShowsCausesOnAUtf8TerminalAsUtf8WithTheirControlsEscaped)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a terminal here is a pseudo-terminal, which Windows lacks";
+#else
+    const fs::path efile = InstallNamingAMissingCampaignWithControls();
+    const std::string command =
+        ShellQuoted(HostPath(TARVIK_REPORT)) + " " + ShellQuoted(efile.string()) + " >/dev/null";
+    const struct {
+        const char* locale;
+        const char* name;
+    } cases[] = {
+        {"LANG=C.UTF-8", "K\xC3\xA4mpfe\\x1B]0;x\\x07.CAM"},
+        {"LANG=C", "K\xE4mpfe\\x1B]0;x\\x07.CAM"},
+    };
+    for (const auto& c : cases) {
+        const TResult result = RunOnTerminal(c.locale, command, folder_);
+        EXPECT_EQ(result.status, 1) << c.locale;
+        EXPECT_TRUE(result.out.starts_with("Error! Check your e-file!\n")) << result.out;
+        EXPECT_NE(result.out.find(c.name), std::string::npos) << c.locale << ": " << result.out;
+        EXPECT_EQ(result.out.find('\x1B'), std::string::npos) << c.locale;
+    }
+#endif
+}
+
+TEST_F(TarvikReport, SavesTheCsvFileBeforeAPipeThatClosedEarlyEndsItBySigpipe)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no SIGPIPE";
+#else
+    const writer::TSmallGame game = writer::TSmallGame::Make();
+    const fs::path efile = Install(game);
+    const fs::path csv = folder_ / "army.csv";
+    std::ofstream(csv) << "the old file\r\n";
+    const TResult result = Run({"--csv", csv.string(), efile.string()}, [] {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            ::_exit(125);
+        ::close(ends[0]);  // the reader is gone before anything is written
+        ::dup2(ends[1], 1);
+        ::close(ends[1]);
+        std::signal(SIGPIPE, SIG_DFL);
+    });
+    EXPECT_EQ(result.status, 128 + SIGPIPE);
+    std::string expected = ReportOf(game);
+    for (char& c : expected)
+        if (c == ';')
+            c = ',';
+    EXPECT_EQ(ReadWholeFile(csv), expected);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".tarvik-")) << entry.path();
+#endif
+}
+
+TEST_F(TarvikReport, WaitsOnANonBlockingStdoutAndWritesTheReportWhole)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows pipes have no non-blocking mode that the C library writes to";
+#else
+    // Enough units for a report far larger than the pipe holds.
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    const std::vector<TUnitRecord> units = game.efile.units;
+    while (game.efile.units.size() + units.size() <= 1000)
+        game.efile.units.insert(game.efile.units.end(), units.begin(), units.end());
+    const fs::path efile = Install(game);
+    const std::string report = ReportOf(game);
+    const std::string program = HostPath(TARVIK_REPORT);
+    const std::string errFile = (folder_ / "stderr").string();
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::fcntl(ends[0], F_SETPIPE_SZ, 4096);  // as small as a pipe gets: one page
+    const int capacity = ::fcntl(ends[0], F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+    ASSERT_GT(report.size(), static_cast<std::size_t>(capacity));
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || ::dup2(ends[1], 1) < 0 || ::dup2(err, 2) < 0 ||
+            ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK) != 0)
+            ::_exit(126);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        ::execl(program.c_str(), program.c_str(), efile.string().c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    // Nothing is read until the pipe is full, so that the command meets "try again".
+    int held = 0;
+    int status = 0;
+    for (int wait = 0; wait < 5000 && ::ioctl(ends[0], FIONREAD, &held) == 0 && held < capacity &&
+                       ::waitpid(child, &status, WNOHANG) == 0;
+         ++wait)
+        ::usleep(1000);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) != 0;)
+        if (got > 0)
+            out.append(buffer, static_cast<std::size_t>(got));
+        else if (errno != EINTR)
+            break;
+    ::close(ends[0]);
+    if (::waitpid(child, &status, 0) != child)
+        ASSERT_EQ(errno, ECHILD);  // it ended while the pipe filled
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(errFile);
+    EXPECT_EQ(ReadWholeFile(errFile), "");
+    EXPECT_EQ(out.size(), report.size());
+    EXPECT_EQ(out, report);
+#endif
+}
+
+#ifdef _WIN32
+TEST(ConsolePieces, AreAtMost16KCharactersAndNeverCutACharacterOfTwoUnits)
+{
+    std::wstring text(40000, L'x');
+    std::vector<std::size_t> pieces;
+    for (std::wstring_view rest = text; !rest.empty(); rest.remove_prefix(pieces.back()))
+        pieces.push_back(console::ConsolePieceLength(rest));
+    EXPECT_EQ(pieces, (std::vector<std::size_t>{16384, 16384, 7232}));
+    text.replace(16383, 2, L"\U0001F600");  // its two units at 16383 and 16384
+    EXPECT_EQ(console::ConsolePieceLength(text), 16383u);
+}
+#endif
 
 }  // namespace
 }  // namespace tarvik

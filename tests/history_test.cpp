@@ -221,7 +221,7 @@ TEST_F(History, ReadsTheSameOnOneWorkerAsOnMany)
     EXPECT_EQ(TextOf(paths, 7), one);
 }
 
-TEST(HistoryText, ShowsGameNamesFileNamesAndCausesAsUtf8WithControlBytesReplaced)
+TEST(HistoryText, ShowsGameNamesAndFileNamesAsUtf8WithControlBytesReplaced)
 {
     struct TCase {
         TTextKind kind;
@@ -246,7 +246,6 @@ TEST(HistoryText, ShowsGameNamesFileNamesAndCausesAsUtf8WithControlBytesReplaced
         {TTextKind::FileName, "\xC3\xA4.sav", "\xC3\xA4.sav"},
         {TTextKind::FileName, "\xFF\xC3.sav\t", "\xEF\xBF\xBD\xEF\xBF\xBD.sav\xEF\xBF\xBD"},
         {TTextKind::FileName, "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {TTextKind::Cause, "/s\xC3\xA4ve: the name \"\xE4\" is\r\n", "/s\xC3\xA4ve: the name \"\xC3\xA4\" is  "},
     };
     for (const TCase& c : cases) {
         std::string shown;

@@ -1,37 +1,14 @@
 #include "text.h"
 
-#include <climits>
 #include <cstdint>
 
 #include <windows.h>
 
+#include "platform/files.h"
 #include "platform/windows1252.h"
+#include "run/display_text.h"
 
 namespace tarvik::win32 {
-
-namespace {
-
-std::wstring FromMultiByte(UINT codePage, DWORD flags, std::string_view bytes, bool& ok)
-{
-    ok = true;
-    if (bytes.empty())
-        return {};
-    if (bytes.size() > INT_MAX) {
-        ok = false;
-        return {};
-    }
-    const int size = static_cast<int>(bytes.size());
-    const int length = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
-    if (length <= 0) {
-        ok = false;
-        return {};
-    }
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, flags, bytes.data(), size, text.data(), length);
-    return text;
-}
-
-}  // namespace
 
 std::wstring DecodeWindows1252(std::string_view bytes)
 {
@@ -43,9 +20,7 @@ std::wstring DecodeWindows1252(std::string_view bytes)
 
 std::wstring DecodeMessage(std::string_view bytes)
 {
-    bool ok = true;
-    std::wstring text = FromMultiByte(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, ok);
-    return ok ? text : DecodeWindows1252(bytes);
+    return platform::Utf8ToWide(MessageForDisplay(bytes));
 }
 
 }  // namespace tarvik::win32

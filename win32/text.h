@@ -15,7 +15,8 @@ namespace tarvik::win32 {
 std::wstring DecodeWindows1252(std::string_view bytes);
 
 // A text of the run other than the report (a message, or a cause naming a path and the
-// system's reason): UTF-8 when it is valid UTF-8, Windows-1252 otherwise.
+// system's reason) as every front end shows it (MessageForDisplay): its UTF-8 sequences
+// kept, every other byte read as Windows-1252, control characters as "\x1B" and so on.
 std::wstring DecodeMessage(std::string_view bytes);
 
 }  // namespace tarvik::win32

@@ -1,0 +1,34 @@
+// The run's texts as a person reads them: the one rule by which every front end shows a
+// message (the windows' boxes, tarvik-report's stderr), and the report as a terminal shows it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+// A message or cause as UTF-8 text, for a box or a UTF-8 terminal: each well-formed UTF-8
+// sequence is kept (paths, the system's reasons), every other byte is read as Windows-1252
+// (names from the game's files). Each control character (U+0000-U+001F, U+007F-U+009F) is
+// written as "\x" and two hex digits for each byte it was made of ("\x1B"), so that no name
+// can retitle a terminal or break a box's line.
+std::string MessageForDisplay(std::string_view message);
+
+// A message's own bytes for an output of unknown character set (a file, a pipe, a terminal
+// that is not UTF-8): only the control bytes 0x00-0x1F and 0x7F are written as "\x1B" and so on.
+std::string MessageWithControlsEscaped(std::string_view message);
+
+// How the report (or the map's text) reaches an output.
+struct TReportForm {
+    bool utf8 = false;        // each byte converted through the Windows-1252 table
+    bool onTerminal = false;  // each control character but CR and LF replaced: by U+FFFD, or "?" in bytes
+};
+
+// The report's bytes in `form`; with neither, exactly the report.
+std::string ReportForDisplay(std::string_view report, TReportForm form);
+
+// Whether a locale's character set is UTF-8: the first non-empty of LC_ALL, LC_CTYPE and LANG
+// names it when its part after "." (up to an "@modifier") is "UTF-8" or "utf8" in any case.
+bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang);
+
+}  // namespace tarvik
