@@ -112,6 +112,8 @@ public:
             if (!main && !informative)
                 continue;
             label->setWordWrap(false);
+            // A name from a shared save may hold markup: it is shown as the text it is.
+            label->setTextFormat(Qt::PlainText);
             label->setText(WrapLines(main ? text_ : detail_, label->fontMetrics(), width).join(QLatin1Char('\n')));
         }
         box.installEventFilter(this);

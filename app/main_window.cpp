@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QMessageBox>
@@ -68,7 +69,7 @@ QIcon TarvikIcon()
 }
 
 TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* parent)
-    : QWidget(parent), tables_(tables), files_(files)
+    : QWidget(parent), session_(tables, files, *this)
 {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(QStringLiteral("Tarvik v" TARVIK_VERSION_MAJOR_MINOR));
@@ -258,7 +259,7 @@ bool TfMain::TakeDrop(QEvent* event)
         return false;
     const QString path = DroppedFile(drop->mimeData());
     const Qt::DropAction action = TakenAs(drop->possibleActions());
-    if (running_ || path.isEmpty() || action == Qt::IgnoreAction) {
+    if (session_.Running() || path.isEmpty() || action == Qt::IgnoreAction) {
         drop->ignore();
         return true;
     }
@@ -286,7 +287,7 @@ void TfMain::dropEvent(QDropEvent* event)
 
 void TfMain::Button1Click()
 {
-    Run();
+    session_.Run();
 }
 
 void TfMain::RunOnFileLater(const QString& path)
@@ -296,64 +297,68 @@ void TfMain::RunOnFileLater(const QString& path)
 
 TRunEnd TfMain::RunOnFile(const QString& path)
 {
-    if (running_)
-        return TRunEnd::Cancelled;
-    droppedFile_ = path;
-    const TRunEnd end = Run();
-    droppedFile_.clear();
-    return end;
-}
-
-TRunEnd TfMain::Run()
-{
-    if (running_)
-        return TRunEnd::Cancelled;
-    running_ = true;
-    const TRunEnd end = tarvik::RunReport(tables_, files_, *this);
-    if (tarvik::MadeAReport(end)) {
-        mapEFile_ = tables_.efile.path;
-        bMap->setEnabled(true);
-    }
-    running_ = false;
-    return end;
+    return session_.RunOnFile(NativePath(path));
 }
 
 void TfMain::MapButtonClick()
 {
-    if (running_ || mapEFile_.empty())
-        return;
-    running_ = true;
-    const tarvik::TCampaignMapRun map = tarvik::RunCampaignMap(tables_, files_, mapEFile_);
-    if (!map.ok) {
-        // No map of another state of the save stays on show.
-        if (mapWindow_)
-            mapWindow_->close();
-        ShowMessage(TMessageKind::Error, tarvik::kCheckYourEFile, map.cause);
-    } else {
-        if (!mapWindow_)
-            mapWindow_ = new TMapWindow(
-                [this](QWidget* owner, std::string_view text, std::string_view cause) {
-                    ShowMessageFor(owner, TMessageKind::Error, text, cause);
-                },
-                this);
-        mapWindow_->ShowMap(map.map, map.text, map.filesRead);
-        mapWindow_->show();
-        mapWindow_->raise();
-        mapWindow_->activateWindow();
-    }
-    running_ = false;
+    session_.PressMap();
 }
 
 std::optional<std::string> TfMain::ChooseEFile()
 {
-    if (!droppedFile_.isEmpty()) {
-        lastEFile_ = std::exchange(droppedFile_, QString());
-        return NativePath(lastEFile_);
-    }
     const std::optional<QString> path = ChooseWith(*openDialog_, lastEFile_);
     if (!path)
         return std::nullopt;
     return NativePath(*path);
+}
+
+void TfMain::RememberEFile(const std::string& path)
+{
+    lastEFile_ = QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+void TfMain::EnableMap()
+{
+    bMap->setEnabled(true);
+}
+
+bool TfMain::MapOpen()
+{
+    return mapWindow_ && mapWindow_->isVisible();
+}
+
+void TfMain::ShowMap(std::string_view title, const tarvik::TCampaignMapRun& map, tarvik::TMapPlace place)
+{
+    const bool opens = !MapOpen();
+    if (!mapWindow_)
+        mapWindow_ = new TMapWindow(
+            [this](QWidget* owner, std::string_view text, std::string_view cause) {
+                ShowMessageFor(owner, TMessageKind::Error, text, cause);
+            },
+            this);
+    mapWindow_->setWindowTitle(DecodeMessage(title));
+    mapWindow_->ShowMap(map.map, map.text, map.filesRead);
+    if (opens || place == tarvik::TMapPlace::InFront)
+        mapWindow_->show();
+    if (place == tarvik::TMapPlace::InFront) {
+        mapWindow_->raise();
+        mapWindow_->activateWindow();
+    }
+}
+
+void TfMain::ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause)
+{
+    if (!mapWindow_)
+        return;
+    mapWindow_->setWindowTitle(DecodeMessage(title));
+    mapWindow_->ShowFailure(DecodeMessage(text) + QLatin1Char('\n') + DecodeMessage(cause));
+}
+
+void TfMain::CloseMap()
+{
+    if (mapWindow_)
+        mapWindow_->close();
 }
 
 tarvik::TReportOptions TfMain::ChosenOptions()

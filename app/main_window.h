@@ -1,6 +1,6 @@
 // TfMain, the program's one window: the button, the five option boxes, the report's text
 // box, the two file choosers and the message boxes. It is the desktop front end of the
-// report run (run/front_end.h).
+// report run and the window of a window session (run/window_session.h).
 #pragma once
 
 #include <optional>
@@ -16,6 +16,7 @@
 #include "run/front_end.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
+#include "run/window_session.h"
 
 class QCheckBox;
 class QFileDialog;
@@ -27,7 +28,7 @@ class TMapWindow;
 // The project's icon, in every size it is drawn at.
 QIcon TarvikIcon();
 
-class TfMain final : public QWidget, public tarvik::TRunFrontEnd {
+class TfMain final : public QWidget, public tarvik::TWindowFrontEnd {
     Q_OBJECT
 
 public:
@@ -51,6 +52,15 @@ public:
     bool AskToReplace(std::string_view question) override;
     void ShowMessage(tarvik::TMessageKind kind, std::string_view text, std::string_view detail) override;
 
+    // The session's window: the open dialog's last path, the Campaign Map button and the
+    // map window.
+    void RememberEFile(const std::string& path) override;
+    void EnableMap() override;
+    bool MapOpen() override;
+    void ShowMap(std::string_view title, const tarvik::TCampaignMapRun& map, tarvik::TMapPlace place) override;
+    void ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause) override;
+    void CloseMap() override;
+
 public Q_SLOTS:
     // The button's handler: one whole report run.
     void Button1Click();
@@ -64,7 +74,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    tarvik::TRunEnd Run();
     int Scaled(int designed) const;
     // Places the row of buttons and check boxes for the room their captions need; its width.
     int PlaceRow();
@@ -74,11 +83,8 @@ private:
     // A drop of one local file starts a run on it once the drop has finished.
     bool TakeDrop(QEvent* event);
 
-    tarvik::TRunTables& tables_;
-    tarvik::TFileSource& files_;
+    tarvik::TWindowSession session_;
     double scale_ = 1.0;
-    bool running_ = false;
-    QString droppedFile_;  // the e-file of the next run, given by a drop
     QString lastEFile_;    // the open dialog's last chosen path
     QString lastCsvFile_;  // SD's last chosen path
 
@@ -96,5 +102,4 @@ private:
 
     QPushButton* bMap = nullptr;
     QPointer<TMapWindow> mapWindow_;
-    std::string mapEFile_;  // the save of the last run that made a report
 };

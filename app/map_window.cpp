@@ -263,6 +263,7 @@ void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& tex
                          const tarvik::TGameFilesRead& gameFiles)
 {
     gameFiles_ = gameFiles;
+    save_->setEnabled(true);
     const QFontMetrics metrics(picture_->font());
     const tarvik::TMeasureText measure = [&metrics](std::string_view bytes) {
         return metrics.horizontalAdvance(DecodeWindows1252(bytes)) + 1;
@@ -276,6 +277,14 @@ void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& tex
         picture_->height() + 2 * scrollArea_->frameWidth() + scrollArea_->horizontalScrollBar()->sizeHint().height();
     const int pictureHeight = std::min(wanted, room * 3 / 4);
     splitter_->setSizes({pictureHeight, room - pictureHeight});
+}
+
+void TMapWindow::ShowFailure(const QString& text)
+{
+    gameFiles_ = {};
+    save_->setEnabled(false);
+    picture_->SetLayout({});
+    text_->setPlainText(text);
 }
 
 const tarvik::TMapLayout& TMapWindow::Layout() const
@@ -349,6 +358,8 @@ private:
 
 void TMapWindow::SavePicture()
 {
+    if (!save_->isEnabled())  // no map on show
+        return;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -37,6 +37,8 @@ public:
     // line ended by CR LF); `gameFiles` are the files the map was read from, which Save
     // Picture never replaces.
     void ShowMap(const tarvik::TCampaignMap& map, const std::string& text, const tarvik::TGameFilesRead& gameFiles);
+    // Shows `text` in place of a map: no picture, and no Save Picture.
+    void ShowFailure(const QString& text);
 
     const tarvik::TMapLayout& Layout() const;
     // The whole picture at its own size, as Save Picture writes it.

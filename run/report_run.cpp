@@ -134,10 +134,15 @@ TRunEnd RunReport(TRunTables& tables, TFileSource& files, TRunFrontEnd& frontEnd
     const std::optional<std::string> efilePath = frontEnd.ChooseEFile();
     if (!efilePath)
         return TRunEnd::Cancelled;
+    return RunReportOn(tables, files, frontEnd, *efilePath);
+}
+
+TRunEnd RunReportOn(TRunTables& tables, TFileSource& files, TRunFrontEnd& frontEnd, const std::string& efilePath)
+{
     std::string cause;
     try {
         const TReportOptions options = frontEnd.ChosenOptions();
-        if (!BuildReport(tables, files, *efilePath, options)) {
+        if (!BuildReport(tables, files, efilePath, options)) {
             frontEnd.ShowText(kNoCoreUnits);
             frontEnd.ShowMessage(TMessageKind::Information, kNoCoreUnits, {});
             return TRunEnd::NoCoreUnits;

@@ -59,5 +59,8 @@ std::string CurrentFolderUnreadable(const std::string& efile, const std::string&
 
 // One whole run through the front end: the window, or the command.
 TRunEnd RunReport(TRunTables& tables, TFileSource& files, TRunFrontEnd& frontEnd);
+// The same on `efilePath`, given in place of the front end's choice (a file dropped onto
+// the window, or named on its command line).
+TRunEnd RunReportOn(TRunTables& tables, TFileSource& files, TRunFrontEnd& frontEnd, const std::string& efilePath);
 
 }  // namespace tarvik

@@ -3,54 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "run/csv_export.h"
+#include "testkit/scripted_front_end.h"
 #include "testkit/test_support.h"
 
 namespace tarvik {
 namespace {
 
 using namespace tarvik::testing;
-
-// A front end that answers as a test says and remembers what it was shown.
-class TScriptedFrontEnd final : public TRunFrontEnd {
-public:
-    std::optional<std::string> efile = kEFilePath;
-    TReportOptions options;
-    bool answerYes = false;
-    std::optional<std::string> csvFile;
-    bool failSave = false;
-
-    std::string text = "previous text";
-    std::string clipboard = "previous clipboard";
-    std::vector<std::string> shown;  // every text the box was given
-    std::vector<std::string> questions;
-    std::vector<std::tuple<TMessageKind, std::string, std::string>> messages;
-    std::vector<std::pair<std::string, std::string>> saves;
-
-    std::optional<std::string> ChooseEFile() override { return efile; }
-    TReportOptions ChosenOptions() override { return options; }
-    void ShowText(std::string_view t) override
-    {
-        text = t;
-        shown.push_back(text);
-    }
-    void DeliverReport(std::string_view t) override { clipboard = t; }
-    bool AskSaveAsCsv(std::string_view question) override
-    {
-        questions.emplace_back(question);
-        return answerYes;
-    }
-    std::optional<std::string> ChooseCsvFile() override { return csvFile; }
-    void SaveCsvFile(const std::string& path, std::string_view bytes, const TGameFilesRead&) override
-    {
-        if (failSave)
-            throw TRunError(path, "", "cannot be created: Read-only file system");
-        saves.emplace_back(path, std::string(bytes));
-    }
-    void ShowMessage(TMessageKind kind, std::string_view message, std::string_view detail) override
-    {
-        messages.emplace_back(kind, std::string(message), std::string(detail));
-    }
-};
 
 struct TRun {
     TRunEnd end;

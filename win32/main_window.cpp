@@ -123,7 +123,7 @@ constexpr TChooser kCsvChooser{true, L"CSV Excel files\0*.CSV\0", 1, L"CSV"};
 }  // namespace
 
 TfMain::TfMain(TRunTables& tables, TFileSource& files)
-    : tables_(tables), files_(files), map_(std::make_unique<TMapWindow>())
+    : session_(tables, files, *this), map_(std::make_unique<TMapWindow>())
 {
 }
 
@@ -138,7 +138,7 @@ TfMain::~TfMain()
 bool TfMain::Create(int showCommand)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!RegisterWindowClass(instance, kWindowClass, WindowProc))
+    if (!RegisterWindowClass(instance, kWindowClass, TBaseWindow<TfMain>::WindowProc))
         return false;
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kWindowClass, kCaption, style, kLeft, kTop,
@@ -314,20 +314,7 @@ void TfMain::Dispatch(MSG& message)
     DispatchMessageW(&message);
 }
 
-LRESULT CALLBACK TfMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TfMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TfMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return self->Handle(message, wParam, lParam);
-}
-
-LRESULT TfMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TfMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
@@ -382,11 +369,6 @@ LRESULT TfMain::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (quitWhenClosed_)
             PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY: {
-        HWND window = std::exchange(window_, nullptr);
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
     default:
         return DefWindowProcW(window_, message, wParam, lParam);
     }
@@ -397,7 +379,7 @@ void TfMain::TakeDrop(HDROP drop)
     // One file at a time, and none while a run is under way (its boxes are modal, but
     // a drop reaches the window all the same).
     std::wstring path;
-    if (!running_ && DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+    if (!session_.Running() && DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
         const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
         path.resize(length + 1);
         DragQueryFileW(drop, 0, path.data(), length + 1);
@@ -416,61 +398,61 @@ void TfMain::StartRunOnFile(const std::wstring& path)
 
 void TfMain::Button1Click()
 {
-    Run();
+    session_.Run();
 }
 
 TRunEnd TfMain::RunOnFile(const std::wstring& path)
 {
-    if (running_)
-        return TRunEnd::Cancelled;
-    runFile_ = path;
-    const TRunEnd end = Run();
-    runFile_.clear();
-    return end;
-}
-
-TRunEnd TfMain::Run()
-{
-    if (running_)
-        return TRunEnd::Cancelled;
-    running_ = true;
-    const TRunEnd end = RunReport(tables_, files_, *this);
-    if (MadeAReport(end)) {
-        mapEFile_ = tables_.efile.path;
-        EnableWindow(Control(kBMap), TRUE);
-    }
-    running_ = false;
-    return end;
+    return session_.RunOnFile(platform::AbsolutePath(platform::WideToUtf8(path)));
 }
 
 void TfMain::MapButtonClick()
 {
-    if (running_ || mapEFile_.empty())
-        return;
-    running_ = true;
-    const TCampaignMapRun map = RunCampaignMap(tables_, files_, mapEFile_);
-    if (!map.ok) {
-        // No map of another state of the save stays on show.
-        map_->Close();
-        ShowMessage(TMessageKind::Error, kCheckYourEFile, map.cause);
-    } else {
-        map_->Show(window_, map.map, map.text, map.filesRead);
-    }
-    running_ = false;
+    session_.PressMap();
 }
 
 std::optional<std::string> TfMain::ChooseEFile()
 {
-    if (!runFile_.empty()) {
-        // A dropped file counts as chosen: the open dialog starts with it next time.
-        const std::string full = platform::AbsolutePath(platform::WideToUtf8(std::exchange(runFile_, std::wstring())));
-        lastEFile_ = platform::Utf8ToWide(full);
-        return full;
-    }
     const std::optional<std::wstring> path = ChooseFile(window_, kEFileChooser, lastEFile_);
     if (!path)
         return std::nullopt;
     return platform::WideToUtf8(*path);
+}
+
+void TfMain::RememberEFile(const std::string& path)
+{
+    lastEFile_ = platform::Utf8ToWide(path);
+}
+
+void TfMain::EnableMap()
+{
+    EnableWindow(Control(kBMap), TRUE);
+}
+
+bool TfMain::MapOpen()
+{
+    return map_->Handle() != nullptr;
+}
+
+void TfMain::ShowMap(std::string_view title, const TCampaignMapRun& map, TMapPlace place)
+{
+    const bool opens = !MapOpen();
+    if (!map_->Open(window_))
+        return;
+    map_->ShowMap(DecodeMessage(title), map.map, map.text, map.filesRead);
+    if (opens || place == TMapPlace::InFront)
+        map_->ToFront();
+}
+
+void TfMain::ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause)
+{
+    if (MapOpen())
+        map_->ShowFailure(DecodeMessage(title), DecodeMessage(text) + L"\r\n" + DecodeMessage(cause));
+}
+
+void TfMain::CloseMap()
+{
+    map_->Close();
 }
 
 TReportOptions TfMain::ChosenOptions()

@@ -1,6 +1,7 @@
 // TfMain, the program's one window on Windows, written against the Win32 API: the
 // button, the five option boxes, the report's text box, the two file choosers and the
-// message boxes. It is the native front end of the report run (run/front_end.h).
+// message boxes. It is the native front end of the report run and the window of a window
+// session (run/window_session.h).
 #pragma once
 
 #include <memory>
@@ -17,7 +18,9 @@
 #include "run/report_run.h"
 #include "run/run_tables.h"
 #include "run/window_row.h"
+#include "run/window_session.h"
 #include "tarvik_version.h"
+#include "window_class.h"
 
 namespace tarvik::win32 {
 
@@ -39,7 +42,7 @@ inline constexpr wchar_t kWindowClass[] = L"TfMain";
 // "Tarvik v" and the major and minor version of project(VERSION).
 inline constexpr wchar_t kCaption[] = L"Tarvik v" TARVIK_VERSION_MAJOR_MINOR;
 
-class TfMain final : public TRunFrontEnd {
+class TfMain final : public TBaseWindow<TfMain>, public TWindowFrontEnd {
 public:
     // The tables and the file source belong to the process and outlive the window.
     TfMain(TRunTables& tables, TFileSource& files);
@@ -53,7 +56,6 @@ public:
     // Ends the message loop when the window is closed (the program's own window only).
     void QuitWhenClosed() { quitWhenClosed_ = true; }
 
-    HWND Handle() const { return window_; }
     HWND Control(TControlId id) const { return GetDlgItem(window_, id); }
     // The font that every control takes.
     HFONT Font() const { return font_; }
@@ -80,13 +82,21 @@ public:
     bool AskToReplace(std::string_view question) override;
     void ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail) override;
 
+    // The session's window: the open dialog's last path, the Campaign Map button and the
+    // map window.
+    void RememberEFile(const std::string& path) override;
+    void EnableMap() override;
+    bool MapOpen() override;
+    void ShowMap(std::string_view title, const TCampaignMapRun& map, TMapPlace place) override;
+    void ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause) override;
+    void CloseMap() override;
+
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    friend class TBaseWindow<TfMain>;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // The button's handler: one whole report run.
     void Button1Click();
-    TRunEnd Run();
     void TakeDrop(HDROP drop);
     // The Campaign Map button: the map of the save of the last run that made a report.
     void MapButtonClick();
@@ -103,9 +113,7 @@ private:
     void PlaceControls();
     void ScrollBy(int bar, WPARAM request);
 
-    TRunTables& tables_;
-    TFileSource& files_;
-    HWND window_ = nullptr;
+    TWindowSession session_;
     HFONT font_ = nullptr;
     UINT dpi_ = 96;
     double scale_ = 1.0;
@@ -113,15 +121,12 @@ private:
     int scrollX_ = 0;
     int scrollY_ = 0;
     bool placing_ = false;
-    bool running_ = false;
     bool quitWhenClosed_ = false;
     HWND focus_ = nullptr;      // the control that had the focus when the window was left
-    std::wstring runFile_;      // the e-file of the next run, given by a drop
     std::wstring pendingFile_;  // the e-file of a run that is still to start
     std::wstring lastEFile_;    // the open dialog's last chosen path
     std::wstring lastCsvFile_;  // SD's last chosen path
     std::unique_ptr<TMapWindow> map_;
-    std::string mapEFile_;  // the save of the last run that made a report
 };
 
 }  // namespace tarvik::win32

@@ -31,7 +31,7 @@ inner() {
     sleep 0.5
     main=$(wait_for 'Tarvik v3.5')
     xdotool windowfocus --sync "$main" key shift+Tab space
-    map=$(wait_for 'Campaign Map')
+    map=$(wait_for 'Campaign Map - .*')
     [ -n "$map" ] || { echo "map-screenshot: the map window did not open" >&2; return 1; }
     sleep 1
     import -window "$map" "$png.full.png"

@@ -132,31 +132,35 @@ TMapWindow::~TMapWindow()
     FreeFont(textFont_);
 }
 
-bool TMapWindow::Create(HWND owner)
+bool TMapWindow::Open(HWND owner)
 {
+    if (window_ != nullptr)
+        return true;
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!RegisterWindowClass(instance, kMapWindowClass, WindowProc))
+    if (!RegisterWindowClass(instance, kMapWindowClass, TBaseWindow<TMapWindow>::WindowProc))
         return false;
     WNDCLASSEXW pictureType{};
     if (!GetClassInfoExW(instance, kPictureClass, &pictureType)) {
         pictureType.cbSize = sizeof pictureType;
         pictureType.style = CS_HREDRAW | CS_VREDRAW;
-        pictureType.lpfnWndProc = PictureProc;
+        pictureType.lpfnWndProc = TBaseWindow<TPicture>::WindowProc;
         pictureType.hInstance = instance;
         pictureType.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         pictureType.lpszClassName = kPictureClass;
         if (!RegisterClassExW(&pictureType))
             return false;
     }
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMapWindowClass, kMapCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, nullptr, instance, this);
+    window_ =
+        CreateWindowExW(WS_EX_CONTROLPARENT, kMapWindowClass, L"Campaign Map", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                        CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, nullptr, instance, this);
     if (window_ == nullptr)
         return false;
     for (const TControl& control : kControls) {
         const DWORD edge = control.id == kMapPicture || control.id == kMapText ? WS_EX_CLIENTEDGE : 0;
+        void* handler = control.id == kMapPicture ? &pictureWindow_ : nullptr;
         HWND child =
             CreateWindowExW(edge, control.type, control.caption, WS_CHILD | WS_VISIBLE | control.style, 0, 0, 0, 0,
-                            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, this);
+                            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, handler);
         if (child == nullptr) {
             DestroyWindow(window_);
             return false;
@@ -190,10 +194,14 @@ void TMapWindow::PlaceBeside(HWND owner)
     SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text, const TGameFilesRead& gameFiles)
+void TMapWindow::ShowMap(const std::wstring& title, const TCampaignMap& map, std::string_view text,
+                         const TGameFilesRead& gameFiles)
 {
-    if (window_ == nullptr && !Create(owner))
-        return false;
+    if (window_ == nullptr)
+        return;
+    SetWindowTextW(window_, title.c_str());
+    showsMap_ = true;
+    EnableWindow(Control(kMapSavePicture), TRUE);
     map_ = map;
     gameFiles_ = gameFiles;
     LayOut();
@@ -206,10 +214,40 @@ bool TMapWindow::Show(HWND owner, const TCampaignMap& map, std::string_view text
     SendMessageW(box, WM_HSCROLL, SB_LEFT, 0);
     PlaceControls();
     InvalidateRect(picture_, nullptr, FALSE);
+}
+
+void TMapWindow::ShowFailure(const std::wstring& title, const std::wstring& text)
+{
+    if (window_ == nullptr)
+        return;
+    SetWindowTextW(window_, title.c_str());
+    showsMap_ = false;
+    // The focus, now or when the window is next activated, leaves the button it takes away.
+    HWND save = Control(kMapSavePicture);
+    if (GetFocus() == save)
+        SetFocus(picture_);
+    if (focus_ == save)
+        focus_ = picture_;
+    EnableWindow(save, FALSE);
+    map_ = {};
+    gameFiles_ = {};
+    layout_ = {};
+    scrollX_ = 0;
+    scrollY_ = 0;
+    HWND box = Control(kMapText);
+    SetWindowTextW(box, text.c_str());
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    PlaceControls();
+    InvalidateRect(picture_, nullptr, FALSE);
+}
+
+void TMapWindow::ToFront()
+{
+    if (window_ == nullptr)
+        return;
     ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     BringWindowToTop(window_);
     SetForegroundWindow(window_);
-    return true;
 }
 
 void TMapWindow::Close()
@@ -508,7 +546,7 @@ private:
 
 void TMapWindow::SavePicture()
 {
-    if (window_ == nullptr)
+    if (window_ == nullptr || !showsMap_)
         return;
     std::string cause;
     const std::string png = EncodePng(Picture());
@@ -525,20 +563,7 @@ void TMapWindow::SavePicture()
     ShowMessageBox(window_, TMessageKind::Error, L"Could not save the picture.", DecodeMessage(cause));
 }
 
-LRESULT CALLBACK TMapWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TMapWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TMapWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return self->HandleWindow(message, wParam, lParam);
-}
-
-LRESULT TMapWindow::HandleWindow(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TMapWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
@@ -586,28 +611,20 @@ LRESULT TMapWindow::HandleWindow(UINT message, WPARAM wParam, LPARAM lParam)
         PlaceControls();
         return 0;
     }
-    case WM_NCDESTROY: {
-        HWND window = std::exchange(window_, nullptr);
+    case WM_NCDESTROY:
         picture_ = nullptr;
         focus_ = nullptr;
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
+        return DefWindowProcW(window_, message, wParam, lParam);
     default:
         return DefWindowProcW(window_, message, wParam, lParam);
     }
 }
 
-LRESULT CALLBACK TMapWindow::PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TMapWindow::TPicture::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TMapWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TMapWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr || self->picture_ != window)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return self->HandlePicture(message, wParam, lParam);
+    if (map_.picture_ != window_)  // still being made
+        return DefWindowProcW(window_, message, wParam, lParam);
+    return map_.HandlePicture(message, wParam, lParam);
 }
 
 LRESULT TMapWindow::HandlePicture(UINT message, WPARAM wParam, LPARAM lParam)

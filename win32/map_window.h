@@ -14,6 +14,7 @@
 #include "gamefiles/save_rule.h"
 #include "report/campaign_layout.h"
 #include "report/campaign_map.h"
+#include "window_class.h"
 
 namespace tarvik::win32 {
 
@@ -29,7 +30,6 @@ enum TMapControlId : int {
 };
 
 inline constexpr wchar_t kMapWindowClass[] = L"TarvikCampaignMap";
-inline constexpr wchar_t kMapCaption[] = L"Campaign Map";
 
 // A picture in memory: one 32-bit pixel each, 0x00RRGGBB, the top row first.
 struct TPixels {
@@ -40,21 +40,28 @@ struct TPixels {
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-class TMapWindow {
+class TMapWindow final : public TBaseWindow<TMapWindow> {
 public:
     TMapWindow() = default;
     ~TMapWindow();
     TMapWindow(const TMapWindow&) = delete;
     TMapWindow& operator=(const TMapWindow&) = delete;
 
-    // Shows `map` and its text (single-byte, each line ended by CR LF), opening the window
-    // (owned by `owner`) when it is not open, and brings it to the front. `gameFiles` are
-    // the files the map was read from, which Save Picture never replaces. False when the
-    // system refuses the window.
-    bool Show(HWND owner, const TCampaignMap& map, std::string_view text, const TGameFilesRead& gameFiles);
+    // Makes the window (owned by `owner`, not shown yet) when it is not open. False when
+    // the system refuses it.
+    bool Open(HWND owner);
+    // The open window, titled `title`, shows `map` and its text (single-byte, each line
+    // ended by CR LF). `gameFiles` are the files the map was read from, which Save Picture
+    // never replaces.
+    void ShowMap(const std::wstring& title, const TCampaignMap& map, std::string_view text,
+                 const TGameFilesRead& gameFiles);
+    // The open window, titled `title`, shows `text` in place of a map: no picture, and
+    // no Save Picture.
+    void ShowFailure(const std::wstring& title, const std::wstring& text);
+    // Shows the open window, restored when minimised, in front of the others.
+    void ToFront();
     void Close();
 
-    HWND Handle() const { return window_; }
     HWND Control(TMapControlId id) const { return window_ != nullptr ? GetDlgItem(window_, id) : nullptr; }
 
     // Tab, Enter and Space move between and press its controls as in a dialog; true when
@@ -73,13 +80,22 @@ public:
     void SavePicture();
 
 private:
+    friend class TBaseWindow<TMapWindow>;
+    // The picture, a window of a class of its own: its messages, once it is made, are the
+    // map window's HandlePicture.
+    class TPicture final : public TBaseWindow<TPicture> {
+    public:
+        explicit TPicture(TMapWindow& map) : map_(map) {}
+        LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    private:
+        TMapWindow& map_;
+    };
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Its place and size when it opens from `owner`, the main window.
     void PlaceBeside(HWND owner);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleWindow(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandlePicture(UINT message, WPARAM wParam, LPARAM lParam);
-    bool Create(HWND owner);
 
     void ApplyDpi(UINT dpi);
     int Scaled(int designed) const;
@@ -92,7 +108,7 @@ private:
     void Draw(HDC dc) const;
     void PaintPicture();
 
-    HWND window_ = nullptr;
+    TPicture pictureWindow_{*this};
     HWND picture_ = nullptr;
     HFONT controlFont_ = nullptr;
     HFONT pictureFont_ = nullptr;
@@ -109,6 +125,7 @@ private:
     int scrollX_ = 0;
     int scrollY_ = 0;
     bool placing_ = false;
+    bool showsMap_ = false;     // a map, not the text of a failed one
     HWND focus_ = nullptr;      // the control that had the focus when the window was left
     std::wstring lastPicture_;  // the chooser's last chosen path while the program runs
 };

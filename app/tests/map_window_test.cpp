@@ -1,6 +1,7 @@
-// Tests of the Campaign Map button and the map window: when the button is enabled and
-// which save it maps, the one window it opens, the picture drawn from the core's layout,
-// zoom, the map's text, a failing map's error box and Save Picture.
+// Tests of the Campaign Map button and the map window: the button's enabling and place in
+// the tab order, the one window it opens, titled by its save and following each new
+// report, the picture drawn from the core's layout, zoom, the map's text, a failing map's
+// error box and Save Picture.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -38,7 +39,8 @@ namespace {
 // A small game on disk, with a campaign whose every scenario leads on.
 class TGame {
 public:
-    explicit TGame(const std::function<void(TSmallGame&)>& change = {})
+    explicit TGame(const std::function<void(TSmallGame&)>& change = {}, const char* save = "SAVE/GAME01.SAV")
+        : save(save)
     {
         game = TSmallGame::Make();
         game.scenarios[1].branches = {TBranch{2, 0, 255}, TBranch{254, 0, 255}, TBranch{255, 0, 255},
@@ -53,8 +55,8 @@ public:
         Write();
     }
 
-    void Write() const { game.Install().WriteTo(folder.path().toStdString()); }
-    QString EFile() const { return folder.filePath(QStringLiteral("SAVE/GAME01.SAV")); }
+    void Write() const { game.Install(save).WriteTo(folder.path().toStdString()); }
+    QString EFile() const { return folder.filePath(QString::fromLatin1(save)); }
     QString Path(const QString& name) const { return folder.filePath(name); }
 
     // The map straight from the core.
@@ -66,6 +68,7 @@ public:
     }
 
     TSmallGame game;
+    const char* save;
     QTemporaryDir folder;
 };
 
@@ -157,33 +160,38 @@ private Q_SLOTS:
         QCOMPARE(visited, (QStringList{"bMap", "Button1"}));
     }
 
-    void theButtonStaysOnTheSaveOfTheLastRunThatMadeAReport()
+    void anOpenWindowShowsTheMapOfEachNewReportOrWhyThereIsNone()
     {
         TGame first;
-        TGame second([](TSmallGame& game) { game.scenarios[0].figures = {1, 2, 3, 4}; });
-        TGame noCoreUnits([](TSmallGame& game) {
-            for (TUnitRecord& unit : game.efile.units)
-                unit.flags0 = 0x04;
-        });
+        TGame second([](TSmallGame& game) { game.scenarios[0].figures = {1, 2, 3, 4}; }, "SAVE/SECOND.SAV");
+        // The report needs no text of the current scenario; its map does.
+        TGame noMap([](TSmallGame& game) { game.scenarioTexts.erase("OPENING.txt"); }, "SAVE/NOMAP.SAV");
         TWindowUnderTest w;
         w.OpenMap(first.EFile());
-        QCOMPARE(w.MapText(), AsShown(first.Map().text));
-
-        // A failed run, a cancelled one and one without core units leave it as it was.
-        QCOMPARE(w.RunOn(first.Path(QStringLiteral("SAVE/MISSING.SAV")), false), TRunEnd::Failed);
-        QCOMPARE(w.RunOn(noCoreUnits.EFile(), false), TRunEnd::NoCoreUnits);
-        TUser cancel;
-        cancel.Then(Cancel());  // the open dialog, cancelled
-        QPushButton* load = w.window.findChild<QPushButton*>(QStringLiteral("Button1"));
-        cancel.Play([&] { QTest::mouseClick(load, Qt::LeftButton); });
-        QVERIFY(w.MapButton()->isEnabled());
-        w.PressMap();
-        QCOMPARE(w.MapText(), AsShown(first.Map().text));
+        QPointer<TMapWindow> map = w.MapWindows().value(0);
+        QVERIFY(map != nullptr);
+        auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
 
         QCOMPARE(w.RunOn(second.EFile(), true), TRunEnd::Reported);
-        w.PressMap();
-        QVERIFY(first.Map().text != second.Map().text);
+        QCOMPARE(w.MapWindows(), QList<TMapWindow*>{map.data()});
+        QCOMPARE(map->windowTitle(), QStringLiteral("Campaign Map - SECOND.SAV"));
         QCOMPARE(w.MapText(), AsShown(second.Map().text));
+
+        QCOMPARE(w.RunOn(noMap.EFile(), true), TRunEnd::Reported);
+        QCOMPARE(w.MapWindows(), QList<TMapWindow*>{map.data()});
+        QCOMPARE(map->windowTitle(), QStringLiteral("Campaign Map - NOMAP.SAV"));
+        QVERIFY2(w.MapText().startsWith(QStringLiteral("Error! Check your e-file!\n")), qPrintable(w.MapText()));
+        QVERIFY2(w.MapText().endsWith(QStringLiteral("OPENING.txt: cannot be opened: No such file or directory "
+                                                     "(the text of scenario 0)")),
+                 qPrintable(w.MapText()));
+        QVERIFY(map->Layout().boxes.empty());
+        QVERIFY(!save->isEnabled());
+
+        // The next map brings the picture and Save Picture back.
+        QCOMPARE(w.RunOn(second.EFile(), true), TRunEnd::Reported);
+        QCOMPARE(w.MapText(), AsShown(second.Map().text));
+        QVERIFY(!map->Layout().boxes.empty());
+        QVERIFY(save->isEnabled());
     }
 
     void aSecondPressBringsTheOneWindowBackWithTheMapOfTheSaveAsItIsNow()
@@ -195,7 +203,7 @@ private Q_SLOTS:
         QPointer<TMapWindow> map = w.MapWindows().first();
         QVERIFY(!map->isModal());
         QVERIFY(map->isWindow());
-        QCOMPARE(map->windowTitle(), QStringLiteral("Campaign Map"));
+        QCOMPARE(map->windowTitle(), QStringLiteral("Campaign Map - GAME01.SAV"));
 
         game.game.scenarioTexts["HILLS.txt"] = "Hill Country, retold\r\n";
         game.Write();

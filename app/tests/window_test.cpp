@@ -599,6 +599,8 @@ private Q_SLOTS:
         QTest::newRow("a part wider than the box")
             << QStringLiteral("/home/") + QString(300, QLatin1Char('x')) + QStringLiteral("/army.csv: is read-only")
             << true;
+        QTest::newRow("a name that looks like markup")
+            << QStringLiteral("/home/player/SCENARIO/<b>bold</b> &amp; <i>lost</i>.CAM: cannot be opened") << false;
     }
 
     void errorBoxesWrapNearTheirWidthOnlyWhereAPathMayBreakAndCopyTheTextAsGiven()
@@ -615,8 +617,11 @@ private Q_SLOTS:
             QMessageBox* box = AsBox(widget);
             seen = See(box);
             // The lines are the program's: the box does not wrap them again.
-            for (const QLabel* label : box->findChildren<QLabel*>())
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
                 QVERIFY(!label->wordWrap());
+                if (!label->text().isEmpty())
+                    QCOMPARE(label->textFormat(), Qt::PlainText);
+            }
             QTest::keySequence(box, QKeySequence::Copy);
             copied = QGuiApplication::clipboard()->text();
             box->accept();

@@ -41,6 +41,7 @@
 #include "scrolling.h"
 #include "testkit/game_writer.h"
 #include "text.h"
+#include "window_class.h"
 
 using namespace tarvik;
 using namespace tarvik::win32;
@@ -277,7 +278,9 @@ std::wstring TempFolder()
 // Latin-1 read alike (0xE4) and others that they do not (0x93, 0x94).
 class TGameOnDisk {
 public:
-    explicit TGameOnDisk(const std::function<void(TSmallGame&)>& change = {}) : folder(TempFolder())
+    explicit TGameOnDisk(const std::function<void(TSmallGame&)>& change = {},
+                         const std::string& save = "SAVE/GAME01.SAV")
+        : folder(TempFolder()), save(save)
     {
         TSmallGame game = TSmallGame::Make();
         game.equipNames[1] =
@@ -286,7 +289,7 @@ public:
             "A\x94";
         if (change)
             change(game);
-        installation = game.Install();
+        installation = game.Install(save);
     }
 
     ~TGameOnDisk()
@@ -306,7 +309,12 @@ public:
         written.WriteTo(fs::path(folder));
     }
 
-    std::wstring EFile() const { return Path(L"SAVE\\GAME01.SAV"); }
+    std::wstring EFile() const
+    {
+        std::wstring path = platform::Utf8ToWide(save);
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        return Path(path);
+    }
     std::wstring Path(const std::wstring& name) const { return folder + L"\\" + name; }
 
     // The report the run builds for these options, straight from the core.
@@ -320,6 +328,7 @@ public:
     }
 
     std::wstring folder;
+    std::string save;  // the e-file's path in the installation
     TInstallation installation;
 };
 
@@ -1606,76 +1615,18 @@ struct TMapUnderTest : TWindowUnderTest {
     }
 };
 
-struct TRunKind {
-    const char* name;
-    TRunEnd end;
-    bool enables;
-};
-
-void PrintTo(const TRunKind& k, std::ostream* out)
+TEST_F(WindowTest, TheMapButtonStartsGreyedAndAReportEnablesIt)
 {
-    *out << k.name;
-}
-
-class MapButtonTest : public WindowTest, public ::testing::WithParamInterface<TRunKind> {};
-
-TEST_P(MapButtonTest, IsEnabledOnlyByARunThatMadeAReport)
-{
-    const TRunKind& k = GetParam();
-    TGameOnDisk game([&](TSmallGame& g) {
-        LeadOn(g);
-        if (k.end == TRunEnd::NoCoreUnits)
-            g.efile.units.clear();
-    });
-    game.Write(k.end == TRunEnd::Failed ? std::vector<std::string>{"SCENARIO/CAMPAIGN.CAM"}
-                                        : std::vector<std::string>{});
-    const std::wstring locked = game.Path(L"locked.csv");
-    WriteAll(locked, "keep me");
-    ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
-
+    TGameOnDisk game(LeadOn);
+    game.Write();
     TMapUnderTest w;
     EXPECT_EQ(TextOf(w.MapButton()), L"Campaign Map");
     EXPECT_FALSE(IsWindowEnabled(w.MapButton()));
-    TUser user;
-    switch (k.end) {
-    case TRunEnd::Reported:
-        user.Then(Press(IDNO));
-        break;
-    case TRunEnd::CsvNotSaved:
-        user.Then(Press(IDYES));
-        user.Then(Choose(w.Memo(), locked));  // refused before anything is asked
-        user.Then(Press(IDOK));
-        break;
-    case TRunEnd::Failed:
-    case TRunEnd::NoCoreUnits:
-        user.Then(Press(IDOK));
-        break;
-    case TRunEnd::Cancelled:
-        user.Then(Cancel(w.Memo()));
-        break;
-    }
-    TRunEnd end = TRunEnd::Cancelled;
-    if (k.end == TRunEnd::Cancelled)
-        w.PressButton(user);
-    else
-        user.Play([&] { end = w.window.RunOnFile(game.EFile()); });
-    EXPECT_TRUE(user.Done());
-    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
-    EXPECT_EQ(end, k.end);
-    EXPECT_EQ(IsWindowEnabled(w.MapButton()) != FALSE, k.enables);
-    if (k.enables) {
-        w.PressMap();
-        EXPECT_TRUE(IsWindowVisible(w.Map().Handle()));
-    }
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    EXPECT_TRUE(IsWindowEnabled(w.MapButton()));
+    w.PressMap();
+    EXPECT_TRUE(IsWindowVisible(w.Map().Handle()));
 }
-
-INSTANTIATE_TEST_SUITE_P(EachKindOfRun, MapButtonTest,
-                         ::testing::Values(TRunKind{"Reported", TRunEnd::Reported, true},
-                                           TRunKind{"CsvNotSaved", TRunEnd::CsvNotSaved, true},
-                                           TRunKind{"Failed", TRunEnd::Failed, false},
-                                           TRunKind{"NoCoreUnits", TRunEnd::NoCoreUnits, false},
-                                           TRunKind{"Cancelled", TRunEnd::Cancelled, false}),
-                         [](const ::testing::TestParamInfo<TRunKind>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, TheMapButtonFollowsEzboardInTheTabOrderOnceEnabled)
 {
@@ -1695,37 +1646,59 @@ TEST_F(WindowTest, TheMapButtonFollowsEzboardInTheTabOrderOnceEnabled)
     EXPECT_EQ(visited, (std::vector<int>{kBMap, kButton1}));
 }
 
-TEST_F(WindowTest, TheMapButtonStaysOnTheSaveOfTheLastRunThatMadeAReport)
+TEST_F(WindowTest, AnOpenMapWindowShowsTheMapOfEachNewReportOrWhyThereIsNoneAndStaysBehind)
 {
     TGameOnDisk first(LeadOn);
     first.Write();
-    TGameOnDisk second([](TSmallGame& g) {
-        LeadOn(g);
-        g.scenarios[0].figures = {1, 2, 3, 4};
-    });
+    TGameOnDisk second(
+        [](TSmallGame& g) {
+            LeadOn(g);
+            g.scenarios[0].figures = {1, 2, 3, 4};
+        },
+        "SAVE/SECOND.SAV");
     second.Write();
-    TGameOnDisk noCoreUnits([](TSmallGame& g) { g.efile.units.clear(); });
-    noCoreUnits.Write();
+    // The report needs no text of the current scenario; its map does.
+    TGameOnDisk noMap(
+        [](TSmallGame& g) {
+            LeadOn(g);
+            g.scenarioTexts.erase("OPENING.txt");
+        },
+        "SAVE/NOMAP.SAV");
+    noMap.Write();
     ASSERT_NE(MapOf(first.EFile()).text, MapOf(second.EFile()).text);
 
     TMapUnderTest w;
     ASSERT_EQ(w.RunOn(first.EFile()), TRunEnd::Reported);
     w.PressMap();
-    EXPECT_EQ(w.MapText(), Shown(MapOf(first.EFile()).text));
-
-    // A failed run, one without core units and a cancelled one leave it as it was.
-    EXPECT_EQ(w.RunOn(first.Path(L"SAVE\\MISSING.SAV")), TRunEnd::Failed);
-    EXPECT_EQ(w.RunOn(noCoreUnits.EFile()), TRunEnd::NoCoreUnits);
-    TUser cancel;
-    cancel.Then(Cancel(w.Memo()));
-    w.PressButton(cancel);
-    EXPECT_TRUE(IsWindowEnabled(w.MapButton()));
-    w.PressMap();
-    EXPECT_EQ(w.MapText(), Shown(MapOf(first.EFile()).text));
+    HWND map = w.Map().Handle();
+    ASSERT_TRUE(IsWindowVisible(map));
+    HWND save = w.Map().Control(kMapSavePicture);
+    SetForegroundWindow(w.window.Handle());
+    Pump(w.window);
 
     ASSERT_EQ(w.RunOn(second.EFile()), TRunEnd::Reported);
-    w.PressMap();
+    EXPECT_EQ(w.Map().Handle(), map);
+    EXPECT_EQ(TextOf(map), L"Campaign Map - SECOND.SAV");
     EXPECT_EQ(w.MapText(), Shown(MapOf(second.EFile()).text));
+    EXPECT_EQ(GetForegroundWindow(), w.window.Handle());
+
+    ASSERT_EQ(w.RunOn(noMap.EFile()), TRunEnd::Reported);
+    EXPECT_EQ(w.Map().Handle(), map);
+    EXPECT_TRUE(IsWindowVisible(map));
+    EXPECT_EQ(TextOf(map), L"Campaign Map - NOMAP.SAV");
+    const std::wstring text = w.MapText();
+    EXPECT_EQ(text.rfind(L"Error! Check your e-file!\r\n", 0), 0u) << platform::WideToUtf8(text);
+    EXPECT_NE(text.find(L"OPENING.txt: cannot be opened"), std::wstring::npos) << platform::WideToUtf8(text);
+    EXPECT_NE(text.find(L"(the text of scenario 0)"), std::wstring::npos) << platform::WideToUtf8(text);
+    EXPECT_TRUE(w.Map().Layout().boxes.empty());
+    EXPECT_FALSE(IsWindowEnabled(save));
+    EXPECT_EQ(GetForegroundWindow(), w.window.Handle());
+
+    // The next map brings the picture and Save Picture back.
+    ASSERT_EQ(w.RunOn(second.EFile()), TRunEnd::Reported);
+    EXPECT_EQ(w.MapText(), Shown(MapOf(second.EFile()).text));
+    EXPECT_FALSE(w.Map().Layout().boxes.empty());
+    EXPECT_TRUE(IsWindowEnabled(save));
 }
 
 TEST_F(WindowTest, TheMapWindowFitsTheWorkAreaAndOpensBesideTheMainWindow)
@@ -1765,7 +1738,7 @@ TEST_F(WindowTest, TheMapWindowIsOneNotModalAndASecondPressBringsItToTheFrontWit
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(IsWindowVisible(map));
     EXPECT_EQ(ClassOf(map), L"TarvikCampaignMap");
-    EXPECT_EQ(TextOf(map), L"Campaign Map");
+    EXPECT_EQ(TextOf(map), L"Campaign Map - GAME01.SAV");
     EXPECT_EQ(GetForegroundWindow(), map);
     EXPECT_TRUE(IsWindowEnabled(w.window.Handle()));  // not modal
     EXPECT_EQ(GetWindow(map, GW_OWNER), w.window.Handle());
@@ -2196,6 +2169,52 @@ struct TDecodeCase {
     std::string bytes;
     std::wstring text;
 };
+
+// An object behind a window of a class of its own: it notes each message it is handed.
+class TProbeWindow final : public TBaseWindow<TProbeWindow> {
+public:
+    struct TSeen {
+        UINT message;
+        HWND window;  // Handle() when it came
+    };
+    std::vector<TSeen> seen;
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        seen.push_back({message, window_});
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+};
+
+TEST(BaseWindowTest, HandsEveryMessageFromTheFirstToTheLastToTheObjectThatMadeTheWindow)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    ASSERT_TRUE(RegisterWindowClass(instance, L"TarvikProbe", TBaseWindow<TProbeWindow>::WindowProc));
+    TProbeWindow probe;
+    HWND window = CreateWindowExW(0, L"TarvikProbe", L"probe", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                  instance, &probe);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(probe.Handle(), window);
+    ASSERT_FALSE(probe.seen.empty());
+    EXPECT_EQ(probe.seen.front().message, static_cast<UINT>(WM_NCCREATE));
+    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"renamed"));
+    EXPECT_EQ(probe.seen.back().message, static_cast<UINT>(WM_SETTEXT));
+
+    ASSERT_TRUE(DestroyWindow(window));
+    EXPECT_EQ(probe.seen.back().message, static_cast<UINT>(WM_NCDESTROY));
+    for (const TProbeWindow::TSeen& seen : probe.seen)
+        EXPECT_EQ(seen.window, window) << "message " << seen.message;
+    EXPECT_EQ(probe.Handle(), nullptr);
+
+    // A window of the class made without an object behind it is the system's alone.
+    const std::size_t before = probe.seen.size();
+    HWND bare = CreateWindowExW(0, L"TarvikProbe", L"bare", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                instance, nullptr);
+    ASSERT_NE(bare, nullptr);
+    DestroyWindow(bare);
+    EXPECT_EQ(probe.seen.size(), before);
+    UnregisterClassW(L"TarvikProbe", instance);
+}
 
 TEST(TextTest, Windows1252BytesReadAsTheirCharacters)
 {

@@ -1,0 +1,84 @@
+#include "run/window_session.h"
+
+#include "platform/names.h"
+
+namespace tarvik {
+
+namespace {
+
+// Marks the session as running for as long as it lives.
+class TRunning {
+public:
+    explicit TRunning(bool& running) : running_(running) { running_ = true; }
+    ~TRunning() { running_ = false; }
+    TRunning(const TRunning&) = delete;
+    TRunning& operator=(const TRunning&) = delete;
+
+private:
+    bool& running_;
+};
+
+}  // namespace
+
+std::string MapTitleFor(std::string_view efilePath, TPathStyle style)
+{
+    std::string title = "Campaign Map - ";
+    title += platform::NameOf(efilePath, style);
+    return title;
+}
+
+TWindowSession::TWindowSession(TRunTables& tables, TFileSource& files, TWindowFrontEnd& window)
+    : tables_(tables), files_(files), window_(window)
+{
+}
+
+TRunEnd TWindowSession::Run()
+{
+    if (running_)
+        return TRunEnd::Cancelled;
+    const TRunning running(running_);
+    return Ran(RunReport(tables_, files_, window_));
+}
+
+TRunEnd TWindowSession::RunOnFile(const std::string& path)
+{
+    if (running_)
+        return TRunEnd::Cancelled;
+    const TRunning running(running_);
+    window_.RememberEFile(path);
+    return Ran(RunReportOn(tables_, files_, window_, path));
+}
+
+TRunEnd TWindowSession::Ran(TRunEnd end)
+{
+    if (!MadeAReport(end))
+        return end;
+    mapEFile_ = tables_.efile.path;
+    window_.EnableMap();
+    if (window_.MapOpen()) {
+        const TCampaignMapRun map = RunCampaignMap(tables_, files_, mapEFile_);
+        const std::string title = MapTitleFor(mapEFile_);
+        if (map.ok)
+            window_.ShowMap(title, map, TMapPlace::AsItIs);
+        else
+            window_.ShowMapFailure(title, kCheckYourEFile, map.cause);
+    }
+    return end;
+}
+
+void TWindowSession::PressMap()
+{
+    if (running_ || mapEFile_.empty())
+        return;
+    const TRunning running(running_);
+    const TCampaignMapRun map = RunCampaignMap(tables_, files_, mapEFile_);
+    if (!map.ok) {
+        // No map of another state of the save stays on show.
+        window_.CloseMap();
+        window_.ShowMessage(TMessageKind::Error, kCheckYourEFile, map.cause);
+        return;
+    }
+    window_.ShowMap(MapTitleFor(mapEFile_), map, TMapPlace::InFront);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,84 @@
+// The window session: what both windows do around a report run, written once without a
+// toolkit. One run at a time; a file dropped onto the window or named on its command
+// line in place of the open dialog's choice; Campaign Map, enabled by the first run that
+// made a report, maps the save of the last such run; an open map window follows every
+// new report. The window is reached through TWindowFrontEnd only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "gamefiles/file_source.h"
+#include "gamefiles/paths.h"
+#include "run/campaign_run.h"
+#include "run/front_end.h"
+#include "run/report_run.h"
+#include "run/run_tables.h"
+
+namespace tarvik {
+
+// Whether the map window comes to the front when it is shown.
+enum class TMapPlace {
+    InFront,  // opened when closed, brought to the front (Campaign Map pressed)
+    AsItIs,   // left where it stands (an open window following a new report)
+};
+
+// What a window session needs of a window beyond a run's front end.
+class TWindowFrontEnd : public TRunFrontEnd {
+public:
+    // The open dialog starts with `path` next time, as if it had been chosen there (a
+    // file given by a drop or the command line).
+    virtual void RememberEFile(const std::string& path) = 0;
+    // Campaign Map can be pressed from now on.
+    virtual void EnableMap() = 0;
+    // Whether the map window is open.
+    virtual bool MapOpen() = 0;
+    // The map window, titled `title`, shows `map` (a map that was made), opened first when
+    // it is closed.
+    virtual void ShowMap(std::string_view title, const TCampaignMapRun& map, TMapPlace place) = 0;
+    // The open map window, titled `title`, shows `text` and `cause` in place of a map.
+    virtual void ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause) = 0;
+    // The map window closes, when it is open.
+    virtual void CloseMap() = 0;
+};
+
+// The map window's title for the save at `efilePath`: "Campaign Map - DEMO01.SAV".
+std::string MapTitleFor(std::string_view efilePath, TPathStyle style = kHostPathStyle);
+
+class TWindowSession {
+public:
+    // The tables, the file source and the window outlive the session.
+    TWindowSession(TRunTables& tables, TFileSource& files, TWindowFrontEnd& window);
+    TWindowSession(const TWindowSession&) = delete;
+    TWindowSession& operator=(const TWindowSession&) = delete;
+
+    // Whether a run or a map is under way: its boxes and choosers are modal, but a drop,
+    // a timer or a second window may still call in. While one is, the calls below do
+    // nothing (a run then ends as Cancelled).
+    bool Running() const { return running_; }
+
+    // Load Saved Game: one run on the open dialog's choice.
+    TRunEnd Run();
+    // One run on `path` (a full path in the system's form), given by a drop or the
+    // command line: the open dialog is not shown, and starts with `path` next time.
+    TRunEnd RunOnFile(const std::string& path);
+    // Campaign Map: the map of the save of the last run that made a report, in the map
+    // window brought to the front. A map that cannot be made closes the map window and
+    // shows the error box with its cause. Nothing before a run has made a report.
+    void PressMap();
+
+    // The save of the last run that made a report; empty until one has.
+    const std::string& MapEFile() const { return mapEFile_; }
+
+private:
+    // After a run: a report enables Campaign Map and moves an open map window to its save.
+    TRunEnd Ran(TRunEnd end);
+
+    TRunTables& tables_;
+    TFileSource& files_;
+    TWindowFrontEnd& window_;
+    bool running_ = false;
+    std::string mapEFile_;
+};
+
+}  // namespace tarvik

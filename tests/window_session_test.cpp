@@ -1,0 +1,311 @@
+// The window session, through a window that answers as the test says: one run at a
+// time, a given file in place of the open dialog, when Campaign Map is enabled and which
+// save it maps, and how an open map window follows each new report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run/window_session.h"
+#include "testkit/scripted_front_end.h"
+#include "testkit/test_support.h"
+
+namespace tarvik {
+namespace {
+
+using namespace tarvik::testing;
+
+// A window as the session sees it: the run's front end, the open dialog's memory, the
+// Campaign Map button and a map window that the test can close as a player would.
+class TFakeWindow final : public TScriptedFrontEndOf<TWindowFrontEnd> {
+public:
+    struct TMapShown {
+        bool open = false;
+        std::string title;
+        std::string text;   // the map's text, or the failure's message
+        std::string cause;  // the failure's cause; empty for a map
+        int broughtToFront = 0;
+    };
+
+    std::string rememberedEFile;
+    bool mapEnabled = false;
+    TMapShown map;
+    std::function<void()> whileAsked;  // called while the question is up
+
+    bool AskSaveAsCsv(std::string_view question) override
+    {
+        if (whileAsked)
+            whileAsked();
+        return TScriptedFrontEndOf::AskSaveAsCsv(question);
+    }
+    void RememberEFile(const std::string& path) override { rememberedEFile = path; }
+    void EnableMap() override { mapEnabled = true; }
+    bool MapOpen() override { return map.open; }
+    void ShowMap(std::string_view title, const TCampaignMapRun& shown, TMapPlace place) override
+    {
+        map.open = true;
+        map.title = title;
+        map.text = shown.text;
+        map.cause.clear();
+        if (place == TMapPlace::InFront)
+            ++map.broughtToFront;
+    }
+    void ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause) override
+    {
+        EXPECT_TRUE(map.open) << "only an open map window is told of a failed map";
+        map.title = title;
+        map.text = text;
+        map.cause = cause;
+    }
+    void CloseMap() override { map.open = false; }
+};
+
+// Saves beside the small game's: another campaign's, one whose map cannot be made (a
+// scenario two outcomes away has no text), one without core units, and a missing one.
+constexpr const char* kOther = "/game/SAVE/OTHER.SAV";
+constexpr const char* kNoMap = "/game/SAVE/NOMAP.SAV";
+constexpr const char* kNoCore = "/game/SAVE/EMPTY.SAV";
+constexpr const char* kMissing = "/game/SAVE/MISSING.SAV";
+
+writer::TInstallation Installation()
+{
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    writer::TInstallation installation = game.Install();
+
+    writer::TSmallGame other = game;
+    other.efile.campaignFile = "OTHER.CAM";
+    other.scenarios[0].figures = {1, 2, 3, 4};
+    installation.Put("SCENARIO/OTHER.CAM", writer::CampaignFile(other.scenarios));
+    installation.Put("SAVE/OTHER.SAV", writer::EFile(other.efile));
+
+    writer::TSmallGame noMap = game;
+    noMap.efile.campaignFile = "FAR.CAM";
+    noMap.scenarios.resize(4);
+    noMap.scenarios[3].fileName = "FAR.SCN";
+    noMap.scenarios[1].branches[0] = writer::TBranch{3, 0, 255};
+    installation.Put("SCENARIO/FAR.CAM", writer::CampaignFile(noMap.scenarios));
+    installation.Put("SAVE/NOMAP.SAV", writer::EFile(noMap.efile));
+
+    writer::TSmallGame noCore = game;
+    for (TUnitRecord& unit : noCore.efile.units)
+        unit.hideMark = 1;
+    installation.Put("SAVE/EMPTY.SAV", writer::EFile(noCore.efile));
+    return installation;
+}
+
+struct TSession {
+    writer::TMemoryFileSource files{Installation(), kGameRoot};
+    std::unique_ptr<TRunTables> tables = std::make_unique<TRunTables>();
+    TFakeWindow window;
+    TWindowSession session{*tables, files, window};
+
+    // The map of the save at `efile`, straight from the core.
+    TCampaignMapRun MapOf(const std::string& efile)
+    {
+        auto own = std::make_unique<TRunTables>();
+        writer::TMemoryFileSource fresh(Installation(), kGameRoot);
+        return RunCampaignMap(*own, fresh, efile);
+    }
+};
+
+// How a case's run is started: the open dialog's choice ("" for a cancel), or a given
+// file.
+struct TRunOn {
+    const char* chosen;
+    bool given;
+};
+
+TRunEnd Start(TSession& s, const TRunOn& on)
+{
+    if (on.given)
+        return s.session.RunOnFile(on.chosen);
+    s.window.efile = *on.chosen == '\0' ? std::nullopt : std::optional<std::string>(on.chosen);
+    return s.session.Run();
+}
+
+TEST(WindowSession, CampaignMapIsEnabledOnlyByARunThatMadeAReportAndMapsItsSave)
+{
+    struct TCase {
+        const char* name;
+        TRunOn on;
+        bool csvRefused;
+        TRunEnd end;
+        bool enables;
+    };
+    const TCase cases[] = {
+        {"a report", {kEFilePath, false}, false, TRunEnd::Reported, true},
+        {"a report from a given file", {kOther, true}, false, TRunEnd::Reported, true},
+        {"a report whose CSV file was refused", {kEFilePath, false}, true, TRunEnd::CsvNotSaved, true},
+        {"a failed run", {kMissing, false}, false, TRunEnd::Failed, false},
+        {"no core units", {kNoCore, false}, false, TRunEnd::NoCoreUnits, false},
+        {"a cancelled open dialog", {"", false}, false, TRunEnd::Cancelled, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSession s;
+        s.window.answerYes = c.csvRefused;
+        s.window.csvFile = "/out/army.csv";
+        s.window.failSave = c.csvRefused;
+        EXPECT_EQ(Start(s, c.on), c.end);
+        EXPECT_EQ(s.window.mapEnabled, c.enables);
+        EXPECT_EQ(s.session.MapEFile(), c.enables ? c.on.chosen : "");
+
+        s.session.PressMap();
+        EXPECT_EQ(s.window.map.open, c.enables);
+        if (c.enables) {
+            EXPECT_EQ(s.window.map.title, MapTitleFor(c.on.chosen));
+            EXPECT_EQ(s.window.map.text, s.MapOf(c.on.chosen).text);
+            EXPECT_EQ(s.window.map.broughtToFront, 1);
+        }
+    }
+}
+
+TEST(WindowSession, AGivenFileStandsForTheOpenDialogsChoiceWhichStartsWithItNextTime)
+{
+    TSession s;
+    s.window.efile = kEFilePath;
+    ASSERT_EQ(s.session.RunOnFile(kOther), TRunEnd::Reported);
+    EXPECT_EQ(s.window.efileChoices, 0);
+    EXPECT_EQ(s.window.rememberedEFile, kOther);
+    const std::vector<std::string>& reads = s.files.Reads();
+    EXPECT_NE(std::find(reads.begin(), reads.end(), kOther), reads.end());
+    EXPECT_EQ(std::find(reads.begin(), reads.end(), kEFilePath), reads.end());
+
+    ASSERT_EQ(s.session.Run(), TRunEnd::Reported);
+    EXPECT_EQ(s.window.efileChoices, 1);
+    EXPECT_EQ(s.session.MapEFile(), kEFilePath);
+}
+
+TEST(WindowSession, NothingElseStartsWhileARunIsUnderWay)
+{
+    TSession s;
+    ASSERT_EQ(s.session.Run(), TRunEnd::Reported);
+    struct TInside {
+        bool running = false;
+        TRunEnd run = TRunEnd::Reported;
+        TRunEnd given = TRunEnd::Reported;
+        int questions = 0;
+    } inside;
+    s.window.whileAsked = [&] {
+        s.window.whileAsked = {};  // the calls below must not reach the question at all
+        inside.running = s.session.Running();
+        inside.run = s.session.Run();
+        inside.given = s.session.RunOnFile(kOther);
+        s.session.PressMap();
+        inside.questions = static_cast<int>(s.window.questions.size());
+    };
+    const std::size_t questionsBefore = s.window.questions.size();
+    EXPECT_EQ(s.session.Run(), TRunEnd::Reported);
+    EXPECT_TRUE(inside.running);
+    EXPECT_EQ(inside.run, TRunEnd::Cancelled);
+    EXPECT_EQ(inside.given, TRunEnd::Cancelled);
+    EXPECT_EQ(static_cast<std::size_t>(inside.questions), questionsBefore);
+    EXPECT_FALSE(s.window.map.open);
+    EXPECT_EQ(s.window.rememberedEFile, "");
+    EXPECT_FALSE(s.session.Running());
+}
+
+TEST(WindowSession, CampaignMapKeepsTheSaveOfTheLastReportAcrossRunsThatMadeNone)
+{
+    TSession s;
+    ASSERT_EQ(s.session.Run(), TRunEnd::Reported);
+    for (const TRunOn& on :
+         {TRunOn{kMissing, false}, TRunOn{kNoCore, false}, TRunOn{"", false}, TRunOn{kMissing, true}})
+        Start(s, on);
+    s.session.PressMap();
+    EXPECT_EQ(s.window.map.title, "Campaign Map - GAME01.SAV");
+    EXPECT_EQ(s.window.map.text, s.MapOf(kEFilePath).text);
+
+    s.window.map.open = false;  // the player closes it
+    ASSERT_EQ(s.session.RunOnFile(kOther), TRunEnd::Reported);
+    EXPECT_FALSE(s.window.map.open) << "a report opens no map window";
+    s.session.PressMap();
+    EXPECT_EQ(s.window.map.title, "Campaign Map - OTHER.SAV");
+    EXPECT_EQ(s.window.map.text, s.MapOf(kOther).text);
+    EXPECT_NE(s.MapOf(kOther).text, s.MapOf(kEFilePath).text);
+    EXPECT_EQ(s.window.map.broughtToFront, 2);
+}
+
+TEST(WindowSession, APressWhoseMapCannotBeMadeClosesTheMapWindowAndShowsTheErrorBox)
+{
+    TSession s;
+    ASSERT_EQ(s.session.Run(), TRunEnd::Reported);
+    s.session.PressMap();
+    ASSERT_TRUE(s.window.map.open);
+    s.files.PutSpecial(InGameFolder("SCENARIO/HILLS.txt"));
+    s.window.messages.clear();
+    s.session.PressMap();
+    EXPECT_FALSE(s.window.map.open);
+    ASSERT_EQ(s.window.messages.size(), 1u);
+    const auto& [kind, text, cause] = s.window.messages[0];
+    EXPECT_EQ(kind, TMessageKind::Error);
+    EXPECT_EQ(text, "Error! Check your e-file!");
+    EXPECT_EQ(cause, InGameFolder("SCENARIO/HILLS.txt") + ": is not a regular file (the text of scenario 2)");
+    EXPECT_TRUE(s.window.mapEnabled);
+    EXPECT_EQ(s.session.MapEFile(), kEFilePath);
+}
+
+TEST(WindowSession, AnOpenMapWindowFollowsEachRunThatMadeAReportAndNoOther)
+{
+    struct TCase {
+        const char* name;
+        TRunOn on;
+        bool follows;         // to the save of `on`
+        std::string failure;  // the message in place of the map; "" for a map
+        std::string cause;
+    };
+    const std::string farTextMissing =
+        InGameFolder("SCENARIO/FAR.txt") + ": cannot be opened: No such file or directory (the text of scenario 3)";
+    const TCase cases[] = {
+        {"a report on another save", {kOther, false}, true, "", ""},
+        {"a report from a given file", {kOther, true}, true, "", ""},
+        {"a report whose map cannot be made", {kNoMap, false}, true, "Error! Check your e-file!", farTextMissing},
+        {"a failed run", {kMissing, false}, false, "", ""},
+        {"no core units", {kNoCore, false}, false, "", ""},
+        {"a cancelled open dialog", {"", false}, false, "", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSession s;
+        ASSERT_EQ(s.session.Run(), TRunEnd::Reported);
+        s.session.PressMap();
+        ASSERT_TRUE(s.window.map.open);
+        s.window.messages.clear();
+        Start(s, c.on);
+        const std::string mapped = c.follows ? c.on.chosen : kEFilePath;
+        EXPECT_TRUE(s.window.map.open);
+        EXPECT_EQ(s.window.map.broughtToFront, 1) << "only a press brings it to the front";
+        EXPECT_EQ(s.window.map.title, MapTitleFor(mapped));
+        EXPECT_EQ(s.window.map.text, c.failure.empty() ? s.MapOf(mapped).text : c.failure);
+        EXPECT_EQ(s.window.map.cause, c.cause);
+        EXPECT_EQ(s.session.MapEFile(), mapped);
+        if (c.follows) {
+            EXPECT_EQ(s.window.messages.size(), 0u) << "the map window itself says what failed";
+        }
+    }
+}
+
+TEST(WindowSession, TheMapWindowsTitleNamesTheSave)
+{
+    struct TCase {
+        const char* path;
+        TPathStyle style;
+        const char* title;
+    };
+    const TCase cases[] = {
+        {"C:\\Games\\Campaign\\SAVE\\DEMO01.SAV", TPathStyle::Windows, "Campaign Map - DEMO01.SAV"},
+        {"C:/Games/SAVE/Game 2.sav", TPathStyle::Windows, "Campaign Map - Game 2.sav"},
+        {"C:DEMO01.SAV", TPathStyle::Windows, "Campaign Map - DEMO01.SAV"},
+        {"/home/player/SAVE/DEMO01.SAV", TPathStyle::Posix, "Campaign Map - DEMO01.SAV"},
+        {"/home/player/SAVE/A\\B:C.SAV", TPathStyle::Posix, "Campaign Map - A\\B:C.SAV"},
+        {"DEMO01.SAV", TPathStyle::Posix, "Campaign Map - DEMO01.SAV"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(MapTitleFor(c.path, c.style), c.title) << c.path;
+}
+
+}  // namespace
+}  // namespace tarvik
