@@ -39,7 +39,7 @@ demo: build
 # against cat of the files it reads (medians, their ratio, peak memory), then the peak
 # memory of a run whose equip97.txt is 64 MiB of line ends, then --history over a league's
 # folder of 1000 saves against cat of the same files. The first of BENCH_READS is the
-# e-file.
+# e-file. BENCH_AGAINST=PATH also times another build of tarvik-report, alternating.
 BENCH_PACKAGES = libbenchmark-dev
 BENCH_RUNS ?= 101
 BENCH_GAME = $(abspath $(BUILD))/bench-game
@@ -54,7 +54,8 @@ bench:
 	rm -rf $(BENCH_GAME)
 	$(BUILD)/make-bench-game $(BENCH_GAME)
 	$(BUILD)/tarvik-stage-bench
-	$(BUILD)/tarvik-process-bench $(BENCH_RUNS) $(abspath $(BUILD))/bench-report.csv \
+	$(BUILD)/tarvik-process-bench $(if $(BENCH_AGAINST),--against $(abspath $(BENCH_AGAINST))) \
+	  $(BENCH_RUNS) $(abspath $(BUILD))/bench-report.csv \
 	  $(addprefix $(BENCH_GAME)/,$(BENCH_READS)) -- \
 	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard
 	rm -rf $(BENCH_GAME)-line-ends

@@ -6,6 +6,11 @@
 // (stdout to /dev/null) RUNS times each, alternating, after a few warm-up runs; prints
 // the median wall time of each, their ratio and the report's peak resident memory.
 //
+//   process-bench --against OTHER RUNS CSVFILE EFILE GAMEFILE... -- REPORT [OPTION...]
+//
+// Also runs OTHER (another build of the report) with the same options, alternating with
+// REPORT, and prints the median of each and of their ratios run by run.
+//
 //   process-bench --peak TEXTFILE -- REPORT [OPTION...] EFILE
 //
 // Runs the report a few times on an installation whose text file TEXTFILE is large and
@@ -53,6 +58,11 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 4 && args[0] == "--peak" && args[2] == "--")
         return PeakOfALargeTextFile(args[1], std::vector<std::string>(args.begin() + 3, args.end()));
+    std::string other;
+    if (args.size() >= 2 && args[0] == "--against") {
+        other = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
     const auto separator = std::find(args.begin(), args.end(), "--");
     if (args.size() < 4 || separator == args.end() || separator - args.begin() < 4 || separator + 1 == args.end()) {
         std::fprintf(stderr, "usage: process-bench RUNS CSVFILE EFILE GAMEFILE... -- REPORT [OPTION...]\n");
@@ -72,18 +82,31 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    std::vector<std::string> otherReport = report;
+    otherReport.front() = other;
     for (int i = 0; i < 10; ++i) {
         RunOnce(cat);
         RunOnce(report);
+        if (!other.empty())
+            RunOnce(otherReport);
     }
     std::vector<double> catTimes;
     std::vector<double> reportTimes;
+    std::vector<double> otherTimes;
+    std::vector<double> pairRatios;
     long peakKiB = 0;
+    long otherPeakKiB = 0;
     for (int i = 0; i < runs; ++i) {
         catTimes.push_back(RunOnce(cat).seconds);
         const TTiming timing = RunOnce(report);
         reportTimes.push_back(timing.seconds);
         peakKiB = std::max(peakKiB, timing.maxRssKiB);
+        if (!other.empty()) {
+            const TTiming otherTiming = RunOnce(otherReport);
+            otherTimes.push_back(otherTiming.seconds);
+            otherPeakKiB = std::max(otherPeakKiB, otherTiming.maxRssKiB);
+            pairRatios.push_back(timing.seconds / otherTiming.seconds);
+        }
     }
     const double catMedian = Median(catTimes);
     const double reportMedian = Median(reportTimes);
@@ -97,5 +120,11 @@ int main(int argc, char** argv)
                 ratio <= 1.5 ? "met" : "NOT met");
     std::printf("  peak resident memory of the report  %.2f MiB (goal: at most 8 MiB, %s)\n", peakMiB,
                 peakMiB <= 8.0 ? "met" : "NOT met");
+    if (!other.empty()) {
+        std::printf("  %s, the same options, alternating  median %.3f ms, peak %.2f MiB\n", other.c_str(),
+                    Median(otherTimes) * 1e3, static_cast<double>(otherPeakKiB) / 1024.0);
+        std::printf("  ratio report / other: of the medians %.3f, median of the %d pairs %.3f\n",
+                    reportMedian / Median(otherTimes), runs, Median(pairRatios));
+    }
     return 0;
 }

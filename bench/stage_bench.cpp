@@ -94,7 +94,7 @@ void BM_BuildRoster(benchmark::State& state)
     TRunTables& t = *f.tables;
     const TUnitOrder order = OrderUnits(t.efile, t.equipment.table, t.orderScratch);
     for (auto _ : state) {
-        const TRosterFigures figures = BuildRoster(t.roster, kEveryOption, t.efile, order, t.equipment, t.line);
+        const TRosterFigures figures = BuildRoster(t.roster, kEveryOption, t.efile, order, t.equipment);
         benchmark::DoNotOptimize(figures.armyValue);
     }
 }
@@ -108,13 +108,13 @@ void BM_LinesAroundTheRoster(benchmark::State& state)
     TRunTables& t = *f.tables;
     for (auto _ : state) {
         t.report.Clear();
-        AddScenarioLine(t.report, t.efile, t.line);
-        AddArmyLine(t.report, 0, t.efile, t.line);
-        AddOutcomeLines(t.report, t.campaign, t.efile, t.scenarioText, f.files, t.line);
+        AddScenarioLine(t.report, t.efile);
+        AddArmyLine(t.report, 0, t.efile);
+        AddOutcomeLines(t.report, t.campaign, t.efile, t.scenarioText, f.files);
         t.report.Append(t.roster);
-        AddTotalsLines(t.report, t.efile, t.line);
+        AddTotalsLines(t.report, t.efile);
         AddLegendLines(t.report);
-        benchmark::DoNotOptimize(t.report.Count());
+        benchmark::DoNotOptimize(t.report.Text().size());
     }
 }
 BENCHMARK(BM_LinesAroundTheRoster);

@@ -59,15 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < efile.unitCount; ++i) {
         const TUnitRecord& unit = efile.units[i];
         const std::size_t at = efile.campaignStateOffset - unit_record::kSize * (efile.unitCount - i);
-        FUZZ_CHECK(unit.equipId == u16le(efile.Image(), at + unit_record::equipId.offset));
+        FUZZ_CHECK(unit.equipId == u16le(efile.Image(), at + unit_record::kFields.Of(&TUnitRecord::equipId).offset));
         efile.Name(efile.nameTable1, unit.nameSlot);
         efile.Name(efile.nameTable2, unit.nameSlot);
         FUZZ_CHECK(unit.leftOff == ((unit.flags0 & unit_flags::kLeftOff) != 0));
         FUZZ_CHECK(unit.starred == ((unit.flags1 & unit_flags::kStarred) != 0));
     }
-    FUZZ_CHECK(efile.turnPrestige[0] == 0);
-    for (std::size_t t = 1; t < efile.turnPrestige.size(); ++t)
-        FUZZ_CHECK(efile.turnPrestige[t] == u16le(efile.Image(), 329 + 2 * t));
+    for (std::size_t t = 1; t <= efile.turnPrestige.size(); ++t)
+        FUZZ_CHECK(efile.TurnPrestige(t) == u16le(efile.Image(), 329 + 2 * t));
     for (std::size_t n = 0; n < efile.abilityNumbers.size(); ++n)
         FUZZ_CHECK(efile.abilityNumbers[n] == efile.image[11728 + 12 * n + 10]);
     FUZZ_CHECK(efile.CampaignFile().size() <= campaign_state::campaignFile.size);

@@ -16,7 +16,6 @@ using namespace tarvik;
 namespace {
 
 TEquipTable table;
-TEquipTable inPieces;  // the same bytes taken in pieces, as they come from the disk
 
 enum class TVerdict { Loads, Fails };
 
@@ -55,19 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(got == expected);
 
-    inPieces.Clear();
-    const std::string path = "/game/equip97.eqp";
-    std::string causeInPieces;
-    const std::size_t pieceSize = size == 0 ? 1 : 1 + data[size - 1] % 150;
-    try {
-        TEquipFileDecoder decoder(inPieces, path);
-        for (std::size_t at = 0; at < size; at += pieceSize)
-            decoder.Take(TBytes(data + at, std::min(pieceSize, size - at)));
-        decoder.Finish();
-    } catch (const TRunError& error) {
-        causeInPieces = error.Cause();
-    }
-    FUZZ_CHECK(causeInPieces == cause);
     if (got == TVerdict::Fails)
         return 0;
 
@@ -80,9 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ids[id - 1u] = true;
     }
     for (const auto& [id, unused] : ids) {
-        const auto id16 = static_cast<std::uint16_t>(id);
-        FUZZ_CHECK(inPieces.UnitClass(id16) == table.UnitClass(id16) && inPieces.Cost(id16) == table.Cost(id16) &&
-                   inPieces.NationMask(id16) == table.NationMask(id16));
         const auto found = lastRecord.find(static_cast<std::uint16_t>(id));
         if (found == lastRecord.end()) {
             FUZZ_CHECK(table.UnitClass(static_cast<std::uint16_t>(id)) == 0);

@@ -19,6 +19,7 @@
 #include "run/csv_export.h"
 #include "run/report_run.h"
 #include "testkit/memory_files.h"
+#include "testkit/test_files.h"
 
 using namespace tarvik;
 
@@ -26,6 +27,18 @@ namespace {
 
 const std::string kRoot = "/game/";
 const std::string kEFilePath = "/game/SAVE/GAME01.SAV";
+
+// The report's lines, cut from its text.
+struct TLines {
+    explicit TLines(const TReportLines& report) : text(report.Text()), lines(testing::LinesOf(report.Text())) {}
+    std::string_view Text() const { return text; }
+    std::size_t Count() const { return lines.size(); }
+    // Line i; empty past the last line.
+    std::string_view Line(std::size_t i) const { return i < lines.size() ? std::string_view(lines[i]) : ""; }
+
+    std::string_view text;
+    std::vector<std::string> lines;
+};
 
 TReportOptions OptionsOf(std::uint8_t bits)
 {
@@ -89,7 +102,7 @@ std::vector<std::vector<std::string>> ReadCsv(std::string_view csv)
     return records;
 }
 
-void CheckReport(const TReportLines& report, const TReportOptions& options)
+void CheckReport(const TLines& report, const TReportOptions& options)
 {
     // Lines 0 to 6, at least one class header and unit line, the totals and the legend.
     FUZZ_CHECK(report.Count() >= 7 + 2 + 1 + 4 + 1 + 4 + 1 + 3);
@@ -145,7 +158,7 @@ void CheckFigures(const TRunTables& tables)
             armyValue += 12 * cost;
         }
     }
-    const TReportLines& report = tables.report;
+    const TLines report(tables.report);
     FUZZ_CHECK(report.Count() == rosterLines + 20);
     FUZZ_CHECK(report.Line(1) == "Total army value " + std::to_string(static_cast<std::int32_t>(armyValue)) +
                                      " Current prestige is " + std::to_string(efile.prestige));
@@ -196,7 +209,8 @@ void CheckPrestige(const TRunTables& tables)
     }
     const std::int32_t percent = static_cast<std::int32_t>(image[11668] | (image[11669] << 8) | (image[11670] << 16) |
                                                            (static_cast<std::uint32_t>(image[11671]) << 24));
-    const std::string_view line0 = tables.report.Line(0);
+    const TLines report(tables.report);
+    const std::string_view line0 = report.Line(0);
     FUZZ_CHECK(EndsWith(line0, "; VH prestige is " + std::to_string(Scaled(vhSum, percent)) + "; All hex prestige is " +
                                    std::to_string(Scaled(allHexSum, percent))));
 
@@ -209,11 +223,11 @@ void CheckPrestige(const TRunTables& tables)
                 sum += image[329 + 2 * t] | (image[330 + 2 * t] << 8);
             figure = Scaled(sum, percent);
         }
-        FUZZ_CHECK(EndsWith(tables.report.Line(2 + k), "; turn prestige: " + std::to_string(figure)));
+        FUZZ_CHECK(EndsWith(report.Line(2 + k), "; turn prestige: " + std::to_string(figure)));
     }
 }
 
-void CheckCsv(const TReportLines& report, const std::string& csv)
+void CheckCsv(const TLines& report, const std::string& csv)
 {
     const std::vector<std::vector<std::string>> records = ReadCsv(csv);
     FUZZ_CHECK(records.size() == report.Count());
@@ -312,15 +326,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::string> outcomeLines;
     if (!failed && !reported)
-        FUZZ_CHECK(tables.report.Count() == 0);
+        FUZZ_CHECK(tables.report.Text().empty());
     if (reported) {
-        CheckReport(tables.report, options);
+        const TLines report(tables.report);
+        CheckReport(report, options);
         CheckFigures(tables);
         CheckPrestige(tables);
         BuildCsv(tables.report.Text(), csv);
-        CheckCsv(tables.report, csv);
+        CheckCsv(report, csv);
         for (std::size_t k = 0; k < 4; ++k)
-            outcomeLines.emplace_back(tables.report.Line(2 + k));
+            outcomeLines.emplace_back(report.Line(2 + k));
     }
     CheckMap(tables, files, outcomeLines);
     return 0;

@@ -1,7 +1,8 @@
-// Little-endian reads built from bytes, record layouts as named fields, and the byte
-// cursor that walks the variable part of the e-file.
+// Little-endian reads built from bytes, record layouts as tables of named fields, and the
+// byte cursor that walks the variable part of the e-file.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
 #include "gamefiles/run_error.h"
@@ -122,6 +124,109 @@ struct TFieldArray {
         return values;
     }
 };
+
+// Where a bound field lies in its record, for the layouts' checks of their regions.
+struct TPlace {
+    std::size_t offset;
+    std::size_t size;
+    constexpr std::size_t End() const { return offset + size; }
+};
+
+// The field that holds a member of type M: an array member is that many fields in a row.
+template <typename M, TByteOrder Order>
+struct TFieldFor {
+    using Type = TField<M, Order>;
+};
+template <typename T, std::size_t N, TByteOrder Order>
+struct TFieldFor<std::array<T, N>, Order> {
+    using Type = TFieldArray<T, N>;
+};
+
+// One member of a decoded record bound to the field of the layout that holds it.
+template <typename Record, typename M, TByteOrder Order>
+struct TBoundField {
+    M Record::*member;
+    typename TFieldFor<M, Order>::Type field;
+
+    constexpr TPlace Place() const { return {field.offset, field.kSize}; }
+    void Decode(Record& record, TBytes bytes, std::size_t base) const { record.*member = field.Read(bytes, base); }
+};
+
+// The layout entry of member `member`, at `offset` of its record; its width and read
+// follow from the member's type.
+template <TByteOrder Order = TByteOrder::Little, typename Record, typename M>
+constexpr TBoundField<Record, M, Order> Field(M Record::*member, std::size_t offset)
+{
+    return {member, {offset}};
+}
+
+// A record layout as one table of bound fields (each member named once, with its
+// offset): one decode reads them all, and the checks of the layout's regions ask it
+// where a member's field lies.
+template <typename Record, typename... Bound>
+class TFieldTable {
+public:
+    constexpr explicit TFieldTable(Bound... fields) : fields_(fields...) {}
+
+    // Reads every field of the record that starts at `base` in `bytes` into `record`.
+    void Decode(Record& record, TBytes bytes, std::size_t base = 0) const
+    {
+        std::apply([&](const Bound&... field) { (field.Decode(record, bytes, base), ...); }, fields_);
+    }
+
+    // Where the field of `member` lies; a member the table does not hold fails to compile.
+    template <typename M>
+    constexpr TPlace Of(M Record::*member) const
+    {
+        TPlace found{0, 0};
+        bool seen = false;
+        std::apply(
+            [&](const Bound&... field) {
+                (
+                    [&](const auto& f) {
+                        if constexpr (std::is_same_v<decltype(f.member), M Record::*>) {
+                            if (f.member == member) {
+                                found = f.Place();
+                                seen = true;
+                            }
+                        }
+                    }(field),
+                    ...);
+            },
+            fields_);
+        if (!seen)
+            throw std::logic_error("no field for this member");
+        return found;
+    }
+
+    // The end of the last field.
+    constexpr std::size_t End() const
+    {
+        std::size_t end = 0;
+        std::apply([&](const Bound&... field) { ((end = std::max(end, field.Place().End())), ...); }, fields_);
+        return end;
+    }
+
+    // Each field starts where the one before it ends or after: the table lists them in
+    // the record's order and no two overlap.
+    constexpr bool InOrder() const
+    {
+        std::size_t end = 0;
+        bool inOrder = true;
+        std::apply(
+            [&](const Bound&... field) {
+                ((inOrder = inOrder && field.Place().offset >= end, end = field.Place().End()), ...);
+            },
+            fields_);
+        return inOrder;
+    }
+
+private:
+    std::tuple<Bound...> fields_;
+};
+
+template <typename Record, typename M, TByteOrder Order, typename... Rest>
+TFieldTable(TBoundField<Record, M, Order>, Rest...) -> TFieldTable<Record, TBoundField<Record, M, Order>, Rest...>;
 
 // A text of fixed size: its characters before the first NUL byte, all of them if there
 // is none.

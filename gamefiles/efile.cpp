@@ -10,19 +10,8 @@ namespace L = efile_layout;
 
 TUnitRecord DecodeUnitRecord(TBytes record)
 {
-    namespace U = unit_record;
     TUnitRecord unit;
-    unit.flags0 = U::flags0.Read(record);
-    unit.flags1 = U::flags1.Read(record);
-    unit.nameSlot = U::nameSlot.Read(record);
-    unit.equipId = U::equipId.Read(record);
-    unit.transportId = U::transportId.Read(record);
-    unit.experience = U::experience.Read(record);
-    unit.abilityRecord = U::abilityRecord.Read(record);
-    unit.strength = U::strength.Read(record);
-    unit.hideMark = U::hideMark.Read(record);
-    unit.overStrength = U::overStrength.Read(record);
-    unit.kills = U::kills.Read(record);
+    unit_record::kFields.Decode(unit, record);
     unit.leftOff = (unit.flags0 & unit_flags::kLeftOff) != 0;
     unit.ownName = (unit.flags1 & unit_flags::kNameInTable2) != 0   ? TOwnName::NameTable2
                    : (unit.flags1 & unit_flags::kNameInTable1) != 0 ? TOwnName::NameTable1
@@ -106,17 +95,7 @@ void ReadNameSection(TByteCursor& cursor, TNameTable& table, const char* which, 
 void ParseEFileImage(TEFileImage& efile)
 {
     const TBytes image = efile.Image();
-    efile.turnLimits = L::turnLimits.Read(image);
-    efile.side = L::side.Read(image);
-    efile.currentTurn = L::currentTurn.Read(image);
-    efile.prestige = L::prestige.Read(image);
-    efile.prestigePercent = L::prestigePercent.Read(image);
-    efile.lostTotals = L::lostTotals.Read(image);
-    efile.killedTotals = L::killedTotals.Read(image);
-    efile.resultCounts = L::resultCounts.Read(image);
-    efile.turnPrestige[0] = 0;  // no turn 0
-    for (std::size_t t = 1; t < efile.turnPrestige.size(); ++t)
-        efile.turnPrestige[t] = L::turnPrestige[t - 1].Read(image);
+    L::kFields.Decode(efile, image);
     for (std::size_t c = 0; c < L::hexMap.count; ++c)
         efile.hexCells[c] = DecodeHexMapCell(L::hexMap.Of(image, c));
     for (std::size_t n = 0; n < L::abilityRecords.count; ++n)

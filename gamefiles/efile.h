@@ -14,35 +14,21 @@
 namespace tarvik {
 
 namespace efile_layout {
-inline constexpr std::size_t kImageSize = 100000;               // only the first 100000 bytes are read
-inline constexpr TFieldArray<std::uint8_t, 3> turnLimits{306};  // BV, V, TV
-inline constexpr TField<std::uint8_t> side{330};
-inline constexpr int kLastTurn = 185;  // the last turn whose prestige lies inside its region
-inline constexpr TFieldArray<std::uint16_t, kLastTurn> turnPrestige{331};  // turns 1 to 185
+inline constexpr std::size_t kImageSize = 100000;  // only the first 100000 bytes are read
+inline constexpr int kLastTurn = 185;              // the last turn whose prestige lies inside its region
 inline constexpr TRecords hexMap{702, 6, 1800};
 inline constexpr std::size_t kHexCells = hexMap.count;
-inline constexpr TField<std::uint16_t> currentTurn{11648};
-inline constexpr TField<std::uint16_t> prestige{11660};
-inline constexpr TField<std::int32_t> prestigePercent{11668};
 inline constexpr TRecords abilityRecords{11728, 12, 60};  // numbered 1..60
 inline constexpr std::size_t kAbilityRecordCount = abilityRecords.count;
-inline constexpr TFieldArray<std::int32_t, 8> lostTotals{12540};
-inline constexpr TFieldArray<std::int32_t, 8> killedTotals{12572};
-inline constexpr TFieldArray<std::uint16_t, 4> resultCounts{12604};  // BV, V, TV, L
 inline constexpr std::size_t kVariablePart = 23304;
 
-// Where the regions that hold these fields end: the fixed part's next regions start there.
+// Where the regions that hold the fixed part's fields end: the next regions start there.
 inline constexpr std::size_t kTurnRegionEnd = 702;
 inline constexpr std::size_t kHexMapRegionEnd = 11502;
 inline constexpr std::size_t kAbilityRegionEnd = 12448;
 inline constexpr std::size_t kResultCountsRegionEnd = 12612;
-static_assert(side.End() <= turnPrestige.offset);
-static_assert(turnPrestige.End() <= kTurnRegionEnd && kTurnRegionEnd == hexMap.offset);
-static_assert(hexMap.End() == kHexMapRegionEnd);
-static_assert(currentTurn.offset > kHexMapRegionEnd && prestigePercent.End() <= abilityRecords.offset);
-static_assert(abilityRecords.End() == kAbilityRegionEnd);
-static_assert(lostTotals.End() == killedTotals.offset && killedTotals.End() == resultCounts.offset);
-static_assert(resultCounts.End() == kResultCountsRegionEnd && kResultCountsRegionEnd < kVariablePart);
+static_assert(kTurnRegionEnd == hexMap.offset && hexMap.End() == kHexMapRegionEnd);
+static_assert(abilityRecords.End() == kAbilityRegionEnd && kResultCountsRegionEnd < kVariablePart);
 }  // namespace efile_layout
 
 // The bytes of a hex map cell that the hex prestige reads.
@@ -71,19 +57,7 @@ inline constexpr std::size_t kMaxLength = 20;
 
 namespace unit_record {
 inline constexpr std::size_t kSize = 65;
-inline constexpr TField<std::uint8_t> flags0{0};
-inline constexpr TField<std::uint8_t> flags1{1};
-inline constexpr TField<std::uint16_t> nameSlot{8};
-inline constexpr TField<std::uint16_t> equipId{18};
-inline constexpr TField<std::uint16_t> transportId{20};
-inline constexpr TField<std::uint16_t> experience{26};
-inline constexpr TField<std::uint8_t> abilityRecord{30};
-inline constexpr TField<std::uint8_t> strength{32};
-inline constexpr TField<std::uint8_t> hideMark{34};
-inline constexpr TField<std::uint8_t> overStrength{38};
-inline constexpr TFieldArray<std::uint8_t, 8> kills{54};
 inline constexpr std::size_t kMaxUnits = 1000;
-static_assert(kills.End() <= kSize);
 }  // namespace unit_record
 
 namespace campaign_state {
@@ -128,14 +102,37 @@ struct TUnitRecord {
     bool starred = false;
 };
 
+namespace unit_record {
+// One field a line.
+// clang-format off
+inline constexpr TFieldTable kFields{
+    Field(&TUnitRecord::flags0, 0),
+    Field(&TUnitRecord::flags1, 1),
+    Field(&TUnitRecord::nameSlot, 8),
+    Field(&TUnitRecord::equipId, 18),
+    Field(&TUnitRecord::transportId, 20),
+    Field(&TUnitRecord::experience, 26),
+    Field(&TUnitRecord::abilityRecord, 30),
+    Field(&TUnitRecord::strength, 32),
+    Field(&TUnitRecord::hideMark, 34),
+    Field(&TUnitRecord::overStrength, 38),
+    Field(&TUnitRecord::kills, 54),
+};
+// clang-format on
+static_assert(kFields.InOrder() && kFields.End() <= kSize);
+}  // namespace unit_record
+
 TUnitRecord DecodeUnitRecord(TBytes record);
 
 // One name section's names, as views into the e-file image.
 struct TNameTable {
+    // Four bytes a slot: the two sections' 20002 slots are the largest part of the image's
+    // tables, which the run keeps inside the first huge page of tarvik-report's heap.
     struct TSlot {
-        std::uint32_t offset;
-        std::uint8_t length;
+        std::uint32_t offset : 24;  // inside the 100000-byte image
+        std::uint32_t length : 8;
     };
+    static_assert(efile_layout::kImageSize < (std::size_t{1} << 24) && name_entry::kMaxLength < 256);
     std::uint16_t count = 0;
     std::array<TSlot, name_entry::kMaxEntries> slots{};
 };
@@ -163,8 +160,8 @@ struct TEFileImage {
     std::array<std::int32_t, 8> lostTotals{};
     std::array<std::int32_t, 8> killedTotals{};
     std::array<std::uint16_t, 4> resultCounts{};
-    // Prestige of turn t at index t, for t from 1 to 185; index 0 is never read.
-    std::array<std::uint16_t, efile_layout::kLastTurn + 1> turnPrestige{};
+    // Prestige of turn t at index t - 1, for t from 1 to 185.
+    std::array<std::uint16_t, efile_layout::kLastTurn> turnPrestige{};
     std::array<THexMapCell, efile_layout::kHexCells> hexCells{};
     // abilityNumber of ability record n (1..60) at index n - 1.
     std::array<std::uint8_t, efile_layout::kAbilityRecordCount> abilityNumbers{};
@@ -176,6 +173,8 @@ struct TEFileImage {
     std::size_t campaignStateOffset = 0;
 
     TBytes Image() const { return TBytes(image); }
+    // The prestige of turn t, from 1 to 185.
+    std::uint16_t TurnPrestige(std::size_t t) const { return turnPrestige[t - 1]; }
     // The text of slot `slot`; empty at or past the section's entry count.
     std::string_view Name(const TNameTable& table, std::uint16_t slot) const;
 
@@ -190,6 +189,32 @@ struct TEFileImage {
 
     void Clear();
 };
+
+namespace efile_layout {
+// The fields of the fixed part, at their offsets in the file.
+// One field a line.
+// clang-format off
+inline constexpr TFieldTable kFields{
+    Field(&TEFileImage::turnLimits, 306),  // BV, V, TV
+    Field(&TEFileImage::side, 330),
+    Field(&TEFileImage::turnPrestige, 331),  // turns 1 to 185
+    Field(&TEFileImage::currentTurn, 11648),
+    Field(&TEFileImage::prestige, 11660),
+    Field(&TEFileImage::prestigePercent, 11668),
+    Field(&TEFileImage::lostTotals, 12540),
+    Field(&TEFileImage::killedTotals, 12572),
+    Field(&TEFileImage::resultCounts, 12604),  // BV, V, TV, L
+};
+// clang-format on
+static_assert(kFields.InOrder());
+static_assert(kFields.Of(&TEFileImage::turnPrestige).End() <= kTurnRegionEnd);
+static_assert(kFields.Of(&TEFileImage::currentTurn).offset > kHexMapRegionEnd &&
+              kFields.Of(&TEFileImage::prestigePercent).End() <= abilityRecords.offset);
+static_assert(kFields.Of(&TEFileImage::lostTotals).offset >= kAbilityRegionEnd &&
+              kFields.Of(&TEFileImage::lostTotals).End() == kFields.Of(&TEFileImage::killedTotals).offset &&
+              kFields.Of(&TEFileImage::killedTotals).End() == kFields.Of(&TEFileImage::resultCounts).offset);
+static_assert(kFields.Of(&TEFileImage::resultCounts).End() == kResultCountsRegionEnd);
+}  // namespace efile_layout
 
 // Reads the e-file at `path` into `efile`.
 void ReadEFile(TEFileImage& efile, TFileSource& files, const std::string& path);

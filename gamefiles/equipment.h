@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "gamefiles/bytes.h"
 #include "gamefiles/file_source.h"
@@ -14,13 +13,26 @@
 
 namespace tarvik {
 
+// The fields of an equipment record that the report reads.
+struct TEquipRecord {
+    std::uint16_t id = 0;
+    std::uint8_t unitClass = 0;
+    std::uint8_t cost = 0;
+    std::uint32_t nationMask = 0;
+};
+
 namespace equip_record {
 inline constexpr std::size_t kSize = 73;
-inline constexpr TField<std::uint16_t> id{0};
-inline constexpr TField<std::uint8_t> unitClass{2};
-inline constexpr TField<std::uint8_t> cost{21};
-inline constexpr TField<std::uint32_t, TByteOrder::Big> nationMask{30};
-static_assert(nationMask.End() <= kSize);
+// One field a line.
+// clang-format off
+inline constexpr TFieldTable kFields{
+    Field(&TEquipRecord::id, 0),
+    Field(&TEquipRecord::unitClass, 2),
+    Field(&TEquipRecord::cost, 21),
+    Field<TByteOrder::Big>(&TEquipRecord::nationMask, 30),
+};
+// clang-format on
+static_assert(kFields.InOrder() && kFields.End() <= kSize);
 }  // namespace equip_record
 
 namespace equip_file {
@@ -48,40 +60,13 @@ public:
     std::uint8_t Cost(std::uint16_t id) const { return id > kMaxEquipId ? 0 : costs_[id]; }
     std::uint32_t NationMask(std::uint16_t id) const { return id > kMaxEquipId ? 0 : nationMasks_[id]; }
 
-    // Takes the fields of a whole record whose id is at most 10000.
-    void Place(TBytes record);
+    // Takes the fields of a record whose id is at most 10000.
+    void Place(const TEquipRecord& record);
 
 private:
     std::array<std::uint8_t, kEquipSlots> classes_{};
     std::array<std::uint8_t, kEquipSlots> costs_{};
     std::array<std::uint32_t, kEquipSlots> nationMasks_{};
-};
-
-// Places the records of equip97.eqp in a table as the file's bytes arrive, a piece of
-// any size at a time, and checks the file as a whole at the end.
-class TEquipFileDecoder {
-public:
-    TEquipFileDecoder(TEquipTable& table, const std::string& path) : table_(table), path_(path) {}
-
-    // The file's next bytes. Throws TRunError at once for a record count above 10001.
-    void Take(TBytes piece);
-    // Every byte has been taken: throws TRunError when the file is shorter than its
-    // count says, or (that failing) for the first record whose id is above 10000.
-    void Finish() const;
-
-private:
-    void Decode(std::size_t k, TBytes record);
-
-    TEquipTable& table_;
-    std::string path_;
-    std::size_t taken_ = 0;
-    std::size_t count_ = 0;
-    std::size_t decoded_ = 0;                                // records placed or checked so far
-    std::array<std::uint8_t, equip_record::kSize> split_{};  // a record that spans two pieces
-    std::size_t splitFill_ = 0;
-    bool badId_ = false;
-    std::size_t badRecord_ = 0;
-    std::uint16_t badIdValue_ = 0;
 };
 
 // The nation number that a nation mask encodes: its count of leading zero bits, with
@@ -92,15 +77,23 @@ struct TEquipmentDatabase {
     TEquipTable table;
     TTextList equipNames;   // line k: the name of equipment id k
     TTextList nationNames;  // line k: the name of nation k + 1
+    // equip97.eqp as read: one byte more than its largest valid size tells a file that
+    // runs on past it (those bytes are never decoded, as bytes after the last record).
+    // Left unset: only the bytes a read puts there are decoded, and a small file leaves
+    // the rest of the room untouched.
+    std::array<std::uint8_t, equip_file::kMaxBytes + 1> eqpBytes;
 
     void Clear();
 };
 
 // Loads equip97.txt, gui97.txt and equip97.eqp from `gameFolder`, in that order;
-// equip97.eqp passes through a room of its own on its way into the table.
+// equip97.eqp is read whole into the database's own buffer and decoded there.
 void LoadEquipmentDatabase(TEquipmentDatabase& database, TFileSource& files, const std::string& gameFolder);
 
 // Places the records of a whole equip97.eqp held in memory; `path` names it in errors.
+// Throws TRunError when the file is too short for its record count, announces more
+// than 10001 records, is shorter than its count says or (that failing) for the first
+// record whose id is above 10000. Bytes past the last record are not read.
 void LoadEquipmentRecords(TEquipTable& table, TBytes file, const std::string& path);
 
 }  // namespace tarvik

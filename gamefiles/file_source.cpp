@@ -1,7 +1,6 @@
 #include "gamefiles/file_source.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "gamefiles/run_error.h"
 
@@ -51,26 +50,6 @@ std::size_t TDiskFileSource::Read(const std::string& path, std::span<std::uint8_
         filesRead_.AddFile(file.Identity());
         return file.ReadInto(out);
     });
-}
-
-std::size_t TDiskFileSource::ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
-                                        const TPieceTaker& take)
-{
-    // `take` throws the run's own errors, which pass through unchanged.
-    std::optional<platform::TReadFile> file;
-    AsRunError([&] { file.emplace(path); });
-    filesRead_.AddFile(file->Identity());
-    std::size_t total = 0;
-    while (total < maxBytes && !room.empty()) {
-        const std::span<std::uint8_t> piece = room.first(std::min(room.size(), maxBytes - total));
-        const std::size_t got = AsRunError([&] { return file->ReadInto(piece); });
-        if (got > 0)
-            take(piece.first(got));
-        total += got;
-        if (got < piece.size())
-            break;
-    }
-    return total;
 }
 
 void TDiskFileSource::ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes)

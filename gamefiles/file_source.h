@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,8 +15,6 @@
 
 namespace tarvik {
 
-using TPieceTaker = std::function<void(std::span<const std::uint8_t>)>;
-
 class TFileSource {
 public:
     virtual ~TFileSource() = default;
@@ -26,13 +23,6 @@ public:
     // bytes, and returns how many it read. Throws TRunError when the file does not exist,
     // cannot be opened or read, or is not a regular file (a folder, device or pipe).
     virtual std::size_t Read(const std::string& path, std::span<std::uint8_t> out) = 0;
-
-    // Reads the regular file at `path` from its start, at most `maxBytes` bytes, through
-    // `room` a piece at a time, handing each piece to `take` as soon as it is read (a
-    // piece fills `room` unless the file ends in it). Returns the bytes read; throws as
-    // Read does, and passes on what `take` throws.
-    virtual std::size_t ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
-                                   const TPieceTaker& take) = 0;
 
     // Reads the whole regular file at `path` into `out` (replacing its content); a file
     // larger than `maxBytes` is a TRunError.
@@ -68,8 +58,6 @@ public:
 class TDiskFileSource final : public TFileSource {
 public:
     std::size_t Read(const std::string& path, std::span<std::uint8_t> out) override;
-    std::size_t ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
-                           const TPieceTaker& take) override;
     void ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) override;
     void CheckOpens(const std::string& path) override;
     std::string Locate(const std::string& folder, std::string_view name) override;

@@ -38,7 +38,7 @@ namespace {
 // Bit k: byte `base` + k of the text (of `size` bytes) is a CR or an LF.
 std::uint64_t LineEndMask(const std::uint8_t* bytes, std::size_t base, std::size_t size)
 {
-    return byte_scan::BreakMask<byte_scan::TBreaks::CrLf>(bytes + base, std::min(byte_scan::kBlock, size - base));
+    return byte_scan::LineEndMask(bytes + base, std::min(byte_scan::kBlock, size - base));
 }
 
 }  // namespace
@@ -68,6 +68,8 @@ void TTextList::ParseOwnBytes()
             ends = LineEndMask(bytes, base, size);
         }
     };
+    // Room for a line per 16 bytes up front: a list of names then sets up its index once.
+    lines_.reserve(std::min(kKeptLines, size / 16 + 1));
     std::size_t at = 0;
     while (at < size) {
         const std::size_t start = at;

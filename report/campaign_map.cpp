@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "gamefiles/run_error.h"
-#include "report/line_text.h"
+#include "report/report_lines.h"
 
 namespace tarvik {
 
@@ -153,23 +153,14 @@ void MeasureWaysToWin(TCampaignMap& map)
     map.mostPrestige = mostFrom(0);
 }
 
-void AppendDestination(std::string& line, const TCampaignMap& map, std::uint16_t destination)
+void PutDestination(TReportLines& text, const TCampaignMap& map, std::uint16_t destination)
 {
-    if (destination == kWinMarker) {
-        line += "Win";
-    } else if (destination == kLossMarker) {
-        line += "Loss";
-    } else {
-        AppendNumber(line, destination);
-        line += ' ';
-        AppendName(line, map.scenarios[map.IndexOf(destination)].title);
-    }
-}
-
-void AppendLine(std::string& text, const std::string& line)
-{
-    text += line;
-    text += "\r\n";
+    if (destination == kWinMarker)
+        text.Put("Win");
+    else if (destination == kLossMarker)
+        text.Put("Loss");
+    else
+        text.PutNumber(destination).Put(" ").PutName(map.scenarios[map.IndexOf(destination)].title);
 }
 
 }  // namespace
@@ -206,65 +197,49 @@ TCampaignMap BuildCampaignMap(const TCampaignImage& campaign, const TEFileImage&
 
 std::string CampaignMapText(const TCampaignMap& map)
 {
-    std::string text;
-    std::string line;
+    TReportLines text(4096);
     const TMapScenario& current = map.scenarios.front();
-    line = "Campaign map from scenario ";
-    AppendNumber(line, current.number);
-    line += ": ";
-    AppendName(line, current.title);
-    AppendLine(text, line);
-    AppendLine(text, {});
+    text.Put("Campaign map from scenario ").PutNumber(current.number).Put(": ").PutName(current.title);
+    text.EndLine();
+    text.EndLine();
 
     for (const TMapScenario& scenario : map.scenarios) {
-        line.clear();
-        AppendNumber(line, scenario.number);
-        line += ": ";
-        AppendName(line, scenario.title);
-        line += "; cap ";
-        AppendNumber(line, scenario.cap);
-        AppendLine(text, line);
+        text.PutNumber(scenario.number).Put(": ").PutName(scenario.title).Put("; cap ").PutNumber(scenario.cap);
+        text.EndLine();
         for (std::size_t k = 0; k < R::kOutcomes; ++k) {
             const TMapOutcome& outcome = scenario.outcomes[k];
-            line = "  ";
-            line += kOutcomeTags[k];
-            line += ": ";
-            AppendNumber(line, outcome.figure);
-            line += " -> ";
+            text.Put("  ").Put(kOutcomeTags[k]).Put(": ").PutNumber(outcome.figure).Put(" -> ");
             if (outcome.Branches()) {
-                line += "if flag ";
-                AppendNumber(line, outcome.flag);
-                line += ": ";
-                AppendDestination(line, map, outcome.primary);
-                line += ", else ";
-                AppendDestination(line, map, outcome.alternative);
-                line += outcome.flagSetNow ? " (set now)" : " (clear now)";
+                text.Put("if flag ").PutNumber(outcome.flag).Put(": ");
+                PutDestination(text, map, outcome.primary);
+                text.Put(", else ");
+                PutDestination(text, map, outcome.alternative);
+                text.Put(outcome.flagSetNow ? " (set now)" : " (clear now)");
             } else {
-                AppendDestination(line, map, outcome.primary);
+                PutDestination(text, map, outcome.primary);
             }
-            AppendLine(text, line);
+            text.EndLine();
         }
-        AppendLine(text, {});
+        text.EndLine();
     }
 
-    line = "Scenarios ahead: ";
-    AppendNumber(line, map.scenarios.size() - 1);
-    AppendLine(text, line);
-    line = "Fewest scenarios still to play for a win: ";
+    text.Put("Scenarios ahead: ").PutNumber(map.scenarios.size() - 1);
+    text.EndLine();
+    text.Put("Fewest scenarios still to play for a win: ");
     if (!map.fewestToWin) {
-        line += "none";
-        AppendLine(text, line);
-        return text;
+        text.Put("none");
+        text.EndLine();
+        return std::string(text.Text());
     }
-    AppendNumber(line, *map.fewestToWin);
-    AppendLine(text, line);
-    line = "Most outcome prestige on a way to a win: ";
+    text.PutNumber(*map.fewestToWin);
+    text.EndLine();
+    text.Put("Most outcome prestige on a way to a win: ");
     if (map.canLoop)
-        line += "no limit, the campaign can loop";
+        text.Put("no limit, the campaign can loop");
     else
-        AppendNumber(line, map.mostPrestige);
-    AppendLine(text, line);
-    return text;
+        text.PutNumber(map.mostPrestige);
+    text.EndLine();
+    return std::string(text.Text());
 }
 
 }  // namespace tarvik

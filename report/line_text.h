@@ -1,15 +1,13 @@
 // Pieces of report lines: decimal numbers, and names from the game's files, whose NUL,
-// CR and LF bytes are written as spaces so that a name never breaks a line.
+// CR and LF bytes are written as spaces so that a name never breaks a line. Each is a
+// checked append to a string.
 #pragma once
 
-#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
-
-#include "gamefiles/byte_scan.h"
 
 namespace tarvik {
 
@@ -26,32 +24,27 @@ inline bool IsLineBreaking(char c)
     return c == '\0' || c == '\r' || c == '\n';
 }
 
-// Whether `name` holds a NUL, CR or LF byte.
+// Whether `name` holds a NUL, CR or LF byte: one pass over every byte, with no early
+// exit, which the compiler turns into vector code.
 inline bool HoldsLineBreaking(std::string_view name)
 {
     const auto* const bytes = reinterpret_cast<const std::uint8_t*>(name.data());
-    for (std::size_t at = 0; at < name.size(); at += byte_scan::kBlock)
-        if (byte_scan::BreakMask<byte_scan::TBreaks::NulCrLf>(bytes + at,
-                                                              std::min(byte_scan::kBlock, name.size() - at)) != 0)
-            return true;
-    return false;
-}
-
-// Writes `name` at `out` with each NUL, CR and LF as a space; returns the end.
-inline char* WriteName(char* out, std::string_view name)
-{
-    if (!HoldsLineBreaking(name))
-        return std::copy(name.begin(), name.end(), out);
-    for (const char c : name)
-        *out++ = IsLineBreaking(c) ? ' ' : c;
-    return out;
+    std::uint8_t holds = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::uint8_t c = bytes[i];
+        holds |= static_cast<std::uint8_t>((c == 0 ? 1 : 0) | (c == '\r' ? 1 : 0) | (c == '\n' ? 1 : 0));
+    }
+    return holds != 0;
 }
 
 inline void AppendName(std::string& out, std::string_view name)
 {
-    const std::size_t start = out.size();
-    out.resize(start + name.size());
-    WriteName(out.data() + start, name);
+    if (!HoldsLineBreaking(name)) {
+        out.append(name);
+        return;
+    }
+    for (const char c : name)
+        out.push_back(IsLineBreaking(c) ? ' ' : c);
 }
 
 }  // namespace tarvik

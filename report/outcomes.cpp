@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "gamefiles/run_error.h"
-#include "report/line_text.h"
 #include "report/summary.h"
 
 namespace tarvik {
@@ -31,36 +30,32 @@ std::int32_t RemainingTurnPrestige(std::uint8_t limit, const TEFileImage& efile)
     const long long first = static_cast<long long>(efile.currentTurn) + 1;
     std::int32_t sum = 0;
     for (long long t = first; t <= limit && t <= efile_layout::kLastTurn; ++t)
-        sum += efile.turnPrestige[static_cast<std::size_t>(t)];
+        sum += efile.TurnPrestige(static_cast<std::size_t>(t));
     return sum;
 }
 
 void AddOutcomeLines(TReportLines& report, const TCampaignImage& campaign, const TEFileImage& efile,
-                     TTextList& scenarioText, TFileSource& files, std::string& line)
+                     TTextList& scenarioText, TFileSource& files)
 {
     const std::uint16_t current = efile.Scenario();
     std::int32_t figure = 0;
     for (std::size_t k = 0; k < kOutcomes.size(); ++k) {
         const std::uint16_t next = NextScenario(campaign, current, k, efile);
         if (next == kLossMarker) {
-            line.assign(kOutcomes[k].loss);
+            report.Put(kOutcomes[k].loss);
         } else if (next == kWinMarker) {
-            line.assign(kOutcomes[k].win);
+            report.Put(kOutcomes[k].win);
         } else {
             const std::string_view title = ScenarioTitle(campaign, next, scenarioText, files);
-            line.assign(kOutcomes[k].prefix);
-            AppendNumber(line, OutcomeFigure(campaign, current, k));
-            line += "; ";
-            AppendName(line, title);
-            line += "; cap ";
-            AppendNumber(line, Cap(campaign, next));
+            report.Put(kOutcomes[k].prefix).PutNumber(OutcomeFigure(campaign, current, k));
+            report.Put("; ").PutName(title);
+            report.Put("; cap ").PutNumber(Cap(campaign, next));
         }
         // The Ls line has no turn limit of its own: it carries the TV line's figure.
         if (k < efile.turnLimits.size())
             figure = ScaleByPercent(RemainingTurnPrestige(efile.turnLimits[k], efile), efile.prestigePercent);
-        line += "; turn prestige: ";
-        AppendNumber(line, figure);
-        report.Append(line);
+        report.Put("; turn prestige: ").PutNumber(figure);
+        report.EndLine();
     }
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "gamefiles/campaign.h"
 #include "gamefiles/efile.h"
@@ -18,6 +17,6 @@ std::int32_t RemainingTurnPrestige(std::uint8_t limit, const TEFileImage& efile)
 
 // Appends the four outcome lines, each with its turn prestige.
 void AddOutcomeLines(TReportLines& report, const TCampaignImage& campaign, const TEFileImage& efile,
-                     TTextList& scenarioText, TFileSource& files, std::string& scratchLine);
+                     TTextList& scenarioText, TFileSource& files);
 
 }  // namespace tarvik

@@ -1,12 +1,16 @@
-// TReportLines: the report as single-byte text lines, numbered from 0, held as one
-// buffer in which every line is followed by CR LF (so the whole text costs nothing).
-// The report is written in the order it is read, so lines are only ever added at the end.
+// TReportLines: the report's single-byte text, every line followed by CR LF. The report
+// is written in the order it is read, so the text only ever grows at its end: a line's
+// pieces are put one after the other, each by an append that checks its room first (and
+// grows the buffer when it is short), and EndLine closes it.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
+
+#include "report/line_text.h"
 
 namespace tarvik {
 
@@ -14,38 +18,68 @@ class TReportLines {
 public:
     static constexpr std::string_view kLineEnd = "\r\n";
 
-    // Room for `textBytes` of text (with the terminator that a string keeps after it, a
-    // round 256 kB by default) before the buffer has to grow.
-    explicit TReportLines(std::size_t textBytes = 256 * 1024 - 1);
+    // Room for `textBytes` of text (a round 256 kB by default) before the buffer has to grow.
+    explicit TReportLines(std::size_t textBytes = 256 * 1024);
 
-    void Clear();
-    void Append(std::string_view line);
-    // Appends the line that `write(out)` writes at `out`, where it has `room` bytes, and
-    // whose end it returns.
-    template <typename TWrite>
-    void AppendWritten(std::size_t room, TWrite&& write)
+    void Clear() { size_ = 0; }
+
+    // The line's next piece, as it is.
+    TReportLines& Put(std::string_view piece)
     {
-        const std::size_t start = text_.size();
-        text_.resize(start + room);
-        const char* const end = write(text_.data() + start);
-        text_.resize(static_cast<std::size_t>(end - text_.data()));
-        text_.append(kLineEnd);
-        starts_.push_back(start);
+        if (piece.empty())  // an empty view may have no data at all
+            return *this;
+        std::memcpy(Room(piece.size()), piece.data(), piece.size());
+        size_ += piece.size();
+        return *this;
     }
-    // Appends every line of `lines`.
-    void Append(const TReportLines& lines);
-    // The whole of line i without its CR LF; empty when line i does not exist.
-    std::string_view Line(std::size_t i) const;
-    std::size_t Count() const { return starts_.size(); }
+    // A name from the game's files, with each NUL, CR and LF written as a space so that a
+    // name never breaks a line.
+    TReportLines& PutName(std::string_view name)
+    {
+        if (!HoldsLineBreaking(name))
+            return Put(name);
+        char* out = Room(name.size());
+        for (const char c : name)
+            *out++ = IsLineBreaking(c) ? ' ' : c;
+        size_ += name.size();
+        return *this;
+    }
+    // A decimal number.
+    template <typename Integer>
+    TReportLines& PutNumber(Integer value)
+    {
+        constexpr std::size_t kDigits = 24;  // a sign and the digits of any 64-bit number
+        char* const out = Room(kDigits);
+        size_ = static_cast<std::size_t>(std::to_chars(out, out + kDigits, value).ptr - data_.get());
+        return *this;
+    }
+    // Ends the line being written: an empty line when nothing was put since the last end.
+    void EndLine() { Put(kLineEnd); }
+    // A whole line.
+    void AppendLine(std::string_view line)
+    {
+        Put(line);
+        EndLine();
+    }
+    // Every line of `other` (another text), after the lines already here.
+    void Append(const TReportLines& other) { Put(other.Text()); }
 
     // Every line followed by CR LF, the last one included.
-    std::string_view Text() const { return text_; }
-    // Holds exactly `text`, cut into lines at each CR LF; a last line without one gets it.
-    void SetText(std::string_view text);
+    std::string_view Text() const { return {data_.get(), size_}; }
 
 private:
-    std::string text_;
-    std::vector<std::size_t> starts_;
+    // Where `bytes` more bytes go, with room made for them when the buffer is short.
+    char* Room(std::size_t bytes)
+    {
+        if (bytes > capacity_ - size_) [[unlikely]]
+            Grow(bytes);
+        return data_.get() + size_;
+    }
+    void Grow(std::size_t bytes);
+
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 }  // namespace tarvik

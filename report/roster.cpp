@@ -1,7 +1,6 @@
 #include "report/roster.h"
 
 #include <algorithm>
-#include <charconv>
 #include <numeric>
 
 #include "report/line_text.h"
@@ -97,9 +96,6 @@ std::int32_t PrestigeValue(const TUnitRecord& unit, const TEquipTable& table)
 
 namespace {
 
-// Room for everything of a unit line but its texts: the fixed pieces and five numbers.
-constexpr std::size_t kUnitLineFixedRoom = 256;
-
 // The texts a unit line shows, looked up (and failed on) before any byte is written.
 struct TUnitLineTexts {
     std::string_view ownName;  // with the name option
@@ -107,12 +103,6 @@ struct TUnitLineTexts {
     std::string_view transportName;  // when there is a transport
     std::string_view ability;        // when the record names one
     std::string_view nation;         // with the nation option
-
-    std::size_t Room() const
-    {
-        return ownName.size() + equipName.size() + transportName.size() + ability.size() + nation.size() +
-               kUnitLineFixedRoom;
-    }
 };
 
 TUnitLineTexts LookUpUnitLineTexts(const TUnitRecord& unit, const TReportOptions& options, const TEFileImage& efile,
@@ -147,109 +137,91 @@ TUnitLineTexts LookUpUnitLineTexts(const TUnitRecord& unit, const TReportOptions
     return texts;
 }
 
-// Writes at a cursor into room sized for the line beforehand.
-struct TLineWriter {
-    char* at;
-
-    void Put(std::string_view text) { at = std::copy(text.begin(), text.end(), at); }
-    void PutName(std::string_view name) { at = WriteName(at, name); }
-    template <typename Integer>
-    void PutNumber(Integer value)
-    {
-        at = std::to_chars(at, at + 24, value).ptr;
-    }
-};
-
-// Writes the unit's line at `out`, which has texts.Room() bytes; returns its end.
-char* WriteUnitLine(char* out, const TUnitLineTexts& texts, const TUnitRecord& unit, const TReportOptions& options,
-                    const TEquipTable& table)
+// The unit's line, at the end of the roster.
+void AppendUnitLine(TReportLines& roster, const TUnitLineTexts& texts, const TUnitRecord& unit,
+                    const TReportOptions& options, const TEquipTable& table)
 {
-    TLineWriter line{out};
     const bool starred = unit.starred;
     if (starred)
-        line.Put(unit.experience == 0 ? "*** "sv : "* "sv);
+        roster.Put(unit.experience == 0 ? "*** "sv : "* "sv);
     if (options.showName) {
-        line.PutName(texts.ownName);
-        line.Put(" ; "sv);
+        roster.PutName(texts.ownName);
+        roster.Put(" ; "sv);
     }
-    line.PutName(texts.equipName);
-    line.Put(" "sv);
+    roster.PutName(texts.equipName);
+    roster.Put(" "sv);
     if (unit.transportId > 0) {
-        line.Put("("sv);
-        line.PutName(texts.transportName);
-        line.Put(") "sv);
+        roster.Put("("sv);
+        roster.PutName(texts.transportName);
+        roster.Put(") "sv);
     }
-    line.Put("; "sv);
-    line.PutNumber(unit.strength);
-    line.Put(" bars ; "sv);
-    line.PutNumber(unit.experience);
-    line.Put(" exp. ; "sv);
+    roster.Put("; "sv);
+    roster.PutNumber(unit.strength);
+    roster.Put(" bars ; "sv);
+    roster.PutNumber(unit.experience);
+    roster.Put(" exp. ; "sv);
     if (unit.abilityRecord == 0) {
-        line.Put(kNoEntry);
+        roster.Put(kNoEntry);
     } else {
-        line.Put(texts.ability);
-        line.Put(" ; "sv);
+        roster.Put(texts.ability);
+        roster.Put(" ; "sv);
     }
     if (options.showNation) {
-        line.PutName(texts.nation);
-        line.Put(" ; "sv);
+        roster.PutName(texts.nation);
+        roster.Put(" ; "sv);
     }
     if (options.showOverstr) {
         if (unit.overStrength > 10) {
-            line.PutNumber(unit.overStrength);
-            line.Put(" str. ; "sv);
+            roster.PutNumber(unit.overStrength);
+            roster.Put(" str. ; "sv);
         } else {
-            line.Put(kNoEntry);
+            roster.Put(kNoEntry);
         }
     }
     if (options.showKilled) {
         const int kills = std::accumulate(unit.kills.begin(), unit.kills.end(), 0);
         if (kills > 0) {
-            line.PutNumber(kills);
-            line.Put(" killed ; "sv);
+            roster.PutNumber(kills);
+            roster.Put(" killed ; "sv);
         } else {
-            line.Put(kNoEntry);
+            roster.Put(kNoEntry);
         }
     }
     if (starred) {
-        line.Put(" ; 0 pp "sv);
+        roster.Put(" ; 0 pp "sv);
     } else {
-        line.Put(" ; "sv);
-        line.PutNumber(PrestigeValue(unit, table));
-        line.Put(" pp "sv);
+        roster.Put(" ; "sv);
+        roster.PutNumber(PrestigeValue(unit, table));
+        roster.Put(" pp "sv);
     }
-    return line.at;
+    roster.EndLine();
 }
 
 }  // namespace
 
 TRosterFigures BuildRoster(TReportLines& roster, const TReportOptions& options, const TEFileImage& efile,
-                           TUnitOrder order, const TEquipmentDatabase& equipment, std::string& scratchLine)
+                           TUnitOrder order, const TEquipmentDatabase& equipment)
 {
     roster.Clear();
     TRosterFigures figures;
     std::uint32_t armyValue = 0;  // signed 32-bit figure, wrapping
     int lastClass = -1;
-    std::string& line = scratchLine;
     for (const std::uint16_t index : order) {
         const TUnitRecord& unit = efile.units[index];
         if (!IsCoreUnit(unit))
             continue;
         const std::uint8_t unitClass = equipment.table.UnitClass(unit.equipId);
         if (unitClass != lastClass) {
-            line.clear();
+            roster.EndLine();
             if (options.ezboard)
-                line += "[u]";
-            line += ClassName(ClassPosition(unitClass));
+                roster.Put("[u]"sv);
+            roster.Put(ClassName(ClassPosition(unitClass)));
             if (options.ezboard)
-                line += "[/u]";
-            roster.Append("");
-            roster.Append(line);
+                roster.Put("[/u]"sv);
+            roster.EndLine();
             lastClass = unitClass;
         }
-        const TUnitLineTexts texts = LookUpUnitLineTexts(unit, options, efile, equipment);
-        roster.AppendWritten(texts.Room(),
-                             [&](char* out) { return WriteUnitLine(out, texts, unit, options, equipment.table); });
+        AppendUnitLine(roster, LookUpUnitLineTexts(unit, options, efile, equipment), unit, options, equipment.table);
         ++figures.coreUnits;
         if (!unit.starred)
             armyValue += static_cast<std::uint32_t>(PrestigeValue(unit, equipment.table));

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "gamefiles/efile.h"
 #include "gamefiles/equipment.h"
@@ -41,9 +40,9 @@ struct TRosterFigures {
 // Empties `roster` and lists the core units in it: for each class an empty line and its
 // header, then a line per unit. The roster is built on its own, before the report's
 // first line, so that a missing name fails the run before anything else is read and
-// the lines above it can show its figures. `scratchLine` is reused for the headers.
+// the lines above it can show its figures.
 TRosterFigures BuildRoster(TReportLines& roster, const TReportOptions& options, const TEFileImage& efile,
-                           TUnitOrder order, const TEquipmentDatabase& equipment, std::string& scratchLine);
+                           TUnitOrder order, const TEquipmentDatabase& equipment);
 
 // 12 x (cost of the equipment + cost of the transport, when there is one).
 std::int32_t PrestigeValue(const TUnitRecord& unit, const TEquipTable& table);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "gamefiles/run_error.h"
-#include "report/line_text.h"
 
 namespace tarvik {
 
@@ -14,18 +13,13 @@ constexpr std::array<std::string_view, 8> kKillPrefixes = {"Killed:  AD ", "  ; 
                                                            "  ;  REC ",    "  ;  TK ", "  ;  FTR ", "  ;  TB "};
 constexpr std::string_view kLossFirstPrefix = "Lost:  AD ";
 
-void AppendTotalsLines(TReportLines& report, const std::array<std::int32_t, 8>& totals, std::string_view first,
-                       std::string& line)
+void AppendTotalsLines(TReportLines& report, const std::array<std::int32_t, 8>& totals, std::string_view first)
 {
-    line.clear();
-    for (std::size_t i = 0; i < totals.size(); ++i) {
-        line += i == 0 ? first : kKillPrefixes[i];
-        AppendNumber(line, totals[i]);
-    }
-    report.Append(line);
-    line.assign("Total: ");
-    AppendNumber(line, TotalOf(totals));
-    report.Append(line);
+    for (std::size_t i = 0; i < totals.size(); ++i)
+        report.Put(i == 0 ? first : kKillPrefixes[i]).PutNumber(totals[i]);
+    report.EndLine();
+    report.Put("Total: ").PutNumber(TotalOf(totals));
+    report.EndLine();
 }
 
 }  // namespace
@@ -73,48 +67,42 @@ std::string_view CurrentScenarioName(const TEFileImage& efile)
     return efile.ScenarioName(scenario);
 }
 
-void AddScenarioLine(TReportLines& report, const TEFileImage& efile, std::string& line)
+void AddScenarioLine(TReportLines& report, const TEFileImage& efile)
 {
     const std::string_view scenarioName = CurrentScenarioName(efile);
     const THexSums sums = SumHexPrestige(efile);
-    line.assign("Current scenario: ");
-    AppendName(line, scenarioName);
-    line += "; VH prestige is ";
-    AppendNumber(line, ScaleByPercent(sums.vhSum, efile.prestigePercent));
-    line += "; All hex prestige is ";
-    AppendNumber(line, ScaleByPercent(sums.allHexSum, efile.prestigePercent));
-    report.Append(line);
+    report.Put("Current scenario: ").PutName(scenarioName);
+    report.Put("; VH prestige is ").PutNumber(ScaleByPercent(sums.vhSum, efile.prestigePercent));
+    report.Put("; All hex prestige is ").PutNumber(ScaleByPercent(sums.allHexSum, efile.prestigePercent));
+    report.EndLine();
 }
 
-void AddArmyLine(TReportLines& report, std::int32_t armyValue, const TEFileImage& efile, std::string& line)
+void AddArmyLine(TReportLines& report, std::int32_t armyValue, const TEFileImage& efile)
 {
-    line.assign("Total army value ");
-    AppendNumber(line, armyValue);
-    line += " Current prestige is ";
-    AppendNumber(line, efile.prestige);
-    report.Append(line);
+    report.Put("Total army value ").PutNumber(armyValue);
+    report.Put(" Current prestige is ").PutNumber(efile.prestige);
+    report.EndLine();
 }
 
-void AddTotalsLines(TReportLines& report, const TEFileImage& efile, std::string& line)
+void AddTotalsLines(TReportLines& report, const TEFileImage& efile)
 {
-    report.Append("");
-    AppendTotalsLines(report, efile.killedTotals, kKillPrefixes[0], line);
-    AppendTotalsLines(report, efile.lostTotals, kLossFirstPrefix, line);
-    report.Append("");
+    report.EndLine();
+    AppendTotalsLines(report, efile.killedTotals, kKillPrefixes[0]);
+    AppendTotalsLines(report, efile.lostTotals, kLossFirstPrefix);
+    report.EndLine();
     static constexpr std::array<std::string_view, 4> kTallies = {"BV ", "V ", "TV ", "L "};
     for (std::size_t i = 0; i < kTallies.size(); ++i) {
-        line.assign(kTallies[i]);
-        AppendNumber(line, efile.resultCounts[i]);
-        report.Append(line);
+        report.Put(kTallies[i]).PutNumber(efile.resultCounts[i]);
+        report.EndLine();
     }
 }
 
 void AddLegendLines(TReportLines& report)
 {
-    report.Append("");
-    report.Append("* <- original core or experienced prototype");
-    report.Append("*** <- inexperienced core or new prototype");
-    report.Append("pp <- prestige points");
+    report.EndLine();
+    report.AppendLine("* <- original core or experienced prototype");
+    report.AppendLine("*** <- inexperienced core or new prototype");
+    report.AppendLine("pp <- prestige points");
 }
 
 }  // namespace tarvik

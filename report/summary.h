@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "gamefiles/efile.h"
 #include "report/report_lines.h"
@@ -29,12 +29,12 @@ std::int32_t TotalOf(const std::array<std::int32_t, 8>& totals);
 std::string_view CurrentScenarioName(const TEFileImage& efile);
 
 // The report's first line: the current scenario and the prestige of the map's hexes.
-void AddScenarioLine(TReportLines& report, const TEFileImage& efile, std::string& scratchLine);
+void AddScenarioLine(TReportLines& report, const TEFileImage& efile);
 // The second line: the army's value and the current prestige.
-void AddArmyLine(TReportLines& report, std::int32_t armyValue, const TEFileImage& efile, std::string& scratchLine);
+void AddArmyLine(TReportLines& report, std::int32_t armyValue, const TEFileImage& efile);
 // After the roster: an empty line, the kill and loss lines with their totals, an empty
 // line and the tally of results.
-void AddTotalsLines(TReportLines& report, const TEFileImage& efile, std::string& scratchLine);
+void AddTotalsLines(TReportLines& report, const TEFileImage& efile);
 void AddLegendLines(TReportLines& report);
 
 }  // namespace tarvik

@@ -192,23 +192,6 @@ public:
         return entry.bytes.size();
     }
 
-    std::size_t ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
-                           const TPieceTaker& take) override
-    {
-        const TEntry& entry = Get('P', maxBytes, path, {}, [&](TEntry& fill, TFileSource& disk) {
-            fill.bytes.resize(maxBytes);
-            fill.bytes.resize(disk.Read(path, fill.bytes));
-        });
-        // The pieces the disk would have handed over.
-        const std::size_t total = entry.bytes.size();
-        for (std::size_t at = 0; at < total && !room.empty(); at += room.size()) {
-            const std::size_t got = std::min(room.size(), total - at);
-            std::copy_n(entry.bytes.begin() + static_cast<std::ptrdiff_t>(at), got, room.begin());
-            take(room.first(got));
-        }
-        return total;
-    }
-
     void ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) override
     {
         const TEntry& entry = Get('A', maxBytes, path, {},

@@ -47,18 +47,17 @@ bool BuildReportOnDatabase(TRunTables& tables, TFileSource& files, const std::st
     const TUnitOrder order = OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
     // The roster is built first, so that its lookups fail before any scenario text is
     // read; then the report is written from its first line to its last.
-    const TRosterFigures roster =
-        BuildRoster(tables.roster, options, tables.efile, order, tables.equipment, tables.line);
+    const TRosterFigures roster = BuildRoster(tables.roster, options, tables.efile, order, tables.equipment);
     if (figures != nullptr)
         *figures = roster;
     if (roster.coreUnits == 0)
         return false;
     TReportLines& report = tables.report;
-    AddScenarioLine(report, tables.efile, tables.line);
-    AddArmyLine(report, roster.armyValue, tables.efile, tables.line);
-    AddOutcomeLines(report, tables.campaign, tables.efile, tables.scenarioText, files, tables.line);
+    AddScenarioLine(report, tables.efile);
+    AddArmyLine(report, roster.armyValue, tables.efile);
+    AddOutcomeLines(report, tables.campaign, tables.efile, tables.scenarioText, files);
     report.Append(tables.roster);
-    AddTotalsLines(report, tables.efile, tables.line);
+    AddTotalsLines(report, tables.efile);
     AddLegendLines(report);
     return true;
 }

@@ -19,14 +19,15 @@ struct TRunTables {
     TCampaignImage campaign;
     TTextList scenarioText;
     // The roster, built before the report's first line: on the largest game, with every
-    // option, 150 kB of the report's 152 kB.
-    TReportLines roster{160 * 1024 - 1};
-    TReportLines report;
+    // option, 150 kB of the report's 152 kB. Each grows when a report needs more.
+    TReportLines roster{160 * 1024};
+    TReportLines report{160 * 1024};
     TOrderScratch orderScratch;
-    std::string line;  // the line being built
-    std::string csv;   // the CSV text being saved
+    std::string csv;  // the CSV text being saved
 
-    TRunTables() { line.reserve(4096); }
+    // Provided, so that a TRunTables made with make_unique is not zeroed whole first:
+    // each run clears what it reads.
+    TRunTables() {}
     TRunTables(const TRunTables&) = delete;
     TRunTables& operator=(const TRunTables&) = delete;
 };

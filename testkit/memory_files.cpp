@@ -62,21 +62,6 @@ std::size_t TMemoryFileSource::Read(const std::string& path, std::span<std::uint
     return count;
 }
 
-std::size_t TMemoryFileSource::ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
-                                          const TPieceTaker& take)
-{
-    // Pieces as the disk gives them: each copied through `room`.
-    const TFileBytes& bytes = Open(path);
-    const std::size_t total = std::min(bytes.size(), maxBytes);
-    for (std::size_t at = 0; at < total && !room.empty();) {
-        const std::size_t count = std::min(room.size(), total - at);
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), count, room.begin());
-        take(room.first(count));
-        at += count;
-    }
-    return total;
-}
-
 void TMemoryFileSource::ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes)
 {
     const TFileBytes& bytes = Open(path);

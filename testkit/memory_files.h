@@ -22,8 +22,6 @@ public:
     void PutSpecial(const std::string& path);
 
     std::size_t Read(const std::string& path, std::span<std::uint8_t> out) override;
-    std::size_t ReadPieces(const std::string& path, std::span<std::uint8_t> room, std::size_t maxBytes,
-                           const TPieceTaker& take) override;
     void ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) override;
     // Checks as Read does, without counting as a read.
     void CheckOpens(const std::string& path) override;

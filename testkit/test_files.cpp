@@ -43,17 +43,17 @@ std::string ReadWholeFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> LinesOf(const std::string& text)
+std::vector<std::string> LinesOf(std::string_view text)
 {
     std::vector<std::string> lines;
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(at));
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(at));
             break;
         }
-        lines.push_back(text.substr(at, end - at));
+        lines.emplace_back(text.substr(at, end - at));
         at = end + 2;
     }
     return lines;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvik::testing {
@@ -33,7 +34,7 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 
 // The lines of a text whose every line ends in CR LF (a report, a CSV text, a map),
 // without their CR LF; a last line without one is kept as it is.
-std::vector<std::string> LinesOf(const std::string& text);
+std::vector<std::string> LinesOf(std::string_view text);
 
 // The lines of a program's output, cut at LF with a CR before it dropped (stderr ends
 // its lines in LF on POSIX systems, in CR LF on Windows).

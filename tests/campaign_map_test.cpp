@@ -313,7 +313,7 @@ TEST(CampaignMap, ReadsOnlyTheEFileTheCampaignFileAndTheScenarioTextsOnce)
     installation.files.erase("gui97.txt");
     writer::TMemoryFileSource files(installation, kGameRoot);
     auto tables = std::make_unique<TRunTables>();
-    tables->report.Append("the report of an earlier run");
+    tables->report.AppendLine("the report of an earlier run");
     const TCampaignMapRun run = RunCampaignMap(*tables, files, kEFilePath);
     ASSERT_TRUE(run.ok) << run.cause;
     EXPECT_EQ(files.Reads(),

@@ -75,7 +75,7 @@ protected:
         auto tables = std::make_unique<TRunTables>();
         TDiskFileSource files;
         BuildReport(*tables, files, save, {});
-        return std::string(tables->report.Line(1));
+        return LinesOf(std::string(tables->report.Text())).at(1);
     }
 
     static std::string TextOf(const std::vector<std::string>& paths, unsigned workers = 0)

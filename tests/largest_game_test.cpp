@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gamefiles/paths.h"
 #include "run/csv_export.h"
@@ -11,6 +12,7 @@
 #include "run/run_tables.h"
 #include "testkit/largest_game.h"
 #include "testkit/memory_files.h"
+#include "testkit/test_files.h"
 
 namespace tarvik {
 namespace {
@@ -28,25 +30,30 @@ protected:
         tables_ = new TRunTables;
         listed_ = BuildReport(*tables_, files, "/game/" + std::string(TLargestGame::kEFile),
                               TReportOptions{true, true, true, true, true});
+        lines_ = new std::vector<std::string>(testing::LinesOf(tables_->report.Text()));
     }
     static void TearDownTestSuite()
     {
+        delete lines_;
         delete tables_;
         delete installation_;
         delete game_;
     }
 
-    static const TReportLines& Report() { return tables_->report; }
+    // Line i of the report; empty past its last line.
+    static std::string_view Line(std::size_t i) { return i < lines_->size() ? std::string_view((*lines_)[i]) : ""; }
 
     static TLargestGame* game_;
     static writer::TInstallation* installation_;
     static TRunTables* tables_;
+    static std::vector<std::string>* lines_;
     static bool listed_;
 };
 
 TLargestGame* LargestGameReport::game_ = nullptr;
 writer::TInstallation* LargestGameReport::installation_ = nullptr;
 TRunTables* LargestGameReport::tables_ = nullptr;
+std::vector<std::string>* LargestGameReport::lines_ = nullptr;
 bool LargestGameReport::listed_ = false;
 
 // 20 lines around the roster, a blank line and a header for each of the 23 classes, one
@@ -76,11 +83,11 @@ TEST_F(LargestGameReport, OrderingMakesTensOfThousandsOfExchanges)
 TEST_F(LargestGameReport, ListsEveryUnitUnderTwentyThreeClassHeaders)
 {
     ASSERT_TRUE(listed_);
-    EXPECT_EQ(Report().Count(), kLines);
+    EXPECT_EQ(lines_->size(), kLines);
     std::size_t unitLines = 0;
     std::size_t headers = 0;
     for (std::size_t i = 7; i <= kLastUnitLine; ++i) {
-        const std::string_view line = Report().Line(i);
+        const std::string_view line = Line(i);
         if (line.ends_with(" pp "))
             ++unitLines;
         else if (line.starts_with("[u]"))
@@ -92,26 +99,30 @@ TEST_F(LargestGameReport, ListsEveryUnitUnderTwentyThreeClassHeaders)
 
 TEST_F(LargestGameReport, OpensWithTheScenarioArmyAndOutcomeLines)
 {
-    const std::string scenario(Report().Line(0));
+    const std::string scenario(Line(0));
     EXPECT_TRUE(scenario.starts_with("Current scenario: Operation 10: the long march over the hills of Tarn "));
     EXPECT_TRUE(
         scenario.ends_with(" the long march over the hills of T; VH prestige is 82800; All hex prestige is 165600"));
     EXPECT_EQ(scenario.size(), 18u + 200u + 17u + 5u + 22u + 6u);
-    EXPECT_EQ(Report().Line(1), "Total army value 1724352 Current prestige is 54321");
-    EXPECT_EQ(Report().Line(2), "BV: 910; The Tarn Campaign, Chapter 11; cap 1407; turn prestige: 21797");
-    EXPECT_EQ(Report().Line(3), "V: 610; The Tarn Campaign, Chapter 12; cap 1444; turn prestige: 29921");
-    EXPECT_EQ(Report().Line(4), "TV: 310; The Tarn Campaign, Chapter 13; cap 1481; turn prestige: 40708");
-    EXPECT_EQ(Report().Line(5), "Ls: 10; The Tarn Campaign, Chapter 14; cap 1518; turn prestige: 40708");
-    EXPECT_EQ(Report().Line(6), "");
-    EXPECT_EQ(Report().Line(7), "[u]none[/u]");
+    const std::vector<std::string> next = {
+        "Total army value 1724352 Current prestige is 54321",
+        "BV: 910; The Tarn Campaign, Chapter 11; cap 1407; turn prestige: 21797",
+        "V: 610; The Tarn Campaign, Chapter 12; cap 1444; turn prestige: 29921",
+        "TV: 310; The Tarn Campaign, Chapter 13; cap 1481; turn prestige: 40708",
+        "Ls: 10; The Tarn Campaign, Chapter 14; cap 1518; turn prestige: 40708",
+        "",
+        "[u]none[/u]",
+    };
+    for (std::size_t k = 0; k < next.size(); ++k)
+        EXPECT_EQ(Line(1 + k), next[k]) << 1 + k;
 }
 
 TEST_F(LargestGameReport, FirstAndLastUnitLinesAreTheLeastAndTheGreatestKey)
 {
-    EXPECT_EQ(Report().Line(8),
+    EXPECT_EQ(Line(8),
               "*** Iron Battalion 00000 ; Vanguard Type 00001 ; 1 bars ; 0 exp. ;      ; "
               "Free March of Tarn 02 ;      ;      ;  ; 0 pp ");
-    EXPECT_EQ(Report().Line(kLastUnitLine),
+    EXPECT_EQ(Line(kLastUnitLine),
               "* Iron Battalion 00012 ; Vanguard Type 09985 (Vanguard Type 09951) ; 10 bars ; 363 exp. ; "
               "Skilled Reconnaissance ; Free March of Tarn 04 ;      ; 22 killed ;  ; 0 pp ");
 }
@@ -130,8 +141,8 @@ TEST_F(LargestGameReport, KeepsTheExchangeOrderAmongTheFourUnitsOfTheGreatestKey
         {kLastUnitLine, "* Iron Battalion 00012 ; Vanguard Type 09985 (Vanguard Type 09951) ;"},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(Report().Line(c.line).starts_with(c.start)) << c.line << ": " << Report().Line(c.line);
-    EXPECT_EQ(Report().Line(kLastUnitLine - 4).find("Vanguard Type 09985"), std::string_view::npos);
+        EXPECT_TRUE(Line(c.line).starts_with(c.start)) << c.line << ": " << Line(c.line);
+    EXPECT_EQ(Line(kLastUnitLine - 4).find("Vanguard Type 09985"), std::string_view::npos);
 }
 
 TEST_F(LargestGameReport, EndsWithTheTotalsTallyAndLegend)
@@ -153,13 +164,13 @@ TEST_F(LargestGameReport, EndsWithTheTotalsTallyAndLegend)
         "pp <- prestige points",
     };
     for (std::size_t k = 0; k < std::size(expected); ++k)
-        EXPECT_EQ(Report().Line(kLastUnitLine + 1 + k), expected[k]) << k;
+        EXPECT_EQ(Line(kLastUnitLine + 1 + k), expected[k]) << k;
 }
 
 TEST_F(LargestGameReport, CsvHasOneRecordPerLineAndNoSemicolon)
 {
     std::string csv;
-    BuildCsv(Report().Text(), csv);
+    BuildCsv(tables_->report.Text(), csv);
     EXPECT_EQ(csv.find(';'), std::string::npos);
     std::size_t records = 0;
     for (std::size_t at = csv.find("\r\n"); at != std::string::npos; at = csv.find("\r\n", at + 2))

@@ -122,6 +122,49 @@ TEST(TextList, KeepsTheFirst65536LinesAndCountsTheRest)
     EXPECT_EQ(list.Line(65535), "");
 }
 
+// A record of every kind of member a layout binds.
+struct TSample {
+    std::uint8_t small = 0;
+    std::uint16_t word = 0;
+    std::int32_t signedWord = 0;
+    std::uint32_t bigEndian = 0;
+    std::array<std::uint16_t, 3> words{};
+};
+
+// One field a line.
+// clang-format off
+constexpr TFieldTable kSampleFields{
+    Field(&TSample::small, 1),
+    Field(&TSample::word, 2),
+    Field(&TSample::signedWord, 4),
+    Field<TByteOrder::Big>(&TSample::bigEndian, 8),
+    Field(&TSample::words, 13),
+};
+// clang-format on
+static_assert(kSampleFields.InOrder() && kSampleFields.End() == 19);
+static_assert(kSampleFields.Of(&TSample::bigEndian).offset == 8 && kSampleFields.Of(&TSample::words).size == 6);
+static_assert(!TFieldTable{Field(&TSample::word, 2), Field(&TSample::small, 3)}.InOrder());
+
+TEST(FieldTable, DecodesEachMemberFromItsOffsetWithItsWidthAndByteOrder)
+{
+    std::vector<std::uint8_t> bytes(40);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(0xA0 + i);
+    for (const std::size_t base : {std::size_t{0}, std::size_t{7}, std::size_t{21}}) {
+        TSample sample;
+        kSampleFields.Decode(sample, TBytes(bytes), base);
+        const auto at = [&](std::size_t k) { return std::uint32_t{bytes[base + k]}; };
+        EXPECT_EQ(sample.small, at(1)) << base;
+        EXPECT_EQ(sample.word, at(2) | at(3) << 8) << base;
+        EXPECT_EQ(static_cast<std::uint32_t>(sample.signedWord), at(4) | at(5) << 8 | at(6) << 16 | at(7) << 24);
+        EXPECT_EQ(sample.bigEndian, at(8) << 24 | at(9) << 16 | at(10) << 8 | at(11)) << base;
+        EXPECT_EQ(sample.words, (std::array<std::uint16_t, 3>{static_cast<std::uint16_t>(at(13) | at(14) << 8),
+                                                              static_cast<std::uint16_t>(at(15) | at(16) << 8),
+                                                              static_cast<std::uint16_t>(at(17) | at(18) << 8)}))
+            << base;
+    }
+}
+
 TEST(EquipmentDatabase, PlacesRecordsByIdWithTheLaterOfTwoEqualIdsWinning)
 {
     TEquipTable table;
@@ -159,6 +202,7 @@ TEST(EquipmentDatabase, RefusesFilesThatDoNotHoldWhatTheirCountSays)
         {writer::EquipFile({{1, 0, 0, 0}, {2, 0, 0, 0}}, 3), "eqp: holds 148 bytes, but its 3 records need 221"},
         {writer::EquipFile({}, 10002), "eqp: record count 10002 is above 10001 (offset 0)"},
         {badId, "eqp: record 1 has the id 10001, above 10000 (offset 75)"},
+        {writer::EquipFile({{10001, 0, 0, 0}}, 2), "eqp: holds 75 bytes, but its 2 records need 148"},
     };
     for (const TCase& c : cases) {
         TEquipTable table;
@@ -166,43 +210,48 @@ TEST(EquipmentDatabase, RefusesFilesThatDoNotHoldWhatTheirCountSays)
     }
 }
 
-TEST(EquipmentDatabase, ReadsTheSameRecordsAndFaultsInPiecesOfAnySize)
+TEST(EquipmentDatabase, ReadsEquip97EqpWholeThroughTheFileSourceAsFromMemory)
 {
-    // As from the disk, a piece at a time: records and the count split across pieces.
-    writer::TFileBytes good =
-        writer::EquipFile({{7, 1, 10, 0x40000000}, {3, 2, 20, 0x00000001}, {7, 8, 30, 0x01000000}});
-    good.resize(good.size() + 5, 0xFF);
-    const std::vector<writer::TFileBytes> files = {
-        good,
-        {1},
-        writer::EquipFile({{1, 0, 0, 0}, {2, 0, 0, 0}}, 3),
-        writer::EquipFile({}, 10002),
-        writer::EquipFile({{1, 0, 0, 0}, {10001, 0, 0, 0}}),
-        writer::EquipFile({{10001, 0, 0, 0}}, 2),  // too short wins over the bad id
-    };
-    for (const writer::TFileBytes& file : files) {
-        TEquipTable whole;
-        const std::string wholeCause = CauseOf([&] { LoadEquipmentRecords(whole, Span(file), "eqp"); });
-        for (const std::size_t pieceSize : {1u, 2u, 3u, 72u, 73u, 74u, 146u, 500u}) {
-            TEquipTable table;
-            const std::string cause = CauseOf([&] {
-                TEquipFileDecoder decoder(table, "eqp");
-                for (std::size_t at = 0; at < file.size(); at += pieceSize)
-                    decoder.Take(Span(file).subspan(at, std::min(pieceSize, file.size() - at)));
-                decoder.Finish();
-            });
-            EXPECT_EQ(cause, wholeCause) << "pieces of " << pieceSize;
-            for (const std::uint16_t id : {3, 7}) {
-                EXPECT_EQ(table.UnitClass(id), whole.UnitClass(id)) << "pieces of " << pieceSize;
-                EXPECT_EQ(table.Cost(id), whole.Cost(id));
-                EXPECT_EQ(table.NationMask(id), whole.NationMask(id));
-            }
+    // The largest file a count allows, then with bytes past its last record: both load,
+    // and a cut or a bad id fails with the cause the bytes alone give.
+    std::vector<writer::TEquip> records;
+    for (std::uint16_t id = 0; id <= kMaxEquipId; ++id)
+        records.push_back({id, static_cast<std::uint8_t>(id % 23), static_cast<std::uint8_t>(id % 200), 0x01000000});
+    const writer::TFileBytes largest = writer::EquipFile(records);
+    ASSERT_EQ(largest.size(), equip_file::kMaxBytes);
+    writer::TFileBytes longer = largest;
+    longer.resize(longer.size() + 1000, 0xFF);
+    writer::TFileBytes cut = largest;
+    cut.resize(cut.size() - 1);
+    writer::TFileBytes badLast = largest;
+    badLast[largest.size() - 73] = 0xFF;
+    badLast[largest.size() - 72] = 0xFF;
+    for (const writer::TFileBytes* file : std::vector<const writer::TFileBytes*>{&largest, &longer, &cut, &badLast}) {
+        TEquipTable fromMemory;
+        const std::string memoryCause =
+            CauseOf([&] { LoadEquipmentRecords(fromMemory, Span(*file), "/g/equip97.eqp"); });
+        writer::TMemoryFileSource files;
+        files.Put("/g/equip97.txt", writer::TFileBytes{'A', '\r', '\n'});
+        files.Put("/g/gui97.txt", writer::TFileBytes{'B', '\r', '\n'});
+        files.Put("/g/equip97.eqp", *file);
+        const auto database = std::make_unique<TEquipmentDatabase>();
+        const std::string cause = CauseOf([&] { LoadEquipmentDatabase(*database, files, "/g/"); });
+        EXPECT_EQ(cause, memoryCause) << file->size() << " bytes";
+        for (const std::uint16_t id : {0, 1, 7777, 10000}) {
+            EXPECT_EQ(database->table.UnitClass(id), fromMemory.UnitClass(id));
+            EXPECT_EQ(database->table.Cost(id), fromMemory.Cost(id));
+            EXPECT_EQ(database->table.NationMask(id), fromMemory.NationMask(id));
         }
     }
+    EXPECT_EQ(CauseOf([&] {
+                  TEquipTable table;
+                  LoadEquipmentRecords(table, Span(cut), "eqp");
+              }),
+              "eqp: holds 730074 bytes, but its 10001 records need 730075");
     TEquipTable table;
-    LoadEquipmentRecords(table, Span(good), "eqp");
-    EXPECT_EQ(table.Cost(7), 30);
-    EXPECT_EQ(table.NationMask(3), 1u);
+    LoadEquipmentRecords(table, Span(longer), "eqp");
+    EXPECT_EQ(table.Cost(7777), 7777 % 200);
+    EXPECT_EQ(table.UnitClass(10000), 10000 % 23);
 }
 
 TEST(EquipmentDatabase, NationNumberCountsLeadingZeroBitsWithTwoMasksMeaningNoNation)
@@ -348,11 +397,10 @@ TEST(EFile, TakesTheHeaderFieldsFromTheirOffsets)
     LoadEFile(efile, save);
     EXPECT_EQ(efile.turnLimits, (std::array<std::uint8_t, 3>{3, 4, 185}));
     EXPECT_EQ(efile.side, 1);
-    EXPECT_EQ(efile.turnPrestige[0], 0);  // no turn 0
-    EXPECT_EQ(efile.turnPrestige[1], 11);
-    EXPECT_EQ(efile.turnPrestige[2], 0);
-    EXPECT_EQ(efile.turnPrestige[185], 999);
-    EXPECT_EQ(efile.turnPrestige.size(), 186u);  // no turn past 185
+    EXPECT_EQ(efile.TurnPrestige(1), 11);
+    EXPECT_EQ(efile.TurnPrestige(2), 0);
+    EXPECT_EQ(efile.TurnPrestige(185), 999);
+    EXPECT_EQ(efile.turnPrestige.size(), 185u);  // no turn past 185
     EXPECT_EQ(efile.currentTurn, 65535);
     EXPECT_EQ(efile.prestige, 60000);
     EXPECT_EQ(efile.prestigePercent, -250);
@@ -592,19 +640,19 @@ TEST(Paths, AMissingNameIsFoundIgnoringCaseUnlessTwoEntriesMatch)
 TEST(ByteScan, TheFastScanGivesThePlainScansMaskOnTheSameBytes)
 {
     using namespace byte_scan;
-    // Blocks of one byte value each, each break alone at every place, and random blocks
-    // drawn mostly from the breaks and their neighbours.
+    // Blocks of one byte value each, each line end alone at every place, and random
+    // blocks drawn mostly from the line ends and their neighbours.
     std::vector<std::array<std::uint8_t, kBlock>> blocks;
     for (int value = 0; value < 256; ++value) {
         std::array<std::uint8_t, kBlock> block{};
         block.fill(static_cast<std::uint8_t>(value));
         blocks.push_back(block);
     }
-    for (const std::uint8_t brk : {std::uint8_t{0}, std::uint8_t{'\r'}, std::uint8_t{'\n'}})
+    for (const std::uint8_t end : {std::uint8_t{'\r'}, std::uint8_t{'\n'}})
         for (std::size_t at = 0; at < kBlock; ++at) {
             std::array<std::uint8_t, kBlock> block{};
             block.fill('a');
-            block[at] = brk;
+            block[at] = end;
             blocks.push_back(block);
         }
     std::mt19937 random(7);
@@ -616,13 +664,11 @@ TEST(ByteScan, TheFastScanGivesThePlainScansMaskOnTheSameBytes)
         blocks.push_back(block);
     }
     for (const auto& block : blocks) {
-        EXPECT_EQ(BreakMaskFast<TBreaks::CrLf>(block.data()), BreakMaskPlain<TBreaks::CrLf>(block.data()));
-        EXPECT_EQ(BreakMaskFast<TBreaks::NulCrLf>(block.data()), BreakMaskPlain<TBreaks::NulCrLf>(block.data()));
-        // A short piece reads as if its missing bytes were no break.
+        EXPECT_EQ(LineEndMaskFast(block.data()), LineEndMaskPlain(block.data()));
+        // A short piece reads as if its missing bytes were no line end.
         for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{17}, std::size_t{63}}) {
             const std::uint64_t kept = count == 0 ? 0 : ~std::uint64_t{0} >> (kBlock - count);
-            EXPECT_EQ(BreakMask<TBreaks::NulCrLf>(block.data(), count),
-                      BreakMaskPlain<TBreaks::NulCrLf>(block.data()) & kept);
+            EXPECT_EQ(LineEndMask(block.data(), count), LineEndMaskPlain(block.data()) & kept);
         }
     }
     const std::array<std::uint8_t, kBlock> lineEnds = [] {
@@ -634,8 +680,7 @@ TEST(ByteScan, TheFastScanGivesThePlainScansMaskOnTheSameBytes)
         block[63] = '\n';
         return block;
     }();
-    EXPECT_EQ(BreakMaskPlain<TBreaks::CrLf>(lineEnds.data()), 0x8000000000000003u);
-    EXPECT_EQ(BreakMaskPlain<TBreaks::NulCrLf>(lineEnds.data()), 0xC000000000000003u);
+    EXPECT_EQ(LineEndMaskPlain(lineEnds.data()), 0x8000000000000003u);
 }
 
 }  // namespace

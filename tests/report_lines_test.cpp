@@ -1,75 +1,57 @@
-// TReportLines: a text that only grows at its end keeps every line and the whole text.
+// TReportLines: a text that only grows at its end, every line closed by CR LF.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "report/report_lines.h"
+#include "testkit/test_files.h"
 
 namespace tarvik {
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
+using testing::LinesOf;
 
-void ExpectLines(const TReportLines& report, const std::vector<std::string>& lines)
+TEST(ReportLines, PiecesPutOneAfterAnotherMakeALineThatEndLineCloses)
 {
-    ASSERT_EQ(report.Count(), lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(report.Line(i), lines[i]) << i;
-    EXPECT_EQ(report.Line(lines.size()), "");
-    EXPECT_EQ(report.Text(), Joined(lines));
-}
-
-TEST(ReportLines, AppendedAndWrittenLinesReadBackLikeAListOfLines)
-{
-    struct TStep {
-        bool written;      // through AppendWritten, with room to spare
-        std::size_t room;  // bytes of room beyond the line
-        std::string line;
+    struct TCase {
+        std::function<void(TReportLines&)> write;
+        std::string text;
     };
-    // Long lines past the buffer's first capacity, empty ones, and written lines whose
-    // room is larger than they turn out.
-    const std::string longLine(300 * 1024, 'x');
-    const std::vector<TStep> steps = {
-        {false, 0, "scenario"},
-        {false, 0, ""},
-        {true, 0, "army value and prestige"},
-        {true, 200, "BV; turn prestige: 12"},
-        {false, 0, longLine},
-        {true, 7, ""},
-        {false, 0, "s"},
-        {true, 1, longLine},
-        {false, 0, ""},
-        {true, 256, "last"},
-        {false, 0, "a"},
-        {false, 0, "bee"},
-        {true, 39, "c"},
-        {false, 0, "d"},
-        {false, 0, std::string(10000, 'x')},
+    const std::string longPiece(300 * 1024, 'x');  // past the buffer's first capacity
+    const std::vector<TCase> cases = {
+        {[](TReportLines& r) { r.EndLine(); }, "\r\n"},
+        {[](TReportLines& r) { r.AppendLine("scenario"); }, "scenario\r\n"},
+        {[](TReportLines& r) { r.Put("a").Put("").Put("bc").EndLine(); }, "abc\r\n"},
+        {[](TReportLines& r) { r.Put("n ").PutNumber(0).Put(" ").PutNumber(-2147483647 - 1).EndLine(); },
+         "n 0 -2147483648\r\n"},
+        {[](TReportLines& r) { r.PutNumber(std::numeric_limits<std::uint64_t>::max()).EndLine(); },
+         "18446744073709551615\r\n"},
+        {[](TReportLines& r) { r.PutNumber(std::uint8_t{255}).PutNumber(std::uint16_t{65535}).EndLine(); },
+         "25565535\r\n"},
+        {[](TReportLines& r) { r.PutName(std::string("a\0b\rc\nd", 7)).Put("\r").EndLine(); }, "a b c d\r\r\n"},
+        {[](TReportLines& r) { r.PutName("Gr\xE5 Ulv").EndLine(); }, "Gr\xE5 Ulv\r\n"},
+        {[&](TReportLines& r) { r.Put(longPiece).EndLine(); }, longPiece + "\r\n"},
+        {[&](TReportLines& r) {
+             r.AppendLine("");
+             r.Put(longPiece).PutName(std::string(3, '\0')).EndLine();
+             r.AppendLine("last");
+         },
+         "\r\n" + longPiece + "   \r\nlast\r\n"},
     };
-    TReportLines report;
-    std::vector<std::string> lines;
-    for (const TStep& step : steps) {
-        if (step.written) {
-            report.AppendWritten(step.line.size() + step.room,
-                                 [&](char* out) { return std::copy(step.line.begin(), step.line.end(), out); });
-        } else {
-            report.Append(step.line);
-        }
-        lines.push_back(step.line);
-        ExpectLines(report, lines);
+    for (const TCase& c : cases) {
+        TReportLines report(16);
+        report.AppendLine("before");
+        c.write(report);
+        EXPECT_EQ(report.Text(), "before\r\n" + c.text) << c.text.substr(0, 40);
+        report.Clear();
+        EXPECT_EQ(report.Text(), "");
+        c.write(report);
+        EXPECT_EQ(report.Text(), c.text);
     }
-    report.Clear();
-    ExpectLines(report, {});
-    report.Append("after clear");
-    ExpectLines(report, {"after clear"});
 }
 
 TEST(ReportLines, AnotherTextAppendedWholeFollowsTheLinesBeforeIt)
@@ -81,20 +63,20 @@ TEST(ReportLines, AnotherTextAppendedWholeFollowsTheLinesBeforeIt)
             TReportLines report;
             TReportLines roster;
             for (const std::string& line : top)
-                report.Append(line);
+                report.AppendLine(line);
             for (const std::string& line : rosterLines)
-                roster.Append(line);
+                roster.AppendLine(line);
             report.Append(roster);
-            report.Append("after");
+            report.AppendLine("after");
             std::vector<std::string> lines = top;
             lines.insert(lines.end(), rosterLines.begin(), rosterLines.end());
             lines.push_back("after");
-            ExpectLines(report, lines);
-            ExpectLines(roster, rosterLines);  // left as it was
+            EXPECT_EQ(LinesOf(report.Text()), lines);
+            EXPECT_EQ(LinesOf(roster.Text()), rosterLines);  // left as it was
         }
 }
 
-TEST(ReportLines, SetTextCutsAtEachCrLfAndEndsTheLastLine)
+TEST(LinesOf, CutsATextAtEachCrLfAndKeepsALastLineWithoutOne)
 {
     struct TCase {
         std::string text;
@@ -107,12 +89,8 @@ TEST(ReportLines, SetTextCutsAtEachCrLfAndEndsTheLastLine)
         {"\r\n\r\nx", {"", "", "x"}},
         {"a\rb\nc\r\n", {"a\rb\nc"}},  // a CR or LF alone is part of its line
     };
-    TReportLines report;
-    report.Append("before");
-    for (const TCase& c : cases) {
-        report.SetText(c.text);
-        ExpectLines(report, c.lines);
-    }
+    for (const TCase& c : cases)
+        EXPECT_EQ(LinesOf(c.text), c.lines) << c.text;
 }
 
 }  // namespace

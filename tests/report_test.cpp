@@ -143,8 +143,8 @@ TEST(RosterOrdering, GivesThePlainExchangeOrderOnRandomRosters)
 
 TEST(LineText, NamesHaveEachNulCrAndLfWrittenAsASpaceWhateverTheirLength)
 {
-    // Lengths around the sixteen bytes that names are tested in at a time, with each
-    // of the three bytes at each place.
+    // Lengths around those a vector compare takes at a time, with each of the three
+    // bytes at each place.
     for (std::size_t length = 0; length <= 40; ++length) {
         const std::string plain(length, 'n');
         std::string out = "x";
@@ -188,12 +188,11 @@ struct TRosterFixture {
     {
         LoadEFile(tables->efile, save);
         const std::vector<std::uint16_t> order = FileOrder(tables->efile);
-        tables->roster.Append("left over from an earlier roster");
-        const TRosterFigures figures =
-            BuildRoster(tables->roster, options, tables->efile, order, tables->equipment, tables->line);
+        tables->roster.AppendLine("left over from an earlier roster");
+        const TRosterFigures figures = BuildRoster(tables->roster, options, tables->efile, order, tables->equipment);
         if (armyValue != nullptr)
             *armyValue = figures.armyValue;
-        const std::vector<std::string> lines = LinesOf(std::string(tables->roster.Text()));
+        const std::vector<std::string> lines = LinesOf(tables->roster.Text());
         // Every core unit has its line, below a header and an empty line per class.
         const auto units =
             static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
@@ -335,9 +334,9 @@ TEST(RosterLines, AClassWithoutAHeaderTextGetsAnEmptyHeader)
         LoadEFile(tables->efile, save);
         TReportOptions options;
         options.ezboard = ezboard;
-        BuildRoster(tables->roster, options, tables->efile, TRosterFixture::FileOrder(tables->efile), tables->equipment,
-                    tables->line);
-        EXPECT_EQ(tables->roster.Line(1), ezboard ? "[u][/u]" : "");
+        BuildRoster(tables->roster, options, tables->efile, TRosterFixture::FileOrder(tables->efile),
+                    tables->equipment);
+        EXPECT_EQ(LinesOf(tables->roster.Text())[1], ezboard ? "[u][/u]" : "");
     }
 }
 
@@ -461,15 +460,14 @@ TEST(Summary, SurroundsTheRosterWithTheArmyKillLossAndTallyLines)
     auto efile = std::make_unique<TEFileImage>();
     LoadEFile(*efile, save);
     TReportLines report;
-    std::string line;
-    AddScenarioLine(report, *efile, line);
-    AddArmyLine(report, -7, *efile, line);
+    AddScenarioLine(report, *efile);
+    AddArmyLine(report, -7, *efile);
     TReportLines roster;
-    roster.Append("");
-    roster.Append("Tank");
-    roster.Append("unit");
+    roster.EndLine();
+    roster.AppendLine("Tank");
+    roster.AppendLine("unit");
     report.Append(roster);
-    AddTotalsLines(report, *efile, line);
+    AddTotalsLines(report, *efile);
     const std::vector<std::string> expected = {
         "Current scenario: " + std::string(200, 'S') + "; VH prestige is 40; All hex prestige is 40",
         "Total army value -7 Current prestige is 65535",
@@ -487,8 +485,8 @@ TEST(Summary, SurroundsTheRosterWithTheArmyKillLossAndTallyLines)
         "TV 3",
         "L 4",
     };
-    EXPECT_EQ(LinesOf(std::string(report.Text())), expected);
-    EXPECT_EQ(report.Line(6).size(), 80u);
+    EXPECT_EQ(LinesOf(report.Text()), expected);
+    EXPECT_EQ(LinesOf(report.Text())[6].size(), 80u);
 }
 
 TEST(Summary, ACurrentScenarioPastFiftyFailsNamingTheEFile)

@@ -229,8 +229,10 @@ TEST(ReportRun, EveryRunStartsFromZeroedTables)
     auto tables = std::make_unique<TRunTables>();
     ASSERT_TRUE(BuildReport(*tables, files1, kEFilePath, {}));
     ASSERT_TRUE(BuildReport(*tables, files2, kEFilePath, {}));
-    EXPECT_EQ(tables->report.Line(7), "none");
-    EXPECT_EQ(tables->report.Line(8), "Rifle Squad ; 10 bars ; 120 exp. ;      ;  ; 0 pp ");
+    const std::vector<std::string> lines = LinesOf(tables->report.Text());
+    ASSERT_GT(lines.size(), 8u);
+    EXPECT_EQ(lines[7], "none");
+    EXPECT_EQ(lines[8], "Rifle Squad ; 10 bars ; 120 exp. ;      ;  ; 0 pp ");
 }
 
 TEST(Export, AnsweringNoLeavesTheReportAndWritesNoFile)
