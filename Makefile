@@ -70,7 +70,7 @@ bench:
 	rm -rf $(BENCH_GAME)-league
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(MEMCHECK_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DIST)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(MEMCHECK_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DIST)
 
 # tarvik-report linked dynamically, its own heap in place, under valgrind's memcheck on
 # the demo game and the largest installation, every option and the CSV export, and
@@ -184,24 +184,46 @@ screenshot: build deps-screenshot
 	  $(BUILD)/tarvik --screenshot $(SHOT_GAME)/SAVE/DEMO01.SAV docs/window.png
 
 # The packages. `make package` writes dist/tarvik_VERSION_amd64.deb (CPack on the install
-# rules of build/, cmake/packaging.cmake) and dist/tarvik-VERSION-windows-x64.zip (from the
-# MinGW-w64 build, packaging/windows-zip.sh); `make test-package` checks both
-# (packaging/test-package.sh). dpkg-dev and file compute the package's dependencies.
+# rules of $(PACKAGE_BUILD), cmake/packaging.cmake) and dist/tarvik-VERSION-windows-x64.zip
+# (from the MinGW-w64 build, packaging/windows-zip.sh); `make test-package` checks both
+# (packaging/test-package.sh), and that a second `make package` in another folder gives
+# the same bytes. dpkg-dev and file compute the package's dependencies.
+#
+# The Debian package's programs are built as Debian builds a package: in a folder of their
+# own, configured with dpkg-buildflags' flags (every hardening feature). The time of the
+# last commit stands for every time the packages hold (SOURCE_DATE_EPOCH, for the whole
+# build: rcc embeds the icons' times); CMakeLists.txt maps the source folder's path to ".".
 DIST = dist
-PACKAGE_PACKAGES = dpkg-dev file lintian man-db desktop-file-utils appstream zip unzip
+PACKAGE_BUILD ?= build-package
+PACKAGE_PACKAGES = dpkg-dev file lintian man-db desktop-file-utils appstream zip unzip binutils
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 
-.PHONY: deps-package package test-package
+.PHONY: deps-package package-build package test-package
 
 deps-package:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGE_PACKAGES)"
 
-package: build windows deps-package
+package package-build test-package: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EPOCH)
+
+package-build: deps deps-package
+	@[ -n "$$SOURCE_DATE_EPOCH" ] || { echo "make package: no SOURCE_DATE_EPOCH (not a git clone? set it)" >&2; exit 1; }
+	@# A build of another commit starts again: no time stamp of that commit stays behind.
+	@[ "$$(cat $(PACKAGE_BUILD)/source-date-epoch 2>/dev/null)" = "$$SOURCE_DATE_EPOCH" ] || rm -rf $(PACKAGE_BUILD)
+	@[ -f $(PACKAGE_BUILD)/build.ninja ] || { \
+	  eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    "-DCMAKE_CXX_FLAGS=$$CPPFLAGS $$CXXFLAGS" "-DCMAKE_EXE_LINKER_FLAGS=$$LDFLAGS" \
+	    -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_TOOLS=OFF && \
+	  echo "$$SOURCE_DATE_EPOCH" >$(PACKAGE_BUILD)/source-date-epoch; }
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+
+package: package-build windows deps-package
 	rm -f $(DIST)/tarvik_*_amd64.deb $(DIST)/tarvik-*-windows-x64.zip
-	cd $(BUILD) && cpack
+	cd $(PACKAGE_BUILD) && cpack
 	packaging/windows-zip.sh $(WINDOWS_BUILD) $(DIST)
 
-test-package: package
-	packaging/test-package.sh $(BUILD) $(WINDOWS_BUILD) $(DIST)
+test-package: build package
+	JOBS=$(JOBS) packaging/test-package.sh $(BUILD) $(WINDOWS_BUILD) $(DIST)
 
 # The map window with the demo game's campaign map, drawn the same way into
 # docs/campaign-map.png.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QUrl>
 
 QFileDialog* NewSaveChooser(QWidget* parent, const QString& name, const QString& filter, const QString& suffix)
 {
@@ -19,6 +20,40 @@ QFileDialog* NewSaveChooser(QWidget* parent, const QString& name, const QString&
     // itself (run/save_flow.h).
     chooser->setOption(QFileDialog::DontConfirmOverwrite);
     return chooser;
+}
+
+QStringList WineDriveFolders()
+{
+    const QString home = QDir::homePath();
+    QStringList prefixes;
+    if (!qEnvironmentVariableIsEmpty("WINEPREFIX"))
+        prefixes << qEnvironmentVariable("WINEPREFIX");
+    prefixes << home + QStringLiteral("/.wine");
+    for (const QString& steam : {QStringLiteral("/.local/share/Steam"), QStringLiteral("/.steam/steam")}) {
+        const QDir games(home + steam + QStringLiteral("/steamapps/compatdata"));
+        for (const QString& game : games.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            prefixes << games.filePath(game) + QStringLiteral("/pfx");
+    }
+    QStringList folders;
+    QStringList seen;
+    for (const QString& prefix : prefixes) {
+        const QFileInfo drive(prefix + QStringLiteral("/drive_c"));
+        const QString canonical = drive.canonicalFilePath();
+        if (!drive.isDir() || seen.contains(canonical))
+            continue;
+        seen << canonical;
+        folders << drive.absoluteFilePath();
+    }
+    return folders;
+}
+
+void ShowWineFolders(QFileDialog& dialog)
+{
+    QList<QUrl> urls = dialog.sidebarUrls();
+    for (const QString& folder : WineDriveFolders())
+        urls << QUrl::fromLocalFile(folder);
+    dialog.setSidebarUrls(urls);
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
 }
 
 std::optional<QString> ChooseWith(QFileDialog& dialog, QString& last)

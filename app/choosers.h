@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QString>
+#include <QStringList>
 
 class QFileDialog;
 class QWidget;
@@ -13,6 +14,16 @@ class QWidget;
 // A chooser that saves a file of `filter`, giving a name without an extension `suffix`;
 // it asks nothing before a file is replaced (the save asks, once it has checked the file).
 QFileDialog* NewSaveChooser(QWidget* parent, const QString& name, const QString& filter, const QString& suffix);
+
+// The drive_c folders of the Wine prefixes there are, where a game run under Wine keeps
+// its saves: $WINEPREFIX, ~/.wine, and each Steam game's pfx (under
+// ~/.local/share/Steam/steamapps/compatdata/ or ~/.steam/steam/steamapps/compatdata/),
+// each folder once.
+QStringList WineDriveFolders();
+
+// Adds WineDriveFolders() to the side bar of the open chooser `dialog`, after what Qt puts
+// there, and shows hidden folders (~/.wine is one).
+void ShowWineFolders(QFileDialog& dialog);
 
 // Shows `dialog` on `last`, the path it gave before; the chosen path, which becomes
 // `last`, or nothing when cancelled.

@@ -149,6 +149,7 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     openDialog_->setOption(QFileDialog::DontUseNativeDialog);
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog_->setFileMode(QFileDialog::AnyFile);
+    ShowWineFolders(*openDialog_);
     // It starts on every file: saves have no extension of their own, and a CSV file is
     // this program's output, not its input.
     openDialog_->setNameFilters({QStringLiteral("CSV files (*.csv *.CSV)"), QStringLiteral("All files (*)")});

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -50,4 +51,6 @@ TPrivateSettings::TPrivateSettings()
     : folder_(QDir::tempPath() + QStringLiteral("/tarvik-settings-XXXXXX")),
       paths_(folder_.isValid() ? folder_.path() : QCoreApplication::applicationFilePath() + QStringLiteral("/settings"))
 {
+    if (folder_.isValid())
+        removal_.emplace(QFile::encodeName(folder_.path()).toStdString());
 }

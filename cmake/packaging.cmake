@@ -73,15 +73,9 @@ endif()
 install(FILES ${TARVIK_PACKAGING_OUT}/copyright ${TARVIK_PACKAGING_OUT}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# tarvik-report is linked statically on purpose (CMakeLists.txt says why): the package
-# tells lintian so.
-if(TARGET tarvik-report)
-  get_target_property(report_link_options tarvik-report LINK_OPTIONS)
-  if("-static" IN_LIST report_link_options)
-    install(FILES ${TARVIK_PACKAGING_SOURCE}/lintian-overrides
-      DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tarvik)
-  endif()
-endif()
+# What lintian is told, with the reasons measured (the file says them), whatever the link.
+install(FILES ${TARVIK_PACKAGING_SOURCE}/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tarvik)
 
 # The window's menu entry, icon and AppStream metainfo, all named by the reverse-DNS id.
 if(TARGET tarvik)
@@ -102,8 +96,9 @@ if(TARGET tarvik)
   endforeach()
 endif()
 
-# Every folder of the package 0755 whatever the umask of the one who builds.
-set(CPACK_PRE_BUILD_SCRIPTS ${TARVIK_PACKAGING_SOURCE}/directory-modes.cmake)
+# Every folder of the package 0755 whatever the umask of the one who builds, the
+# programs without the compiler's .comment section, every time SOURCE_DATE_EPOCH's.
+set(CPACK_PRE_BUILD_SCRIPTS ${TARVIK_PACKAGING_SOURCE}/staged-files.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvik)

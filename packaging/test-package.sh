@@ -4,7 +4,9 @@
 # (dpkg-deb -x): the installed tarvik-report gives the build's report on the demo game, the
 # manual pages are found and explain every option, the desktop entry and the AppStream
 # metainfo validate. The Windows zip: its four files, CR LF texts, programs that need no
-# DLL of their own, and the unpacked tarvik-report.exe giving the same report under Wine.
+# DLL of their own, stripped, with the icon and the version, and the unpacked
+# tarvik-report.exe giving the same report under Wine. Then a second `make package` in a
+# copy of the source in another folder gives the same bytes of both.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -60,9 +62,9 @@ all=(--name --nation --overstr --killed)
 
 echo "== $deb"
 field() { dpkg-deb --field "$deb" "$1"; }
-check "the package is tarvik $version for amd64, section games, priority optional" \
+check "the package is tarvik $version for amd64, section utils, priority optional" \
     equal "$(field Package) $(field Version) $(field Architecture) $(field Section) $(field Priority)" \
-    "tarvik $version amd64 games optional"
+    "tarvik $version amd64 utils optional"
 field Depends >"$work/depends"
 check "its dependencies are read from the programs" contains "$work/depends" libqt6widgets6
 dpkg-deb --contents "$deb" >"$work/contents"
@@ -70,7 +72,21 @@ owned_by_root() { ! awk '$2 != "root/root"' "$work/contents" | grep .; }
 folders_0755() { ! awk '/^d/ && $1 != "drwxr-xr-x"' "$work/contents" | grep .; }
 check "every entry belongs to root" owned_by_root
 check "every folder is 0755" folders_0755
-check "lintian reports no error" lintian --fail-on error "$deb"
+# lintian, pedantic: nothing but what the overrides explain. Not counted: a
+# spelling-error-in-binary, which `strings` finds in the 8-byte pieces the compiler
+# builds texts from ("Current s", "cenario ").
+lintian_clean() {
+    lintian --pedantic --display-info "$deb" >"$work/lintian.out" 2>&1 || true
+    cat "$work/lintian.out"
+    ! grep -E '^[EWIPX]: ' "$work/lintian.out" | grep -v ': spelling-error-in-binary ' | grep -q .
+}
+check "lintian, pedantic, reports nothing but what the overrides explain" lintian_clean
+# The only tags the package may override, each for its measured reason (the file says it).
+overrides_allowed() {
+    dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/tarvik >"$work/overrides"
+    ! grep -v '^#' "$work/overrides" | grep -v -E '^tarvik: (shared-library-lacks-prerequisites|hardening-no-fortify-functions) ' | grep .
+}
+check "the overrides name only shared-library-lacks-prerequisites and hardening-no-fortify-functions" overrides_allowed
 check "apt would install it here (a simulated install)" apt-get install --simulate "$deb"
 
 root="$work/root"
@@ -88,6 +104,17 @@ installs() {
 check "it installs the programs, manual pages, documents, menu entry, metainfo and icons" installs
 file "$root/usr/bin/tarvik" "$root/usr/bin/tarvik-report" >"$work/file"
 check "the programs are stripped" lacks "$work/file" 'not stripped'
+check "tarvik-report is a static PIE" contains "$work/file" "tarvik-report: ELF 64-bit LSB pie executable"
+check "... linked statically" contains "$work/file" "static-pie linked"
+no_comment_section() { ! readelf -S "$root/usr/bin/tarvik" "$root/usr/bin/tarvik-report" | grep -F .comment; }
+check "the programs have no .comment section" no_comment_section
+hardened() {
+    local program=$1
+    readelf -d "$program" | grep -q 'BIND_NOW' || { echo "$program: not bound now"; return 1; }
+    readelf -lW "$program" | grep -q 'GNU_RELRO' || { echo "$program: no RELRO"; return 1; }
+}
+check "the window is linked with RELRO and bound now" hardened "$root/usr/bin/tarvik"
+check "the window calls the fortified functions" test -n "$(nm -D "$root/usr/bin/tarvik" | grep -v __stack_chk | grep '_chk@')"
 
 installed="$root/usr/bin/tarvik-report"
 check "the installed tarvik-report prints its name and version" equal "$("$installed" --version)" "tarvik-report $version"
@@ -184,11 +211,25 @@ else
     for program in tarvik.exe tarvik-report.exe; do
         check "$program needs no DLL but Windows' own" windows_dlls_only "$unpacked/$program"
     done
+    x86_64-w64-mingw32-objdump -h "$unpacked/tarvik.exe" "$unpacked/tarvik-report.exe" >"$work/zip-sections"
+    file "$unpacked/tarvik.exe" "$unpacked/tarvik-report.exe" >"$work/zip-file"
+    check "both programs are stripped" equal "$(grep -c 'stripped to external PDB' "$work/zip-file")" 2
+    major_minor_patch=$(sed 's/\./, /g' <<<"$version")
+    for program in tarvik tarvik-report; do
+        x86_64-w64-mingw32-windres -i "$unpacked/$program.exe" -O rc >"$work/$program.rc" 2>&1 || true
+        check "$program.exe carries the icon" contains "$work/$program.rc" "RT_GROUP_ICON"
+        check "... and the version $version" contains "$work/$program.rc" "FILEVERSION $major_minor_patch, 0"
+        check "... under its own name" contains "$work/$program.rc" "VALUE \"OriginalFilename\", \"$program.exe\""
+    done
     sed 's/$/\r/' "$source/LICENSE" >"$work/LICENSE.crlf"
     check "LICENSE.txt is LICENSE with CR LF line ends" cmp "$unpacked/LICENSE.txt" "$work/LICENSE.crlf"
     check "README.txt ends every line with CR LF" crlf_lines "$unpacked/README.txt"
-    check "README.txt holds the part for players" contains "$unpacked/README.txt" "What the messages mean"
-    check "README.txt stops before the part for developers" lacks "$unpacked/README.txt" $'^For developers\r?$'
+    check "README.txt holds the part for Windows players" contains "$unpacked/README.txt" "Tarvik on Windows"
+    check "... with what the messages mean" contains "$unpacked/README.txt" "What the messages mean"
+    check "... and stops before building" lacks "$unpacked/README.txt" $'^Building and running\r?$'
+    check "README.txt names no build tool and no Debian" "$source/packaging/check-players-readme" "$unpacked/README.txt"
+    check "README.txt shows a command line that a command prompt takes" \
+        contains "$unpacked/README.txt" '    tarvik.exe "C:\Games\Campaign\SAVE\GAME01.SAV"'
     check "README.txt has no Markdown markup left" lacks "$unpacked/README.txt" '^#|`|\*\*|\]\(|^ *\|'
 
     export WINEPREFIX="$windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
@@ -203,6 +244,22 @@ else
     wine "$unpacked/tarvik-report.exe" "${all[@]}" "$winefile" >"$work/wine.report" 2>"$work/wine.err" || true
     check "the unpacked tarvik-report.exe writes the build's report of the demo game under Wine" \
         cmp "$work/wine.report" "$work/build.report"
+fi
+
+echo "== a second make package, in a copy of the source in another folder"
+second="$work/second-source"
+rm -rf "$second"
+mkdir -p "$second"
+git -C "$source" ls-files -z --cached --others --exclude-standard |
+    (cd "$source" && tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$second"
+if make -C "$second" package JOBS="${JOBS:-2}" SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:?}" >"$work/second.log" 2>&1; then
+    check "the second .deb is the same bytes" cmp "$second/dist/$(basename "$deb")" "$deb"
+    if [ -f "$zip" ]; then
+        check "the second .zip is the same bytes" cmp "$second/dist/$(basename "$zip")" "$zip"
+    fi
+else
+    second_failed() { tail -n 30 "$work/second.log"; return 1; }
+    check "the second make package succeeds (its log: $work/second.log)" second_failed
 fi
 
 echo "$((checks - failures)) of $checks checks passed"

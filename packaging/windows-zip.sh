@@ -29,6 +29,11 @@ mkdir -p "$staging"
 cp "$build/tarvik.exe" "$build/tarvik-report.exe" "$staging/"
 "$source/packaging/readme-to-text" <"$source/README.md" >"$staging/README.txt"
 sed 's/\r$//; s/$/\r/' "$source/LICENSE" >"$staging/LICENSE.txt"
+# The same bytes from every build of one commit: the files' times are SOURCE_DATE_EPOCH's
+# (when set), written as UTC, with no extra fields.
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+    touch --date="@$SOURCE_DATE_EPOCH" "$staging"/*
+fi
 rm -f "$zip"
-(cd "$staging" && zip -q -X "$zip" tarvik.exe tarvik-report.exe README.txt LICENSE.txt)
+(cd "$staging" && TZ=UTC zip -q -X "$zip" tarvik.exe tarvik-report.exe README.txt LICENSE.txt)
 echo "windows-zip: $zip"

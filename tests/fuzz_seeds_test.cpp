@@ -84,11 +84,13 @@ TEST(FuzzSeeds, TheReadmesTableNamesEveryFuzzerAndNoOther)
     EXPECT_EQ(listed, built);
 }
 
+// tests/regressions/ holds, for every fuzzer, inputs that once mattered: hostile games
+// of the bad-input matrix and the seeds that reach the most (make-regression-inputs).
 TEST(FuzzRegressions, EveryFuzzerKeepsItsRulesOnTheInputsItOnceFailedOn)
 {
     const std::filesystem::path root = TARVIK_REGRESSIONS_DIR;
-    if (!std::filesystem::exists(root))
-        GTEST_SKIP() << root.string() << " does not exist: no earlier finding is kept";
+    ASSERT_TRUE(std::filesystem::is_directory(root)) << root.string() << " is missing";
+    std::map<std::string, int> checked;
     for (const auto& folder : std::filesystem::directory_iterator(root)) {
         if (!folder.is_directory())
             continue;
@@ -96,9 +98,14 @@ TEST(FuzzRegressions, EveryFuzzerKeepsItsRulesOnTheInputsItOnceFailedOn)
         ASSERT_EQ(Fuzzers().count(fuzzer), 1u) << folder.path() << " names no fuzzer";
         for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
             SCOPED_TRACE(file.path().string());
-            RunFuzzer(fuzzer, tarvik::testing::ReadWholeFile(file.path()));
+            const std::string bytes = tarvik::testing::ReadWholeFile(file.path());
+            ASSERT_FALSE(bytes.empty()) << "an empty input says nothing that the seed tests do not";
+            RunFuzzer(fuzzer, bytes);
+            ++checked[fuzzer];
         }
     }
+    for (const auto& [name, fuzzer] : Fuzzers())
+        EXPECT_GE(checked[name], 3) << name << " has fewer than three inputs kept";
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+#ifdef __unix__
+#include <signal.h>
+#endif
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -1154,6 +1158,107 @@ private Q_SLOTS:
         QCOMPARE(end.err, UsageText().toUtf8());
         QCOMPARE(end.out, QByteArray());
     }
+
+    void theOpenChooserOffersEveryWinePrefixsDriveCAndShowsHiddenFolders()
+    {
+        QTemporaryDir home;
+        const QString steam = home.filePath(QStringLiteral(".local/share/Steam/steamapps/compatdata"));
+        const QStringList drives = {home.filePath(QStringLiteral("elsewhere/prefix/drive_c")),
+                                    home.filePath(QStringLiteral(".wine/drive_c")), steam + "/2200/pfx/drive_c",
+                                    steam + "/990/pfx/drive_c"};
+        for (const QString& folder : drives)
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(steam + "/31/no-prefix"));  // a game that never ran
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".steam"))));
+        // ~/.steam/steam is a link to the same Steam: each prefix is offered once.
+        QVERIFY(QFile::link(home.filePath(QStringLiteral(".local/share/Steam")),
+                            home.filePath(QStringLiteral(".steam/steam"))));
+        const QByteArray formerHome = qgetenv("HOME");
+        const QByteArray formerPrefix = qgetenv("WINEPREFIX");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("WINEPREFIX", QFile::encodeName(home.filePath(QStringLiteral("elsewhere/prefix"))));
+        QFileDialog plain;
+        plain.setOption(QFileDialog::DontUseNativeDialog);
+        QList<QUrl> expected = plain.sidebarUrls();
+        for (const QString& folder : drives)
+            expected << QUrl::fromLocalFile(folder);
+        QList<QUrl> offered;
+        QDir::Filters filter;
+        {
+            TWindowUnderTest w;
+            auto* open = w.Get<QFileDialog>("openDialog");
+            offered = open->sidebarUrls();
+            filter = open->filter();
+        }
+        qputenv("HOME", formerHome);
+        if (formerPrefix.isNull())
+            qunsetenv("WINEPREFIX");
+        else
+            qputenv("WINEPREFIX", formerPrefix);
+        QCOMPARE(offered, expected);
+        QVERIFY(filter.testFlag(QDir::Hidden));
+    }
+
+    void withoutADisplayTheProgramSaysSoInOneLine_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("no display named") << QString();
+        QTest::newRow("a DISPLAY that does not answer") << QStringLiteral(":4711");
+    }
+
+    void withoutADisplayTheProgramSaysSoInOneLine()
+    {
+        QFETCH(QString, display);
+        QList<std::pair<QString, QString>> set;
+        if (!display.isEmpty())
+            set.push_back({QStringLiteral("DISPLAY"), display});
+        const TProgramEnd end = RunProgram({}, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, set);
+        QCOMPARE(end.status, 1);
+        QCOMPARE(end.err, QByteArray("tarvik: no display; set DISPLAY or WAYLAND_DISPLAY, or use tarvik-report\n"));
+        QCOMPARE(end.out, QByteArray());
+    }
+
+#ifdef Q_OS_UNIX
+    void aSignalThatEndsTheProgramTakesItsSettingsFolderAlong_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void aSignalThatEndsTheProgramTakesItsSettingsFolderAlong()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir scratch;
+        const QString temp = scratch.filePath(QStringLiteral("tmp"));
+        const QString runtime = scratch.filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkpath(temp));
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("TMPDIR"), temp);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TARVIK_PROGRAM), QStringList{});
+        QVERIFY(program.waitForStarted());
+        // The window is up once its settings folder is there; then it holds what Qt's
+        // chooser writes: its settings and a half-written copy of them.
+        QStringList folders;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(folders = QDir(temp).entryList({QStringLiteral("tarvik-settings-*")}, QDir::Dirs)).isEmpty(), 20000);
+        QTest::qWait(200);
+        const QString folder = temp + QLatin1Char('/') + folders.first();
+        WriteAll(folder + QStringLiteral("/QtProject.conf"), "[FileDialog]\n");
+        WriteAll(folder + QStringLiteral("/QtProject.conf.Xa1b2C"), "[File");
+        QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+#endif
 
     void windows1252BytesReadAsTheirCharacters_data()
     {
