@@ -6,7 +6,7 @@ DEMO ?= $(BUILD)/demo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build needs.
-PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev qt6-base-dev
+PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev qt6-base-dev librsvg2-bin fonts-dejavu-core
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -168,7 +168,7 @@ SCREENSHOT_PACKAGES = xvfb xauth fonts-liberation
 SCREENSHOT_WINDOWS_PACKAGES = xvfb xauth xdotool xclip imagemagick fonts-wine fonts-dejavu-core
 SHOT_GAME = $(BUILD)/screenshot-game
 
-.PHONY: run screenshot map-screenshot deps-screenshot screenshot-windows
+.PHONY: run screenshot map-screenshot map-check deps-screenshot screenshot-windows
 
 run: build
 	$(BUILD)/tarvik
@@ -226,13 +226,26 @@ test-package: build package
 	JOBS=$(JOBS) packaging/test-package.sh $(BUILD) $(WINDOWS_BUILD) $(DIST)
 
 # The map window with the demo game's campaign map, drawn the same way into
-# docs/campaign-map.png.
+# docs/campaign-map.png, and the picture of a campaign of 20 scenarios shaped as
+# published ones, saved by tarvik-report --svg and rendered by rsvg-convert into
+# docs/campaign-map-20.png.
+MAP_SHOT_SEED = 3
 map-screenshot: build deps-screenshot
-	rm -rf $(SHOT_GAME)
+	rm -rf $(SHOT_GAME) $(SHOT_GAME)-20
 	$(BUILD)/make-demo-game $(SHOT_GAME)
 	mkdir -p docs
 	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
 	  $(BUILD)/tarvik --map-screenshot $(SHOT_GAME)/SAVE/DEMO01.SAV docs/campaign-map.png
+	$(BUILD)/make-shaped-game $(SHOT_GAME)-20 $(MAP_SHOT_SEED) 20
+	$(BUILD)/tarvik-report --campaign --svg $(SHOT_GAME)-20/map.svg $(SHOT_GAME)-20/SAVE/GAME01.SAV > /dev/null
+	rsvg-convert $(SHOT_GAME)-20/map.svg -o docs/campaign-map-20.png
+
+# make map-check: the campaign map's crossings against Graphviz's dot, the field's
+# reference for layered drawings, on 40 campaigns shaped as published ones
+# (tools/compare-with-dot); fails when the map crosses more often.
+map-check: build
+	@$(MAKE) --no-print-directory deps PACKAGES="graphviz"
+	tools/compare-with-dot $(BUILD)
 
 # make screenshot-windows: tarvik.exe with the demo game's report, under Wine inside a
 # Wine desktop on a virtual X server, into docs/window-windows.png, and its map window

@@ -1,10 +1,11 @@
-// The map window: draws the layout that the core computes (boxes, arrows, labels), lets
-// it scroll and zoom, shows the map's text and saves the picture through the core's save.
+// The map window: paints the drawing that the core makes of the map, lets it scroll and
+// zoom, shows the map's text and saves the picture (PNG or SVG) through the core's save.
 #include "map_window.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <variant>
 
 #include <QApplication>
 #include <QBuffer>
@@ -30,62 +31,106 @@
 #include "boxes.h"
 #include "choosers.h"
 #include "gamefiles/run_error.h"
+#include "report/map_look.h"
 #include "run/campaign_run.h"
-#include "run/csv_export.h"
+#include "run/report_run.h"
 #include "run/save_flow.h"
 #include "run/window_place.h"
 #include "windows1252.h"
 
 namespace {
 
-using tarvik::TArrowWay;
-using tarvik::TBoxKind;
-using tarvik::TLayoutArrow;
-using tarvik::TLayoutBox;
 using tarvik::TMapLayout;
 
-constexpr double kZoomStep = 1.25;
-constexpr double kLeastZoom = 0.25;
-constexpr double kMostZoom = 4.0;
-
-const QColor kAlwaysColour(55, 55, 55);
-const QColor kFlagColour(25, 85, 190);
-const QColor kTakenNowColour(200, 40, 20);
-
-QPen ArrowPen(const TLayoutArrow& arrow)
+QColor ColourOf(tarvik::TColour colour)
 {
-    QPen pen(arrow.way == TArrowWay::Always ? kAlwaysColour : arrow.takenNow ? kTakenNowColour : kFlagColour);
-    pen.setWidthF(arrow.takenNow ? 2.5 : 1.2);
-    // A flag's way taken when it is clear is dashed, the one taken when it is set solid.
-    if (arrow.way == TArrowWay::FlagClear)
-        pen.setStyle(Qt::DashLine);
+    return {colour.red, colour.green, colour.blue};
+}
+
+QPolygon PolygonOf(const std::vector<tarvik::TLayoutPoint>& points)
+{
+    QPolygon polygon;
+    for (const tarvik::TLayoutPoint& point : points)
+        polygon << QPoint(point.x, point.y);
+    return polygon;
+}
+
+QPen PenOf(const tarvik::TStyle& style)
+{
+    if (style.width == 0)
+        return Qt::NoPen;
+    QPen pen(ColourOf(style.stroke));
+    pen.setWidth(style.width);
     pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    if (style.dashed)  // 6 on, 4 off, as the saved picture has it
+        pen.setDashPattern({6.0 / style.width, 4.0 / style.width});
     return pen;
 }
 
-QColor BoxFill(const TLayoutBox& box)
+QBrush BrushOf(const tarvik::TStyle& style)
 {
-    switch (box.kind) {
-    case TBoxKind::Win:
-        return {205, 240, 200};
-    case TBoxKind::Loss:
-        return {245, 205, 200};
-    case TBoxKind::Scenario:
-        break;
+    return style.fill ? QBrush(ColourOf(*style.fill)) : QBrush(Qt::NoBrush);
+}
+
+// Paints any drawing, item by item in its order.
+class TPainterOfDrawing {
+public:
+    TPainterOfDrawing(QPainter& painter, const QFont& font) : painter_(painter), font_(font) {}
+
+    void operator()(const tarvik::TDrawnRect& item) const
+    {
+        painter_.setPen(PenOf(item.style));
+        painter_.setBrush(BrushOf(item.style));
+        painter_.drawRoundedRect(QRect(item.rect.x, item.rect.y, item.rect.width, item.rect.height), item.corner,
+                                 item.corner);
     }
-    return box.current ? QColor(255, 236, 160) : QColor(244, 244, 236);
+    void operator()(const tarvik::TDrawnLine& item) const
+    {
+        painter_.setPen(PenOf(item.style));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPolyline(PolygonOf(item.points));
+    }
+    void operator()(const tarvik::TDrawnPolygon& item) const
+    {
+        painter_.setPen(PenOf(item.style));
+        painter_.setBrush(BrushOf(item.style));
+        painter_.drawPolygon(PolygonOf(item.points));
+    }
+    void operator()(const tarvik::TDrawnText& item) const
+    {
+        QFont font = font_;
+        font.setPixelSize(item.size);
+        font.setBold(item.style.bold);
+        painter_.setFont(font);
+        painter_.setPen(ColourOf(item.style.stroke));
+        painter_.drawText(QPoint(item.x, item.baseline), DecodeWindows1252(item.text));
+    }
+
+private:
+    QPainter& painter_;
+    const QFont& font_;
+};
+
+// The filter of the picture chooser whose label is `label` (the first when none is).
+const tarvik::TPictureFilter& FilterAt(const QString& label)
+{
+    for (const tarvik::TPictureFilter& filter : tarvik::kPictureFilters)
+        if (label == QString::fromLatin1(filter.label.data(), static_cast<int>(filter.label.size())))
+            return filter;
+    return tarvik::kPictureFilters[0];
 }
 
 }  // namespace
 
-// The picture: the layout drawn at the window's zoom.
+// The picture: the map's drawing at the window's zoom.
 class TMapPicture final : public QWidget {
 public:
     explicit TMapPicture(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("picture"));
         QFont font = QApplication::font();
-        font.setPixelSize(12);
+        font.setPixelSize(tarvik::kMapTextPixels);
         setFont(font);
     }
 
@@ -96,9 +141,24 @@ public:
         return metrics;
     }
 
-    void SetLayout(TMapLayout layout)
+    // Lays out `map` with this picture's font and draws it.
+    void SetMap(const tarvik::TCampaignMap& map)
     {
-        layout_ = std::move(layout);
+        const QFontMetrics metrics(font());
+        const tarvik::TMeasureText measure = [&metrics](std::string_view bytes) {
+            return metrics.horizontalAdvance(DecodeWindows1252(bytes)) + 1;
+        };
+        const tarvik::TLayoutMetrics sizes = Metrics();
+        layout_ = tarvik::LayOutCampaignMap(map, measure, sizes);
+        const int inLine = (sizes.lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+        drawing_ = tarvik::DrawCampaignMap(layout_, measure, {font().pixelSize(), inLine});
+        Resize();
+    }
+    // No picture, while the window shows why there is no map.
+    void Clear()
+    {
+        layout_ = {};
+        drawing_ = {};
         Resize();
     }
     const TMapLayout& Layout() const { return layout_; }
@@ -106,50 +166,17 @@ public:
     double Zoom() const { return zoom_; }
     void SetZoom(double zoom)
     {
-        zoom_ = std::clamp(zoom, kLeastZoom, kMostZoom);
+        zoom_ = std::clamp(zoom, tarvik::kMapLeastZoom, tarvik::kMapMostZoom);
         Resize();
     }
 
     void Draw(QPainter& painter) const
     {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setFont(font());
-        painter.fillRect(QRect(0, 0, layout_.width, layout_.height), Qt::white);
-        const int lineHeight = Metrics().lineHeight;
-        for (const TLayoutArrow& arrow : layout_.arrows) {
-            if (arrow.points.size() < 2)
-                continue;
-            const QPen pen = ArrowPen(arrow);
-            QPainterPath path(QPointF(arrow.points.front().x, arrow.points.front().y));
-            for (std::size_t p = 1; p < arrow.points.size(); ++p)
-                path.lineTo(arrow.points[p].x, arrow.points[p].y);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(path);
-            // The head, pointing right into the box.
-            const QPointF tip(arrow.points.back().x, arrow.points.back().y);
-            const QPointF head[3] = {tip, tip + QPointF(-8, -4), tip + QPointF(-8, 4)};
-            painter.setPen(QPen(pen.color(), 1));
-            painter.setBrush(pen.color());
-            painter.drawPolygon(head, 3);
-            QFont labelFont = font();
-            labelFont.setBold(arrow.takenNow);
-            painter.setFont(labelFont);
-            painter.setPen(pen.color());
-            painter.drawText(QRect(arrow.label.at.x, arrow.label.at.y, layout_.width, lineHeight),
-                             Qt::AlignLeft | Qt::AlignBottom, DecodeWindows1252(arrow.label.text));
-            painter.setFont(font());
-        }
-        for (const TLayoutBox& box : layout_.boxes) {
-            const QRect rect(box.rect.x, box.rect.y, box.rect.width, box.rect.height);
-            painter.setPen(QPen(Qt::black, box.current ? 3 : 1));
-            painter.setBrush(BoxFill(box));
-            painter.drawRoundedRect(rect, 4, 4);
-            painter.setPen(Qt::black);
-            for (const tarvik::TLayoutText& line : box.lines)
-                painter.drawText(QRect(line.at.x, line.at.y, rect.right() - line.at.x, lineHeight),
-                                 Qt::AlignLeft | Qt::AlignVCenter, DecodeWindows1252(line.text));
-        }
+        painter.fillRect(QRect(0, 0, drawing_.width, drawing_.height), ColourOf(drawing_.background));
+        const TPainterOfDrawing paint(painter, font());
+        for (const tarvik::TDrawnItem& item : drawing_.items)
+            std::visit(paint, item);
     }
 
 protected:
@@ -169,6 +196,7 @@ private:
     }
 
     TMapLayout layout_;
+    tarvik::TDrawing drawing_;
     double zoom_ = 1.0;
 };
 
@@ -189,8 +217,8 @@ TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
     zoomIn_ = makeButton("zoomIn", QStringLiteral("Zoom In"));
     actualSize_ = makeButton("actualSize", QStringLiteral("Actual Size"));
     save_ = makeButton("savePicture", QStringLiteral("Save Picture"));
-    connect(zoomOut_, &QPushButton::clicked, this, [this] { SetZoom(Zoom() / kZoomStep); });
-    connect(zoomIn_, &QPushButton::clicked, this, [this] { SetZoom(Zoom() * kZoomStep); });
+    connect(zoomOut_, &QPushButton::clicked, this, [this] { SetZoom(Zoom() / tarvik::kMapZoomStep); });
+    connect(zoomIn_, &QPushButton::clicked, this, [this] { SetZoom(Zoom() * tarvik::kMapZoomStep); });
     connect(actualSize_, &QPushButton::clicked, this, [this] { SetZoom(1.0); });
     connect(save_, &QPushButton::clicked, this, &TMapWindow::SavePicture);
 
@@ -198,9 +226,7 @@ TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
     buttons->addWidget(zoomOut_);
     buttons->addWidget(zoomIn_);
     buttons->addWidget(actualSize_);
-    auto* legend = new QLabel(QStringLiteral("A flag's two ways: solid when it is set, dashed when it is clear; "
-                                             "red and bold: the way it takes now."),
-                              this);
+    auto* legend = new QLabel(DecodeWindows1252(tarvik::kMapLegend), this);
     legend->setObjectName(QStringLiteral("legend"));
     legend->setWordWrap(true);  // on a narrow screen the legend takes two lines, not the buttons' room
     buttons->addWidget(legend, 1);
@@ -229,9 +255,12 @@ TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(splitter_, 1);
 
-    // The same kind of chooser as the CSV file's: Qt's own, asking before it replaces a file.
-    chooser_ = NewSaveChooser(this, QStringLiteral("pictureChooser"), QStringLiteral("PNG pictures (*.png *.PNG)"),
-                              QStringLiteral("png"));
+    // The same kind of chooser as the CSV file's: Qt's own. The core adds the selected
+    // filter's extension to a name without ".png" or ".svg", so the chooser adds none.
+    QStringList filters;
+    for (const tarvik::TPictureFilter& filter : tarvik::kPictureFilters)
+        filters << QString::fromLatin1(filter.label.data(), static_cast<int>(filter.label.size()));
+    chooser_ = NewSaveChooser(this, QStringLiteral("pictureChooser"), filters.join(QStringLiteral(";;")), QString());
     chooser_->setWindowTitle(QStringLiteral("Save Picture"));
 
     PlaceBesideMainWindow();
@@ -262,14 +291,36 @@ void TMapWindow::PlaceBesideMainWindow()
 void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& text,
                          const tarvik::TGameFilesRead& gameFiles)
 {
+    map_ = map;
     gameFiles_ = gameFiles;
     save_->setEnabled(true);
-    const QFontMetrics metrics(picture_->font());
-    const tarvik::TMeasureText measure = [&metrics](std::string_view bytes) {
-        return metrics.horizontalAdvance(DecodeWindows1252(bytes)) + 1;
-    };
-    picture_->SetLayout(tarvik::LayOutCampaignMap(map, measure, picture_->Metrics()));
+    picture_->SetMap(map);
     text_->setPlainText(DecodeWindows1252(text));
+    OpenOnWholeMap();
+}
+
+void TMapWindow::OpenOnWholeMap()
+{
+    // The picture may take up to three quarters of the window's height: the zoom that
+    // shows it whole there, then the split that gives it the room it needs at that zoom.
+    const int room = std::max(100, splitter_->height());
+    const int frame = 2 * scrollArea_->frameWidth();
+    const int bar = scrollArea_->horizontalScrollBar()->sizeHint().height();
+    const tarvik::TMapLayout& layout = picture_->Layout();
+    SetZoom(tarvik::OpeningZoom(layout.width, layout.height, std::max(1, scrollArea_->width() - frame - bar),
+                                std::max(1, room * 3 / 4 - frame - bar)));
+    FitSplit();
+    const tarvik::TLayoutPoint scroll =
+        tarvik::OpeningScroll(layout, Zoom(), scrollArea_->viewport()->width(), scrollArea_->viewport()->height());
+    // The scroll bars take their ranges once the picture's new size has been laid out.
+    QTimer::singleShot(0, this, [this, scroll] {
+        scrollArea_->horizontalScrollBar()->setValue(scroll.x);
+        scrollArea_->verticalScrollBar()->setValue(scroll.y);
+    });
+}
+
+void TMapWindow::FitSplit()
+{
     // The picture gets the room it needs, up to three quarters of the window; the text
     // the rest.
     const int room = std::max(100, splitter_->height());
@@ -279,11 +330,28 @@ void TMapWindow::ShowMap(const tarvik::TCampaignMap& map, const std::string& tex
     splitter_->setSizes({pictureHeight, room - pictureHeight});
 }
 
+void TMapWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Sized only now: the first view and split are made again for the window's own size.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        layout()->activate();
+        OpenOnWholeMap();
+    }
+}
+
+void TMapWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitSplit();
+}
+
 void TMapWindow::ShowFailure(const QString& text)
 {
     gameFiles_ = {};
     save_->setEnabled(false);
-    picture_->SetLayout({});
+    picture_->Clear();
     text_->setPlainText(text);
 }
 
@@ -320,7 +388,7 @@ bool TMapWindow::eventFilter(QObject* watched, QEvent* event)
         if (wheel->modifiers() & Qt::ControlModifier) {
             const int steps = wheel->angleDelta().y() / 120;
             if (steps != 0)
-                SetZoom(Zoom() * std::pow(kZoomStep, steps));
+                SetZoom(Zoom() * std::pow(tarvik::kMapZoomStep, steps));
             return true;
         }
     }
@@ -335,12 +403,18 @@ public:
     TPictureSave(QWidget& window, QFileDialog& chooser, QString& last) : window_(window), chooser_(chooser), last_(last)
     {
     }
+    // A name without ".png" or ".svg" gets the selected filter's extension; the chooser
+    // starts on the file saved the next time.
     std::optional<std::string> ChooseTarget() override
     {
         const std::optional<QString> chosen = ChooseWith(chooser_, last_);
         if (!chosen)
             return std::nullopt;
-        return NativePath(*chosen);
+        const tarvik::TPictureTarget target =
+            tarvik::PictureTarget(NativePath(*chosen), FilterAt(chooser_.selectedNameFilter()).format);
+        last_ = QFile::decodeName(QByteArray::fromStdString(target.path));
+        format_ = target.format;
+        return target.path;
     }
     bool AskToReplace(std::string_view question) override
     {
@@ -348,10 +422,13 @@ public:
                         QFile::decodeName(QByteArray(question.data(), static_cast<qsizetype>(question.size()))), false);
     }
 
+    tarvik::TPictureFormat Format() const { return format_; }
+
 private:
     QWidget& window_;
     QFileDialog& chooser_;
     QString& last_;
+    tarvik::TPictureFormat format_ = tarvik::TPictureFormat::Png;
 };
 
 }  // namespace
@@ -360,17 +437,22 @@ void TMapWindow::SavePicture()
 {
     if (!save_->isEnabled())  // no map on show
         return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    Picture().save(&buffer, "PNG");
     TPictureSave save(*this, *chooser_, lastPicture_);
     const tarvik::TSaveResult saved = tarvik::RunSaveFlow(save, gameFiles_, [&](const std::string& path) {
-        tarvik::SaveFileAtomically(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
-                                   gameFiles_);
+        std::string bytes;
+        if (save.Format() == tarvik::TPictureFormat::Svg) {
+            bytes = tarvik::CampaignMapSvg(map_);
+        } else {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            Picture().save(&buffer, "PNG");
+            bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
+        }
+        tarvik::SaveMapPicture(path, bytes, gameFiles_);
     });
     if (saved.end == tarvik::TSaveEnd::NotSaved)
-        showError_(this, "Could not save the picture.", saved.cause);
+        showError_(this, tarvik::kPictureNotSaved, saved.cause);
 }
 
 int MapScreenshot(const QString& efile, const QString& png)

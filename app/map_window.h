@@ -47,18 +47,27 @@ public:
     void SetZoom(double zoom);
 
 public Q_SLOTS:
-    // The save chooser, then the picture as a PNG file (run/save_flow.h).
+    // The save chooser, then the picture as a PNG or an SVG file (run/save_flow.h).
     void SavePicture();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The zoom that shows the whole picture where it can, the split, and the current
+    // scenario in view.
+    void OpenOnWholeMap();
+    // The split between picture and text: the picture's room at its zoom, up to three
+    // quarters of the height.
+    void FitSplit();
     // 900 x 640 within the work area, beside the main window (run/window_place.h).
     static constexpr int kWidth = 900;
     static constexpr int kHeight = 640;
     void PlaceBesideMainWindow();
 
+    bool shownOnce_ = false;
     TMapPicture* picture_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
@@ -69,6 +78,7 @@ private:
     QPushButton* save_ = nullptr;
     QFileDialog* chooser_ = nullptr;
     TShowError showError_;
+    tarvik::TCampaignMap map_;
     tarvik::TGameFilesRead gameFiles_;
     QString lastPicture_;  // the chooser's last chosen path while the program runs
 };

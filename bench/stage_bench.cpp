@@ -12,6 +12,7 @@
 #include "report/outcomes.h"
 #include "report/roster.h"
 #include "report/summary.h"
+#include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
@@ -143,6 +144,28 @@ void BM_WholeRunInMemory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WholeRunInMemory);
+
+// The campaign map of the largest campaign (50 scenarios, every outcome a flag branch):
+// read and built, then also laid out and written as SVG; make bench compares the two.
+void BM_CampaignMap(benchmark::State& state)
+{
+    TFixture& f = Fixture();
+    for (auto _ : state) {
+        const TCampaignMapRun run = RunCampaignMap(*f.tables, f.files, kEFile);
+        benchmark::DoNotOptimize(run.text.size());
+    }
+}
+BENCHMARK(BM_CampaignMap);
+
+void BM_CampaignMapAndItsSvg(benchmark::State& state)
+{
+    TFixture& f = Fixture();
+    for (auto _ : state) {
+        const TCampaignMapRun run = RunCampaignMap(*f.tables, f.files, kEFile);
+        benchmark::DoNotOptimize(CampaignMapSvg(run.map).size());
+    }
+}
+BENCHMARK(BM_CampaignMapAndItsSvg);
 
 }  // namespace
 

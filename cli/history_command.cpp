@@ -14,7 +14,7 @@ namespace tarvik {
 int RunHistoryCommand(const THistoryCommandLine& line, const std::function<int(const std::string&)>& usage)
 {
     if (line.campaign)
-        return usage("--history prints a table, not a campaign map: leave out --campaign");
+        return usage("--history prints a table, not a campaign map: leave out --campaign and --svg");
     for (const std::string& path : line.paths)
         if (path.empty())
             return usage("a PATH is empty; each names a save or a folder of saves");

@@ -10,7 +10,7 @@ namespace tarvik {
 // What the command line gave beside --history.
 struct THistoryCommandLine {
     std::vector<std::string> paths;  // EFILE and each PATH
-    bool campaign = false;           // --campaign, which the history refuses
+    bool campaign = false;           // --campaign or --svg, which the history refuses
     bool csvGiven = false;
     std::string csv;  // --csv's FILE
 };

@@ -21,6 +21,7 @@
 #include "cli/history_command.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/file_source.h"
+#include "gamefiles/run_error.h"
 #include "platform/files.h"
 #include "run/campaign_run.h"
 #include "run/report_run.h"
@@ -76,7 +77,10 @@ std::string FullPath(const std::string& path, std::string& whyNot)
 
 // --campaign: the map instead of the report, through the same stdout and stderr; nothing
 // is written before the whole map is known.
-int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efile, TRunFrontEnd& frontEnd)
+// With --svg, the map's picture is saved too; the map's text reaches stdout afterwards,
+// also when the picture could not be saved.
+int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& efile,
+                     const std::optional<std::string>& svgFile, TRunFrontEnd& frontEnd)
 {
     const TCampaignMapRun run = RunCampaignMap(tables, files, efile);
     if (!run.ok) {
@@ -85,6 +89,14 @@ int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& 
     }
     // The map is what --campaign reports.
     frontEnd.DeliverReport(run.text);
+    if (!svgFile)
+        return kExitReport;
+    try {
+        SaveMapPicture(*svgFile, CampaignMapSvg(run.map), run.filesRead);
+    } catch (const TRunError& error) {
+        frontEnd.ShowMessage(TMessageKind::Error, kPictureNotSaved, error.Cause());
+        return kExitFailed;
+    }
     return kExitReport;
 }
 
@@ -216,6 +228,8 @@ int ReportCommand(int argc, char** argv)
                  "print the campaign map instead of the report: every scenario ahead, where each outcome "
                  "leads and what it pays; the unit-line options change nothing, and --csv is refused with it");
     app.add_option("--csv", csv, "also save the report as a CSV file, its bytes never converted")->type_name("FILE");
+    std::string svg;
+    app.add_option("--svg", svg, "with --campaign: also save the picture as SVG")->type_name("FILE");
     app.add_flag("--utf8", utf8, "convert the report (or the map) to UTF-8 for a pipe or a file too");
     app.add_option("EFILE", efile, "the saved game, in a folder of the game's installation (such as SAVE)")
         ->required()
@@ -262,7 +276,7 @@ int ReportCommand(int argc, char** argv)
 
     if (history) {
         morePaths.insert(morePaths.begin(), efile);
-        return RunHistoryCommand({morePaths, campaign, app.count("--csv") > 0, csv}, [&app](const std::string& why) {
+        return RunHistoryCommand({morePaths, campaign || app.count("--svg") > 0, app.count("--csv") > 0, csv}, [&app](const std::string& why) {
             std::cerr << "tarvik-report: " << why << '\n' << app.help();
             return kExitUsage;
         });
@@ -291,6 +305,15 @@ int ReportCommand(int argc, char** argv)
         std::cerr << "tarvik-report: --campaign prints the map, which has no CSV file: leave out --csv\n" << app.help();
         return kExitUsage;
     }
+    std::optional<std::string> svgFile;
+    if (app.count("--svg") > 0) {
+        if (!campaign || svg.empty()) {
+            std::cerr << "tarvik-report: --svg needs --campaign and a file name\n" << app.help();
+            return kExitUsage;
+        }
+        std::string svgWhyNot;
+        svgFile = FullPath(svg, svgWhyNot);
+    }
     std::string efileWhyNot;
     const std::string efilePath = FullPath(efile, efileWhyNot);
     if (!efileWhyNot.empty()) {
@@ -305,7 +328,7 @@ int ReportCommand(int argc, char** argv)
     auto tables = std::make_unique<TRunTables>();
     // Every file the command saves is saved in here; stdout gets what the run handed out
     // only after, in Finish below.
-    const int status = campaign ? PrintCampaignMap(*tables, files, efilePath, frontEnd)
+    const int status = campaign ? PrintCampaignMap(*tables, files, efilePath, svgFile, frontEnd)
                                 : ExitStatusOf(RunReport(*tables, files, frontEnd));
     if (!out.Finish()) {
         frontEnd.ShowMessage(TMessageKind::Error, kReportNotWritten, out.Reason());

@@ -285,11 +285,14 @@ void CheckMap(TRunTables& tables, TFileSource& files, const std::vector<std::str
 
     const TMapLayout layout =
         LayOutCampaignMap(run.map, [](std::string_view line) { return 7 * static_cast<int>(line.size()); });
-    FUZZ_CHECK(layout.boxes.size() == scenarios.size() + 2);
+    FUZZ_CHECK(layout.boxes.size() >= scenarios.size());
     for (const TLayoutArrow& arrow : layout.arrows) {
-        FUZZ_CHECK(arrow.from < layout.boxes.size() && arrow.to < layout.boxes.size());
-        FUZZ_CHECK(arrow.points.front().x == layout.boxes[arrow.from].rect.Right());
-        FUZZ_CHECK(arrow.points.back().x == layout.boxes[arrow.to].rect.x);
+        FUZZ_CHECK(arrow.from < scenarios.size() && arrow.to < layout.boxes.size());
+        const TLayoutRect& from = layout.boxes[arrow.from].rect;
+        const TLayoutRect& to = layout.boxes[arrow.to].rect;
+        FUZZ_CHECK(arrow.points.size() >= 2);
+        FUZZ_CHECK(arrow.points.front().x == from.Right() || arrow.points.front().x == from.x);
+        FUZZ_CHECK(arrow.points.back().x == (arrow.back ? to.Right() : to.x));
         for (const TLayoutPoint point : arrow.points)
             FUZZ_CHECK(point.x >= 0 && point.x <= layout.width && point.y >= 0 && point.y <= layout.height);
     }

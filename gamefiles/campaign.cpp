@@ -43,14 +43,26 @@ void ReadCampaignFile(TCampaignImage& campaign, TFileSource& files, const std::s
     campaign.length = files.Read(campaign.path, campaign.bytes);
 }
 
+TScenarioFields ReadScenarioFields(const TCampaignImage& campaign, std::uint16_t s, std::string_view why)
+{
+    const TBytes record = campaign.Record(s, why);
+    TScenarioFields fields;
+    fields.cap = R::cap.Read(record);
+    for (std::size_t k = 0; k < R::kOutcomes; ++k) {
+        const TBytes branch = R::Branch(k).Of(record);
+        fields.figures[k] = R::OutcomeFigure(k).Read(record);
+        fields.branches[k] = {R::branch::primary.Read(branch), R::branch::flag.Read(branch),
+                              R::branch::alternative.Read(branch)};
+    }
+    return fields;
+}
+
 std::uint16_t NextScenario(const TCampaignImage& campaign, std::uint16_t s, std::size_t k, const TEFileImage& efile)
 {
-    const TBytes branch = R::Branch(k).Of(campaign.Record(s, "the current scenario"));
-    const std::uint16_t primary = R::branch::primary.Read(branch);
-    const std::uint16_t flag = R::branch::flag.Read(branch);
-    if (flag == 0 || efile.FlagSet(flag))
-        return primary;
-    return R::branch::alternative.Read(branch);
+    const TOutcomeBranch branch = ReadScenarioFields(campaign, s, "the current scenario").branches[k];
+    if (branch.flag == 0 || efile.FlagSet(branch.flag))
+        return branch.primary;
+    return branch.alternative;
 }
 
 std::string ScenarioTextName(const TCampaignImage& campaign, std::uint16_t s)
@@ -69,21 +81,29 @@ std::string ScenarioTextName(const TCampaignImage& campaign, std::uint16_t s)
 }
 
 std::string_view ScenarioTitle(const TCampaignImage& campaign, std::uint16_t s, TTextList& scenarioText,
-                               TFileSource& files)
+                               TFileSource& files, std::string_view place)
 {
     const std::string name = ScenarioTextName(campaign, s);
-    scenarioText.Load(files, files.Locate(campaign.scenarioFolder, name));
+    try {
+        scenarioText.Load(files, files.Locate(campaign.scenarioFolder, name));
+    } catch (const TRunError& error) {
+        if (place.empty())
+            throw;
+        throw TRunError(error.File(),
+                        error.Place().empty() ? std::string(place) : error.Place() + ", " + std::string(place),
+                        error.What());
+    }
     return scenarioText.LineOrFail(0, "the title of scenario " + std::to_string(s));
 }
 
 std::uint16_t OutcomeFigure(const TCampaignImage& campaign, std::uint16_t s, std::size_t k)
 {
-    return R::OutcomeFigure(k).Read(campaign.Record(s, "the current scenario"));
+    return ReadScenarioFields(campaign, s, "the current scenario").figures[k];
 }
 
 std::uint16_t Cap(const TCampaignImage& campaign, std::uint16_t s)
 {
-    return R::cap.Read(campaign.Record(s, "the next scenario"));
+    return ReadScenarioFields(campaign, s, "the next scenario").cap;
 }
 
 }  // namespace tarvik

@@ -47,6 +47,24 @@ inline constexpr std::size_t kCapacity = kHeader + kScenarios * scenario_record:
 inline constexpr std::uint16_t kLossMarker = 255;
 inline constexpr std::uint16_t kWinMarker = 254;
 
+// The outcomes' tags, in the record's order.
+inline constexpr std::array<const char*, scenario_record::kOutcomes> kOutcomeTags = {"BV", "V", "TV", "Ls"};
+
+// Which scenario follows an outcome: `primary`, or when `flag` is not 0 and that flag is
+// clear, `alternative`.
+struct TOutcomeBranch {
+    std::uint16_t primary = kLossMarker;
+    std::uint16_t flag = 0;
+    std::uint16_t alternative = kLossMarker;
+};
+
+// The fields of a scenario's record that the report and the map read.
+struct TScenarioFields {
+    std::uint16_t cap = 0;
+    std::array<std::uint16_t, scenario_record::kOutcomes> figures{};
+    std::array<TOutcomeBranch, scenario_record::kOutcomes> branches{};
+};
+
 struct TCampaignImage {
     std::string path;
     std::string scenarioFolder;
@@ -64,6 +82,9 @@ struct TCampaignImage {
 void ReadCampaignFile(TCampaignImage& campaign, TFileSource& files, const std::string& scenarioFolder,
                       std::string_view campaignFile, const std::string& efilePath);
 
+// The record of scenario s, decoded; `why` says what it was wanted for, as Record's.
+TScenarioFields ReadScenarioFields(const TCampaignImage& campaign, std::uint16_t s, std::string_view why);
+
 // The scenario (or kLossMarker, kWinMarker) that follows outcome k of scenario s.
 std::uint16_t NextScenario(const TCampaignImage& campaign, std::uint16_t s, std::size_t k, const TEFileImage& efile);
 
@@ -71,9 +92,10 @@ std::uint16_t NextScenario(const TCampaignImage& campaign, std::uint16_t s, std:
 // then "txt".
 std::string ScenarioTextName(const TCampaignImage& campaign, std::uint16_t s);
 
-// Loads scenario s's text file into `scenarioText` and returns its first line.
+// Loads scenario s's text file into `scenarioText` and returns its first line. `place`,
+// when given, is added to the place of a failure to open or read the file.
 std::string_view ScenarioTitle(const TCampaignImage& campaign, std::uint16_t s, TTextList& scenarioText,
-                               TFileSource& files);
+                               TFileSource& files, std::string_view place = {});
 
 std::uint16_t OutcomeFigure(const TCampaignImage& campaign, std::uint16_t s, std::size_t k);
 std::uint16_t Cap(const TCampaignImage& campaign, std::uint16_t s);

@@ -1,8 +1,11 @@
 #include "report/campaign_layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
-#include <set>
+#include <tuple>
 
 #include "report/line_text.h"
 
@@ -49,61 +52,549 @@ std::string LabelOf(const TCampaignMap& map, const TWayOn& way)
     return label;
 }
 
-// a / b < c / d for counts b, d above zero.
-bool MeanBelow(long long a, long long b, long long c, long long d)
+bool IsEnd(std::uint16_t destination)
 {
-    return a * d < c * b;
+    return destination == kWinMarker || destination == kLossMarker;
+}
+
+// A piece of an arrow between neighbouring columns: its node in the left column and in
+// the right one, and where on each it meets them (below their tops).
+struct TPiece {
+    std::size_t left, right, arrow;
+    int leftOffset = 0, rightOffset = 0;
+};
+
+std::vector<TPiece> PiecesOf(const TLayeredMap& graph)
+{
+    std::vector<TPiece> pieces;
+    for (std::size_t a = 0; a < graph.chains.size(); ++a) {
+        const std::vector<std::size_t>& chain = graph.chains[a];
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            const std::size_t p = chain[i - 1];
+            const std::size_t q = chain[i];
+            if (graph.nodes[p].column < graph.nodes[q].column)
+                pieces.push_back({p, q, a});
+            else
+                pieces.push_back({q, p, a});
+        }
+    }
+    return pieces;
+}
+
+// The pieces by the gap they lie in (gap g between column g and g + 1), and by node.
+struct TPieceIndex {
+    std::vector<TPiece> pieces;
+    std::vector<std::vector<std::size_t>> byGap;
+    std::vector<std::vector<std::size_t>> leftOf, rightOf;  // node -> pieces on its left, right side
+
+    explicit TPieceIndex(const TLayeredMap& graph)
+        : pieces(PiecesOf(graph)), byGap(graph.columns.size()), leftOf(graph.nodes.size()), rightOf(graph.nodes.size())
+    {
+        for (std::size_t p = 0; p < pieces.size(); ++p) {
+            byGap[graph.nodes[pieces[p].left].column].push_back(p);
+            rightOf[pieces[p].left].push_back(p);
+            leftOf[pieces[p].right].push_back(p);
+        }
+    }
+};
+
+std::vector<std::size_t> PositionsOf(const TLayeredMap& graph)
+{
+    std::vector<std::size_t> position(graph.nodes.size(), 0);
+    for (const std::vector<std::size_t>& column : graph.columns)
+        for (std::size_t i = 0; i < column.size(); ++i)
+            position[column[i]] = i;
+    return position;
+}
+
+std::size_t GapCrossings(const TPieceIndex& index, std::size_t gap, const std::vector<std::size_t>& position)
+{
+    std::size_t crossings = 0;
+    const std::vector<std::size_t>& here = index.byGap[gap];
+    for (std::size_t i = 0; i < here.size(); ++i)
+        for (std::size_t j = i + 1; j < here.size(); ++j) {
+            const TPiece& a = index.pieces[here[i]];
+            const TPiece& b = index.pieces[here[j]];
+            if (a.left == b.left || a.right == b.right)
+                continue;
+            if ((position[a.left] < position[b.left]) != (position[a.right] < position[b.right]))
+                ++crossings;
+        }
+    return crossings;
+}
+
+std::size_t Crossings(const TPieceIndex& index, const std::vector<std::size_t>& position)
+{
+    std::size_t crossings = 0;
+    for (std::size_t gap = 0; gap < index.byGap.size(); ++gap)
+        crossings += GapCrossings(index, gap, position);
+    return crossings;
+}
+
+// The crossings among the pieces of u and w when u lies just above w (first) and when
+// w lies just above u (second).
+std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& index, std::size_t u, std::size_t w,
+                                                  const std::vector<std::size_t>& position)
+{
+    std::pair<std::size_t, std::size_t> crossings{0, 0};
+    const auto count = [&](const std::vector<std::size_t>& ofU, const std::vector<std::size_t>& ofW, bool leftSide) {
+        for (const std::size_t a : ofU) {
+            const std::size_t x = position[leftSide ? index.pieces[a].left : index.pieces[a].right];
+            for (const std::size_t b : ofW) {
+                const std::size_t y = position[leftSide ? index.pieces[b].left : index.pieces[b].right];
+                crossings.first += x > y ? 1 : 0;
+                crossings.second += x < y ? 1 : 0;
+            }
+        }
+    };
+    count(index.leftOf[u], index.leftOf[w], true);
+    count(index.rightOf[u], index.rightOf[w], false);
+    return crossings;
+}
+
+// The median place of a node's neighbours on one side (times two, to stay whole), as
+// the layered drawings of the field weigh it; -1 for a node with none there.
+double MedianOf(std::vector<double>& places)
+{
+    if (places.empty())
+        return -1;
+    std::sort(places.begin(), places.end());
+    const std::size_t m = places.size() / 2;
+    if (places.size() % 2 == 1)
+        return places[m];
+    if (places.size() == 2)
+        return (places[0] + places[1]) / 2;
+    const double left = places[m - 1] - places.front();
+    const double right = places.back() - places[m];
+    if (left + right == 0)
+        return (places[m - 1] + places[m]) / 2;
+    return (places[m - 1] * right + places[m] * left) / (left + right);
+}
+
+// Sorts `column` by the median of each node's neighbours in the column before it in
+// the sweep; a node without any keeps its place.
+void SortByMedians(const TPieceIndex& index, std::vector<std::size_t>& column, bool fromLeft, bool means,
+                   std::vector<std::size_t>& position)
+{
+    std::vector<std::pair<double, std::size_t>> movable;
+    movable.reserve(column.size());
+    std::vector<bool> fixed(column.size(), false);
+    std::vector<double> places;
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        const std::size_t node = column[i];
+        places.clear();
+        for (const std::size_t p : fromLeft ? index.leftOf[node] : index.rightOf[node])
+            places.push_back(static_cast<double>(position[fromLeft ? index.pieces[p].left : index.pieces[p].right]));
+        double median = MedianOf(places);
+        if (means && !places.empty()) {
+            median = 0;
+            for (const double place : places)
+                median += place / static_cast<double>(places.size());
+        }
+        if (median < 0)
+            fixed[i] = true;
+        else
+            movable.push_back({median, node});
+    }
+    std::stable_sort(movable.begin(), movable.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < column.size(); ++i)
+        if (!fixed[i])
+            column[i] = movable[next++].second;
+    for (std::size_t i = 0; i < column.size(); ++i)
+        position[column[i]] = i;
+}
+
+// Exchanges neighbours in a column while that removes crossings; with `evenToo` also
+// where it leaves as many, once a sweep, to move out of a standstill.
+void Transpose(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::size_t>& position, bool evenToo)
+{
+    bool improved = true;
+    for (int round = 0; improved && round < 32; ++round) {
+        improved = false;
+        for (std::vector<std::size_t>& column : graph.columns)
+            for (std::size_t i = 1; i < column.size(); ++i) {
+                const std::size_t u = column[i - 1];
+                const std::size_t w = column[i];
+                const auto [now, swapped] = PairCrossings(index, u, w, position);
+                if (swapped < now || (evenToo && round == 0 && swapped == now && now > 0)) {
+                    std::swap(column[i - 1], column[i]);
+                    position[u] = i;
+                    position[w] = i - 1;
+                    if (swapped < now)
+                        improved = true;
+                }
+            }
+    }
+}
+
+// Moves each node of each column to the place in it where its arrows cross the fewest
+// others, the earliest such place on a tie.
+void Sift(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::size_t>& position)
+{
+    for (std::vector<std::size_t>& column : graph.columns) {
+        const std::vector<std::size_t> nodes = column;
+        for (const std::size_t v : nodes) {
+            std::vector<std::size_t> others;
+            for (const std::size_t w : column)
+                if (w != v)
+                    others.push_back(w);
+            // The cost of v at place 0, above all others, then each step down.
+            std::vector<std::pair<std::size_t, std::size_t>> pairs;
+            pairs.reserve(others.size());
+            long long cost = 0;
+            for (const std::size_t w : others) {
+                pairs.push_back(PairCrossings(index, v, w, position));
+                cost += static_cast<long long>(pairs.back().first);
+            }
+            long long best = cost;
+            std::size_t bestPlace = 0;
+            const std::size_t now = position[v];
+            if (now == 0)
+                best = cost;
+            long long atNow = now == 0 ? cost : -1;
+            for (std::size_t i = 0; i < others.size(); ++i) {
+                cost += static_cast<long long>(pairs[i].second) - static_cast<long long>(pairs[i].first);
+                if (i + 1 == now)
+                    atNow = cost;
+                if (cost < best) {
+                    best = cost;
+                    bestPlace = i + 1;
+                }
+            }
+            if (best >= atNow)
+                continue;
+            others.insert(others.begin() + static_cast<std::ptrdiff_t>(bestPlace), v);
+            column = others;
+            for (std::size_t i = 0; i < column.size(); ++i)
+                position[column[i]] = i;
+        }
+    }
+}
+
+// A starting order: the nodes as a breadth-first or depth-first search along the pieces
+// meets them, from the current scenario on.
+std::vector<std::vector<std::size_t>> SearchOrder(const TLayeredMap& graph, const TPieceIndex& index, bool depthFirst)
+{
+    std::vector<std::vector<std::size_t>> columns(graph.columns.size());
+    std::vector<bool> seen(graph.nodes.size(), false);
+    for (std::size_t root = 0; root < graph.nodes.size(); ++root) {
+        if (seen[root])
+            continue;
+        std::vector<std::size_t> pending = {root};
+        seen[root] = true;
+        columns[graph.nodes[root].column].push_back(root);
+        std::size_t head = 0;
+        while (depthFirst ? !pending.empty() : head < pending.size()) {
+            std::size_t node;
+            if (depthFirst) {
+                node = pending.back();
+                pending.pop_back();
+            } else {
+                node = pending[head++];
+            }
+            std::vector<std::size_t> next;
+            for (const std::size_t p : index.rightOf[node])
+                next.push_back(index.pieces[p].right);
+            for (const std::size_t p : index.leftOf[node])
+                next.push_back(index.pieces[p].left);
+            if (depthFirst)
+                std::reverse(next.begin(), next.end());
+            for (const std::size_t other : next)
+                if (!seen[other]) {
+                    seen[other] = true;
+                    columns[graph.nodes[other].column].push_back(other);
+                    pending.push_back(other);
+                }
+        }
+    }
+    return columns;
+}
+
+// Solves for the tops of a column's nodes: as close to their targets as their weights
+// ask, in order, each at least `step[i]` below the one before (pool adjacent violators).
+std::vector<int> FitInOrder(const std::vector<double>& target, const std::vector<double>& weight,
+                            const std::vector<int>& step)
+{
+    struct TBlock {
+        double sum, weight;
+        std::size_t count;
+    };
+    std::vector<double> offset(target.size(), 0);
+    for (std::size_t i = 1; i < target.size(); ++i)
+        offset[i] = offset[i - 1] + step[i];
+    std::vector<TBlock> blocks;
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        blocks.push_back({(target[i] - offset[i]) * weight[i], weight[i], 1});
+        while (blocks.size() > 1) {
+            const TBlock& last = blocks.back();
+            const TBlock& before = blocks[blocks.size() - 2];
+            if (before.sum / before.weight <= last.sum / last.weight)
+                break;
+            const TBlock merged{before.sum + last.sum, before.weight + last.weight, before.count + last.count};
+            blocks.pop_back();
+            blocks.back() = merged;
+        }
+    }
+    std::vector<int> top;
+    for (const TBlock& block : blocks)
+        for (std::size_t c = 0; c < block.count; ++c)
+            top.push_back(static_cast<int>(std::lround(block.sum / block.weight + offset[top.size()])));
+    return top;
+}
+
+// The lines an arrow may leave a box's right side on, and where the arrows from the
+// left come in.
+int RightLine(const TLayoutMetrics& metrics, std::size_t k)
+{
+    return metrics.padding + metrics.lineHeight * static_cast<int>(k + 1) - metrics.lineHeight / 4;
+}
+
+// Whether each node is a box with an arrow leaving on its left, back to an earlier column.
+std::vector<bool> LeavesLeft(const TLayeredMap& graph)
+{
+    std::vector<bool> leaves(graph.nodes.size(), false);
+    for (const std::vector<std::size_t>& chain : graph.chains)
+        if (graph.nodes[chain[1]].column < graph.nodes[chain[0]].column)
+            leaves[chain[0]] = true;
+    return leaves;
+}
+
+// Where each piece meets its boxes: on a box's right side the pieces in the order of
+// their other ends, one line each; on its left side spread evenly down the box, or on
+// lines when arrows leave there too. Two arrows between the same boxes keep their order
+// on both sides.
+void SetPortOffsets(const TLayeredMap& graph, const std::vector<bool>& leavesLeft, const TLayoutMetrics& metrics,
+                    const TMapLayout& layout, TPieceIndex& index)
+{
+    const std::vector<std::size_t> position = PositionsOf(graph);
+    for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
+        if (graph.nodes[n].kind != TNodeKind::Box)
+            continue;
+        for (const bool leftSide : {true, false}) {
+            std::vector<std::size_t> pieces = leftSide ? index.leftOf[n] : index.rightOf[n];
+            std::stable_sort(pieces.begin(), pieces.end(), [&](std::size_t a, std::size_t b) {
+                const TPiece& pa = index.pieces[a];
+                const TPiece& pb = index.pieces[b];
+                const std::size_t oa = position[leftSide ? pa.left : pa.right];
+                const std::size_t ob = position[leftSide ? pb.left : pb.right];
+                return oa != ob ? oa < ob : pa.arrow < pb.arrow;
+            });
+            const int height = graph.nodes[n].height;
+            const bool mark = layout.boxes[graph.nodes[n].box].kind != TBoxKind::Scenario;
+            const bool lines = !leftSide || leavesLeft[n];
+            for (std::size_t k = 0; k < pieces.size(); ++k) {
+                TPiece& piece = index.pieces[pieces[k]];
+                const int at = mark ? height / 2
+                               : lines
+                                   ? RightLine(metrics, k)
+                                   : static_cast<int>((k + 1) * static_cast<std::size_t>(height) / (pieces.size() + 1));
+                (leftSide ? piece.rightOffset : piece.leftOffset) = at;
+            }
+        }
+    }
+}
+
+// The least distance from the top of node a to the top of node b just below it.
+int GapAbove(const TLayeredMap& graph, const TLayoutMetrics& metrics, std::size_t a, std::size_t b)
+{
+    const bool boxes = graph.nodes[a].kind == TNodeKind::Box && graph.nodes[b].kind == TNodeKind::Box;
+    return graph.nodes[a].height + (boxes ? metrics.rowGap : metrics.channelGap);
+}
+
+// Rows: first stacked, then each column fitted to what it joins, sweeping both ways; a
+// piece between two passes weighs most, one between two boxes least. The top row ends
+// at the margin.
+void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics& metrics)
+{
+    for (const std::vector<std::size_t>& column : graph.columns)
+        for (std::size_t i = 1; i < column.size(); ++i)
+            graph.nodes[column[i]].y =
+                graph.nodes[column[i - 1]].y + GapAbove(graph, metrics, column[i - 1], column[i]);
+    const auto weightOf = [&](const TPiece& piece) {
+        const int passes = (graph.nodes[piece.left].kind == TNodeKind::Pass ? 1 : 0) +
+                           (graph.nodes[piece.right].kind == TNodeKind::Pass ? 1 : 0);
+        return passes == 2 ? 8.0 : passes == 1 ? 2.0 : 1.0;
+    };
+    const auto fitColumn = [&](const std::vector<std::size_t>& column, bool useLeft, bool useRight) {
+        std::vector<double> target, weight;
+        std::vector<int> step(column.size(), 0);
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            const std::size_t n = column[i];
+            double sum = 0, total = 0;
+            if (useLeft)
+                for (const std::size_t p : index.leftOf[n]) {
+                    const TPiece& piece = index.pieces[p];
+                    const double w = weightOf(piece);
+                    sum += w * (graph.nodes[piece.left].y + piece.leftOffset - piece.rightOffset);
+                    total += w;
+                }
+            if (useRight)
+                for (const std::size_t p : index.rightOf[n]) {
+                    const TPiece& piece = index.pieces[p];
+                    const double w = weightOf(piece);
+                    sum += w * (graph.nodes[piece.right].y + piece.rightOffset - piece.leftOffset);
+                    total += w;
+                }
+            target.push_back(total == 0 ? graph.nodes[n].y : sum / total);
+            weight.push_back(total == 0 ? 0.01 : total);
+            if (i > 0)
+                step[i] = GapAbove(graph, metrics, column[i - 1], n);
+        }
+        const std::vector<int> top = FitInOrder(target, weight, step);
+        for (std::size_t i = 0; i < column.size(); ++i)
+            graph.nodes[column[i]].y = top[i];
+    };
+    constexpr int kRounds = 8;
+    const std::size_t count = graph.columns.size();
+    for (int round = 0; round < kRounds; ++round) {
+        const bool both = round >= kRounds / 2;
+        for (std::size_t i = 1; i < count; ++i)
+            fitColumn(graph.columns[i], true, both);
+        for (std::size_t i = count; i-- > 0;)
+            fitColumn(graph.columns[i], both, true);
+    }
+}
+
+// A road through passes runs level where the nodes beside it leave room: at the height
+// it leaves its box, or as near to it as that room allows.
+void LevelRoads(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics& metrics)
+{
+    const std::vector<std::size_t> place = PositionsOf(graph);
+    for (std::size_t a = 0; a < graph.chains.size(); ++a) {
+        const std::vector<std::size_t>& chain = graph.chains[a];
+        if (chain.size() < 3)
+            continue;
+        int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+        for (std::size_t i = 1; i + 1 < chain.size(); ++i) {
+            const std::size_t n = chain[i];
+            const std::vector<std::size_t>& column = graph.columns[graph.nodes[n].column];
+            if (place[n] > 0) {
+                const std::size_t above = column[place[n] - 1];
+                low = std::max(low, graph.nodes[above].y + GapAbove(graph, metrics, above, n));
+            }
+            if (place[n] + 1 < column.size()) {
+                const std::size_t below = column[place[n] + 1];
+                high = std::min(high, graph.nodes[below].y - GapAbove(graph, metrics, n, below));
+            }
+        }
+        if (low > high)
+            continue;
+        int start = graph.nodes[chain[0]].y;
+        for (const std::size_t p : index.rightOf[chain[0]])
+            if (index.pieces[p].arrow == a)
+                start += index.pieces[p].leftOffset;
+        for (const std::size_t p : index.leftOf[chain[0]])
+            if (index.pieces[p].arrow == a)
+                start += index.pieces[p].rightOffset;
+        for (std::size_t i = 1; i + 1 < chain.size(); ++i)
+            graph.nodes[chain[i]].y = std::clamp(start, low, high);
+    }
+    int highest = std::numeric_limits<int>::max();
+    for (const TLayerNode& node : graph.nodes)
+        highest = std::min(highest, node.y);
+    for (TLayerNode& node : graph.nodes)
+        node.y += metrics.margin - highest;
+}
+
+// Columns: each as wide as its widest box and the labels right of its boxes, with room
+// on its left for the labels of arrows that leave there; the boxes and their texts put
+// in place, and the picture's size.
+void PlaceColumns(TLayeredMap& graph, const std::vector<bool>& leavesLeft, const TLayoutMetrics& metrics,
+                  TMapLayout& layout)
+{
+    const std::size_t count = graph.columns.size();
+    graph.enter.assign(count, 0);
+    graph.left.assign(count, 0);
+    graph.right.assign(count, 0);
+    std::vector<int> reach(count, 0), leftRoom(count, 0);
+    for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
+        const TLayoutBox& from = layout.boxes[layout.arrows[a].from];
+        const int room = 4 + graph.labelWidths[a] + 8;
+        if (leavesLeft[graph.chains[a][0]] && graph.nodes[graph.chains[a][1]].column < from.column)
+            leftRoom[from.column] = std::max(leftRoom[from.column], room);
+        else
+            reach[from.column] = std::max(reach[from.column], from.rect.width + room);
+    }
+    int x = metrics.margin;
+    for (std::size_t c = 0; c < count; ++c) {
+        graph.enter[c] = x;
+        graph.left[c] = x + leftRoom[c] + (c > 0 ? metrics.entry : 0);
+        int right = reach[c];
+        for (const std::size_t n : graph.columns[c])
+            if (graph.nodes[n].kind == TNodeKind::Box)
+                right = std::max(right, layout.boxes[graph.nodes[n].box].rect.width);
+        graph.right[c] = graph.left[c] + right;
+        x = graph.right[c] + metrics.slopeRoom;
+    }
+    layout.width = graph.right[count - 1] + metrics.margin;
+    layout.height = 0;
+    for (const TLayerNode& node : graph.nodes) {
+        if (node.kind == TNodeKind::Box) {
+            TLayoutBox& box = layout.boxes[node.box];
+            box.rect.x = graph.left[node.column];
+            box.rect.y = node.y;
+            for (std::size_t l = 0; l < box.lines.size(); ++l)
+                box.lines[l].at = {box.rect.x + metrics.padding,
+                                   box.rect.y + (box.kind == TBoxKind::Scenario ? metrics.padding : 2) +
+                                       static_cast<int>(l) * metrics.lineHeight};
+        }
+        layout.height = std::max(layout.height, node.y + node.height + metrics.margin);
+    }
+}
+
+// Where each arrow meets each node of its chain, for the routes.
+void KeepOffsets(TLayeredMap& graph, const TPieceIndex& index)
+{
+    graph.offsets.assign(graph.chains.size(), {});
+    for (std::size_t a = 0; a < graph.chains.size(); ++a)
+        graph.offsets[a].assign(graph.chains[a].size(), 0);
+    std::vector<std::size_t> seen(graph.chains.size(), 0);
+    for (const TPiece& piece : index.pieces) {
+        const std::vector<std::size_t>& chain = graph.chains[piece.arrow];
+        const std::size_t i = seen[piece.arrow]++;  // an arrow's pieces come in its order
+        const bool rightwards = graph.nodes[chain[i]].column < graph.nodes[chain[i + 1]].column;
+        graph.offsets[piece.arrow][i] = rightwards ? piece.leftOffset : piece.rightOffset;
+        graph.offsets[piece.arrow][i + 1] = rightwards ? piece.rightOffset : piece.leftOffset;
+    }
 }
 
 }  // namespace
 
-std::vector<std::vector<std::size_t>> MapColumns(const TCampaignMap& map)
+std::vector<std::size_t> ScenarioColumns(const TCampaignMap& map)
 {
-    std::vector<std::vector<std::size_t>> columns;
-    for (std::size_t i = 0; i < map.scenarios.size(); ++i) {
-        const std::size_t column = map.scenarios[i].distance;
-        if (columns.size() <= column)
-            columns.resize(column + 1);
-        columns[column].push_back(i);
-    }
-
-    // The boxes that lead into each box, each once; a box that leads into itself is
-    // not its own leader.
-    std::vector<std::set<std::size_t>> leaders(map.scenarios.size());
-    for (const TWayOn& way : WaysOn(map)) {
-        const std::size_t to = map.IndexOf(way.destination);
-        if (to < map.scenarios.size() && to != way.from)
-            leaders[to].insert(way.from);
-    }
-
-    std::vector<std::size_t> rowOf(map.scenarios.size(), 0);
-    const auto numberRows = [&](const std::vector<std::size_t>& column) {
-        for (std::size_t row = 0; row < column.size(); ++row)
-            rowOf[column[row]] = row;
+    const std::size_t count = map.scenarios.size();
+    std::vector<std::vector<std::size_t>> next(count);
+    for (const TWayOn& way : WaysOn(map))
+        if (!IsEnd(way.destination))
+            next[way.from].push_back(map.IndexOf(way.destination));
+    // A depth-first walk from the current scenario: an arrow to a scenario still on the
+    // walk's path leads back; the others, taken in the order the walk finishes, go on.
+    enum class TState { Unseen, OnPath, Done };
+    std::vector<TState> state(count, TState::Unseen);
+    std::vector<std::size_t> finished;
+    const std::function<void(std::size_t)> walk = [&](std::size_t s) {
+        state[s] = TState::OnPath;
+        for (const std::size_t t : next[s])
+            if (state[t] == TState::Unseen)
+                walk(t);
+        state[s] = TState::Done;
+        finished.push_back(s);
     };
-    for (const std::vector<std::size_t>& column : columns)
-        numberRows(column);
-
-    constexpr int kPasses = 4;
-    for (int pass = 0; pass < kPasses; ++pass)
-        for (std::vector<std::size_t>& column : columns) {
-            // The key of a box is the sum and count of its leaders' rows; one without
-            // leaders keeps its own row.
-            std::map<std::size_t, std::pair<long long, long long>> key;
-            for (const std::size_t box : column) {
-                long long sum = 0;
-                for (const std::size_t leader : leaders[box])
-                    sum += static_cast<long long>(rowOf[leader]);
-                key[box] = leaders[box].empty()
-                               ? std::pair<long long, long long>{static_cast<long long>(rowOf[box]), 1}
-                               : std::pair<long long, long long>{sum, static_cast<long long>(leaders[box].size())};
-            }
-            std::stable_sort(column.begin(), column.end(), [&](std::size_t a, std::size_t b) {
-                return MeanBelow(key[a].first, key[a].second, key[b].first, key[b].second);
-            });
-            numberRows(column);
-        }
-    return columns;
+    for (std::size_t s = 0; s < count; ++s)
+        if (state[s] == TState::Unseen)
+            walk(s);
+    std::vector<std::size_t> rank(count, 0);
+    for (std::size_t i = 0; i < finished.size(); ++i)
+        rank[finished[i]] = finished.size() - 1 - i;
+    std::vector<std::size_t> column(count, 0);
+    for (std::size_t i = finished.size(); i-- > 0;) {
+        const std::size_t s = finished[i];
+        for (const std::size_t t : next[s])
+            if (rank[t] > rank[s])
+                column[t] = std::max(column[t], column[s] + 1);
+    }
+    return column;
 }
 
 std::string FitText(std::string_view text, int width, const TMeasureText& measure)
@@ -124,22 +615,16 @@ std::string FitText(std::string_view text, int width, const TMeasureText& measur
     return std::string(text.substr(0, fits)) + "...";
 }
 
-TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measure, const TLayoutMetrics& metrics)
+TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measure, const TLayoutMetrics& metrics,
+                             TMapLayout& layout)
 {
-    TMapLayout layout;
-    const std::vector<std::vector<std::size_t>> columns = MapColumns(map);
-    const std::vector<TWayOn> ways = WaysOn(map);
-    const std::size_t scenarioColumns = columns.size();
-    const std::size_t endColumn = scenarioColumns;  // Win and Loss
+    layout = {};
     const int textRoom = metrics.maxBoxWidth - 2 * metrics.padding;
-
-    // The boxes, with their texts and widths; their places come later.
     for (std::size_t i = 0; i < map.scenarios.size(); ++i) {
         const TMapScenario& scenario = map.scenarios[i];
         TLayoutBox box;
         box.scenario = scenario.number;
         box.current = i == 0;
-        box.column = scenario.distance;
         std::string head;
         AppendNumber(head, scenario.number);
         head += ": ";
@@ -151,200 +636,251 @@ TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         box.lines = {{{}, head}, {{}, cap}};
         layout.boxes.push_back(std::move(box));
     }
-    for (const std::vector<std::size_t>& column : columns)
-        for (std::size_t row = 0; row < column.size(); ++row)
-            layout.boxes[column[row]].row = row;
-    const std::size_t winBox = layout.boxes.size();
-    const std::size_t lossBox = winBox + 1;
-    for (const TBoxKind kind : {TBoxKind::Win, TBoxKind::Loss}) {
-        TLayoutBox box;
-        box.kind = kind;
-        box.column = endColumn;
-        box.row = kind == TBoxKind::Win ? 0 : 1;
-        box.lines = {{{}, kind == TBoxKind::Win ? "Win" : "Loss"}};
-        layout.boxes.push_back(std::move(box));
-    }
-    const auto boxOf = [&](std::uint16_t destination) {
-        if (destination == kWinMarker)
-            return winBox;
-        if (destination == kLossMarker)
-            return lossBox;
-        return map.IndexOf(destination);
-    };
 
-    std::vector<int> columnWidth(endColumn + 1, 0);
-    for (TLayoutBox& box : layout.boxes) {
-        int widest = 0;
-        for (const TLayoutText& line : box.lines)
-            widest = std::max(widest, measure(line.text));
-        box.rect.width = std::clamp(widest + 2 * metrics.padding, metrics.minBoxWidth, metrics.maxBoxWidth);
-        columnWidth[box.column] = std::max(columnWidth[box.column], box.rect.width);
-    }
+    const std::vector<std::size_t> columnOf = ScenarioColumns(map);
+    for (std::size_t i = 0; i < map.scenarios.size(); ++i)
+        layout.boxes[i].column = columnOf[i];
 
-    // Every box is as tall as the most arrows that leave one, one line apart.
-    std::vector<std::size_t> leaving(layout.boxes.size(), 0);
-    for (const TWayOn& way : ways)
-        ++leaving[way.from];
-    std::size_t mostLeaving = 2;
-    for (const std::size_t count : leaving)
-        mostLeaving = std::max(mostLeaving, count);
-    const int boxHeight = 2 * metrics.padding + metrics.lineHeight * static_cast<int>(mostLeaving);
-
-    // The arrows, and the room between columns they need. Gap g lies left of column g
-    // (gap 0 left of the first column, the last gap between the last scenarios and Win
-    // and Loss). An arrow to the next column turns down or up in a channel of its own in
-    // the gap between them; any other arrow goes down in a channel of its own right of
-    // its box, along a lane below the boxes that it shares with the other such arrows to
-    // the same box, and up in that box's channel left of it.
-    struct TRoute {
-        std::size_t from, to;
-        bool around;
-        std::size_t outSlot, inSlot;
-        std::size_t lane;  // around
-        int startY, endY;
-        std::size_t outChannel;  // in gap from.column + 1
-        std::size_t inChannel;   // around: in gap to.column
-    };
-    std::vector<int> labelRoom(endColumn + 1, 0);
-    std::map<std::size_t, std::size_t> laneOf, aroundSlotOf;
-    std::vector<std::size_t> outSlots(layout.boxes.size(), 0), inSlots(layout.boxes.size(), 0);
-    std::vector<TRoute> routes;
-    for (const TWayOn& way : ways) {
-        TRoute route{};
-        route.from = way.from;
-        route.to = boxOf(way.destination);
-        const std::size_t fromColumn = layout.boxes[route.from].column;
-        const std::size_t toColumn = layout.boxes[route.to].column;
-        route.around = toColumn != fromColumn + 1;
-        route.outSlot = outSlots[route.from]++;
-        if (!route.around) {
-            route.inSlot = inSlots[route.to]++;
-        } else {
-            if (!laneOf.count(route.to)) {
-                laneOf[route.to] = laneOf.size();
-                aroundSlotOf[route.to] = inSlots[route.to]++;
-            }
-            route.lane = laneOf[route.to];
-            route.inSlot = aroundSlotOf[route.to];
+    // A mark for each outcome that ends the campaign, shared by a flag branch's two ways
+    // when both end alike: the Win marks, then the Loss marks.
+    const std::vector<TWayOn> ways = WaysOn(map);
+    std::map<std::tuple<std::size_t, std::size_t, std::uint16_t>, std::size_t> markOf;
+    for (const std::uint16_t end : {kWinMarker, kLossMarker})
+        for (const TWayOn& way : ways) {
+            const auto key = std::make_tuple(way.from, way.outcome, way.destination);
+            if (way.destination != end || markOf.count(key))
+                continue;
+            markOf[key] = layout.boxes.size();
+            TLayoutBox mark;
+            mark.kind = end == kWinMarker ? TBoxKind::Win : TBoxKind::Loss;
+            mark.scenario = map.scenarios[way.from].number;
+            mark.outcome = way.outcome;
+            mark.column = layout.boxes[way.from].column + 1;
+            mark.lines = {{{}, end == kWinMarker ? "Win" : "Loss"}};
+            layout.boxes.push_back(std::move(mark));
         }
-        routes.push_back(route);
 
+    TLayeredMap graph;
+    std::size_t columns = 0;
+    for (const TLayoutBox& box : layout.boxes)
+        columns = std::max(columns, box.column + 1);
+    for (std::size_t b = 0; b < layout.boxes.size(); ++b)
+        graph.nodes.push_back({TNodeKind::Box, b, layout.boxes[b].column, 0, 0});
+    std::vector<std::size_t> rightPorts(layout.boxes.size(), 0), leftPorts(layout.boxes.size(), 0),
+        leftLines(layout.boxes.size(), 0);
+    const auto pass = [&](std::size_t column) {
+        graph.nodes.push_back({TNodeKind::Pass, 0, column, 0, 0});
+        return graph.nodes.size() - 1;
+    };
+    for (const TWayOn& way : ways) {
         TLayoutArrow arrow;
-        arrow.from = route.from;
-        arrow.to = route.to;
+        arrow.from = way.from;
+        arrow.to = IsEnd(way.destination) ? markOf.at(std::make_tuple(way.from, way.outcome, way.destination))
+                                          : map.IndexOf(way.destination);
         arrow.outcome = way.outcome;
         arrow.way = way.way;
         arrow.takenNow = way.takenNow;
-        arrow.around = route.around;
         arrow.label.text = LabelOf(map, way);
-        labelRoom[fromColumn + 1] = std::max(labelRoom[fromColumn + 1], measure(arrow.label.text) + 8);
+        graph.labelWidths.push_back(measure(arrow.label.text));
+        const std::size_t start = layout.boxes[arrow.from].column;
+        const std::size_t end = layout.boxes[arrow.to].column;
+        arrow.back = end <= start;
+        std::vector<std::size_t> chain = {arrow.from};
+        if (!arrow.back) {
+            for (std::size_t c = start + 1; c < end; ++c)
+                chain.push_back(pass(c));
+            ++leftPorts[arrow.to];
+            ++rightPorts[arrow.from];
+        } else if (end < start) {
+            // Back to an earlier column: out of the box's left side, into the other's right.
+            for (std::size_t c = start - 1; c > end; --c)
+                chain.push_back(pass(c));
+            ++rightPorts[arrow.to];
+            ++leftLines[arrow.from];
+        } else {
+            // To the same column: round a turn in the next.
+            columns = std::max(columns, start + 2);
+            chain.push_back(pass(start + 1));
+            ++rightPorts[arrow.to];
+            ++rightPorts[arrow.from];
+        }
+        chain.push_back(arrow.to);
+        graph.chains.push_back(std::move(chain));
         layout.arrows.push_back(std::move(arrow));
     }
 
-    // Rows first: every height is known before any width.
-    int boxesBottom = 0;
-    for (TLayoutBox& box : layout.boxes) {
-        box.rect.y = metrics.margin + static_cast<int>(box.row) * (boxHeight + metrics.rowGap);
-        box.rect.height = boxHeight;
-        boxesBottom = std::max(boxesBottom, box.rect.Bottom());
-    }
-    layout.height = boxesBottom + metrics.margin;
-    const auto laneY = [&](std::size_t lane) {
-        return boxesBottom + metrics.rowGap / 2 + metrics.channelGap * static_cast<int>(lane);
-    };
-    for (TRoute& route : routes) {
-        const TLayoutRect& from = layout.boxes[route.from].rect;
-        const TLayoutRect& to = layout.boxes[route.to].rect;
-        route.startY =
-            from.y + metrics.padding + static_cast<int>(route.outSlot) * metrics.lineHeight + metrics.lineHeight / 2;
-        route.endY = to.y + static_cast<int>(route.inSlot + 1) * to.height / static_cast<int>(inSlots[route.to] + 1);
-    }
-
-    // The channels of each gap, left to right: first the arrows that go up, the one that
-    // starts highest leftmost, then those that go down, the one that starts highest
-    // rightmost. Two arrows that go the same way then cross only where one's way lies
-    // within the other's.
-    struct TChannelUser {
-        bool down;
-        int startY;
-        std::size_t route;
-        bool in;  // the channel into a box shared by the arrows that come round to it
-    };
-    std::vector<std::vector<TChannelUser>> users(endColumn + 1);
-    std::map<std::size_t, std::size_t> firstAroundInto;
-    for (std::size_t r = 0; r < routes.size(); ++r) {
-        const TRoute& route = routes[r];
-        const std::size_t gap = layout.boxes[route.from].column + 1;
-        users[gap].push_back({route.around || route.endY > route.startY, route.startY, r, false});
-        if (route.around && !firstAroundInto.count(route.to)) {
-            firstAroundInto[route.to] = r;
-            users[layout.boxes[route.to].column].push_back({false, laneY(route.lane), r, true});
-        }
-    }
-    for (std::vector<TChannelUser>& gap : users) {
-        std::stable_sort(gap.begin(), gap.end(), [](const TChannelUser& a, const TChannelUser& b) {
-            if (a.down != b.down)
-                return !a.down;
-            return a.down ? a.startY > b.startY : a.startY < b.startY;
-        });
-        for (std::size_t c = 0; c < gap.size(); ++c) {
-            if (gap[c].in)
-                for (TRoute& route : routes)
-                    if (route.around && route.to == routes[gap[c].route].to)
-                        route.inChannel = c;
-            if (!gap[c].in)
-                routes[gap[c].route].outChannel = c;
-        }
-    }
-
-    // The columns' places, left to right.
-    std::vector<int> gapStart(endColumn + 1, 0), columnX(endColumn + 1, 0);
-    int x = metrics.margin;
-    for (std::size_t column = 0; column <= endColumn; ++column) {
-        gapStart[column] = x;
-        if (labelRoom[column] > 0 || !users[column].empty())
-            x += labelRoom[column] + metrics.channelGap * static_cast<int>(users[column].size() + 1);
-        else if (column > 0)
-            x += 2 * metrics.margin;
-        columnX[column] = x;
-        x += columnWidth[column];
-    }
-    layout.width = x + metrics.margin;
-    for (TLayoutBox& box : layout.boxes) {
-        box.rect.x = columnX[box.column];
-        for (std::size_t l = 0; l < box.lines.size(); ++l)
-            box.lines[l].at = {box.rect.x + metrics.padding,
-                               box.rect.y + metrics.padding + static_cast<int>(l) * metrics.lineHeight};
-    }
-
-    const auto channelX = [&](std::size_t gap, std::size_t channel) {
-        return gapStart[gap] + labelRoom[gap] + metrics.channelGap * static_cast<int>(channel + 1);
-    };
-    for (std::size_t a = 0; a < routes.size(); ++a) {
-        const TRoute& route = routes[a];
-        const TLayoutBox& from = layout.boxes[route.from];
-        const TLayoutBox& to = layout.boxes[route.to];
-        TLayoutArrow& arrow = layout.arrows[a];
-        const int outX = channelX(from.column + 1, route.outChannel);
-        arrow.label.at = {from.rect.Right() + 4, route.startY - metrics.lineHeight};
-        if (!route.around) {
-            arrow.points = {{from.rect.Right(), route.startY},
-                            {outX, route.startY},
-                            {outX, route.endY},
-                            {to.rect.x, route.endY}};
+    for (std::size_t b = 0; b < layout.boxes.size(); ++b) {
+        TLayoutBox& box = layout.boxes[b];
+        int widest = 0;
+        for (const TLayoutText& line : box.lines)
+            widest = std::max(widest, measure(line.text));
+        if (box.kind == TBoxKind::Scenario) {
+            box.rect.width = std::clamp(widest + 2 * metrics.padding, metrics.minBoxWidth, metrics.maxBoxWidth);
+            // Arrows that leave on the left put their side's ends on lines too.
+            const std::size_t left = leftLines[b] > 0 ? leftLines[b] + leftPorts[b] : (leftPorts[b] + 1) / 2;
+            const std::size_t lines = std::max({std::size_t{2}, rightPorts[b], left});
+            box.rect.height = 2 * metrics.padding + metrics.lineHeight * static_cast<int>(lines);
         } else {
-            const int inX = channelX(to.column, route.inChannel);
-            const int lane = laneY(route.lane);
-            arrow.points = {{from.rect.Right(), route.startY},
-                            {outX, route.startY},
-                            {outX, lane},
-                            {inX, lane},
-                            {inX, route.endY},
-                            {to.rect.x, route.endY}};
-            layout.height = std::max(layout.height, lane + metrics.margin);
+            box.rect.width = widest + 2 * metrics.padding;
+            box.rect.height = metrics.lineHeight + 4;
+        }
+        graph.nodes[b].height = box.rect.height;
+    }
+    graph.columns.assign(columns, {});
+    for (std::size_t n = 0; n < graph.nodes.size(); ++n)
+        graph.columns[graph.nodes[n].column].push_back(n);
+    return graph;
+}
+
+std::size_t CountOrderCrossings(const TLayeredMap& graph)
+{
+    return Crossings(TPieceIndex(graph), PositionsOf(graph));
+}
+
+void OrderColumns(TLayeredMap& graph)
+{
+    const TPieceIndex index(graph);
+    std::vector<std::vector<std::size_t>> best = graph.columns;
+    std::size_t fewest = CountOrderCrossings(graph);
+    std::vector<std::vector<std::vector<std::size_t>>> starts = {graph.columns};
+    for (const bool depthFirst : {false, true})
+        starts.push_back(SearchOrder(graph, index, depthFirst));
+    for (std::size_t attempt = 0; attempt <= starts.size(); ++attempt) {
+        // Each start with medians, then the first with means.
+        const bool means = attempt == starts.size();
+        graph.columns = starts[attempt % starts.size()];
+        std::vector<std::size_t> position = PositionsOf(graph);
+        constexpr int kMostSweeps = 24;
+        constexpr int kStaleSweeps = 6;
+        for (int sweep = 0, stale = 0; sweep < kMostSweeps && stale < kStaleSweeps && fewest > 0; ++sweep) {
+            const bool fromLeft = sweep % 2 == 0;
+            const std::size_t count = graph.columns.size();
+            for (std::size_t i = 1; i < count; ++i)
+                SortByMedians(index, graph.columns[fromLeft ? i : count - 1 - i], fromLeft, means, position);
+            Transpose(index, graph, position, sweep % 4 >= 2);
+            const std::size_t now = Crossings(index, position);
+            ++stale;
+            if (now < fewest) {
+                fewest = now;
+                best = graph.columns;
+                stale = 0;
+            }
         }
     }
+    graph.columns = best;
+    std::vector<std::size_t> position = PositionsOf(graph);
+    for (int round = 0; round < 4 && fewest > 0; ++round) {
+        Sift(index, graph, position);
+        Transpose(index, graph, position, false);
+        fewest = Crossings(index, position);
+    }
+}
+
+void PlaceNodes(TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& layout)
+{
+    TPieceIndex index(graph);
+    for (const std::vector<std::size_t>& column : graph.columns)
+        for (std::size_t i = 0; i < column.size(); ++i)
+            if (graph.nodes[column[i]].kind == TNodeKind::Box)
+                layout.boxes[graph.nodes[column[i]].box].row = i;
+    const std::vector<bool> leavesLeft = LeavesLeft(graph);
+    SetPortOffsets(graph, leavesLeft, metrics, layout, index);
+    FitRows(graph, index, metrics);
+    LevelRoads(graph, index, metrics);
+    PlaceColumns(graph, leavesLeft, metrics, layout);
+    KeepOffsets(graph, index);
+}
+
+void RouteArrows(const TLayeredMap& graph, TMapLayout& layout)
+{
+    for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
+        TLayoutArrow& arrow = layout.arrows[a];
+        const std::vector<std::size_t>& chain = graph.chains[a];
+        const std::vector<int>& offsets = graph.offsets[a];
+        std::vector<TLayoutPoint> points;
+        // Through each node of its chain the arrow runs level, from the side it comes in
+        // to the side it goes on; it slopes only between columns.
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            const TLayerNode& node = graph.nodes[chain[i]];
+            const int y = node.y + offsets[i];
+            const int enter = graph.enter[node.column];
+            const int right = graph.right[node.column];
+            const TLayoutRect* box = node.kind == TNodeKind::Box ? &layout.boxes[node.box].rect : nullptr;
+            if (i > 0) {
+                const bool rightwards = graph.nodes[chain[i - 1]].column < node.column;
+                points.push_back({rightwards ? enter : right, y});
+                if (box != nullptr)
+                    points.push_back({rightwards ? box->x : box->Right(), y});
+            }
+            if (i + 1 < chain.size()) {
+                const bool rightwards = node.column < graph.nodes[chain[i + 1]].column;
+                if (box != nullptr)
+                    points.push_back({rightwards ? box->Right() : box->x, y});
+                const bool turns = i > 0 && (graph.nodes[chain[i - 1]].column < node.column) != rightwards;
+                if (!turns)
+                    points.push_back({rightwards ? right : enter, y});
+            }
+        }
+        // Points within a straight run are dropped.
+        arrow.points.clear();
+        for (const TLayoutPoint& point : points) {
+            if (!arrow.points.empty() && arrow.points.back() == point)
+                continue;
+            const std::size_t n = arrow.points.size();
+            if (n >= 2) {
+                const TLayoutPoint p = arrow.points[n - 2];
+                const TLayoutPoint q = arrow.points[n - 1];
+                const long long cross = static_cast<long long>(q.x - p.x) * (point.y - p.y) -
+                                        static_cast<long long>(q.y - p.y) * (point.x - p.x);
+                const bool onward = (q.x - p.x) * (point.x - q.x) >= 0 && (q.y - p.y) * (point.y - q.y) >= 0;
+                if (cross == 0 && onward) {
+                    arrow.points.back() = point;
+                    continue;
+                }
+            }
+            arrow.points.push_back(point);
+        }
+    }
+}
+
+void PlaceLabels(const TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& layout)
+{
+    for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
+        TLayoutArrow& arrow = layout.arrows[a];
+        const TLayoutRect& from = layout.boxes[arrow.from].rect;
+        const int y = arrow.points.front().y - metrics.lineHeight;
+        if (arrow.points[1].x < arrow.points[0].x)
+            arrow.label.at = {from.x - 4 - graph.labelWidths[a], y};
+        else
+            arrow.label.at = {from.Right() + 4, y};
+    }
+}
+
+TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measure, const TLayoutMetrics& metrics)
+{
+    TMapLayout layout;
+    TLayeredMap graph = LayerCampaignMap(map, measure, metrics, layout);
+    OrderColumns(graph);
+    PlaceNodes(graph, metrics, layout);
+    RouteArrows(graph, layout);
+    PlaceLabels(graph, metrics, layout);
     return layout;
+}
+
+std::vector<TLayoutPoint> ArrowHead(const TLayoutArrow& arrow, int length, int halfWidth)
+{
+    const TLayoutPoint tip = arrow.points.back();
+    const TLayoutPoint before = arrow.points[arrow.points.size() - 2];
+    const double dx = tip.x - before.x;
+    const double dy = tip.y - before.y;
+    const double norm = std::max(1.0, std::hypot(dx, dy));
+    const double ux = dx / norm;
+    const double uy = dy / norm;
+    const auto at = [&](double along, double across) {
+        return TLayoutPoint{static_cast<int>(std::lround(tip.x - ux * along - uy * across)),
+                            static_cast<int>(std::lround(tip.y - uy * along + ux * across))};
+    };
+    return {tip, at(length, -halfWidth), at(length, halfWidth)};
 }
 
 }  // namespace tarvik

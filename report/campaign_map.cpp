@@ -33,40 +33,23 @@ std::string WhyVisited(const TArrival& arrival)
            std::to_string(arrival.from) + " leads to";
 }
 
-// Line 0 of scenario s's text, found as the report finds it; every failure names s. The
-// map also refuses an empty file name, which the report would turn into "txt".
-std::string ReadTitle(const TCampaignImage& campaign, TBytes record, std::uint16_t s, TTextList& scenarioText,
-                      TFileSource& files)
-{
-    const std::string which = "the text of scenario " + std::to_string(s);
-    if (R::fileName.Read(record).empty())
-        throw TRunError(campaign.path, AtOffset(campaign_file::kHeader + s * R::kSize + R::fileName.offset),
-                        "the file name of scenario " + std::to_string(s) + " is empty; it must be a plain file name");
-    const std::string name = ScenarioTextName(campaign, s);
-    try {
-        scenarioText.Load(files, files.Locate(campaign.scenarioFolder, name));
-    } catch (const TRunError& error) {
-        throw TRunError(error.File(), error.Place().empty() ? which : error.Place() + ", " + which, error.What());
-    }
-    return std::string(scenarioText.LineOrFail(0, "the title of scenario " + std::to_string(s)));
-}
-
 TMapScenario VisitScenario(const TCampaignImage& campaign, const TEFileImage& efile, const TArrival& arrival,
                            TTextList& scenarioText, TFileSource& files)
 {
-    const TBytes record = campaign.Record(arrival.number, WhyVisited(arrival));
+    const TScenarioFields fields = ReadScenarioFields(campaign, arrival.number, WhyVisited(arrival));
     TMapScenario scenario;
     scenario.number = arrival.number;
     scenario.distance = arrival.distance;
-    scenario.title = ReadTitle(campaign, record, arrival.number, scenarioText, files);
-    scenario.cap = R::cap.Read(record);
+    // The title as the report reads it; a file that cannot be read names the scenario.
+    scenario.title = ScenarioTitle(campaign, arrival.number, scenarioText, files,
+                                   "the text of scenario " + std::to_string(arrival.number));
+    scenario.cap = fields.cap;
     for (std::size_t k = 0; k < R::kOutcomes; ++k) {
-        const TBytes branch = R::Branch(k).Of(record);
         TMapOutcome& outcome = scenario.outcomes[k];
-        outcome.figure = R::OutcomeFigure(k).Read(record);
-        outcome.primary = R::branch::primary.Read(branch);
-        outcome.flag = R::branch::flag.Read(branch);
-        outcome.alternative = R::branch::alternative.Read(branch);
+        outcome.figure = fields.figures[k];
+        outcome.primary = fields.branches[k].primary;
+        outcome.flag = fields.branches[k].flag;
+        outcome.alternative = fields.branches[k].alternative;
         outcome.flagSetNow = outcome.flag != 0 && efile.FlagSet(outcome.flag);
     }
     return scenario;

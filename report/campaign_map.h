@@ -16,8 +16,6 @@
 
 namespace tarvik {
 
-inline constexpr std::array<const char*, scenario_record::kOutcomes> kOutcomeTags = {"BV", "V", "TV", "Ls"};
-
 struct TMapOutcome {
     std::uint16_t figure = 0;
     std::uint16_t primary = kLossMarker;

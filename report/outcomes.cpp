@@ -1,29 +1,11 @@
 #include "report/outcomes.h"
 
-#include <array>
 #include <string_view>
 
 #include "gamefiles/run_error.h"
 #include "report/summary.h"
 
 namespace tarvik {
-
-namespace {
-
-struct TOutcome {
-    std::string_view loss;
-    std::string_view win;
-    std::string_view prefix;
-};
-
-constexpr std::array<TOutcome, 4> kOutcomes = {{
-    {"BV: Loss", "BV: Win", "BV: "},
-    {"V: Loss", "V: Win", "V: "},
-    {"TV: Loss", "TV: Win", "TV: "},
-    {"Ls: Loss", "Ls: Win", "Ls: "},
-}};
-
-}  // namespace
 
 std::int32_t RemainingTurnPrestige(std::uint8_t limit, const TEFileImage& efile)
 {
@@ -39,15 +21,16 @@ void AddOutcomeLines(TReportLines& report, const TCampaignImage& campaign, const
 {
     const std::uint16_t current = efile.Scenario();
     std::int32_t figure = 0;
-    for (std::size_t k = 0; k < kOutcomes.size(); ++k) {
+    for (std::size_t k = 0; k < kOutcomeTags.size(); ++k) {
         const std::uint16_t next = NextScenario(campaign, current, k, efile);
+        report.Put(kOutcomeTags[k]).Put(": ");
         if (next == kLossMarker) {
-            report.Put(kOutcomes[k].loss);
+            report.Put("Loss");
         } else if (next == kWinMarker) {
-            report.Put(kOutcomes[k].win);
+            report.Put("Win");
         } else {
             const std::string_view title = ScenarioTitle(campaign, next, scenarioText, files);
-            report.Put(kOutcomes[k].prefix).PutNumber(OutcomeFigure(campaign, current, k));
+            report.PutNumber(OutcomeFigure(campaign, current, k));
             report.Put("; ").PutName(title);
             report.Put("; cap ").PutNumber(Cap(campaign, next));
         }

@@ -15,6 +15,7 @@ inline constexpr std::string_view kNoCoreUnits = "No core units";
 inline constexpr std::string_view kCheckYourEFile = "Error! Check your e-file!";
 inline constexpr std::string_view kSaveQuestion = "Save at Excel format?";
 inline constexpr std::string_view kCsvNotSaved = "Could not save the CSV file.";
+inline constexpr std::string_view kPictureNotSaved = "Could not save the picture.";
 
 enum class TRunEnd {
     Cancelled,    // the open dialog was cancelled; nothing changed

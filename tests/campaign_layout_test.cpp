@@ -1,8 +1,13 @@
-// The campaign map's picture: the order of the boxes in their columns, cut titles, and
-// where boxes and arrows lie, measured with a font of seven pixels a character.
+// The campaign map's picture, phase by phase (columns, order, positions, routes, labels),
+// and the rules the whole picture keeps on campaigns shaped as published ones, measured
+// with a font of seven pixels a character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "report/campaign_layout.h"
+#include "testkit/campaign_shapes.h"
+#include "testkit/picture_rules.h"
 
 namespace tarvik {
 namespace {
@@ -38,36 +43,244 @@ TCampaignMap MapOf(std::vector<TMapScenario> scenarios)
     return map;
 }
 
-TEST(CampaignLayout, PutsScenariosInColumnsByDistanceAndSortsThemByTheRowsThatLeadIn)
+// A campaign with every kind of arrow: to the next column, past one, back, to itself,
+// to a win and a loss, and a flag branch's two ways.
+TCampaignMap EveryKindOfArrow()
+{
+    TCampaignMap map =
+        MapOf({Visited(2, 0, {4, 3, 1, L}, "Harvest Storm"), Visited(4, 1, {W, W, 6, L}), Visited(3, 1, {W, 4, 3, 2}),
+               Visited(1, 1, {3, 4, L, L}, std::string(40, 'M')), Visited(6, 2, {2, W, 6, L})});
+    TMapOutcome& branch = map.scenarios[0].outcomes[1];
+    branch.flag = 40;
+    branch.alternative = 1;
+    branch.flagSetNow = true;
+    return map;
+}
+
+struct TPhases {
+    TMapLayout layout;
+    TLayeredMap graph;
+};
+
+TPhases Layered(const TCampaignMap& map)
+{
+    TPhases phases;
+    phases.graph = LayerCampaignMap(map, SevenPixels, {}, phases.layout);
+    return phases;
+}
+
+TEST(CampaignLayout, PutsEachScenarioInTheFirstColumnAfterEveryScenarioThatLeadsOnToIt)
 {
     struct TCase {
         const char* what;
         TCampaignMap map;
-        std::vector<std::vector<std::size_t>> columns;
+        std::vector<std::size_t> columns;
     };
     const std::vector<TCase> cases = {
-        {"a box led into from the first and third rows goes below one led from the first alone",
-         MapOf({Visited(0, 0, {1, 2, 3, L}), Visited(1, 1, {4, 5, L, L}), Visited(2, 1, {L, L, L, L}),
-                Visited(3, 1, {4, L, L, L}), Visited(4, 2, {W, L, L, L}), Visited(5, 2, {W, L, L, L})}),
-         {{0}, {1, 2, 3}, {5, 4}}},
-        {"boxes whose leaders' mean rows are equal keep the order visited",
-         MapOf({Visited(0, 0, {1, 2, L, L}), Visited(1, 1, {3, 4, L, L}), Visited(2, 1, {4, 3, L, L}),
-                Visited(3, 2, {W, L, L, L}), Visited(4, 2, {W, L, L, L})}),
-         {{0}, {1, 2}, {3, 4}}},
-        {"an arrow back from a later column counts among a box's leaders",
-         MapOf({Visited(0, 0, {1, 2, L, L}), Visited(1, 1, {3, L, L, L}), Visited(2, 1, {4, L, L, L}),
-                Visited(3, 2, {W, L, L, L}), Visited(4, 2, {1, L, L, L})}),
-         {{0}, {2, 1}, {4, 3}}},
-        {"two loops that cross swap both columns at every pass, and four passes end where they began",
-         MapOf({Visited(0, 0, {1, 2, L, L}), Visited(1, 1, {3, L, L, L}), Visited(2, 1, {4, L, L, L}),
-                Visited(3, 2, {2, W, L, L}), Visited(4, 2, {1, W, L, L})}),
-         {{0}, {1, 2}, {3, 4}}},
-        {"a box that leads into itself is not its own leader",
-         MapOf({Visited(0, 0, {1, 2, L, L}), Visited(1, 1, {1, 1, 1, W}), Visited(2, 1, {2, W, L, L})}),
-         {{0}, {1, 2}}},
+        {"a road",
+         MapOf({Visited(0, 0, {1, 1, 1, L}), Visited(1, 1, {2, 2, 2, L}), Visited(2, 2, {W, W, W, L})}),
+         {0, 1, 2}},
+        {"a BV that skips a scenario skips a column",
+         MapOf({Visited(0, 0, {2, 1, 1, L}), Visited(1, 1, {2, 2, 2, L}), Visited(2, 1, {W, W, W, L})}),
+         {0, 1, 2}},
+        {"a loss that falls back leads back, not on",
+         MapOf({Visited(0, 0, {1, 1, 1, L}), Visited(1, 1, {2, 2, 2, 0}), Visited(2, 2, {W, W, W, 1})}),
+         {0, 1, 2}},
+        {"two scenarios that lead to each other: the first one met leads on",
+         MapOf({Visited(0, 0, {1, 2, L, L}), Visited(1, 1, {2, W, L, L}), Visited(2, 1, {1, W, L, L})}),
+         {0, 1, 2}},
+        {"a side road that rejoins",
+         MapOf({Visited(0, 0, {1, 1, 3, L}), Visited(1, 1, {2, 2, 2, L}), Visited(3, 1, {4, 4, 4, L}),
+                Visited(2, 2, {5, 5, 5, L}), Visited(4, 2, {5, 5, 5, L}), Visited(5, 3, {W, W, W, L})}),
+         {0, 1, 1, 2, 2, 3}},
+        {"a scenario that leads to itself", MapOf({Visited(0, 0, {0, 0, W, L})}), {0}},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(MapColumns(c.map), c.columns) << c.what;
+        EXPECT_EQ(ScenarioColumns(c.map), c.columns) << c.what;
+}
+
+TEST(CampaignLayout, GivesEachOutcomeThatEndsTheCampaignAMarkInTheNextColumn)
+{
+    TCampaignMap map = MapOf({Visited(0, 0, {1, W, L, L}), Visited(1, 1, {W, W, L, 0})});
+    map.scenarios[0].outcomes[3].flag = 7;  // both ways end in a loss: one mark
+    map.scenarios[0].outcomes[3].alternative = L;
+    const TPhases phases = Layered(map);
+    std::vector<std::string> marks;
+    for (const TLayoutBox& box : phases.layout.boxes)
+        if (box.kind != TBoxKind::Scenario)
+            marks.push_back(box.lines[0].text + " " + std::to_string(box.scenario) + " " + kOutcomeTags[box.outcome] +
+                            " column " + std::to_string(box.column));
+    EXPECT_EQ(marks, (std::vector<std::string>{"Win 0 V column 1", "Win 1 BV column 2", "Win 1 V column 2",
+                                               "Loss 0 TV column 1", "Loss 0 Ls column 1", "Loss 1 TV column 2"}));
+    for (const TLayoutArrow& arrow : phases.layout.arrows)
+        if (phases.layout.boxes[arrow.to].kind != TBoxKind::Scenario) {
+            EXPECT_EQ(phases.layout.boxes[arrow.to].scenario, map.scenarios[arrow.from].number);
+            EXPECT_EQ(phases.layout.boxes[arrow.to].outcome, arrow.outcome);
+        }
+}
+
+TEST(CampaignLayout, LeadsALongArrowThroughEveryColumnBetweenItsEnds)
+{
+    const TCampaignMap map = EveryKindOfArrow();
+    const TPhases phases = Layered(map);
+    ASSERT_EQ(phases.graph.chains.size(), phases.layout.arrows.size());
+    for (std::size_t a = 0; a < phases.graph.chains.size(); ++a) {
+        const std::vector<std::size_t>& chain = phases.graph.chains[a];
+        const TLayoutArrow& arrow = phases.layout.arrows[a];
+        const std::string what = arrow.label.text + " from box " + std::to_string(arrow.from);
+        ASSERT_GE(chain.size(), 2u) << what;
+        EXPECT_EQ(phases.graph.nodes[chain.front()].box, arrow.from) << what;
+        EXPECT_EQ(phases.graph.nodes[chain.back()].box, arrow.to) << what;
+        for (std::size_t i = 1; i + 1 < chain.size(); ++i)
+            EXPECT_EQ(phases.graph.nodes[chain[i]].kind, TNodeKind::Pass) << what;
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            const std::size_t c0 = phases.graph.nodes[chain[i - 1]].column;
+            const std::size_t c1 = phases.graph.nodes[chain[i]].column;
+            EXPECT_TRUE(c0 + 1 == c1 || c1 + 1 == c0) << what << " piece " << i;
+        }
+        const std::size_t from = phases.layout.boxes[arrow.from].column;
+        const std::size_t to = phases.layout.boxes[arrow.to].column;
+        EXPECT_EQ(arrow.back, to <= from) << what;
+        // An arrow to its own column turns in the next one.
+        const std::size_t expected = to > from ? to - from + 1 : to < from ? from - to + 1 : 3;
+        EXPECT_EQ(chain.size(), expected) << what;
+    }
+    for (std::size_t c = 0; c < phases.graph.columns.size(); ++c)
+        for (const std::size_t n : phases.graph.columns[c])
+            EXPECT_EQ(phases.graph.nodes[n].column, c);
+}
+
+TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsThatNeedNotCrossDoNot)
+{
+    struct TCase {
+        const char* what;
+        TCampaignMap map;
+    };
+    const std::vector<TCase> cases = {
+        {"two roads met in the wrong order",
+         MapOf({Visited(0, 0, {1, 2, L, L}), Visited(1, 1, {4, 4, 4, L}), Visited(2, 1, {3, 3, 3, L}),
+                Visited(3, 2, {W, W, W, L}), Visited(4, 2, {W, W, W, L})})},
+        {"a long arrow past a column of boxes",
+         MapOf({Visited(0, 0, {1, 2, 5, L}), Visited(1, 1, {3, 3, 3, L}), Visited(2, 1, {4, 4, 4, L}),
+                Visited(3, 2, {5, 5, 5, L}), Visited(4, 2, {5, 5, 5, L}), Visited(5, 3, {W, W, W, L})})},
+        {"losses that fall back", MapOf({Visited(0, 0, {1, 1, 1, L}), Visited(1, 1, {2, 2, 2, 0}),
+                                         Visited(2, 2, {3, 3, 3, 1}), Visited(3, 3, {W, W, W, 2})})},
+    };
+    for (const TCase& c : cases) {
+        TPhases phases = Layered(c.map);
+        OrderColumns(phases.graph);
+        EXPECT_EQ(CountOrderCrossings(phases.graph), 0u) << c.what;
+        // The same campaign gets the same order.
+        TPhases again = Layered(c.map);
+        OrderColumns(again.graph);
+        EXPECT_EQ(again.graph.columns, phases.graph.columns) << c.what;
+    }
+    TPhases crossed = Layered(cases[0].map);
+    EXPECT_GT(CountOrderCrossings(crossed.graph), 0u);
+}
+
+TEST(CampaignLayout, PlacesNodesInTheirColumnsOrderWithoutOverlapsAndKeepsARoadLevel)
+{
+    const TCampaignMap map =
+        MapOf({Visited(0, 0, {1, 1, 4, L}), Visited(1, 1, {2, 2, 2, L}), Visited(2, 2, {3, 3, 3, L}),
+               Visited(3, 3, {4, 4, 4, L}), Visited(4, 4, {W, W, W, L})});
+    TPhases phases = Layered(map);
+    OrderColumns(phases.graph);
+    PlaceNodes(phases.graph, {}, phases.layout);
+    const TLayoutMetrics metrics;
+    for (const std::vector<std::size_t>& column : phases.graph.columns)
+        for (std::size_t i = 1; i < column.size(); ++i) {
+            const TLayerNode& above = phases.graph.nodes[column[i - 1]];
+            const TLayerNode& below = phases.graph.nodes[column[i]];
+            EXPECT_GE(below.y, above.y + above.height + metrics.channelGap);
+        }
+    // The TV of scenario 0 to scenario 4 passes three columns at one height.
+    const std::vector<std::size_t>& tv = phases.graph.chains[2];
+    ASSERT_EQ(tv.size(), 5u);
+    for (std::size_t i = 2; i + 1 < tv.size(); ++i)
+        EXPECT_EQ(phases.graph.nodes[tv[i]].y, phases.graph.nodes[tv[1]].y);
+    // Columns left to right, each box in its column's place.
+    for (std::size_t c = 1; c < phases.graph.columns.size(); ++c)
+        EXPECT_GT(phases.graph.enter[c], phases.graph.right[c - 1]);
+    for (const TLayoutBox& box : phases.layout.boxes) {
+        EXPECT_EQ(box.rect.x, phases.graph.left[box.column]);
+        EXPECT_LE(box.rect.Right(), phases.graph.right[box.column]);
+        EXPECT_LE(box.rect.Right(), phases.layout.width);
+        EXPECT_LE(box.rect.Bottom(), phases.layout.height);
+        EXPECT_GE(box.rect.y, metrics.margin);
+    }
+}
+
+TEST(CampaignLayout, RoutesEachArrowFromItsBoxsSideToTheOthersAndSlopesOnlyBetweenColumns)
+{
+    const TCampaignMap map = EveryKindOfArrow();
+    const TMapLayout layout = LayOutCampaignMap(map, SevenPixels);
+    ASSERT_EQ(layout.arrows.size(), 21u);  // four outcomes each, one of them with two ways
+    for (const TLayoutArrow& arrow : layout.arrows) {
+        const std::string what = arrow.label.text + " from box " + std::to_string(arrow.from);
+        const TLayoutRect& from = layout.boxes[arrow.from].rect;
+        const TLayoutRect& to = layout.boxes[arrow.to].rect;
+        ASSERT_GE(arrow.points.size(), 2u) << what;
+        const TLayoutPoint start = arrow.points.front();
+        const TLayoutPoint end = arrow.points.back();
+        const bool leavesLeft = layout.boxes[arrow.to].column < layout.boxes[arrow.from].column;
+        EXPECT_EQ(start.x, leavesLeft ? from.x : from.Right()) << what;
+        EXPECT_TRUE(start.y > from.y && start.y < from.Bottom()) << what;
+        EXPECT_EQ(end.x, arrow.back ? to.Right() : to.x) << what;
+        EXPECT_TRUE(end.y > to.y && end.y < to.Bottom()) << what;
+        const TLayoutPoint beforeEnd = arrow.points[arrow.points.size() - 2];
+        EXPECT_EQ(beforeEnd.y, end.y) << what;  // the head points level into the box
+        EXPECT_EQ(beforeEnd.x < end.x, !arrow.back) << what;
+        for (std::size_t p = 1; p < arrow.points.size(); ++p) {
+            const TLayoutPoint a = arrow.points[p - 1];
+            const TLayoutPoint b = arrow.points[p];
+            if (a.y == b.y)
+                continue;
+            for (const TLayoutBox& box : layout.boxes)
+                EXPECT_FALSE(std::min(a.x, b.x) < box.rect.Right() + 1 && std::max(a.x, b.x) > box.rect.x - 1 &&
+                             box.column == layout.boxes[arrow.from].column)
+                    << what << " slopes beside box " << box.lines[0].text;
+        }
+    }
+}
+
+TEST(CampaignLayout, PutsEachLabelJustAboveWhereItsArrowLeaves)
+{
+    const TMapLayout layout = LayOutCampaignMap(EveryKindOfArrow(), SevenPixels);
+    const TLayoutMetrics metrics;
+    for (const TLayoutArrow& arrow : layout.arrows) {
+        const TLayoutRect& from = layout.boxes[arrow.from].rect;
+        const TLayoutPoint start = arrow.points.front();
+        EXPECT_EQ(arrow.label.at.y, start.y - metrics.lineHeight) << arrow.label.text;
+        if (start.x == from.x)
+            EXPECT_EQ(arrow.label.at.x + SevenPixels(arrow.label.text), from.x - 4) << arrow.label.text;
+        else
+            EXPECT_EQ(arrow.label.at.x, from.Right() + 4) << arrow.label.text;
+    }
+    // The arrows leaving a box's right side are one line apart.
+    for (std::size_t box = 0; box < layout.boxes.size(); ++box) {
+        std::vector<int> starts;
+        for (const TLayoutArrow& arrow : layout.arrows)
+            if (arrow.from == box && arrow.points.front().x == layout.boxes[box].rect.Right())
+                starts.push_back(arrow.points.front().y);
+        std::sort(starts.begin(), starts.end());
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            EXPECT_GE(starts[i] - starts[i - 1], metrics.lineHeight) << box;
+    }
+}
+
+TEST(CampaignLayout, WritesEachBoxsNumberTitleAndCapAndCutsATitleTooLong)
+{
+    const TMapLayout layout = LayOutCampaignMap(EveryKindOfArrow(), SevenPixels);
+    EXPECT_TRUE(layout.boxes[0].current);
+    EXPECT_EQ(layout.boxes[0].lines[0].text, "2: Harvest Storm");
+    EXPECT_EQ(layout.boxes[0].lines[1].text, "cap 102");
+    EXPECT_EQ(layout.boxes[0].rect.width, SevenPixels("2: Harvest Storm") + 12);
+    // 220 less the padding leaves 208 pixels, 29 characters: "1: ", 23 of the title, "...".
+    EXPECT_EQ(layout.boxes[3].lines[0].text, "1: " + std::string(23, 'M') + "...");
+    EXPECT_EQ(layout.boxes[3].rect.width, 29 * 7 + 12);
+    for (const TLayoutBox& box : layout.boxes)
+        EXPECT_EQ(box.current, &box == &layout.boxes[0]);
 }
 
 TEST(CampaignLayout, CutsTextsTooWideWithDots)
@@ -90,105 +303,6 @@ TEST(CampaignLayout, CutsTextsTooWideWithDots)
         EXPECT_EQ(FitText(c.text, c.width, SevenPixels), c.fitted) << c.width;
 }
 
-// Whether the segment from a to b (level or upright) passes through the inside of `rect`.
-bool Crosses(const TLayoutRect& rect, TLayoutPoint a, TLayoutPoint b)
-{
-    if (a.y == b.y)
-        return a.y > rect.y && a.y < rect.Bottom() && std::max(a.x, b.x) > rect.x && std::min(a.x, b.x) < rect.Right();
-    return a.x > rect.x && a.x < rect.Right() && std::max(a.y, b.y) > rect.y && std::min(a.y, b.y) < rect.Bottom();
-}
-
-// A campaign with every kind of arrow: to the next column, past one, back, to the same
-// column, to itself, and a flag branch's two ways.
-TCampaignMap EveryKindOfArrow()
-{
-    TCampaignMap map =
-        MapOf({Visited(2, 0, {4, 3, 1, L}, "Harvest Storm"), Visited(4, 1, {W, W, 6, L}), Visited(3, 1, {W, 4, 3, 2}),
-               Visited(1, 1, {3, 4, L, L}, std::string(40, 'M')), Visited(6, 2, {2, W, 6, L})});
-    TMapOutcome& branch = map.scenarios[0].outcomes[1];
-    branch.flag = 40;
-    branch.alternative = 1;
-    branch.flagSetNow = true;
-    return map;
-}
-
-TEST(CampaignLayout, DrawsABoxPerScenarioAndOneWinAndOneLossBoxAfterTheLastColumn)
-{
-    const TMapLayout layout = LayOutCampaignMap(EveryKindOfArrow(), SevenPixels);
-    ASSERT_EQ(layout.boxes.size(), 7u);
-    EXPECT_TRUE(layout.boxes[0].current);
-    EXPECT_EQ(layout.boxes[0].lines[0].text, "2: Harvest Storm");
-    EXPECT_EQ(layout.boxes[0].lines[1].text, "cap 102");
-    EXPECT_EQ(layout.boxes[0].rect.width, SevenPixels("2: Harvest Storm") + 12);
-    // 220 less the padding leaves 208 pixels, 29 characters: "1: ", 23 of the title, "...".
-    EXPECT_EQ(layout.boxes[3].lines[0].text, "1: " + std::string(23, 'M') + "...");
-    EXPECT_EQ(layout.boxes[3].rect.width, 29 * 7 + 12);
-    EXPECT_EQ(layout.boxes[5].kind, TBoxKind::Win);
-    EXPECT_EQ(layout.boxes[6].kind, TBoxKind::Loss);
-    EXPECT_EQ(layout.boxes[5].column, 3u);
-    EXPECT_EQ(layout.boxes[6].column, 3u);
-    EXPECT_LT(layout.boxes[5].rect.Bottom(), layout.boxes[6].rect.y);
-    for (const TLayoutBox& box : layout.boxes) {
-        EXPECT_EQ(box.current, &box == &layout.boxes[0]);
-        for (const TLayoutBox& other : layout.boxes) {
-            if (other.column == box.column) {
-                EXPECT_EQ(other.rect.x, box.rect.x);
-            }
-            if (other.column > box.column) {
-                EXPECT_GT(other.rect.x, box.rect.Right());
-            }
-            if (&other != &box) {
-                EXPECT_FALSE(other.rect.x < box.rect.Right() && box.rect.x < other.rect.Right() &&
-                             other.rect.y < box.rect.Bottom() && box.rect.y < other.rect.Bottom());
-            }
-        }
-        EXPECT_LE(box.rect.Right(), layout.width);
-        EXPECT_LE(box.rect.Bottom(), layout.height);
-    }
-}
-
-TEST(CampaignLayout, LeadsEveryArrowFromItsBoxToItsDestinationWithoutCrossingABox)
-{
-    const TCampaignMap map = EveryKindOfArrow();
-    const TMapLayout layout = LayOutCampaignMap(map, SevenPixels);
-    ASSERT_EQ(layout.arrows.size(), 21u);  // four outcomes each, one of them with two ways
-    int lowestBox = 0;
-    for (const TLayoutBox& box : layout.boxes)
-        lowestBox = std::max(lowestBox, box.rect.Bottom());
-    for (const TLayoutArrow& arrow : layout.arrows) {
-        const std::string what = arrow.label.text + " from box " + std::to_string(arrow.from);
-        const TLayoutRect& from = layout.boxes[arrow.from].rect;
-        const TLayoutRect& to = layout.boxes[arrow.to].rect;
-        ASSERT_GE(arrow.points.size(), 4u) << what;
-        const TLayoutPoint start = arrow.points.front();
-        const TLayoutPoint end = arrow.points.back();
-        EXPECT_EQ(start.x, from.Right()) << what;
-        EXPECT_TRUE(start.y > from.y && start.y < from.Bottom()) << what;
-        EXPECT_EQ(end.x, to.x) << what;
-        EXPECT_TRUE(end.y > to.y && end.y < to.Bottom()) << what;
-        EXPECT_LT(arrow.points[arrow.points.size() - 2].x, end.x) << what;  // the head points into the box
-        for (std::size_t p = 1; p < arrow.points.size(); ++p) {
-            const TLayoutPoint a = arrow.points[p - 1];
-            const TLayoutPoint b = arrow.points[p];
-            EXPECT_TRUE(a.x == b.x || a.y == b.y) << what;
-            for (const TLayoutBox& box : layout.boxes)
-                EXPECT_FALSE(Crosses(box.rect, a, b)) << what << " segment " << p;
-            EXPECT_LE(std::max(a.x, b.x), layout.width) << what;
-            EXPECT_LE(std::max(a.y, b.y), layout.height) << what;
-        }
-        const std::size_t fromColumn = layout.boxes[arrow.from].column;
-        const std::size_t toColumn = layout.boxes[arrow.to].column;
-        EXPECT_EQ(arrow.around, toColumn != fromColumn + 1) << what;
-        int lowest = 0;
-        for (const TLayoutPoint point : arrow.points)
-            lowest = std::max(lowest, point.y);
-        EXPECT_EQ(lowest > lowestBox, arrow.around) << what;
-        // The label sits right of its box, before the arrow turns.
-        EXPECT_EQ(arrow.label.at.x, from.Right() + 4) << what;
-        EXPECT_LT(arrow.label.at.x + SevenPixels(arrow.label.text), arrow.points[1].x) << what;
-    }
-}
-
 TEST(CampaignLayout, TellsAFlagBranchsTwoWaysApartAndMarksTheOneTakenNow)
 {
     for (const bool set : {true, false}) {
@@ -206,21 +320,76 @@ TEST(CampaignLayout, TellsAFlagBranchsTwoWaysApartAndMarksTheOneTakenNow)
                   (std::vector<std::string>{"BV 20", "V 21 flag 40 set", "V 21 flag 40 clear", "TV 22", "Ls 23"}));
         EXPECT_EQ(layout.arrows[1].to, 2u);  // scenario 3
         EXPECT_EQ(layout.arrows[2].to, 3u);  // scenario 1
-        EXPECT_EQ(layout.arrows[4].to, 6u);  // Loss
+        EXPECT_EQ(layout.boxes[layout.arrows[4].to].kind, TBoxKind::Loss);
     }
 }
 
-TEST(CampaignLayout, GivesTheArrowsLeavingABoxLinesOfTheirOwn)
+TEST(CampaignLayout, PointsEachHeadAlongItsArrowsLastSegment)
 {
-    const TMapLayout layout = LayOutCampaignMap(EveryKindOfArrow(), SevenPixels);
-    for (std::size_t box = 0; box < layout.boxes.size(); ++box) {
-        std::vector<int> starts;
-        for (const TLayoutArrow& arrow : layout.arrows)
-            if (arrow.from == box)
-                starts.push_back(arrow.points.front().y);
-        for (std::size_t i = 1; i < starts.size(); ++i)
-            EXPECT_EQ(starts[i] - starts[i - 1], TLayoutMetrics{}.lineHeight) << box;
+    struct TCase {
+        std::vector<TLayoutPoint> points;
+        std::vector<TLayoutPoint> head;
+    };
+    const std::vector<TCase> cases = {
+        {{{0, 10}, {50, 10}}, {{50, 10}, {42, 6}, {42, 14}}},
+        {{{90, 0}, {90, 10}, {50, 10}}, {{50, 10}, {58, 14}, {58, 6}}},
+    };
+    for (const TCase& c : cases) {
+        TLayoutArrow arrow;
+        arrow.points = c.points;
+        EXPECT_EQ(ArrowHead(arrow), c.head);
     }
+}
+
+TEST(CampaignLayout, KeepsThePicturesRulesOnCampaignsShapedAsPublishedOnes)
+{
+    // Seeds of the test kit's campaign shapes, with a few of every size.
+    for (const std::uint32_t seed : {101u, 102u, 103u, 104u, 105u, 106u, 107u, 108u, 109u, 110u}) {
+        const TCampaignMap map = writer::ShapedCampaignMap(seed);
+        const TMapLayout layout = LayOutCampaignMap(map, SevenPixels);
+        const TLayoutMetrics metrics;
+        EXPECT_EQ(testing::BrokenRules(layout, SevenPixels, metrics.lineHeight), std::vector<std::string>{})
+            << "seed " << seed;
+        for (const TLayoutArrow& arrow : layout.arrows) {
+            EXPECT_LE(std::max_element(arrow.points.begin(), arrow.points.end(),
+                                       [](TLayoutPoint a, TLayoutPoint b) { return a.x < b.x; })
+                          ->x,
+                      layout.width);
+            for (const TLayoutPoint p : arrow.points)
+                EXPECT_TRUE(p.y >= 0 && p.y <= layout.height) << "seed " << seed;
+        }
+        // The same campaign always gets the same picture.
+        const TMapLayout again = LayOutCampaignMap(map, SevenPixels);
+        for (std::size_t a = 0; a < layout.arrows.size(); ++a)
+            EXPECT_EQ(again.arrows[a].points, layout.arrows[a].points) << "seed " << seed;
+    }
+}
+
+TEST(CampaignLayout, ShapesCampaignsOfEightToFortyScenariosWithFlagsSideRoadsAndFallingBack)
+{
+    std::size_t flags = 0, skips = 0, fallsBack = 0;
+    for (std::uint32_t seed = 101; seed <= 110; ++seed) {
+        const writer::TSmallGame game = writer::ShapedCampaignGame(seed);
+        const TCampaignMap map = writer::ShapedCampaignMap(seed);
+        EXPECT_GE(game.scenarios.size(), 8u);
+        EXPECT_LE(game.scenarios.size(), 40u);
+        EXPECT_EQ(map.scenarios.size(), game.scenarios.size()) << "every scenario is on a way from the first";
+        EXPECT_TRUE(map.fewestToWin.has_value());
+        const std::vector<std::size_t> columns = ScenarioColumns(map);
+        for (std::size_t i = 0; i < map.scenarios.size(); ++i)
+            for (std::size_t k = 0; k < 4; ++k) {
+                const TMapOutcome& outcome = map.scenarios[i].outcomes[k];
+                flags += outcome.Branches() ? 1 : 0;
+                if (outcome.primary == W || outcome.primary == L)
+                    continue;
+                const std::size_t to = columns[map.IndexOf(outcome.primary)];
+                skips += k == 0 && to > columns[i] + 1 ? 1 : 0;
+                fallsBack += k == 3 && to <= columns[i] ? 1 : 0;
+            }
+    }
+    EXPECT_GT(flags, 0u);
+    EXPECT_GT(skips, 0u);
+    EXPECT_GT(fallsBack, 0u);
 }
 
 }  // namespace

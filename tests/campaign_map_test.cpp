@@ -259,12 +259,9 @@ TEST(CampaignMap, FailsNamingTheScenarioThatCannotBeRead)
          "S1.txt: has no line 0 for the title of scenario 1"},
         {"a file name with a folder in it", [](writer::TSmallGame& game) { game.scenarios[1].fileName = "..\\S1.SCN"; },
          "the file name \"..\\S1.SCN\" of scenario 1 holds a folder separator"},
-        {"an empty file name",
-         [](writer::TSmallGame& game) {
-             game.scenarios[1].fileName = std::string(1, '\0');
-             game.scenarioTexts["txt"] = "Found as the report would\r\n";
-         },
-         "the file name of scenario 1 is empty; it must be a plain file name"},
+        {"an empty file name, whose text \"txt\" is missing",
+         [](writer::TSmallGame& game) { game.scenarios[1].fileName = std::string(1, '\0'); },
+         "txt: cannot be opened: No such file or directory (the text of scenario 1)"},
         {"a file name of a device", [](writer::TSmallGame& game) { game.scenarios[1].fileName = "aux.scn"; },
          "the file name \"aux.scn\" of scenario 1 is the name of a device"},
     };
@@ -279,6 +276,18 @@ TEST(CampaignMap, FailsNamingTheScenarioThatCannotBeRead)
         EXPECT_EQ(run.text, "") << c.what;
         EXPECT_NE(run.cause.find(c.causePart), std::string::npos) << c.what << ": " << run.cause;
     }
+}
+
+TEST(CampaignMap, ReadsTheTextOfAnEmptyFileNameAsTheReportDoes)
+{
+    writer::TSmallGame game = MapGame({
+        Scenario({1, 2, 3, 4}, {To(1), kWin, kLoss, kLoss}),
+        Scenario({5, 6, 7, 8}, {kWin, kLoss, kLoss, kLoss}),
+    });
+    game.scenarios[1].fileName = std::string(1, '\0');
+    game.scenarioTexts["txt"] = "Found as the report would\r\n";
+    EXPECT_NE(MapOf(game).find("\r\n1: Found as the report would; cap 101\r\n"), std::string::npos) << MapOf(game);
+    EXPECT_NE(ReportOf(game).find("BV: 1; Found as the report would; cap 101; "), std::string::npos);
 }
 
 TEST(CampaignMap, ChecksTheEFileAsTheReportDoes)

@@ -25,6 +25,7 @@
 #include "cli/console.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/paths.h"
+#include "run/campaign_run.h"
 #include "run/display_text.h"
 #include "tarvik_version.h"
 #include "testkit/child_process.h"
@@ -397,6 +398,86 @@ TEST_F(TarvikReport, RefusesTheCampaignMapWithACsvFile)
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("--campaign"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(csv));
+}
+
+TEST_F(TarvikReport, SavesTheMapsPictureAsSvgBesideItsText)
+{
+    const writer::TSmallGame game = writer::TSmallGame::Make();
+    const fs::path efile = Install(game);
+    const fs::path svg = folder_ / "map.svg";
+    const TResult result = Run({"--campaign", "--svg", svg.string(), efile.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    writer::TMemoryFileSource files(game.Install(), kGameRoot);
+    auto tables = std::make_unique<TRunTables>();
+    const TCampaignMapRun run = RunCampaignMap(*tables, files, kEFilePath);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(result.out, run.text);
+    EXPECT_EQ(ReadWholeFile(svg), CampaignMapSvg(run.map));
+}
+
+TEST_F(TarvikReport, RefusesAPictureWithoutTheMapOrWithoutAName)
+{
+    const fs::path efile = Install(writer::TSmallGame::Make());
+    const fs::path svg = folder_ / "map.svg";
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--svg", svg.string(), efile.string()},
+                                               {"--campaign", "--svg", "", efile.string()}}) {
+        const TResult result = Run(arguments);
+        EXPECT_EQ(result.status, 2) << arguments[0];
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("--svg"), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(svg));
+    }
+}
+
+TEST_F(TarvikReport, KeepsTheMapsTextWhenThePictureCannotBeSavedAndNeverReplacesAGameFile)
+{
+    const writer::TSmallGame game = writer::TSmallGame::Make();
+    const fs::path efile = Install(game);
+    struct TCase {
+        fs::path target;
+        std::string cause;
+    };
+    const std::vector<TCase> cases = {
+        {folder_ / "missing-folder" / "map.svg", ": cannot be created: "},
+        {efile, ""},
+        {folder_ / "game" / "SCENARIO" / "CAMPAIGN.CAM", ""},
+        {folder_ / "game" / "SCENARIO" / "OPENING.txt", ""},
+        {folder_ / "game" / "equip97.eqp", ""},
+        {folder_ / "game" / "gui97.txt", ""},
+    };
+    for (const TCase& c : cases) {
+        const std::string before = ReadWholeFile(c.target);
+        const TResult result = Run({"--campaign", "--svg", c.target.string(), efile.string()});
+        EXPECT_EQ(result.status, 1) << c.target;
+        EXPECT_TRUE(result.out.starts_with("Campaign map from scenario 0: ")) << c.target;
+        const std::vector<std::string> lines = SplitLines(result.err);
+        ASSERT_EQ(lines.size(), 2u) << result.err;
+        EXPECT_EQ(lines[0], "Could not save the picture.");
+        EXPECT_TRUE(lines[1].starts_with(c.target.string())) << lines[1];
+        EXPECT_NE(lines[1].find(c.cause), std::string::npos) << lines[1];
+        EXPECT_EQ(ReadWholeFile(c.target), before) << c.target;
+    }
+}
+
+TEST_F(TarvikReport, WritesNoPictureForAMapThatFails)
+{
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    game.scenarioTexts.erase("HILLS.txt");
+    const fs::path svg = folder_ / "map.svg";
+    const TResult result = Run({"--campaign", "--svg", svg.string(), Install(game).string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(SplitLines(result.err).at(0), "Error! Check your e-file!");
+    EXPECT_FALSE(fs::exists(svg));
+}
+
+TEST_F(TarvikReport, DescribesThePictureInItsHelp)
+{
+    const TResult result = Run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("--svg FILE"), std::string::npos) << result.out;
 }
 
 // A game whose names hold a Windows-1252 letter and terminal controls: the unit's

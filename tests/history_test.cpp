@@ -270,6 +270,7 @@ TEST_F(HistoryCommand, EndsWithTwoForAWrongCommandLine)
         {"--history", ""},
         {"--history", game, ""},
         {"--history", "--campaign", game},
+        {"--history", "--svg", "map.svg", game},
         {"--history", "--csv", "", game},
     };
     for (const std::vector<std::string>& arguments : cases) {

@@ -167,6 +167,21 @@ refuse small-onto-a-hard-link-to-gui97-txt "$small" "$work/out/gui97-link.csv" -
 refuse letters-onto-its-campaign-file "$letters/SAVE/täi46.sav" "$letters/SCENARIO/ÄRMEL.CAM"
 refuse letters-onto-a-scenario-text "$letters/SAVE/täi46.sav" "$letters/SCENARIO/MÜHLE.txt"
 refuse small-onto-a-folder "$small" "$work/small/SAVE"
+# The map's picture: both builds save the same SVG bytes, also for titles outside ASCII.
+for game in demo:"$demo" letters:"$letters/SAVE/täi46.sav"; do
+    name=${game%%:*} efile=${game#*:}
+    count=$((count + 1))
+    "$linux/tarvik-report" --campaign --svg "$work/out/$name.linux.svg" "$efile" >/dev/null
+    wine "$windows/tarvik-report.exe" --campaign --svg "$(winpath "$work/out/$name.windows.svg")" "$(winpath "$efile")" \
+        >/dev/null
+    if [ -s "$work/out/$name.linux.svg" ] && cmp -s "$work/out/$name.linux.svg" "$work/out/$name.windows.svg"; then
+        echo "same     $name-svg ($(wc -c <"$work/out/$name.linux.svg") bytes)"
+    else
+        echo "DIFFERS  $name-svg"
+        failures=$((failures + 1))
+    fi
+done
+
 # The letters game without its campaign file fails alike.
 rm "$letters/SCENARIO/ÄRMEL.CAM"
 compare letters-no-campaign "$letters/SAVE/täi46.sav" "$(winpath "$letters/SAVE/täi46.sav")" "$work" "${all[@]}"

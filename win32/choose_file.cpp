@@ -81,7 +81,7 @@ LRESULT CALLBACK PlaceChooserWhenActivated(int code, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std::wstring& last)
+std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std::wstring& last, DWORD* chosenFilter)
 {
     std::vector<wchar_t> file(kPathRoom, L'\0');
     std::copy_n(last.begin(), std::min<std::size_t>(last.size(), kPathRoom - 1), file.begin());
@@ -104,6 +104,8 @@ std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std:
     if (!chosen || file[0] == L'\0')
         return std::nullopt;
     last.assign(file.data());
+    if (chosenFilter != nullptr)
+        *chosenFilter = dialog.nFilterIndex;
     return last;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
+#include <variant>
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -21,7 +22,9 @@
 #include "fonts.h"
 #include "gamefiles/run_error.h"
 #include "message_box.h"
-#include "run/csv_export.h"
+#include "report/map_look.h"
+#include "run/campaign_run.h"
+#include "run/report_run.h"
 #include "run/save_flow.h"
 #include "run/window_place.h"
 #include "scrolling.h"
@@ -34,42 +37,28 @@ namespace {
 
 constexpr wchar_t kPictureClass[] = L"TarvikMapPicture";
 
-constexpr double kZoomStep = 1.25;
-constexpr double kLeastZoom = 0.25;
-constexpr double kMostZoom = 4.0;
-
-// At 96 dots per inch: the window, the row of buttons above the picture, the picture's
-// text in pixels, the other texts in points.
+// At 96 dots per inch: the window, the row of buttons above the picture, the texts
+// other than the picture's in points.
 constexpr int kWidth = 900;
 constexpr int kHeight = 640;
 constexpr int kGap = 8;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonWidth = 78;
 constexpr int kSaveWidth = 90;
-constexpr int kPicturePixels = 12;
 constexpr int kControlPoints = 8;
 constexpr int kTextPoints = 9;
 
-constexpr COLORREF kAlwaysColour = RGB(55, 55, 55);
-constexpr COLORREF kFlagColour = RGB(25, 85, 190);
-constexpr COLORREF kTakenNowColour = RGB(200, 40, 20);
-
-COLORREF BoxFill(const TLayoutBox& box)
+COLORREF ColourOf(TColour colour)
 {
-    switch (box.kind) {
-    case TBoxKind::Win:
-        return RGB(205, 240, 200);
-    case TBoxKind::Loss:
-        return RGB(245, 205, 200);
-    case TBoxKind::Scenario:
-        break;
-    }
-    return box.current ? RGB(255, 236, 160) : RGB(244, 244, 236);
+    return RGB(colour.red, colour.green, colour.blue);
 }
 
-COLORREF ArrowColour(const TLayoutArrow& arrow)
+std::vector<POINT> PointsOf(const std::vector<TLayoutPoint>& points)
 {
-    return arrow.way == TArrowWay::Always ? kAlwaysColour : arrow.takenNow ? kTakenNowColour : kFlagColour;
+    std::vector<POINT> out;
+    for (const TLayoutPoint& point : points)
+        out.push_back({point.x, point.y});
+    return out;
 }
 
 void FreeFont(HFONT& font)
@@ -110,9 +99,7 @@ const TControl kControls[] = {
     {kMapZoomOut, WC_BUTTONW, L"Zoom Out", BS_PUSHBUTTON | WS_TABSTOP},
     {kMapZoomIn, WC_BUTTONW, L"Zoom In", BS_PUSHBUTTON | WS_TABSTOP},
     {kMapActualSize, WC_BUTTONW, L"Actual Size", BS_PUSHBUTTON | WS_TABSTOP},
-    {kMapLegend, WC_STATICW,
-     L"A flag's two ways: solid when it is set, dashed when it is clear; red and bold: the way it takes now.",
-     SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_ENDELLIPSIS},
+    {kMapLegend, WC_STATICW, nullptr, SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_ENDELLIPSIS},
     {kMapSavePicture, WC_BUTTONW, L"Save Picture", BS_PUSHBUTTON | WS_TABSTOP},
     {kMapPicture, kPictureClass, L"", WS_TABSTOP | WS_HSCROLL | WS_VSCROLL},
     {kMapText, WC_EDITW, L"",
@@ -167,6 +154,7 @@ bool TMapWindow::Open(HWND owner)
         }
     }
     picture_ = Control(kMapPicture);
+    SetWindowTextW(Control(kMapLegend), DecodeWindows1252(tarvik::kMapLegend).c_str());
     SendMessageW(Control(kMapText), EM_SETLIMITTEXT, 0, 0);
     ApplyDpi(DpiOfWindow(window_));
     PlaceBeside(owner);
@@ -213,7 +201,14 @@ void TMapWindow::ShowMap(const std::wstring& title, const TCampaignMap& map, std
     SendMessageW(box, WM_VSCROLL, SB_TOP, 0);
     SendMessageW(box, WM_HSCROLL, SB_LEFT, 0);
     PlaceControls();
-    InvalidateRect(picture_, nullptr, FALSE);
+    // The zoom that shows the whole picture where it can, the current scenario in view.
+    RECT view{};
+    GetClientRect(picture_, &view);
+    zoom_ = OpeningZoom(layout_.width, layout_.height, view.right, view.bottom);
+    const TLayoutPoint scroll = OpeningScroll(layout_, zoom_, view.right, view.bottom);
+    scrollX_ = scroll.x;
+    scrollY_ = scroll.y;
+    UpdatePictureBars();
 }
 
 void TMapWindow::ShowFailure(const std::wstring& title, const std::wstring& text)
@@ -232,6 +227,7 @@ void TMapWindow::ShowFailure(const std::wstring& title, const std::wstring& text
     map_ = {};
     gameFiles_ = {};
     layout_ = {};
+    drawing_ = {};
     scrollX_ = 0;
     scrollY_ = 0;
     HWND box = Control(kMapText);
@@ -272,8 +268,8 @@ void TMapWindow::ApplyDpi(UINT dpi)
     FreeFont(textFont_);
     const int dpiValue = static_cast<int>(dpi);
     controlFont_ = MakeFont(L"Microsoft Sans Serif", -MulDiv(kControlPoints, dpiValue, 72));
-    pictureFont_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kPicturePixels));
-    boldFont_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kPicturePixels), true);
+    pictureFont_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kMapTextPixels));
+    boldFont_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kMapTextPixels), true);
     textFont_ = MakeFont(L"Courier New", -MulDiv(kTextPoints, dpiValue, 72));
     for (const TControl& control : kControls)
         SendMessageW(Control(control.id), WM_SETFONT,
@@ -287,6 +283,8 @@ void TMapWindow::ApplyDpi(UINT dpi)
     metrics_.minBoxWidth = Scaled(designed.minBoxWidth);
     metrics_.rowGap = Scaled(designed.rowGap);
     metrics_.channelGap = Scaled(designed.channelGap);
+    metrics_.slopeRoom = Scaled(designed.slopeRoom);
+    metrics_.entry = Scaled(designed.entry);
     metrics_.margin = Scaled(designed.margin);
 }
 
@@ -306,6 +304,10 @@ void TMapWindow::LayOut()
         return static_cast<int>(size.cx) + 1;
     };
     layout_ = LayOutCampaignMap(map_, measure, metrics_);
+    TEXTMETRICW font{};
+    GetTextMetricsW(dc, &font);
+    const int inLine = (metrics_.lineHeight - font.tmAscent - font.tmDescent) / 2 + font.tmAscent;
+    drawing_ = DrawCampaignMap(layout_, measure, {Scaled(kMapTextPixels), inLine}, Scaled(8));
     SelectObject(dc, old);
     DeleteDC(dc);
 }
@@ -389,7 +391,7 @@ void TMapWindow::ScrollPictureBy(int bar, WPARAM request)
 
 void TMapWindow::SetZoom(double zoom)
 {
-    const double next = std::clamp(zoom, kLeastZoom, kMostZoom);
+    const double next = std::clamp(zoom, kMapLeastZoom, kMapMostZoom);
     // The point at the top left corner of the view stays there.
     const double ratio = next / zoom_;
     zoom_ = next;
@@ -400,68 +402,54 @@ void TMapWindow::SetZoom(double zoom)
 
 void TMapWindow::Draw(HDC dc) const
 {
-    const RECT all{0, 0, layout_.width, layout_.height};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const RECT all{0, 0, drawing_.width, drawing_.height};
+    HBRUSH background = CreateSolidBrush(ColourOf(drawing_.background));
+    FillRect(dc, &all, background);
+    DeleteObject(background);
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     HGDIOBJ oldFont = SelectObject(dc, pictureFont_);
-    const int lineHeight = metrics_.lineHeight;
-
-    for (const TLayoutArrow& arrow : layout_.arrows) {
-        if (arrow.points.size() < 2)
-            continue;
-        const COLORREF colour = ArrowColour(arrow);
-        // A flag's way taken when it is clear is dashed, the one taken when it is set solid.
-        const LOGBRUSH line{BS_SOLID, colour, 0};
-        const DWORD style =
-            PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | (arrow.way == TArrowWay::FlagClear ? PS_DASH : PS_SOLID);
-        HPEN pen = ExtCreatePen(style, std::max(1, Scaled(arrow.takenNow ? 3 : 1)), &line, 0, nullptr);
-        std::vector<POINT> points;
-        for (const TLayoutPoint& point : arrow.points)
-            points.push_back({point.x, point.y});
-        SelectObject(dc, pen);
+    const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+    // One painter for any drawing: each item with its own pen, brush and font, in order.
+    const auto withStyle = [&](const TStyle& style, const auto& paint) {
+        HPEN pen = nullptr;
+        if (style.width > 0) {
+            const LOGBRUSH line{BS_SOLID, ColourOf(style.stroke), 0};
+            const DWORD kind = PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | (style.dashed ? PS_DASH : PS_SOLID);
+            pen = ExtCreatePen(kind, std::max(1, Scaled(style.width)), &line, 0, nullptr);
+        }
+        HBRUSH fill = style.fill ? CreateSolidBrush(ColourOf(*style.fill)) : nullptr;
+        SelectObject(dc, pen != nullptr ? static_cast<HGDIOBJ>(pen) : GetStockObject(NULL_PEN));
+        SelectObject(dc, fill != nullptr ? static_cast<HGDIOBJ>(fill) : GetStockObject(NULL_BRUSH));
+        paint();
+        SelectObject(dc, GetStockObject(NULL_PEN));
         SelectObject(dc, GetStockObject(NULL_BRUSH));
-        Polyline(dc, points.data(), static_cast<int>(points.size()));
-        // The head, pointing right into the box.
-        const POINT tip = points.back();
-        const POINT head[3] = {tip, {tip.x - Scaled(8), tip.y - Scaled(4)}, {tip.x - Scaled(8), tip.y + Scaled(4)}};
-        HPEN headPen = CreatePen(PS_SOLID, 1, colour);
-        HBRUSH headFill = CreateSolidBrush(colour);
-        SelectObject(dc, headPen);
-        SelectObject(dc, headFill);
-        Polygon(dc, head, 3);
-        SelectObject(dc, GetStockObject(BLACK_PEN));
-        SelectObject(dc, GetStockObject(NULL_BRUSH));
-        DeleteObject(pen);
-        DeleteObject(headPen);
-        DeleteObject(headFill);
-
-        const std::wstring label = DecodeWindows1252(arrow.label.text);
-        SelectObject(dc, arrow.takenNow ? boldFont_ : pictureFont_);
-        SetTextColor(dc, colour);
-        TextOutW(dc, arrow.label.at.x, arrow.label.at.y + lineHeight - textHeight_, label.c_str(),
-                 static_cast<int>(label.size()));
-    }
-
-    SelectObject(dc, pictureFont_);
-    SetTextColor(dc, RGB(0, 0, 0));
-    for (const TLayoutBox& box : layout_.boxes) {
-        HPEN pen = CreatePen(PS_SOLID, box.current ? Scaled(3) : std::max(1, Scaled(1)), RGB(0, 0, 0));
-        HBRUSH fill = CreateSolidBrush(BoxFill(box));
-        SelectObject(dc, pen);
-        SelectObject(dc, fill);
-        RoundRect(dc, box.rect.x, box.rect.y, box.rect.Right(), box.rect.Bottom(), Scaled(8), Scaled(8));
-        SelectObject(dc, GetStockObject(BLACK_PEN));
-        SelectObject(dc, GetStockObject(NULL_BRUSH));
-        DeleteObject(pen);
-        DeleteObject(fill);
-        for (const TLayoutText& line : box.lines) {
-            const std::wstring text = DecodeWindows1252(line.text);
-            TextOutW(dc, line.at.x, line.at.y + (lineHeight - textHeight_) / 2, text.c_str(),
-                     static_cast<int>(text.size()));
+        if (pen != nullptr)
+            DeleteObject(pen);
+        if (fill != nullptr)
+            DeleteObject(fill);
+    };
+    for (const TDrawnItem& item : drawing_.items) {
+        if (const auto* rect = std::get_if<TDrawnRect>(&item)) {
+            withStyle(rect->style, [&] {
+                RoundRect(dc, rect->rect.x, rect->rect.y, rect->rect.Right(), rect->rect.Bottom(),
+                          Scaled(2 * rect->corner), Scaled(2 * rect->corner));
+            });
+        } else if (const auto* line = std::get_if<TDrawnLine>(&item)) {
+            const std::vector<POINT> points = PointsOf(line->points);
+            withStyle(line->style, [&] { Polyline(dc, points.data(), static_cast<int>(points.size())); });
+        } else if (const auto* polygon = std::get_if<TDrawnPolygon>(&item)) {
+            const std::vector<POINT> points = PointsOf(polygon->points);
+            withStyle(polygon->style, [&] { Polygon(dc, points.data(), static_cast<int>(points.size())); });
+        } else if (const auto* text = std::get_if<TDrawnText>(&item)) {
+            const std::wstring shown = DecodeWindows1252(text->text);
+            SelectObject(dc, text->style.bold ? boldFont_ : pictureFont_);
+            SetTextColor(dc, ColourOf(text->style.stroke));
+            TextOutW(dc, text->x, text->baseline, shown.c_str(), static_cast<int>(shown.size()));
         }
     }
+    SetTextAlign(dc, oldAlign);
     SelectObject(dc, oldFont);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
@@ -523,23 +511,39 @@ void TMapWindow::PaintPicture()
 
 namespace {
 
-// The picture's save through the map window's chooser and boxes.
+// The picture's save through the map window's chooser and boxes. The filters are the
+// core's, each a name and its pattern; the core adds the selected filter's extension to
+// a name without ".png" or ".svg", so the chooser adds none.
 class TPictureSave final : public TSaveFlowFrontEnd {
 public:
     TPictureSave(HWND window, std::wstring& last) : window_(window), last_(last) {}
     std::optional<std::string> ChooseTarget() override
     {
-        constexpr TChooser kPictureChooser{true, L"PNG pictures\0*.png\0", 1, L"png", L"Save Picture"};
-        const std::optional<std::wstring> path = ChooseFile(window_, kPictureChooser, last_);
-        if (!path)
+        std::wstring filters;
+        for (const TPictureFilter& filter : kPictureFilters) {
+            filters += DecodeWindows1252(filter.label);
+            filters += L'\0';
+            filters += L"*." + DecodeWindows1252(filter.extension);
+            filters += L'\0';
+        }
+        const TChooser chooser{true, filters.c_str(), 1, nullptr, L"Save Picture"};
+        DWORD filterIndex = 1;
+        if (!ChooseFile(window_, chooser, last_, &filterIndex))
             return std::nullopt;
-        return platform::WideToUtf8(*path);
+        const TPictureFormat selected =
+            kPictureFilters[std::clamp<std::size_t>(filterIndex, 1, kPictureFilters.size()) - 1].format;
+        const TPictureTarget target = PictureTarget(platform::WideToUtf8(last_), selected);
+        last_ = platform::Utf8ToWide(target.path);  // the next choice starts on the file saved
+        format_ = target.format;
+        return target.path;
     }
     bool AskToReplace(std::string_view question) override { return AskYesNo(window_, DecodeMessage(question), IDNO); }
+    TPictureFormat Format() const { return format_; }
 
 private:
     HWND window_;
     std::wstring& last_;
+    TPictureFormat format_ = TPictureFormat::Png;
 };
 
 }  // namespace
@@ -548,19 +552,17 @@ void TMapWindow::SavePicture()
 {
     if (window_ == nullptr || !showsMap_)
         return;
+    TPictureSave save(window_, lastPicture_);
     std::string cause;
-    const std::string png = EncodePng(Picture());
-    if (png.empty()) {
-        cause = "the picture could not be made into a PNG file";
-    } else {
-        TPictureSave save(window_, lastPicture_);
-        const TSaveResult saved =
-            RunSaveFlow(save, gameFiles_, [&](const std::string& path) { SaveFileAtomically(path, png, gameFiles_); });
-        if (saved.end != TSaveEnd::NotSaved)
-            return;
-        cause = saved.cause;
-    }
-    ShowMessageBox(window_, TMessageKind::Error, L"Could not save the picture.", DecodeMessage(cause));
+    const TSaveResult saved = RunSaveFlow(save, gameFiles_, [&](const std::string& path) {
+        const std::string bytes = save.Format() == TPictureFormat::Svg ? CampaignMapSvg(map_) : EncodePng(Picture());
+        if (bytes.empty())
+            throw TRunError(path, "", "the picture could not be made into a PNG file");
+        SaveMapPicture(path, bytes, gameFiles_);
+    });
+    if (saved.end != TSaveEnd::NotSaved)
+        return;
+    ShowMessageBox(window_, TMessageKind::Error, DecodeWindows1252(kPictureNotSaved), DecodeMessage(saved.cause));
 }
 
 LRESULT TMapWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -570,10 +572,10 @@ LRESULT TMapWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (HIWORD(wParam) == BN_CLICKED) {
             switch (LOWORD(wParam)) {
             case kMapZoomOut:
-                SetZoom(zoom_ / kZoomStep);
+                SetZoom(zoom_ / kMapZoomStep);
                 break;
             case kMapZoomIn:
-                SetZoom(zoom_ * kZoomStep);
+                SetZoom(zoom_ * kMapZoomStep);
                 break;
             case kMapActualSize:
                 SetZoom(1.0);
@@ -649,7 +651,7 @@ LRESULT TMapWindow::HandlePicture(UINT message, WPARAM wParam, LPARAM lParam)
         if (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) {
             const int steps = delta / WHEEL_DELTA;
             if (steps != 0)
-                SetZoom(zoom_ * std::pow(kZoomStep, steps));
+                SetZoom(zoom_ * std::pow(kMapZoomStep, steps));
         } else {
             ScrollPicture(SB_VERT, scrollY_ - delta * Scaled(60) / WHEEL_DELTA);
         }
@@ -687,11 +689,11 @@ LRESULT TMapWindow::HandlePicture(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         case VK_ADD:
         case VK_OEM_PLUS:
-            SetZoom(zoom_ * kZoomStep);
+            SetZoom(zoom_ * kMapZoomStep);
             break;
         case VK_SUBTRACT:
         case VK_OEM_MINUS:
-            SetZoom(zoom_ / kZoomStep);
+            SetZoom(zoom_ / kMapZoomStep);
             break;
         case '0':
         case VK_NUMPAD0:

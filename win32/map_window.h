@@ -1,6 +1,7 @@
-// TMapWindow: the campaign map of a save on Windows. The picture is drawn with GDI from
-// the core's layout and scrolls and zooms; below it the map's text in a read-only box
-// that can be copied; "Save Picture" writes a PNG through the Windows Imaging Component.
+// TMapWindow: the campaign map of a save on Windows. The core's drawing of the map is
+// painted with GDI and scrolls and zooms; below it the map's text in a read-only box
+// that can be copied; "Save Picture" writes a PNG (through the Windows Imaging
+// Component) or the core's SVG.
 // The main window opens one at a time, not modal.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "gamefiles/save_rule.h"
 #include "report/campaign_layout.h"
 #include "report/campaign_map.h"
+#include "report/drawing.h"
 #include "window_class.h"
 
 namespace tarvik::win32 {
@@ -76,7 +78,7 @@ public:
     // The top left corner of the part of the picture in view, in zoomed pixels.
     POINT ScrollPosition() const { return {scrollX_, scrollY_}; }
 
-    // The save chooser, then the picture as a PNG file.
+    // The save chooser, then the picture as a PNG or an SVG file.
     void SavePicture();
 
 private:
@@ -120,6 +122,7 @@ private:
     TCampaignMap map_;
     TLayoutMetrics metrics_;
     TMapLayout layout_;
+    TDrawing drawing_;  // of layout_, as the picture is painted
     TGameFilesRead gameFiles_;
     double zoom_ = 1.0;
     int scrollX_ = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -300,7 +301,7 @@ private Q_SLOTS:
         for (std::size_t a = 0; a < layout.arrows.size(); ++a)
             QVERIFY(layout.arrows[a].points == expected.arrows[a].points);
 
-        // The picture: the current box filled apart from the others, one Win and one Loss box.
+        // The picture: the current box filled apart from the others, Win and Loss marks.
         const QImage picture = map->Picture();
         QCOMPARE(picture.size(), QSize(layout.width, layout.height));
         const auto inside = [&](const TLayoutBox& box) {
@@ -308,12 +309,17 @@ private Q_SLOTS:
         };
         QCOMPARE(inside(layout.boxes[0]), QColor(255, 236, 160));
         QCOMPARE(inside(layout.boxes[1]), QColor(244, 244, 236));
-        QCOMPARE(layout.boxes[layout.boxes.size() - 2].kind, TBoxKind::Win);
-        QCOMPARE(inside(layout.boxes[layout.boxes.size() - 2]), QColor(205, 240, 200));
-        QCOMPARE(inside(layout.boxes.back()), QColor(245, 205, 200));
+        int marks = 0;
+        for (const TLayoutBox& box : layout.boxes)
+            if (box.kind != TBoxKind::Scenario) {
+                QCOMPARE(inside(box), box.kind == TBoxKind::Win ? QColor(205, 240, 200) : QColor(245, 205, 200));
+                ++marks;
+            }
+        QVERIFY(marks > 0);
         // Every arrow's head is drawn where the core put its end.
         for (const TLayoutArrow& arrow : layout.arrows) {
-            const QColor head = picture.pixelColor(arrow.points.back().x - 2, arrow.points.back().y);
+            const QColor head =
+                picture.pixelColor(arrow.points.back().x + (arrow.back ? 2 : -2), arrow.points.back().y);
             QVERIFY2(head.lightness() < 200, qPrintable(QString::fromStdString(arrow.label.text)));
         }
     }
@@ -327,6 +333,7 @@ private Q_SLOTS:
         QVERIFY(map != nullptr);
         QWidget* picture = map->findChild<QWidget*>(QStringLiteral("picture"));
         const int width = map->Layout().width;
+        QTest::mouseClick(map->findChild<QPushButton*>(QStringLiteral("actualSize")), Qt::LeftButton);
         QCOMPARE(picture->width(), width);
         QTest::mouseClick(map->findChild<QPushButton*>(QStringLiteral("zoomIn")), Qt::LeftButton);
         QCOMPARE(picture->width(), static_cast<int>(width * 1.25 + 0.5));
@@ -405,6 +412,42 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("campaign.png"), QStringLiteral("locked.png")}));
     }
 
+    void savePictureWritesTheCommandsSvgWhenTheNameOrTheFilterAsksForIt()
+    {
+        TGame game;
+        TWindowUnderTest w;
+        w.OpenMap(game.EFile());
+        TMapWindow* map = w.MapWindows().value(0);
+        QVERIFY(map != nullptr);
+        auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
+        const TCampaignMapRun run = game.Map();
+        QVERIFY(run.ok);
+        const QByteArray svg = QByteArray::fromStdString(CampaignMapSvg(run.map));
+
+        // A typed ".svg" decides; so does the filter a name without an extension is saved with.
+        TSeenChooser chooser;
+        TUser typed;
+        typed.Then(Choose(game.Path(QStringLiteral("typed.SVG")), &chooser));
+        typed.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        QVERIFY(typed.Done());
+        QCOMPARE(chooser.filter, QStringLiteral("PNG picture (*.png)"));
+        TUser filtered;
+        filtered.Then([&](QWidget* widget) {
+            // The user picks the second file type, as the chooser's list hands it on.
+            auto* types = widget->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (types != nullptr && types->count() == 2)
+                types->setCurrentIndex(1);
+            Choose(game.Path(QStringLiteral("filtered")))(widget);
+        });
+        filtered.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });
+        QVERIFY(filtered.Done());
+        for (const char* name : {"typed.SVG", "filtered.svg"}) {
+            QFile file(game.Path(QString::fromLatin1(name)));
+            QVERIFY2(file.open(QIODevice::ReadOnly), name);
+            QCOMPARE(file.readAll(), svg);
+        }
+    }
+
     void savePictureNeverReplacesAFileTheMapWasReadFrom_data()
     {
         QTest::addColumn<QString>("target");
@@ -430,9 +473,13 @@ private Q_SLOTS:
         const QByteArray bytes = before.readAll();
         before.close();
 
+        // A name without ".png" or ".svg" gets the filter's extension: the game's file is
+        // reached through a link of a picture's name.
+        const QString link = path + QStringLiteral(".png");
+        QVERIFY(QFile::link(path, link));
         TSeenBox seen;
         TUser answers;
-        answers.Then(Choose(path));  // refused before anything is asked
+        answers.Then(Choose(link));  // refused before anything is asked
         answers.Then(Press(QMessageBox::Ok, &seen));
         auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
         answers.Play([&] { QTest::mouseClick(save, Qt::LeftButton); });

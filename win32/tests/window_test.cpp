@@ -1828,9 +1828,7 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     const TCampaignMapRun run = MapOf(game.EFile());
     ASSERT_TRUE(run.ok);
     const TMapLayout& layout = w.Map().Layout();
-    ASSERT_EQ(layout.boxes.size(), run.map.scenarios.size() + 2);
-    EXPECT_EQ(layout.boxes[layout.boxes.size() - 2].kind, TBoxKind::Win);
-    EXPECT_EQ(layout.boxes.back().kind, TBoxKind::Loss);
+    ASSERT_GT(layout.boxes.size(), run.map.scenarios.size());
 
     const TPixels picture = w.Map().Picture();
     ASSERT_EQ(picture.width, layout.width);
@@ -1838,8 +1836,9 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     const auto inside = [&](const TLayoutBox& box) { return picture.At(box.rect.Right() - 5, box.rect.Bottom() - 5); };
     EXPECT_EQ(inside(layout.boxes[0]), 0xFFECA0u);  // the current scenario
     EXPECT_EQ(inside(layout.boxes[1]), 0xF4F4ECu);
-    EXPECT_EQ(inside(layout.boxes[layout.boxes.size() - 2]), 0xCDF0C8u);
-    EXPECT_EQ(inside(layout.boxes.back()), 0xF5CDC8u);
+    for (const TLayoutBox& box : layout.boxes)  // the Win and Loss marks
+        if (box.kind != TBoxKind::Scenario)
+            EXPECT_EQ(inside(box), box.kind == TBoxKind::Win ? 0xCDF0C8u : 0xF5CDC8u);
     // Every arrow's head is drawn where the core put its end, in its way's colour: a flag
     // branch's two ways apart from the others, the one the flag takes now apart from both.
     // Where arrows end at one point, the last one drawn shows.
@@ -1853,8 +1852,11 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
         flagWays += arrow.way != TArrowWay::Always ? 1 : 0;
         takenNow += arrow.takenNow ? 1 : 0;
     }
+    std::map<std::pair<int, int>, bool> back;
+    for (const TLayoutArrow& arrow : layout.arrows)
+        back[{arrow.points.back().x, arrow.points.back().y}] = arrow.back;
     for (const auto& [tip, colour] : heads)
-        EXPECT_EQ(picture.At(tip.first - 2, tip.second), colour) << tip.first << ", " << tip.second;
+        EXPECT_EQ(picture.At(tip.first + (back[tip] ? 2 : -2), tip.second), colour) << tip.first << ", " << tip.second;
     EXPECT_EQ(flagWays, 2);
     EXPECT_EQ(takenNow, 1);
     // Some text in every box.
@@ -1969,9 +1971,13 @@ TEST_F(WindowTest, TheMapWindowZoomsWithItsButtonsAndWithCtrlAndTheWheelAndScrol
         GetScrollInfo(picture, SB_HORZ, &info);
         return info.nMax + 1;
     };
+    // It opens at the zoom that shows the whole picture where it can.
+    EXPECT_LE(map.Zoom(), 1.0);
+    EXPECT_GE(map.Zoom(), 0.5);
+    TUser none;
+    w.PressInMap(kMapActualSize, none);
     EXPECT_EQ(map.Zoom(), 1.0);
     EXPECT_EQ(range(), width);
-    TUser none;
     w.PressInMap(kMapZoomIn, none);
     EXPECT_EQ(map.Zoom(), 1.25);
     EXPECT_EQ(range(), static_cast<int>(std::lround(width * 1.25)));
@@ -2049,7 +2055,7 @@ TEST_F(WindowTest, SavePictureWritesAPngThroughTheChooser)
     w.PressInMap(kMapSavePicture, user);
     EXPECT_TRUE(user.Done());
     EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
-    EXPECT_EQ(seen.types, std::vector<std::wstring>{L"PNG pictures"});
+    EXPECT_EQ(seen.types, (std::vector<std::wstring>{L"PNG picture (*.png)", L"SVG picture (*.svg)"}));
     // A name without an extension gets ".png".
     const std::optional<std::string> png = ReadAll(game.Path(L"campaign.png"));
     ASSERT_TRUE(png);
@@ -2069,6 +2075,23 @@ TEST_F(WindowTest, SavePictureWritesAPngThroughTheChooser)
         << platform::WideToUtf8(again.path);
 }
 
+TEST_F(WindowTest, SavePictureWritesTheCommandsSvgWhenTheNameAsksForIt)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    TUser user;
+    user.Then(Choose(w.Map().Control(kMapText), game.Path(L"campaign.SVG")));
+    w.PressInMap(kMapSavePicture, user);
+    EXPECT_TRUE(user.Done());
+    const TCampaignMapRun run = MapOf(game.EFile());
+    ASSERT_TRUE(run.ok);
+    // Byte for byte what tarvik-report --campaign --svg writes for this save.
+    EXPECT_EQ(ReadAll(game.Path(L"campaign.SVG")), CampaignMapSvg(run.map));
+}
+
 class SavePictureRefusalTest : public WindowTest, public ::testing::WithParamInterface<const wchar_t*> {};
 
 TEST_P(SavePictureRefusalTest, KeepsTheFileAndNamesTheCause)
@@ -2076,12 +2099,19 @@ TEST_P(SavePictureRefusalTest, KeepsTheFileAndNamesTheCause)
     const std::wstring name = GetParam();
     TGameOnDisk game(LeadOn);
     game.Write();
-    const std::wstring target = game.Path(name);
+    std::wstring target = game.Path(name);
     if (name == L"locked.png") {
         WriteAll(target, "keep me");
         ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
     }
     const std::optional<std::string> before = ReadAll(target);
+    // A name without ".png" or ".svg" gets the filter's extension: a game's file is
+    // reached through a hard link of a picture's name.
+    if (name != L"locked.png") {
+        const std::wstring link = target + L".png";
+        ASSERT_TRUE(CreateHardLinkW(link.c_str(), target.c_str(), nullptr));
+        target = link;
+    }
     ASSERT_TRUE(before);
     TMapUnderTest w;
     ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);

@@ -1,0 +1,56 @@
+// The campaign map's look: the styles of its boxes, marks and arrows, its legend, the
+// zoom steps of its windows, the metrics and text widths of the saved picture, and the
+// drawing made from a layout.
+#pragma once
+
+#include <string_view>
+
+#include "report/campaign_layout.h"
+#include "report/drawing.h"
+
+namespace tarvik {
+
+inline constexpr std::string_view kMapLegend =
+    "A flag's two ways: solid when it is set, dashed when it is clear; red and thick: the way it takes now.";
+
+inline constexpr double kMapZoomStep = 1.25;
+inline constexpr double kMapLeastZoom = 0.25;
+inline constexpr double kMapMostZoom = 4.0;
+
+inline constexpr int kMapTextPixels = 12;
+
+// The zoom a map window opens at: the one that shows the whole picture in a view of
+// that size, at most actual size and not below half size, rounded down to a zoom step
+// (a power of kMapZoomStep).
+double OpeningZoom(int pictureWidth, int pictureHeight, int viewWidth, int viewHeight);
+
+// Where a view of that size scrolled to at `zoom` (its top left corner, in zoomed pixels)
+// shows the current scenario's box: from the left edge, the box in the middle of the
+// view's height where the picture allows.
+TLayoutPoint OpeningScroll(const TMapLayout& layout, double zoom, int viewWidth, int viewHeight);  // the picture's texts, at actual size
+
+// The saved picture's metrics: lines of DejaVu Sans at kMapTextPixels.
+TLayoutMetrics MapMetrics();
+
+// The saved picture's texts: DejaVu Sans at kMapTextPixels, in the middle of their lines.
+TTextLine MapTextLine();
+
+// The width of a text in DejaVu Sans at kMapTextPixels, rounded up, plus one pixel as
+// the windows measure.
+int MapTextWidth(std::string_view text);
+
+TStyle BoxStyle(const TLayoutBox& box);
+TStyle ArrowStyle(const TLayoutArrow& arrow);
+TStyle TextStyle(const TLayoutArrow* labelOf = nullptr);
+
+// A box's name in the drawing: "s12" for scenario 12; a mark "Win" or "Loss" when the
+// map has one of each, else "Win.s12.BV" (the outcome it ends).
+std::string BoxName(const TMapLayout& layout, std::size_t box);
+
+// The layout as a drawing: arrows and their heads (`headLength` long), then boxes, then
+// texts; `measure` gives the texts' widths (as they were laid out) and `line` their size
+// and baseline.
+TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, const TTextLine& line,
+                         int headLength = 8);
+
+}  // namespace tarvik

@@ -1,0 +1,313 @@
+// The map's picture as a drawing and as an SVG file: its form as a checker reads it
+// (boxes, arrows and texts tied by their names, whole pixels), its texts' escapes, and
+// that rsvg-convert renders it without a word.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "report/map_look.h"
+#include "report/svg.h"
+#include "run/campaign_run.h"
+#include "testkit/campaign_shapes.h"
+#include "testkit/child_process.h"
+#include "testkit/test_files.h"
+
+namespace tarvik {
+namespace {
+
+// One element of the file as written: its name, attributes and text.
+struct TElement {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    std::string text;
+
+    int Number(const std::string& attribute) const
+    {
+        const std::string& value = attributes.at(attribute);
+        EXPECT_TRUE(std::regex_match(value, std::regex("-?[0-9]+"))) << attribute << "=" << value;
+        return std::stoi(value);
+    }
+};
+
+std::vector<TElement> ElementsOf(const std::string& svg)
+{
+    std::vector<TElement> elements;
+    const std::regex tag("<([a-z]+)((?: [a-zA-Z:-]+=\"[^\"]*\")*)\\s*(/?)>");
+    const std::regex attribute("([a-zA-Z:-]+)=\"([^\"]*)\"");
+    for (auto at = std::sregex_iterator(svg.begin(), svg.end(), tag); at != std::sregex_iterator(); ++at) {
+        TElement element;
+        element.name = (*at)[1];
+        const std::string attributes = (*at)[2];
+        for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
+             a != std::sregex_iterator(); ++a)
+            element.attributes[(*a)[1]] = (*a)[2];
+        if (element.name == "text") {
+            const std::size_t start = static_cast<std::size_t>(at->position() + at->length());
+            element.text = svg.substr(start, svg.find("</text>", start) - start);
+        }
+        elements.push_back(std::move(element));
+    }
+    return elements;
+}
+
+struct TPoint {
+    int x, y;
+};
+
+std::vector<TPoint> PointsOf(const TElement& element)
+{
+    std::vector<TPoint> points;
+    const std::string& list = element.attributes.at("points");
+    const std::regex point("(-?[0-9]+),(-?[0-9]+)");
+    for (auto at = std::sregex_iterator(list.begin(), list.end(), point); at != std::sregex_iterator(); ++at)
+        points.push_back({std::stoi((*at)[1]), std::stoi((*at)[2])});
+    return points;
+}
+
+struct TBox {
+    int x, y, width, height;
+    bool OnBorder(TPoint p) const
+    {
+        const bool withinX = p.x >= x - 1 && p.x <= x + width + 1;
+        const bool withinY = p.y >= y - 1 && p.y <= y + height + 1;
+        return withinX && withinY &&
+               (std::abs(p.x - x) <= 1 || std::abs(p.x - x - width) <= 1 || std::abs(p.y - y) <= 1 ||
+                std::abs(p.y - y - height) <= 1);
+    }
+    bool Holds(int px, int py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+};
+
+// The distance from a point to a segment.
+double Distance(double px, double py, TPoint a, TPoint b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    const double t = length == 0 ? 0 : std::clamp(((px - a.x) * dx + (py - a.y) * dy) / length, 0.0, 1.0);
+    return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
+{
+    for (const std::uint32_t seed : {201u, 202u, 203u}) {
+        const TCampaignMap map = writer::ShapedCampaignMap(seed);
+        const std::string svg = CampaignMapSvg(map);
+        ASSERT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
+        EXPECT_EQ(svg.find("transform"), std::string::npos);
+        EXPECT_EQ(svg.find("<tspan"), std::string::npos);
+        EXPECT_EQ(svg.find("class="), std::string::npos);
+        const std::vector<TElement> elements = ElementsOf(svg);
+        ASSERT_FALSE(elements.empty());
+        const TElement& root = elements[0];
+        ASSERT_EQ(root.name, "svg");
+        EXPECT_EQ(root.attributes.at("xmlns"), "http://www.w3.org/2000/svg");
+        const int width = root.Number("width"), height = root.Number("height");
+        EXPECT_EQ(root.attributes.at("viewBox"), "0 0 " + std::to_string(width) + " " + std::to_string(height));
+        EXPECT_TRUE(root.attributes.at("font-family").starts_with("DejaVu Sans"));
+
+        std::map<std::string, TBox> boxes;
+        std::map<std::string, std::vector<TPoint>> arrows;
+        std::size_t heads = 0;
+        for (const TElement& e : elements) {
+            if (e.name == "rect") {
+                const std::string name = e.attributes.at("data-box");
+                EXPECT_TRUE(
+                    boxes.emplace(name, TBox{e.Number("x"), e.Number("y"), e.Number("width"), e.Number("height")})
+                        .second)
+                    << name;
+            }
+            if (e.name == "polygon")
+                ++heads;
+        }
+        std::size_t scenarioBoxes = 0;
+        for (const auto& [name, box] : boxes)
+            scenarioBoxes += std::regex_match(name, std::regex("s[0-9]+")) ? 1 : 0;
+        EXPECT_EQ(scenarioBoxes, map.scenarios.size());
+        for (const TElement& e : elements) {
+            if (e.name != "polyline")
+                continue;
+            const std::string id = e.attributes.at("id");
+            const std::vector<TPoint> points = PointsOf(e);
+            ASSERT_GE(points.size(), 2u) << id;
+            const TBox& from = boxes.at(e.attributes.at("data-from"));
+            const TBox& to = boxes.at(e.attributes.at("data-to"));
+            EXPECT_TRUE(from.OnBorder(points.front())) << id;
+            EXPECT_TRUE(to.OnBorder(points.back())) << id;
+            EXPECT_TRUE(arrows.emplace(id, points).second) << id;
+        }
+        EXPECT_EQ(heads, arrows.size());
+        // Outside their common boxes no two arrows share a segment.
+        std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> segments;
+        for (const auto& [id, points] : arrows)
+            for (std::size_t s = 1; s < points.size(); ++s) {
+                const auto a = std::make_pair(points[s - 1].x, points[s - 1].y);
+                const auto b = std::make_pair(points[s].x, points[s].y);
+                EXPECT_TRUE(segments.insert(std::minmax(a, b)).second) << id << " segment " << s;
+            }
+        const int lineHeight = MapMetrics().lineHeight;
+        for (const TElement& e : elements) {
+            if (e.name != "text")
+                continue;
+            const int x = e.Number("x"), y = e.Number("y"), length = e.Number("textLength");
+            EXPECT_GT(e.Number("font-size"), 0);
+            EXPECT_GT(length, 0) << e.text;
+            EXPECT_TRUE(e.attributes.count("data-in") + e.attributes.count("data-of") == 1) << e.text;
+            if (e.attributes.count("data-in") > 0) {
+                const TBox& box = boxes.at(e.attributes.at("data-in"));
+                EXPECT_TRUE(box.Holds(x, y) && box.Holds(x + length, y)) << e.text;
+            } else {
+                const std::vector<TPoint>& points = arrows.at(e.attributes.at("data-of"));
+                double nearest = 1e9;
+                for (std::size_t s = 1; s < points.size(); ++s)
+                    for (const int along : {x, x + length / 2, x + length})
+                        nearest = std::min(nearest, Distance(along, y, points[s - 1], points[s]));
+                EXPECT_LE(nearest, lineHeight) << e.text;
+            }
+        }
+    }
+}
+
+TEST(MapPicture, WritesTextsAsUtf8WithXmlsCharactersEscapedAndControlBytesReplaced)
+{
+    struct TCase {
+        std::string bytes;
+        std::string written;
+    };
+    const std::vector<TCase> cases = {
+        {"R&D <Crossing>", "R&amp;D &lt;Crossing&gt;"},
+        {"\"quoted\"", "&quot;quoted&quot;"},
+        {std::string("a\x01z\x1F\x7F", 5), "a\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\x80 \xE9t\xE9 \x8A", "\xE2\x82\xAC \xC3\xA9t\xC3\xA9 \xC5\xA0"},
+    };
+    for (const TCase& c : cases) {
+        TDrawing drawing;
+        drawing.width = 100;
+        drawing.height = 20;
+        TDrawnText text;
+        text.x = 2;
+        text.baseline = 14;
+        text.width = 50;
+        text.text = c.bytes;
+        text.in = "s1";
+        drawing.items.emplace_back(std::in_place_type<TDrawnText>, std::move(text));
+        const std::string svg = DrawingAsSvg(drawing);
+        EXPECT_NE(svg.find("data-in=\"s1\" fill=\"#000000\">" + c.written + "</text>"), std::string::npos) << svg;
+    }
+}
+
+TEST(MapPicture, NamesTheMarksByTheOutcomeTheyEndUnlessThereIsOneOfEach)
+{
+    TCampaignMap map;
+    TMapScenario scenario;
+    scenario.number = 12;
+    scenario.title = "Ashfold Stand";
+    for (TMapOutcome& outcome : scenario.outcomes)
+        outcome.primary = kLossMarker;
+    scenario.outcomes[0].primary = kWinMarker;
+    map.scenarios = {scenario};
+    const auto names = [](const TCampaignMap& m) {
+        const TMapLayout layout = LayOutCampaignMap(m, MapTextWidth, MapMetrics());
+        std::vector<std::string> all;
+        for (std::size_t b = 0; b < layout.boxes.size(); ++b)
+            all.push_back(BoxName(layout, b));
+        return all;
+    };
+    EXPECT_EQ(names(map), (std::vector<std::string>{"s12", "Win.s12.BV", "Loss.s12.V", "Loss.s12.TV", "Loss.s12.Ls"}));
+    for (std::size_t k = 1; k < 3; ++k)
+        map.scenarios[0].outcomes[k].primary = 12;
+    EXPECT_EQ(names(map), (std::vector<std::string>{"s12", "Win", "Loss"}));
+}
+
+TEST(MapPicture, MeasuresTextsWithDejaVuSansWidths)
+{
+    struct TCase {
+        std::string text;
+        int width;
+    };
+    // DejaVu Sans at 12 pixels: "i" 0.278 em, "M" 0.863 em, "W" 0.989 em; rounded up, and one more.
+    const std::vector<TCase> cases = {{"", 1}, {"i", 5}, {"MM", 22}, {"WWW", 37}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(MapTextWidth(c.text), c.width) << c.text;
+}
+
+TEST(MapPicture, SavesInTheFormatATypedExtensionOrElseTheSelectedFilterAsksFor)
+{
+    struct TCase {
+        std::string chosen;
+        TPictureFormat selected;
+        std::string path;
+        TPictureFormat format;
+    };
+    const std::vector<TCase> cases = {
+        {"map", TPictureFormat::Png, "map.png", TPictureFormat::Png},
+        {"map", TPictureFormat::Svg, "map.svg", TPictureFormat::Svg},
+        {"map.svg", TPictureFormat::Png, "map.svg", TPictureFormat::Svg},
+        {"map.PNG", TPictureFormat::Svg, "map.PNG", TPictureFormat::Png},
+        {"map.Svg", TPictureFormat::Svg, "map.Svg", TPictureFormat::Svg},
+        {"GAME01.SAV", TPictureFormat::Png, "GAME01.SAV.png", TPictureFormat::Png},
+        {"my.svgs", TPictureFormat::Svg, "my.svgs.svg", TPictureFormat::Svg},
+        {".svg", TPictureFormat::Png, ".svg.png", TPictureFormat::Png},
+    };
+    for (const TCase& c : cases) {
+        const TPictureTarget target = PictureTarget(c.chosen, c.selected);
+        EXPECT_EQ(target.path, c.path) << c.chosen;
+        EXPECT_EQ(target.format, c.format) << c.chosen;
+    }
+}
+
+TEST(MapPicture, OpensOnTheWholePictureAtMostAtActualSizeAndNotBelowHalf)
+{
+    struct TCase {
+        int width, height, viewWidth, viewHeight;
+        double zoom;
+    };
+    const std::vector<TCase> cases = {
+        {400, 300, 800, 600, 1.0},      // fits: actual size, never larger
+        {800, 600, 800, 600, 1.0},      // just fits
+        {1000, 300, 800, 600, 0.8},     // 0.8 fits exactly
+        {1001, 300, 800, 600, 0.64},    // a little more: the next step down
+        {1400, 300, 800, 600, 0.512},   // 0.571 rounds down to 0.512
+        {1600, 300, 800, 600, 0.5},     // half size is the least, even where it is no step
+        {9000, 300, 800, 600, 0.5},     // too wide for half size: half size
+        {400, 1300, 800, 600, 0.5},     // too tall too
+        {0, 0, 800, 600, 1.0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_DOUBLE_EQ(OpeningZoom(c.width, c.height, c.viewWidth, c.viewHeight), c.zoom)
+            << c.width << "x" << c.height;
+
+    TMapLayout layout;
+    layout.width = 2000;
+    layout.height = 1000;
+    TLayoutBox current;
+    current.rect = {16, 700, 100, 40};
+    layout.boxes = {current};
+    EXPECT_EQ(OpeningScroll(layout, 1.0, 800, 400), (TLayoutPoint{0, 520}));  // the box in the middle
+    EXPECT_EQ(OpeningScroll(layout, 0.5, 800, 400), (TLayoutPoint{0, 100}));  // as far as the picture goes
+    layout.boxes[0].rect.y = 20;
+    EXPECT_EQ(OpeningScroll(layout, 1.0, 800, 400), (TLayoutPoint{0, 0}));
+}
+
+#ifndef _WIN32
+TEST(MapPicture, IsRenderedByRsvgConvertWithoutAWarning)
+{
+    testing::TScratchFolder scratch("svg");
+    const std::string svg = CampaignMapSvg(writer::ShapedCampaignMap(204));
+    std::ofstream(scratch.Path() / "map.svg", std::ios::binary) << svg;
+    const std::string program = "/usr/bin/rsvg-convert";
+    ASSERT_TRUE(std::filesystem::exists(program)) << "rsvg-convert comes with librsvg2-bin";
+    const testing::TChildResult result =
+        testing::RunChild(program, {(scratch.Path() / "map.svg").string(), "-o", (scratch.Path() / "map.png").string()},
+                          scratch.Path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_GT(std::filesystem::file_size(scratch.Path() / "map.png"), 0u);
+}
+#endif
+
+}  // namespace
+}  // namespace tarvik
