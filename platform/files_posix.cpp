@@ -294,15 +294,6 @@ TPathFacts ExaminePath(const std::string& path)
     return {true, S_ISDIR(info.st_mode), IdentityOfStat(info)};
 }
 
-std::vector<std::string> ListFolder(const std::string& folder)
-{
-    std::vector<std::string> names;
-    TFolderListing listing(folder);
-    for (std::string name; listing.Next(name);)
-        names.push_back(name);
-    return names;
-}
-
 bool NamesAreCaseSensitive()
 {
     return true;

@@ -299,15 +299,6 @@ TPathFacts ExaminePath(const std::string& path)
     return FactsOfWide(SystemPath(path.empty() ? std::string(".") : path));
 }
 
-std::vector<std::string> ListFolder(const std::string& folder)
-{
-    std::vector<std::string> names;
-    TFolderListing listing(folder);
-    for (std::string name; listing.Next(name);)
-        names.push_back(name);
-    return names;
-}
-
 bool NamesAreCaseSensitive()
 {
     return false;
