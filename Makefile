@@ -38,8 +38,9 @@ demo: build
 # make bench: the stage benchmarks, then the whole process on the largest installation
 # against cat of the files it reads (medians, their ratio, peak memory), the campaign
 # map with its SVG against the map alone (medians of paired runs), then the peak
-# memory of a run whose equip97.txt is 64 MiB of line ends. The first of BENCH_READS is
-# the e-file. BENCH_AGAINST=PATH also times another build of tarvik-report, alternating.
+# memory of a run whose equip97.txt is 64 MiB of line ends, then --history over a league's
+# folder of 1000 saves against cat of the same files. The first of BENCH_READS is the
+# e-file. BENCH_AGAINST=PATH also times another build of tarvik-report, alternating.
 BENCH_PACKAGES = libbenchmark-dev
 BENCH_RUNS ?= 101
 BENCH_GAME = $(abspath $(BUILD))/bench-game
@@ -67,12 +68,17 @@ bench:
 	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard \
 	  $(BENCH_GAME)-line-ends/SAVE/LARGEST.SAV
 	rm -rf $(BENCH_GAME)-line-ends
+	rm -rf $(BENCH_GAME)-league
+	$(BUILD)/make-league-game $(BENCH_GAME)-league
+	$(BUILD)/tarvik-history-bench $(BENCH_RUNS) $(BENCH_GAME)-league -- $(abspath $(BUILD))/tarvik-report
+	rm -rf $(BENCH_GAME)-league
 
 clean:
 	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(MEMCHECK_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DIST)
 
 # tarvik-report linked dynamically, its own heap in place, under valgrind's memcheck on
-# the demo game and the largest installation, every option and the CSV export: any
+# the demo game and the largest installation, every option and the CSV export, and
+# --history over a league's folder of 40 saves read on every processor: any
 # error or definitely lost block fails. memcheck sees the heap's blocks through
 # valgrind's client requests.
 MEMCHECK_BUILD ?= build-memcheck
@@ -83,10 +89,11 @@ memcheck:
 	$(MAKE) deps PACKAGES="$(PACKAGES) $(MEMCHECK_PACKAGES)"
 	@[ -f $(MEMCHECK_BUILD)/build.ninja ] || cmake -S . -B $(MEMCHECK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTARVIK_STATIC_REPORT=OFF -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_APP=OFF
-	cmake --build $(MEMCHECK_BUILD) -j $(JOBS) --target tarvik-report make-demo-game make-bench-game
-	rm -rf $(MEMCHECK_GAME) $(MEMCHECK_GAME)-largest
+	cmake --build $(MEMCHECK_BUILD) -j $(JOBS) --target tarvik-report make-demo-game make-bench-game make-league-game
+	rm -rf $(MEMCHECK_GAME) $(MEMCHECK_GAME)-largest $(MEMCHECK_GAME)-league
 	$(MEMCHECK_BUILD)/make-demo-game $(MEMCHECK_GAME)
 	$(MEMCHECK_BUILD)/make-bench-game $(MEMCHECK_GAME)-largest
+	$(MEMCHECK_BUILD)/make-league-game $(MEMCHECK_GAME)-league 40 20 300
 	valgrind --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite \
 	  $(MEMCHECK_BUILD)/tarvik-report --name --nation --overstr --killed --ezboard \
 	  --csv $(MEMCHECK_GAME)/report.csv $(MEMCHECK_GAME)/SAVE/DEMO01.SAV > $(MEMCHECK_GAME)/report.txt
@@ -94,6 +101,9 @@ memcheck:
 	  $(MEMCHECK_BUILD)/tarvik-report --name --nation --overstr --killed --ezboard \
 	  --csv $(MEMCHECK_GAME)-largest/report.csv $(MEMCHECK_GAME)-largest/SAVE/LARGEST.SAV \
 	  > $(MEMCHECK_GAME)-largest/report.txt
+	valgrind --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite \
+	  $(MEMCHECK_BUILD)/tarvik-report --history --csv $(MEMCHECK_GAME)-league/history.csv \
+	  $(MEMCHECK_GAME)-league/SAVE > $(MEMCHECK_GAME)-league/history.txt
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer; any
 # report fails the test that met it.

@@ -22,72 +22,19 @@
 // Runs COMMAND and BASE (stdout to /dev/null) RUNS times each, alternating, after a few
 // warm-up runs; prints the median of each, the ratio of the medians and the median of
 // the ratios run by run, and whether that ratio is at most GOAL.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/process_runs.h"
 
-namespace {
-
-struct TTiming {
-    double seconds = 0;
-    long maxRssKiB = 0;
-};
-
-TTiming RunOnce(const std::vector<std::string>& command)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "process-bench: cannot start %s\n", argv[0]);
-        std::exit(2);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid) {
-        std::perror("process-bench: wait4");
-        std::exit(2);
-    }
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "process-bench: %s failed (status %d)\n", argv[0], status);
-        std::exit(2);
-    }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-}  // namespace
+using bench::Median;
+using bench::RunOnce;
+using bench::TTiming;
 
 int PeakOfALargeTextFile(const std::string& textFile, const std::vector<std::string>& report)
 {
@@ -149,6 +96,8 @@ int Paired(int runs, double goal, const std::vector<std::string>& command, const
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 4 && args[0] == "--peak" && args[2] == "--")
+        return PeakOfALargeTextFile(args[1], std::vector<std::string>(args.begin() + 3, args.end()));
     if (args.size() >= 6 && args[0] == "--paired" && args[3] == "--") {
         const auto second = std::find(args.begin() + 4, args.end(), "--");
         const int runs = std::atoi(args[1].c_str());
@@ -159,8 +108,6 @@ int main(int argc, char** argv)
         return Paired(runs, std::atof(args[2].c_str()), std::vector<std::string>(args.begin() + 4, second),
                       std::vector<std::string>(second + 1, args.end()));
     }
-    if (args.size() >= 4 && args[0] == "--peak" && args[2] == "--")
-        return PeakOfALargeTextFile(args[1], std::vector<std::string>(args.begin() + 3, args.end()));
     std::string other;
     if (args.size() >= 2 && args[0] == "--against") {
         other = args[1];

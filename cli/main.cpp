@@ -18,6 +18,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/console.h"
+#include "cli/history_command.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/file_source.h"
 #include "gamefiles/run_error.h"
@@ -209,6 +210,7 @@ int ReportCommand(int argc, char** argv)
     app.formatter(std::make_shared<THelpFormatter>(std::vector<std::string>{
         "tarvik-report [--name] [--nation] [--overstr] [--killed] [--ezboard] [--csv FILE] [--utf8] EFILE",
         "tarvik-report --campaign [--utf8] EFILE",
+        "tarvik-report --history [--csv FILE] PATH...",
     }));
     // An option is one add_ line with a plain sentence (the formatter wraps it), and its
     // place in the usage form above that takes it.
@@ -232,6 +234,12 @@ int ReportCommand(int argc, char** argv)
     app.add_option("EFILE", efile, "the saved game, in a folder of the game's installation (such as SAVE)")
         ->required()
         ->type_name("");
+    bool history = false;
+    std::vector<std::string> morePaths;
+    app.add_flag("--history", history,
+                 "print one table of many saves instead: each PATH a save or a folder of saves; the report "
+                 "options change nothing, and --campaign is refused with it");
+    app.add_option("PATH", morePaths, "with --history: the saves, or folders of saves, after the first")->type_name("");
     app.set_help_flag("-h,--help", "print this help and end");
     app.set_version_flag("--version", "tarvik-report " TARVIK_VERSION, "print the name and version and end");
     app.footer(
@@ -254,7 +262,7 @@ int ReportCommand(int argc, char** argv)
         "\n"
         "Exit status: 0 for a report, a campaign map or \"No core units\"; 1 when the run failed, the CSV "
         "file could not be saved or the report could not be written to stdout; 2 for a wrong command "
-        "line.");
+        "line. With --history: 0 when a save was read, else 1.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& helpOrVersion) {
@@ -263,6 +271,18 @@ int ReportCommand(int argc, char** argv)
         // The reason may quote an argument: shown as paths are.
         console::WriteErrorLine("tarvik-report: " + std::string(error.what()));
         std::cerr << app.help();
+        return kExitUsage;
+    }
+
+    if (history) {
+        morePaths.insert(morePaths.begin(), efile);
+        return RunHistoryCommand({morePaths, campaign || app.count("--svg") > 0, app.count("--csv") > 0, csv}, [&app](const std::string& why) {
+            std::cerr << "tarvik-report: " << why << '\n' << app.help();
+            return kExitUsage;
+        });
+    }
+    if (!morePaths.empty()) {
+        std::cerr << "tarvik-report: one EFILE only; --history takes several saves\n" << app.help();
         return kExitUsage;
     }
 
@@ -299,8 +319,7 @@ int ReportCommand(int argc, char** argv)
     if (!efileWhyNot.empty()) {
         // Taken from the root instead, the game's folder would be /../: the run fails.
         console::WriteErrorLine(kCheckYourEFile);
-        console::WriteErrorLine(efile +
-                                ": the current folder, which the path is relative to, cannot be read: " + efileWhyNot);
+        console::WriteErrorLine(CurrentFolderUnreadable(efile, efileWhyNot));
         return kExitFailed;
     }
     TStdoutReport out(console::StdoutForm(utf8), console::StdoutIsWindowsConsole());

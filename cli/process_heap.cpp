@@ -25,6 +25,7 @@
 
 #ifdef TARVIK_ARENA_HEAP
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -87,10 +88,24 @@ TArena arena;
 struct TLock {
     TLock()
     {
-        while (arena.busy.test_and_set(std::memory_order_acquire)) {
+        // Threads share the arena (tarvik-report --history reads on every processor). A
+        // holder that the system has put aside would keep the others spinning through
+        // their whole time slices: after a short spin, the processor is given away.
+        for (int spins = 0; arena.busy.test_and_set(std::memory_order_acquire); ++spins) {
+            while (arena.busy.test(std::memory_order_relaxed)) {
+                if (++spins > 100)
+                    sched_yield();
+#if defined(__x86_64__) || defined(__i386__)
+                else
+                    __builtin_ia32_pause();
+#endif
+            }
         }
     }
-    ~TLock() { arena.busy.clear(std::memory_order_release); }
+    ~TLock()
+    {
+        arena.busy.clear(std::memory_order_release);
+    }
 };
 
 THeader* HeaderOf(void* p)

@@ -100,8 +100,25 @@ private:
 #endif
 };
 
+// What a path leads to, links followed: whether it is a folder, and which file it is.
+// `exists` is false when it cannot be examined (nothing there, a link that leads nowhere).
+struct TPathFacts {
+    bool exists = false;
+    bool folder = false;
+    TFileIdentity identity;
+};
+
+TPathFacts ExaminePath(const std::string& path);
+
 // Every name in `folder` but "." and ".."; empty when the folder cannot be listed.
-std::vector<std::string> ListFolder(const std::string& folder);
+inline std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    TFolderListing listing(folder);
+    for (std::string name; listing.Next(name);)
+        names.push_back(name);
+    return names;
+}
 
 // Whether two names that differ only in case can name two files. Where they cannot
 // (Windows), the system finds a name in any case itself.

@@ -235,12 +235,10 @@ bool Exists(const std::string& path)
 
 std::optional<TFileIdentity> IdentityOf(const std::string& path)
 {
-    TPlace place;
-    struct stat info {};
-    if (!Reach(path.empty() ? std::string(".") : path, place) ||
-        ::fstatat(place.folder.Fd(), place.name.c_str(), &info, 0) != 0)
+    const TPathFacts facts = ExaminePath(path);
+    if (!facts.exists)
         return std::nullopt;
-    return IdentityOfStat(info);
+    return facts.identity;
 }
 
 TFolderListing::TFolderListing(const std::string& folder)
@@ -286,13 +284,14 @@ bool TFolderListing::Next(std::string& name)
     }
 }
 
-std::vector<std::string> ListFolder(const std::string& folder)
+TPathFacts ExaminePath(const std::string& path)
 {
-    std::vector<std::string> names;
-    TFolderListing listing(folder);
-    for (std::string name; listing.Next(name);)
-        names.push_back(name);
-    return names;
+    TPlace place;
+    struct stat info {};
+    if (!Reach(path.empty() ? std::string(".") : path, place) ||
+        ::fstatat(place.folder.Fd(), place.name.c_str(), &info, 0) != 0)
+        return {};
+    return {true, S_ISDIR(info.st_mode), IdentityOfStat(info)};
 }
 
 bool NamesAreCaseSensitive()

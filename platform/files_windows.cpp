@@ -215,18 +215,27 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-std::optional<TFileIdentity> IdentityOfWide(const std::wstring& wide)
+// What a path leads to, links followed; a folder is opened only with backup semantics.
+TPathFacts FactsOfWide(const std::wstring& wide)
 {
     const HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+        return {};
     BY_HANDLE_FILE_INFORMATION info{};
-    std::optional<TFileIdentity> identity;
-    if (GetFileInformationByHandle(file, &info))
-        identity = IdentityOf(info);
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
     CloseHandle(file);
-    return identity;
+    if (!known)
+        return {};
+    return {true, (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, IdentityOf(info)};
+}
+
+std::optional<TFileIdentity> IdentityOfWide(const std::wstring& wide)
+{
+    const TPathFacts facts = FactsOfWide(wide);
+    if (!facts.exists)
+        return std::nullopt;
+    return facts.identity;
 }
 
 }  // namespace
@@ -285,13 +294,9 @@ bool TFolderListing::Next(std::string& name)
     }
 }
 
-std::vector<std::string> ListFolder(const std::string& folder)
+TPathFacts ExaminePath(const std::string& path)
 {
-    std::vector<std::string> names;
-    TFolderListing listing(folder);
-    for (std::string name; listing.Next(name);)
-        names.push_back(name);
-    return names;
+    return FactsOfWide(SystemPath(path.empty() ? std::string(".") : path));
 }
 
 bool NamesAreCaseSensitive()

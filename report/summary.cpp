@@ -15,17 +15,22 @@ constexpr std::string_view kLossFirstPrefix = "Lost:  AD ";
 
 void AppendTotalsLines(TReportLines& report, const std::array<std::int32_t, 8>& totals, std::string_view first)
 {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < totals.size(); ++i) {
+    for (std::size_t i = 0; i < totals.size(); ++i)
         report.Put(i == 0 ? first : kKillPrefixes[i]).PutNumber(totals[i]);
-        sum += static_cast<std::uint32_t>(totals[i]);
-    }
     report.EndLine();
-    report.Put("Total: ").PutNumber(static_cast<std::int32_t>(sum));
+    report.Put("Total: ").PutNumber(TotalOf(totals));
     report.EndLine();
 }
 
 }  // namespace
+
+std::int32_t TotalOf(const std::array<std::int32_t, 8>& totals)
+{
+    std::uint32_t sum = 0;
+    for (const std::int32_t total : totals)
+        sum += static_cast<std::uint32_t>(total);
+    return static_cast<std::int32_t>(sum);
+}
 
 THexSums SumHexPrestige(const TEFileImage& efile)
 {

@@ -3,6 +3,7 @@
 // it, and the legend at the end.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -20,6 +21,9 @@ THexSums SumHexPrestige(const TEFileImage& efile);
 
 // v x percent, kept to signed 32 bits, divided by 100 toward zero.
 std::int32_t ScaleByPercent(std::int32_t v, std::int32_t percent);
+
+// The sum of eight kill or loss totals, in signed 32 bits that wrap: the "Total: " figure.
+std::int32_t TotalOf(const std::array<std::int32_t, 8>& totals);
 
 // The current scenario's name; a scenario past the 50 names fails the run.
 std::string_view CurrentScenarioName(const TEFileImage& efile);

@@ -4,36 +4,18 @@
 
 #include "gamefiles/file_source.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 #include "platform/windows1252.h"
 
 namespace tarvik {
 
 namespace {
 
+using platform::Utf8SequenceAt;
+
 std::uint8_t ByteAt(std::string_view text, std::size_t i)
 {
     return static_cast<std::uint8_t>(text[i]);
-}
-
-// The length of the well-formed UTF-8 sequence at `at`, 0 when there is none there.
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t at)
-{
-    const std::uint8_t lead = ByteAt(text, at);
-    const std::size_t length = lead < 0x80                   ? 1
-                               : lead >= 0xC2 && lead < 0xE0 ? 2
-                               : lead >= 0xE0 && lead < 0xF0 ? 3
-                               : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                             : 0;
-    if (length == 0 || length > text.size() - at)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((ByteAt(text, at + i) & 0xC0) != 0x80)
-            return 0;
-    const std::uint8_t second = length > 1 ? ByteAt(text, at + 1) : 0;
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second >= 0x90))
-        return 0;
-    return length;
 }
 
 bool IsControl(char32_t c)

@@ -31,25 +31,25 @@ void ReadEFileAndCampaign(TRunTables& tables, TFileSource& files, const std::str
     ReadCampaignFile(tables.campaign, files, scenarioFolder, tables.efile.CampaignFile(), efilePath);
 }
 
-bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efilePath, const TReportOptions& options)
+void LoadGameDatabase(TRunTables& tables, TFileSource& files, const std::string& gameFolder)
 {
-    // Every run starts from zeroed tables, so a report depends only on its own files.
     tables.equipment.Clear();
+    LoadEquipmentDatabase(tables.equipment, files, gameFolder);
+}
+
+bool BuildReportOnDatabase(TRunTables& tables, TFileSource& files, const std::string& efilePath,
+                           const TReportOptions& options, TRosterFigures* figures)
+{
     tables.scenarioText.Clear();
     tables.campaign.Clear();
     tables.report.Clear();
-    files.ForgetFilesRead();
-
-    // A save that cannot be opened is the cause, before any game file is looked up; the
-    // files are still read in their order, the save after the equipment files.
-    files.CheckOpens(efilePath);
-    const std::string gameFolder = GameFolderOf(efilePath);
-    LoadEquipmentDatabase(tables.equipment, files, gameFolder);
-    ReadEFileAndCampaign(tables, files, efilePath, gameFolder);
+    ReadEFileAndCampaign(tables, files, efilePath, GameFolderOf(efilePath));
     const TUnitOrder order = OrderUnits(tables.efile, tables.equipment.table, tables.orderScratch);
     // The roster is built first, so that its lookups fail before any scenario text is
     // read; then the report is written from its first line to its last.
     const TRosterFigures roster = BuildRoster(tables.roster, options, tables.efile, order, tables.equipment);
+    if (figures != nullptr)
+        *figures = roster;
     if (roster.coreUnits == 0)
         return false;
     TReportLines& report = tables.report;
@@ -60,6 +60,32 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
     AddTotalsLines(report, tables.efile);
     AddLegendLines(report);
     return true;
+}
+
+bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efilePath, const TReportOptions& options,
+                 TRosterFigures* figures)
+{
+    // Every run starts from zeroed tables, so a report depends only on its own files.
+    files.ForgetFilesRead();
+    // A save that cannot be opened is the cause, before any game file is looked up; the
+    // files are still read in their order, the save after the equipment files.
+    files.CheckOpens(efilePath);
+    LoadGameDatabase(tables, files, GameFolderOf(efilePath));
+    return BuildReportOnDatabase(tables, files, efilePath, options, figures);
+}
+
+std::string CauseOfFailure(const std::exception& error)
+{
+    if (const auto* runError = dynamic_cast<const TRunError*>(&error))
+        return runError->Cause();
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return "not enough memory for the report";
+    return error.what();
+}
+
+std::string CurrentFolderUnreadable(const std::string& efile, const std::string& whyNot)
+{
+    return efile + ": the current folder, which the path is relative to, cannot be read: " + whyNot;
 }
 
 namespace {
@@ -121,12 +147,8 @@ TRunEnd RunReportOn(TRunTables& tables, TFileSource& files, TRunFrontEnd& frontE
             return TRunEnd::NoCoreUnits;
         }
         return Export(tables, files, frontEnd);
-    } catch (const TRunError& error) {
-        cause = error.Cause();
-    } catch (const std::bad_alloc&) {
-        cause = "not enough memory for the report";
     } catch (const std::exception& error) {
-        cause = error.what();
+        cause = CauseOfFailure(error);
     }
     tables.report.Clear();
     frontEnd.ShowText({});

@@ -1,0 +1,105 @@
+// The campaign's history: the figures of many saves in one table, a block per campaign
+// file and its saves in the order of play, each save read exactly as its own report
+// reads it. The text is UTF-8 and the CSV file UTF-8 with a byte-order mark.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gamefiles/save_rule.h"
+#include "platform/files.h"
+
+namespace tarvik {
+
+inline constexpr std::string_view kHistoryColumns =
+    "Save ; Scenario ; Turn ; Prestige ; Army value ; Core units ; Killed ; Lost ; Results";
+inline constexpr std::string_view kHistoryCsvHeader =
+    "Campaign,Save,Scenario,Name,Turn,Prestige,Army value,Core units,Killed,Lost,BV,V,TV,L";
+
+// One naming of the save list, in the order of naming.
+struct TSaveListEntry {
+    enum class TKind {
+        Save,               // a save to read
+        FolderUnreadable,   // a folder that cannot be listed; `reason` says why
+        FolderWithoutSave,  // a folder that holds no file ending in .sav
+    };
+    TKind kind = TKind::Save;
+    std::string name;    // as shown: the PATH, or a folder PATH joined with a file's name
+    std::string reason;  // FolderUnreadable: the system's reason
+};
+
+struct TSaveList {
+    std::vector<TSaveListEntry> entries;
+    // Every save named that could be examined, links followed.
+    platform::TFileIdentities saves;
+};
+
+// The saves that `paths` name. A folder gives its entries whose names end in ".sav" in
+// any case and that are not folders (links followed), in the byte order of their names;
+// any other path is a save. A save reached a second time (the same file, links followed)
+// is dropped: the first naming stands.
+TSaveList MakeSaveList(const std::vector<std::string>& paths);
+
+// One save's figures, or why it could not be read.
+struct TSaveFigures {
+    bool read = false;
+    std::string cause;  // not read: what `tarvik-report EFILE` gives below its message
+    std::array<char, 21> campaignFile{};
+    std::uint8_t campaignFileLength = 0;
+    std::array<char, 200> scenarioName{};
+    std::uint8_t scenarioNameLength = 0;
+    std::uint16_t scenario = 0;
+    std::uint16_t currentTurn = 0;
+    std::uint16_t prestige = 0;
+    std::int32_t armyValue = 0;
+    std::uint32_t coreUnits = 0;
+    std::int32_t killed = 0;
+    std::int32_t lost = 0;
+    std::array<std::uint16_t, 4> resultCounts{};
+
+    std::string_view CampaignFile() const { return {campaignFile.data(), campaignFileLength}; }
+    std::string_view ScenarioName() const { return {scenarioName.data(), scenarioNameLength}; }
+};
+
+struct THistory {
+    TSaveList list;
+    std::vector<TSaveFigures> figures;  // one per entry of the list (read only for saves)
+    // What the reports met of the game (their game folders and the files they read) and
+    // every save named: the CSV file may write over none of it.
+    TGameFilesRead filesRead;
+};
+
+// Reads every save of `list` as `tarvik-report EFILE` reads it, on `workers` threads (0:
+// one per processor). The equipment files, the campaign files and the scenario texts are
+// read once per game folder; each save's report is built with the five options off.
+THistory ReadHistory(TSaveList list, unsigned workers = 0);
+
+struct THistoryCounts {
+    std::size_t rows = 0;
+    std::size_t campaigns = 0;
+    std::size_t notRead = 0;
+};
+
+THistoryCounts CountsOf(const THistory& history);
+
+// The text: every line ended by CR LF.
+std::string HistoryText(const THistory& history);
+// The CSV file's bytes.
+std::string HistoryCsv(const THistory& history);
+
+// Saves the CSV file at `path`, refused as the report's CSV file is and also over any
+// save named. Throws TRunError naming the file and why.
+void SaveHistoryCsv(const std::string& path, const THistory& history);
+
+// A name as the history shows it, UTF-8: `bytes` decoded as Windows-1252 (a name from
+// the game's files), or kept where they are UTF-8 with each other byte as U+FFFD (a file
+// name). NUL, CR and LF become a space and the other bytes 0x01-0x1F and 0x7F U+FFFD. A
+// cause is shown as every message is (MessageForDisplay).
+enum class TTextKind { GameName, FileName };
+void AppendShown(std::string& out, std::string_view bytes, TTextKind kind);
+
+}  // namespace tarvik
