@@ -71,8 +71,24 @@ private:
 // leads nowhere).
 bool Exists(const std::string& path);
 
+// What a path leads to, links followed: whether it is a folder, and which file it is.
+// `exists` is false when it cannot be examined (nothing there, a link that leads nowhere).
+struct TPathFacts {
+    bool exists = false;
+    bool folder = false;
+    TFileIdentity identity;
+};
+
+TPathFacts ExaminePath(const std::string& path);
+
 // Which file or folder `path` names, its links followed; nothing when it names none.
-std::optional<TFileIdentity> IdentityOf(const std::string& path);
+inline std::optional<TFileIdentity> IdentityOf(const std::string& path)
+{
+    const TPathFacts facts = ExaminePath(path);
+    if (!facts.exists)
+        return std::nullopt;
+    return facts.identity;
+}
 
 // The names in a folder but "." and "..", read one at a time (the memory it takes does
 // not grow with the folder).
@@ -99,16 +115,6 @@ private:
     std::wstring pending_;
 #endif
 };
-
-// What a path leads to, links followed: whether it is a folder, and which file it is.
-// `exists` is false when it cannot be examined (nothing there, a link that leads nowhere).
-struct TPathFacts {
-    bool exists = false;
-    bool folder = false;
-    TFileIdentity identity;
-};
-
-TPathFacts ExaminePath(const std::string& path);
 
 // Every name in `folder` but "." and ".."; empty when the folder cannot be listed.
 inline std::vector<std::string> ListFolder(const std::string& folder)

@@ -233,14 +233,6 @@ bool Exists(const std::string& path)
     return Reach(path, place) && ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::optional<TFileIdentity> IdentityOf(const std::string& path)
-{
-    const TPathFacts facts = ExaminePath(path);
-    if (!facts.exists)
-        return std::nullopt;
-    return facts.identity;
-}
-
 TFolderListing::TFolderListing(const std::string& folder)
 {
     TFolder place;

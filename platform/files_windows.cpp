@@ -230,20 +230,7 @@ TPathFacts FactsOfWide(const std::wstring& wide)
     return {true, (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, IdentityOf(info)};
 }
 
-std::optional<TFileIdentity> IdentityOfWide(const std::wstring& wide)
-{
-    const TPathFacts facts = FactsOfWide(wide);
-    if (!facts.exists)
-        return std::nullopt;
-    return facts.identity;
-}
-
 }  // namespace
-
-std::optional<TFileIdentity> IdentityOf(const std::string& path)
-{
-    return IdentityOfWide(SystemPath(path.empty() ? std::string(".") : path));
-}
 
 TFolderListing::TFolderListing(const std::string& folder)
 {
@@ -348,7 +335,8 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     }
     const auto findFolder = [&] {
         const std::wstring folder = FolderWithSeparator(wide);
-        target.folder = IdentityOfWide(folder.empty() ? std::wstring(L".") : folder);
+        if (const TPathFacts facts = FactsOfWide(folder.empty() ? std::wstring(L".") : folder); facts.exists)
+            target.folder = facts.identity;
     };
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
