@@ -356,6 +356,14 @@ void TfMain::ShowMapFailure(std::string_view title, std::string_view text, std::
     mapWindow_->ShowFailure(DecodeMessage(text) + QLatin1Char('\n') + DecodeMessage(cause));
 }
 
+// Campaign History comes with its window; until then it chooses nothing.
+std::vector<std::string> TfMain::ChooseSaves()
+{
+    return {};
+}
+
+void TfMain::ShowHistory(std::string_view, const tarvik::THistoryRun&) {}
+
 void TfMain::CloseMap()
 {
     if (mapWindow_)

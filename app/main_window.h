@@ -60,6 +60,8 @@ public:
     void ShowMap(std::string_view title, const tarvik::TCampaignMapRun& map, tarvik::TMapPlace place) override;
     void ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause) override;
     void CloseMap() override;
+    std::vector<std::string> ChooseSaves() override;
+    void ShowHistory(std::string_view title, const tarvik::THistoryRun& history) override;
 
 public Q_SLOTS:
     // The button's handler: one whole report run.

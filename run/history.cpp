@@ -16,6 +16,8 @@
 #include "platform/files.h"
 #include "platform/utf8.h"
 #include "report/line_text.h"
+#include "report/map_look.h"
+#include "report/svg.h"
 #include "report/summary.h"
 #include "run/csv_export.h"
 #include "run/display_text.h"
@@ -689,6 +691,39 @@ std::string HistoryCsv(const THistory& history)
         csv += kLineEnd;
     }
     return csv;
+}
+
+THistoryChartData FirstBlockChart(const THistory& history)
+{
+    THistoryChartData data;
+    std::vector<std::size_t> blockStarts;
+    const std::vector<std::size_t> rows = RowsInOrder(history, blockStarts);
+    const std::size_t end = blockStarts.size() > 1 ? blockStarts[1] : rows.size();
+    for (std::size_t k = 0; k < end; ++k) {
+        const TSaveFigures& figures = history.figures[rows[k]];
+        if (k == 0)
+            data.campaign = figures.CampaignFile();
+        data.points.push_back({figures.scenario, figures.prestige, figures.armyValue, figures.killed, figures.lost});
+    }
+    return data;
+}
+
+std::string HistoryChartSvg(const THistory& history)
+{
+    return DrawingAsSvg(DrawHistoryChart(FirstBlockChart(history), MapTextWidth, MapTextLine()));
+}
+
+void SaveHistoryPicture(const std::string& path, std::string_view bytes, const THistory& history)
+{
+    SaveFileAtomically(path, bytes, history.filesRead);
+}
+
+std::string HistoryTitleFor(std::size_t rows)
+{
+    std::string title = "Campaign History - ";
+    AppendNumber(title, rows);
+    title += " saves";
+    return title;
 }
 
 }  // namespace tarvik

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gamefiles/save_rule.h"
+#include "report/history_chart.h"
 #include "platform/files.h"
 
 namespace tarvik {
@@ -94,6 +95,20 @@ std::string HistoryCsv(const THistory& history);
 // Saves the CSV file at `path`, refused as the report's CSV file is and also over any
 // save named. Throws TRunError naming the file and why.
 void SaveHistoryCsv(const std::string& path, const THistory& history);
+
+// The chart's figures: the first block's saves in the order of play (none when no save
+// was read).
+THistoryChartData FirstBlockChart(const THistory& history);
+
+// The chart as an SVG file, laid out with DejaVu Sans's widths as the map's SVG is.
+std::string HistoryChartSvg(const THistory& history);
+
+// Saves a picture of the chart at `path`, refused as the CSV file is (never over the
+// game or any save named); throws TRunError naming the file and why.
+void SaveHistoryPicture(const std::string& path, std::string_view bytes, const THistory& history);
+
+// The history window's title: "Campaign History - 12 saves" (`rows`, the saves read).
+std::string HistoryTitleFor(std::size_t rows);
 
 // A name as the history shows it, UTF-8: `bytes` decoded as Windows-1252 (a name from
 // the game's files), or kept where they are UTF-8 with each other byte as U+FFFD (a file

@@ -1,5 +1,7 @@
 #include "run/window_session.h"
 
+#include <new>
+
 #include "platform/names.h"
 
 namespace tarvik {
@@ -79,6 +81,25 @@ void TWindowSession::PressMap()
         return;
     }
     window_.ShowMap(MapTitleFor(mapEFile_), map, TMapPlace::InFront);
+}
+
+void TWindowSession::PressHistory()
+{
+    if (running_)
+        return;
+    const TRunning running(running_);
+    const std::vector<std::string> paths = window_.ChooseSaves();
+    if (paths.empty())
+        return;
+    THistoryRun run;
+    try {
+        run.history = ReadHistory(MakeSaveList(paths));
+        run.text = HistoryText(run.history);
+    } catch (const std::bad_alloc&) {
+        window_.ShowMessage(TMessageKind::Error, kCheckYourEFile, "not enough memory for the history");
+        return;
+    }
+    window_.ShowHistory(HistoryTitleFor(CountsOf(run.history).rows), run);
 }
 
 }  // namespace tarvik

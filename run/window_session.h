@@ -7,11 +7,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gamefiles/file_source.h"
 #include "gamefiles/paths.h"
 #include "run/campaign_run.h"
 #include "run/front_end.h"
+#include "run/history.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
 
@@ -21,6 +23,13 @@ namespace tarvik {
 enum class TMapPlace {
     InFront,  // opened when closed, brought to the front (Campaign Map pressed)
     AsItIs,   // left where it stands (an open window following a new report)
+};
+
+// What Campaign History shows: the history of the saves chosen and its text (UTF-8,
+// every line ended by CR LF).
+struct THistoryRun {
+    THistory history;
+    std::string text;
 };
 
 // What a window session needs of a window beyond a run's front end.
@@ -40,6 +49,14 @@ public:
     virtual void ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause) = 0;
     // The map window closes, when it is open.
     virtual void CloseMap() = 0;
+
+    // The system's chooser for several saves (room for 1000 names), starting in the folder
+    // of the last e-file chosen or given: the chosen full paths, in the chooser's order;
+    // none when cancelled.
+    virtual std::vector<std::string> ChooseSaves() = 0;
+    // The history window, titled `title`, shows `history`'s chart and text, opened first
+    // when it is closed (one window, reused) and brought to the front.
+    virtual void ShowHistory(std::string_view title, const THistoryRun& history) = 0;
 };
 
 // The map window's title for the save at `efilePath`: "Campaign Map - DEMO01.SAV".
@@ -66,6 +83,10 @@ public:
     // window brought to the front. A map that cannot be made closes the map window and
     // shows the error box with its cause. Nothing before a run has made a report.
     void PressMap();
+
+    // Campaign History: the chooser for several saves, then their history in the history
+    // window (the first block's chart and the whole text). Nothing when cancelled.
+    void PressHistory();
 
     // The save of the last run that made a report; empty until one has.
     const std::string& MapEFile() const { return mapEFile_; }

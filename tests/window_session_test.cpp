@@ -30,6 +30,15 @@ public:
         int broughtToFront = 0;
     };
 
+    struct THistoryShown {
+        bool open = false;
+        std::string title;
+        std::string text;
+        THistoryChartData chart;
+    };
+
+    std::vector<std::string> chosenSaves;  // Campaign History's choice
+    THistoryShown history;
     std::string rememberedEFile;
     bool mapEnabled = false;
     TMapShown map;
@@ -61,6 +70,14 @@ public:
         map.cause = cause;
     }
     void CloseMap() override { map.open = false; }
+    std::vector<std::string> ChooseSaves() override { return chosenSaves; }
+    void ShowHistory(std::string_view title, const THistoryRun& shown) override
+    {
+        history.open = true;
+        history.title = title;
+        history.text = shown.text;
+        history.chart = FirstBlockChart(shown.history);
+    }
 };
 
 // Saves beside the small game's: another campaign's, one whose map cannot be made (a

@@ -450,6 +450,14 @@ void TfMain::ShowMapFailure(std::string_view title, std::string_view text, std::
         map_->ShowFailure(DecodeMessage(title), DecodeMessage(text) + L"\r\n" + DecodeMessage(cause));
 }
 
+// Campaign History comes with its window; until then it chooses nothing.
+std::vector<std::string> TfMain::ChooseSaves()
+{
+    return {};
+}
+
+void TfMain::ShowHistory(std::string_view, const THistoryRun&) {}
+
 void TfMain::CloseMap()
 {
     map_->Close();

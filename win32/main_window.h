@@ -90,6 +90,8 @@ public:
     void ShowMap(std::string_view title, const TCampaignMapRun& map, TMapPlace place) override;
     void ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause) override;
     void CloseMap() override;
+    std::vector<std::string> ChooseSaves() override;
+    void ShowHistory(std::string_view title, const THistoryRun& history) override;
 
 private:
     friend class TBaseWindow<TfMain>;
