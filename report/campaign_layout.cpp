@@ -67,7 +67,11 @@ struct TPiece {
 
 std::vector<TPiece> PiecesOf(const TLayeredMap& graph)
 {
+    std::size_t count = 0;
+    for (const std::vector<std::size_t>& chain : graph.chains)
+        count += chain.size() - 1;
     std::vector<TPiece> pieces;
+    pieces.reserve(count);
     for (std::size_t a = 0; a < graph.chains.size(); ++a) {
         const std::vector<std::size_t>& chain = graph.chains[a];
         for (std::size_t i = 1; i < chain.size(); ++i) {
@@ -82,47 +86,112 @@ std::vector<TPiece> PiecesOf(const TLayeredMap& graph)
     return pieces;
 }
 
-// The pieces by the gap they lie in (gap g between column g and g + 1), and by node;
-// for the ordering also each node's neighbours on either side, in the pieces' order,
-// in one array.
+// Node and piece numbers in the ordering's arrays: a map holds a few thousand at most.
+using TIndex = std::uint32_t;
+
+// The pieces by node: each node's left side, then its right side, each in the pieces'
+// order, in one array (node n's left side from sideStart[2n], its right side from
+// sideStart[2n + 1]); beside it the other end of each of those pieces.
 struct TPieceIndex {
     std::vector<TPiece> pieces;
-    std::vector<std::vector<std::size_t>> byGap;
-    std::vector<std::vector<std::size_t>> leftOf, rightOf;  // node -> pieces on its left, right side
-    std::vector<std::size_t> sideStart;                     // node n's left side from 2n, right from 2n + 1
-    std::vector<std::size_t> neighbours;
-    std::vector<std::uint8_t> single;  // one neighbour on either side, as most passes have
+    std::vector<TIndex> sideStart;
+    std::vector<TIndex> sidePieces;
+    std::vector<TIndex> neighbours;
+    // A node with one neighbour on either side, as most passes have, and those two.
+    std::vector<std::uint8_t> single;
+    std::vector<TIndex> only;  // node n's left neighbour at 2n, its right one at 2n + 1
 
-    explicit TPieceIndex(const TLayeredMap& graph)
-        : pieces(PiecesOf(graph)), byGap(graph.columns.size()), leftOf(graph.nodes.size()), rightOf(graph.nodes.size())
+    explicit TPieceIndex(const TLayeredMap& graph) : pieces(PiecesOf(graph))
     {
+        const std::size_t nodes = graph.nodes.size();
+        sideStart.assign(2 * nodes + 1, 0);
+        for (const TPiece& piece : pieces) {
+            ++sideStart[2 * piece.right + 1];
+            ++sideStart[2 * piece.left + 2];
+        }
+        for (std::size_t k = 1; k < sideStart.size(); ++k)
+            sideStart[k] += sideStart[k - 1];
+        sidePieces.resize(2 * pieces.size());
+        neighbours.resize(2 * pieces.size());
+        std::vector<TIndex> next(sideStart.begin(), sideStart.end() - 1);
         for (std::size_t p = 0; p < pieces.size(); ++p) {
-            byGap[graph.nodes[pieces[p].left].column].push_back(p);
-            rightOf[pieces[p].left].push_back(p);
-            leftOf[pieces[p].right].push_back(p);
+            const TIndex onLeft = next[2 * pieces[p].right]++;
+            sidePieces[onLeft] = static_cast<TIndex>(p);
+            neighbours[onLeft] = static_cast<TIndex>(pieces[p].left);
+            const TIndex onRight = next[2 * pieces[p].left + 1]++;
+            sidePieces[onRight] = static_cast<TIndex>(p);
+            neighbours[onRight] = static_cast<TIndex>(pieces[p].right);
         }
-        sideStart.reserve(2 * graph.nodes.size() + 1);
-        neighbours.reserve(2 * pieces.size());
-        for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
-            sideStart.push_back(neighbours.size());
-            for (const std::size_t p : leftOf[n])
-                neighbours.push_back(pieces[p].left);
-            sideStart.push_back(neighbours.size());
-            for (const std::size_t p : rightOf[n])
-                neighbours.push_back(pieces[p].right);
+        single.assign(nodes, 0);
+        only.assign(2 * nodes, 0);
+        for (std::size_t n = 0; n < nodes; ++n) {
+            single[n] = sideStart[2 * n + 1] - sideStart[2 * n] == 1 && sideStart[2 * n + 2] - sideStart[2 * n + 1] == 1;
+            if (single[n]) {
+                only[2 * n] = neighbours[sideStart[2 * n]];
+                only[2 * n + 1] = neighbours[sideStart[2 * n + 1]];
+            }
         }
-        sideStart.push_back(neighbours.size());
-        single.resize(graph.nodes.size());
-        for (std::size_t n = 0; n < graph.nodes.size(); ++n)
-            single[n] = leftOf[n].size() == 1 && rightOf[n].size() == 1;
     }
 
-    std::span<const std::size_t> Side(std::size_t node, bool leftSide) const
+    // The other ends of a node's pieces on one side.
+    std::span<const TIndex> Side(std::size_t node, bool leftSide) const
     {
         const std::size_t k = 2 * node + (leftSide ? 0 : 1);
         return {neighbours.data() + sideStart[k], sideStart[k + 1] - sideStart[k]};
     }
+
+    // A node's pieces on one side.
+    std::span<const TIndex> PiecesOn(std::size_t node, bool leftSide) const
+    {
+        const std::size_t k = 2 * node + (leftSide ? 0 : 1);
+        return {sidePieces.data() + sideStart[k], sideStart[k + 1] - sideStart[k]};
+    }
 };
+
+// The columns' order while it is sought: every column from the top, one after another
+// (column c from start[c] to start[c + 1]), so that an order is copied as one array.
+struct TColumnOrder {
+    std::vector<TIndex> nodes;
+    std::vector<TIndex> start;
+
+    std::size_t Count() const { return start.size() - 1; }
+    std::span<TIndex> Column(std::size_t c) { return {nodes.data() + start[c], start[c + 1] - start[c]}; }
+    std::span<const TIndex> Column(std::size_t c) const
+    {
+        return {nodes.data() + start[c], start[c + 1] - start[c]};
+    }
+};
+
+TColumnOrder OrderOf(const TLayeredMap& graph)
+{
+    TColumnOrder order;
+    order.nodes.reserve(graph.nodes.size());
+    order.start.reserve(graph.columns.size() + 1);
+    for (const std::vector<std::size_t>& column : graph.columns) {
+        order.start.push_back(static_cast<TIndex>(order.nodes.size()));
+        for (const std::size_t node : column)
+            order.nodes.push_back(static_cast<TIndex>(node));
+    }
+    order.start.push_back(static_cast<TIndex>(order.nodes.size()));
+    return order;
+}
+
+void PutOrder(const TColumnOrder& order, TLayeredMap& graph)
+{
+    for (std::size_t c = 0; c < order.Count(); ++c) {
+        const std::span<const TIndex> column = order.Column(c);
+        graph.columns[c].assign(column.begin(), column.end());
+    }
+}
+
+void PositionsOf(const TColumnOrder& order, std::vector<TIndex>& position)
+{
+    for (std::size_t c = 0; c < order.Count(); ++c) {
+        const std::span<const TIndex> column = order.Column(c);
+        for (std::size_t i = 0; i < column.size(); ++i)
+            position[column[i]] = static_cast<TIndex>(i);
+    }
+}
 
 std::vector<std::size_t> PositionsOf(const TLayeredMap& graph)
 {
@@ -136,61 +205,63 @@ std::vector<std::size_t> PositionsOf(const TLayeredMap& graph)
 // The crossings in one gap: the left column's nodes from the top, each piece counting
 // the pieces of the nodes above whose right ends lie strictly below its own (a tree of
 // counts over the right column), so pieces sharing a node never count.
-std::size_t GapCrossings(const TPieceIndex& index, const TLayeredMap& graph, std::size_t gap,
-                         const std::vector<std::size_t>& position, std::vector<std::size_t>& tree)
+std::size_t GapCrossings(const TPieceIndex& index, const TColumnOrder& order, std::size_t gap, const TIndex* position,
+                         std::vector<TIndex>& tree)
 {
-    if (gap + 1 >= graph.columns.size())
+    if (gap + 1 >= order.Count())
         return 0;
-    const std::size_t size = graph.columns[gap + 1].size();
+    const std::size_t size = order.start[gap + 2] - order.start[gap + 1];
     tree.assign(size + 1, 0);
+    TIndex* const counts = tree.data();
     std::size_t crossings = 0;
     std::size_t added = 0;
-    for (const std::size_t node : graph.columns[gap]) {
-        const std::span<const std::size_t> right = index.Side(node, false);
-        for (const std::size_t other : right) {
+    for (const TIndex node : order.Column(gap)) {
+        const std::span<const TIndex> right = index.Side(node, false);
+        for (const TIndex other : right) {
             std::size_t atOrAbove = 0;
             for (std::size_t i = position[other] + 1; i > 0; i -= i & (~i + 1))
-                atOrAbove += tree[i];
+                atOrAbove += counts[i];
             crossings += added - atOrAbove;
         }
-        for (const std::size_t other : right)
+        for (const TIndex other : right)
             for (std::size_t i = position[other] + 1; i <= size; i += i & (~i + 1))
-                ++tree[i];
+                ++counts[i];
         added += right.size();
     }
     return crossings;
 }
 
-std::size_t Crossings(const TPieceIndex& index, const TLayeredMap& graph, const std::vector<std::size_t>& position,
-                      std::vector<std::size_t>& tree)
+std::size_t Crossings(const TPieceIndex& index, const TColumnOrder& order, const std::vector<TIndex>& position,
+                      std::vector<TIndex>& tree)
 {
     std::size_t crossings = 0;
-    for (std::size_t gap = 0; gap < graph.columns.size(); ++gap)
-        crossings += GapCrossings(index, graph, gap, position, tree);
+    for (std::size_t gap = 0; gap + 1 < order.Count(); ++gap)
+        crossings += GapCrossings(index, order, gap, position.data(), tree);
     return crossings;
 }
 
 // The crossings among the pieces of u and w when u lies just above w (first) and when
 // w lies just above u (second).
 inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& index, std::size_t u, std::size_t w,
-                                                         const std::vector<std::size_t>& position)
+                                                         const TIndex* position)
 {
-    const std::size_t* const start = index.sideStart.data();
-    const std::size_t* const neighbours = index.neighbours.data();
     if (index.single[u] && index.single[w]) {
-        const std::size_t xl = position[neighbours[start[2 * u]]], yl = position[neighbours[start[2 * w]]];
-        const std::size_t xr = position[neighbours[start[2 * u + 1]]], yr = position[neighbours[start[2 * w + 1]]];
+        const TIndex* const only = index.only.data();
+        const TIndex xl = position[only[2 * u]], yl = position[only[2 * w]];
+        const TIndex xr = position[only[2 * u + 1]], yr = position[only[2 * w + 1]];
         return {std::size_t{xl > yl} + std::size_t{xr > yr}, std::size_t{xl < yl} + std::size_t{xr < yr}};
     }
+    const TIndex* const start = index.sideStart.data();
+    const TIndex* const neighbours = index.neighbours.data();
     std::size_t above = 0, below = 0;
     for (std::size_t side = 0; side < 2; ++side) {
-        const std::size_t* const ofW = neighbours + start[2 * w + side];
-        const std::size_t* const ofWEnd = neighbours + start[2 * w + side + 1];
-        const std::size_t* const ofUEnd = neighbours + start[2 * u + side + 1];
-        for (const std::size_t* a = neighbours + start[2 * u + side]; a != ofUEnd; ++a) {
-            const std::size_t x = position[*a];
-            for (const std::size_t* b = ofW; b != ofWEnd; ++b) {
-                const std::size_t y = position[*b];
+        const TIndex* const ofW = neighbours + start[2 * w + side];
+        const TIndex* const ofWEnd = neighbours + start[2 * w + side + 1];
+        const TIndex* const ofUEnd = neighbours + start[2 * u + side + 1];
+        for (const TIndex* a = neighbours + start[2 * u + side]; a != ofUEnd; ++a) {
+            const TIndex x = position[*a];
+            for (const TIndex* b = ofW; b != ofWEnd; ++b) {
+                const TIndex y = position[*b];
                 above += x > y ? 1 : 0;
                 below += x < y ? 1 : 0;
             }
@@ -220,28 +291,29 @@ double MedianOf(std::vector<double>& places)
 
 // The ordering's working room, kept from one step to the next.
 struct TOrderRoom {
-    std::vector<std::pair<double, std::size_t>> movable;
+    std::vector<std::pair<double, TIndex>> movable;
     std::vector<std::uint8_t> fixed;
     std::vector<std::uint8_t> changed;
     std::vector<double> places;
-    std::vector<std::size_t> tree;
-    std::vector<std::size_t> others;
+    std::vector<TIndex> tree;
+    std::vector<TIndex> nodes;
+    std::vector<std::size_t> slot;
     std::vector<std::size_t> above;  // above[i * n + j]: crossings of a column's i-th node lying above its j-th
 };
 
 // Sorts `column` by the median of each node's neighbours in the column before it in
 // the sweep; a node without any keeps its place.
-void SortByMedians(const TPieceIndex& index, std::vector<std::size_t>& column, bool fromLeft, bool means,
-                   std::vector<std::size_t>& position, TOrderRoom& room)
+void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool fromLeft, bool means,
+                   std::vector<TIndex>& position, TOrderRoom& room)
 {
-    std::vector<std::pair<double, std::size_t>>& movable = room.movable;
+    std::vector<std::pair<double, TIndex>>& movable = room.movable;
     movable.clear();
     room.fixed.assign(column.size(), 0);
     std::vector<double>& places = room.places;
     for (std::size_t i = 0; i < column.size(); ++i) {
-        const std::size_t node = column[i];
+        const TIndex node = column[i];
         places.clear();
-        for (const std::size_t other : index.Side(node, fromLeft))
+        for (const TIndex other : index.Side(node, fromLeft))
             places.push_back(static_cast<double>(position[other]));
         double median = MedianOf(places);
         if (means && !places.empty()) {
@@ -256,7 +328,7 @@ void SortByMedians(const TPieceIndex& index, std::vector<std::size_t>& column, b
     }
     // A stable insertion sort: a column holds a few dozen nodes at most.
     for (std::size_t i = 1; i < movable.size(); ++i) {
-        const std::pair<double, std::size_t> item = movable[i];
+        const std::pair<double, TIndex> item = movable[i];
         std::size_t j = i;
         for (; j > 0 && item.first < movable[j - 1].first; --j)
             movable[j] = movable[j - 1];
@@ -267,37 +339,41 @@ void SortByMedians(const TPieceIndex& index, std::vector<std::size_t>& column, b
         if (!room.fixed[i])
             column[i] = movable[next++].second;
     for (std::size_t i = 0; i < column.size(); ++i)
-        position[column[i]] = i;
+        position[column[i]] = static_cast<TIndex>(i);
 }
 
 // Exchanges neighbours in a column while that removes crossings; with `evenToo` also
 // where it leaves as many, once a sweep, to move out of a standstill. After the first
 // round a column is passed over when neither it nor its neighbours changed since its
 // last pass: its exchanges would weigh the same and none would be made.
-void Transpose(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::size_t>& position, bool evenToo,
+void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position, bool evenToo,
                TOrderRoom& room)
 {
-    const std::size_t count = graph.columns.size();
+    const std::size_t count = order.Count();
     std::vector<std::uint8_t>& before = room.fixed;  // the last round's changed columns
     std::vector<std::uint8_t>& now = room.changed;   // this round's
     before.assign(count, 1);
     now.assign(count, 0);
+    TIndex* const place = position.data();
     bool improved = true;
     for (int round = 0; improved && round < 32; ++round) {
         improved = false;
+        const bool evenNow = evenToo && round == 0;
         for (std::size_t c = 0; c < count; ++c) {
             now[c] = 0;
             if (round > 0 && !before[c] && (c + 1 == count || !before[c + 1]) && (c == 0 || !now[c - 1]))
                 continue;
-            std::vector<std::size_t>& column = graph.columns[c];
-            for (std::size_t i = 1; i < column.size(); ++i) {
-                const std::size_t u = column[i - 1];
-                const std::size_t w = column[i];
-                const auto [crossed, swapped] = PairCrossings(index, u, w, position);
-                if (swapped < crossed || (evenToo && round == 0 && swapped == crossed && crossed > 0)) {
-                    std::swap(column[i - 1], column[i]);
-                    position[u] = i;
-                    position[w] = i - 1;
+            TIndex* const column = order.nodes.data() + order.start[c];
+            const std::size_t size = order.start[c + 1] - order.start[c];
+            for (std::size_t i = 1; i < size; ++i) {
+                const TIndex u = column[i - 1];
+                const TIndex w = column[i];
+                const auto [crossed, swapped] = PairCrossings(index, u, w, place);
+                if (swapped < crossed || (evenNow && swapped == crossed && crossed > 0)) {
+                    column[i - 1] = w;
+                    column[i] = u;
+                    place[u] = static_cast<TIndex>(i);
+                    place[w] = static_cast<TIndex>(i - 1);
                     now[c] = 1;
                     if (swapped < crossed)
                         improved = true;
@@ -311,22 +387,23 @@ void Transpose(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::si
 // Moves each node of each column to the place in it where its arrows cross the fewest
 // others, the earliest such place on a tie. A column's neighbours stay put meanwhile, so
 // the crossings of each two of its nodes are counted once for the column.
-void Sift(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::size_t>& position, TOrderRoom& room)
+void Sift(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position, TOrderRoom& room)
 {
-    std::vector<std::size_t> nodes;
-    for (std::vector<std::size_t>& column : graph.columns) {
+    std::vector<TIndex>& nodes = room.nodes;
+    for (std::size_t c = 0; c < order.Count(); ++c) {
+        const std::span<TIndex> column = order.Column(c);
         const std::size_t n = column.size();
         // By the nodes' places before sifting: node column[i] is the i-th.
-        nodes = column;
+        nodes.assign(column.begin(), column.end());
         room.above.assign(n * n, 0);
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = i + 1; j < n; ++j) {
-                const auto [ij, ji] = PairCrossings(index, nodes[i], nodes[j], position);
+                const auto [ij, ji] = PairCrossings(index, nodes[i], nodes[j], position.data());
                 room.above[i * n + j] = ij;
                 room.above[j * n + i] = ji;
             }
         // slot[k]: the table's index of the node now at place k.
-        std::vector<std::size_t>& slot = room.others;
+        std::vector<std::size_t>& slot = room.slot;
         slot.resize(n);
         for (std::size_t k = 0; k < n; ++k)
             slot[k] = k;
@@ -357,37 +434,39 @@ void Sift(const TPieceIndex& index, TLayeredMap& graph, std::vector<std::size_t>
             if (best >= atNow)
                 continue;
             // v moves from `now` to `bestPlace` among the others.
-            const auto move = [&](std::vector<std::size_t>& order) {
-                const auto at = [&](std::size_t k) { return order.begin() + static_cast<std::ptrdiff_t>(k); };
+            const auto move = [&](auto first) {
                 if (bestPlace < now)
-                    std::rotate(at(bestPlace), at(now), at(now + 1));
+                    std::rotate(first + bestPlace, first + now, first + now + 1);
                 else
-                    std::rotate(at(now), at(now + 1), at(bestPlace + 1));
+                    std::rotate(first + now, first + now + 1, first + bestPlace + 1);
             };
-            move(column);
-            move(slot);
+            move(column.begin());
+            move(slot.begin());
             for (std::size_t i = 0; i < n; ++i)
-                position[column[i]] = i;
+                position[column[i]] = static_cast<TIndex>(i);
         }
     }
 }
 
 // A starting order: the nodes as a breadth-first or depth-first search along the pieces
 // meets them, from the current scenario on.
-std::vector<std::vector<std::size_t>> SearchOrder(const TLayeredMap& graph, const TPieceIndex& index, bool depthFirst)
+TColumnOrder SearchOrder(const TLayeredMap& graph, const TPieceIndex& index, bool depthFirst)
 {
-    std::vector<std::vector<std::size_t>> columns(graph.columns.size());
-    std::vector<bool> seen(graph.nodes.size(), false);
-    std::vector<std::size_t> pending, next;
+    TColumnOrder order = OrderOf(graph);
+    std::vector<TIndex> filled(order.start.begin(), order.start.end() - 1);
+    const auto meet = [&](std::size_t node) { order.nodes[filled[graph.nodes[node].column]++] = static_cast<TIndex>(node); };
+    std::vector<std::uint8_t> seen(graph.nodes.size(), 0);
+    std::vector<TIndex> pending, next;
+    pending.reserve(graph.nodes.size());
     for (std::size_t root = 0; root < graph.nodes.size(); ++root) {
         if (seen[root])
             continue;
-        pending.assign(1, root);
-        seen[root] = true;
-        columns[graph.nodes[root].column].push_back(root);
+        pending.assign(1, static_cast<TIndex>(root));
+        seen[root] = 1;
+        meet(root);
         std::size_t head = 0;
         while (depthFirst ? !pending.empty() : head < pending.size()) {
-            std::size_t node;
+            TIndex node;
             if (depthFirst) {
                 node = pending.back();
                 pending.pop_back();
@@ -395,36 +474,48 @@ std::vector<std::vector<std::size_t>> SearchOrder(const TLayeredMap& graph, cons
                 node = pending[head++];
             }
             next.clear();
-            for (const std::size_t p : index.rightOf[node])
-                next.push_back(index.pieces[p].right);
-            for (const std::size_t p : index.leftOf[node])
-                next.push_back(index.pieces[p].left);
+            for (const TIndex other : index.Side(node, false))
+                next.push_back(other);
+            for (const TIndex other : index.Side(node, true))
+                next.push_back(other);
             if (depthFirst)
                 std::reverse(next.begin(), next.end());
-            for (const std::size_t other : next)
+            for (const TIndex other : next)
                 if (!seen[other]) {
-                    seen[other] = true;
-                    columns[graph.nodes[other].column].push_back(other);
+                    seen[other] = 1;
+                    meet(other);
                     pending.push_back(other);
                 }
         }
     }
-    return columns;
+    return order;
 }
 
-// Solves for the tops of a column's nodes: as close to their targets as their weights
-// ask, in order, each at least `step[i]` below the one before (pool adjacent violators).
-std::vector<int> FitInOrder(const std::vector<double>& target, const std::vector<double>& weight,
-                            const std::vector<int>& step)
-{
+// A column's rows while they are fitted, kept from one column to the next: each node's
+// target, weight and least step below the one before, and the tops found.
+struct TFitRoom {
     struct TBlock {
         double sum, weight;
         std::size_t count;
     };
-    std::vector<double> offset(target.size(), 0);
-    for (std::size_t i = 1; i < target.size(); ++i)
-        offset[i] = offset[i - 1] + step[i];
+    std::vector<double> target, weight, offset;
+    std::vector<int> step, top;
     std::vector<TBlock> blocks;
+};
+
+// Solves for the tops of a column's nodes: as close to their targets as their weights
+// ask, in order, each at least `step[i]` below the one before (pool adjacent violators).
+void FitInOrder(TFitRoom& room)
+{
+    using TBlock = TFitRoom::TBlock;
+    const std::vector<double>& target = room.target;
+    const std::vector<double>& weight = room.weight;
+    std::vector<double>& offset = room.offset;
+    offset.assign(target.size(), 0);
+    for (std::size_t i = 1; i < target.size(); ++i)
+        offset[i] = offset[i - 1] + room.step[i];
+    std::vector<TBlock>& blocks = room.blocks;
+    blocks.clear();
     for (std::size_t i = 0; i < target.size(); ++i) {
         blocks.push_back({(target[i] - offset[i]) * weight[i], weight[i], 1});
         while (blocks.size() > 1) {
@@ -437,11 +528,11 @@ std::vector<int> FitInOrder(const std::vector<double>& target, const std::vector
             blocks.back() = merged;
         }
     }
-    std::vector<int> top;
+    std::vector<int>& top = room.top;
+    top.clear();
     for (const TBlock& block : blocks)
         for (std::size_t c = 0; c < block.count; ++c)
             top.push_back(static_cast<int>(std::lround(block.sum / block.weight + offset[top.size()])));
-    return top;
 }
 
 // The lines an arrow may leave a box's right side on, and where the arrows from the
@@ -469,18 +560,28 @@ void SetPortOffsets(const TLayeredMap& graph, const std::vector<bool>& leavesLef
                     const TMapLayout& layout, TPieceIndex& index)
 {
     const std::vector<std::size_t> position = PositionsOf(graph);
+    std::vector<TIndex> pieces;
     for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
         if (graph.nodes[n].kind != TNodeKind::Box)
             continue;
         for (const bool leftSide : {true, false}) {
-            std::vector<std::size_t> pieces = leftSide ? index.leftOf[n] : index.rightOf[n];
-            std::stable_sort(pieces.begin(), pieces.end(), [&](std::size_t a, std::size_t b) {
+            const std::span<const TIndex> side = index.PiecesOn(n, leftSide);
+            pieces.assign(side.begin(), side.end());
+            const auto before = [&](TIndex a, TIndex b) {
                 const TPiece& pa = index.pieces[a];
                 const TPiece& pb = index.pieces[b];
                 const std::size_t oa = position[leftSide ? pa.left : pa.right];
                 const std::size_t ob = position[leftSide ? pb.left : pb.right];
                 return oa != ob ? oa < ob : pa.arrow < pb.arrow;
-            });
+            };
+            // A stable insertion sort: a box has a few pieces on a side.
+            for (std::size_t i = 1; i < pieces.size(); ++i) {
+                const TIndex item = pieces[i];
+                std::size_t j = i;
+                for (; j > 0 && before(item, pieces[j - 1]); --j)
+                    pieces[j] = pieces[j - 1];
+                pieces[j] = item;
+            }
             const int height = graph.nodes[n].height;
             const bool mark = layout.boxes[graph.nodes[n].box].kind != TBoxKind::Scenario;
             const bool lines = !leftSide || leavesLeft[n];
@@ -517,21 +618,26 @@ void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics&
                            (graph.nodes[piece.right].kind == TNodeKind::Pass ? 1 : 0);
         return passes == 2 ? 8.0 : passes == 1 ? 2.0 : 1.0;
     };
+    TFitRoom room;
+    std::vector<double>& target = room.target;
+    std::vector<double>& weight = room.weight;
+    std::vector<int>& step = room.step;
     const auto fitColumn = [&](const std::vector<std::size_t>& column, bool useLeft, bool useRight) {
-        std::vector<double> target, weight;
-        std::vector<int> step(column.size(), 0);
+        target.clear();
+        weight.clear();
+        step.assign(column.size(), 0);
         for (std::size_t i = 0; i < column.size(); ++i) {
             const std::size_t n = column[i];
             double sum = 0, total = 0;
             if (useLeft)
-                for (const std::size_t p : index.leftOf[n]) {
+                for (const TIndex p : index.PiecesOn(n, true)) {
                     const TPiece& piece = index.pieces[p];
                     const double w = weightOf(piece);
                     sum += w * (graph.nodes[piece.left].y + piece.leftOffset - piece.rightOffset);
                     total += w;
                 }
             if (useRight)
-                for (const std::size_t p : index.rightOf[n]) {
+                for (const TIndex p : index.PiecesOn(n, false)) {
                     const TPiece& piece = index.pieces[p];
                     const double w = weightOf(piece);
                     sum += w * (graph.nodes[piece.right].y + piece.rightOffset - piece.leftOffset);
@@ -542,9 +648,9 @@ void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics&
             if (i > 0)
                 step[i] = GapAbove(graph, metrics, column[i - 1], n);
         }
-        const std::vector<int> top = FitInOrder(target, weight, step);
+        FitInOrder(room);
         for (std::size_t i = 0; i < column.size(); ++i)
-            graph.nodes[column[i]].y = top[i];
+            graph.nodes[column[i]].y = room.top[i];
     };
     constexpr int kRounds = 8;
     const std::size_t count = graph.columns.size();
@@ -582,10 +688,10 @@ void LevelRoads(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetri
         if (low > high)
             continue;
         int start = graph.nodes[chain[0]].y;
-        for (const std::size_t p : index.rightOf[chain[0]])
+        for (const TIndex p : index.PiecesOn(chain[0], false))
             if (index.pieces[p].arrow == a)
                 start += index.pieces[p].leftOffset;
-        for (const std::size_t p : index.leftOf[chain[0]])
+        for (const TIndex p : index.PiecesOn(chain[0], true))
             if (index.pieces[p].arrow == a)
                 start += index.pieces[p].rightOffset;
         for (std::size_t i = 1; i + 1 < chain.size(); ++i)
@@ -835,54 +941,59 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
 
 std::size_t CountOrderCrossings(const TLayeredMap& graph)
 {
-    std::vector<std::size_t> tree;
-    return Crossings(TPieceIndex(graph), graph, PositionsOf(graph), tree);
+    const TColumnOrder order = OrderOf(graph);
+    std::vector<TIndex> position(graph.nodes.size(), 0);
+    PositionsOf(order, position);
+    std::vector<TIndex> tree;
+    return Crossings(TPieceIndex(graph), order, position, tree);
 }
 
 void OrderColumns(TLayeredMap& graph)
 {
     const TPieceIndex index(graph);
     TOrderRoom room;
-    std::vector<std::vector<std::size_t>> best = graph.columns;
-    std::size_t fewest = Crossings(index, graph, PositionsOf(graph), room.tree);
-    std::vector<std::vector<std::vector<std::size_t>>> starts = {graph.columns};
-    for (const bool depthFirst : {false, true})
-        starts.push_back(SearchOrder(graph, index, depthFirst));
+    TColumnOrder order = OrderOf(graph);
+    std::vector<TIndex> position(graph.nodes.size(), 0);
+    PositionsOf(order, position);
+    std::vector<TIndex> best = order.nodes;
+    std::size_t fewest = Crossings(index, order, position, room.tree);
+    const std::vector<TColumnOrder> starts = {order, SearchOrder(graph, index, false), SearchOrder(graph, index, true)};
     for (std::size_t attempt = 0; attempt <= starts.size(); ++attempt) {
         // Each start with medians, then the first with means.
         const bool means = attempt == starts.size();
-        graph.columns = starts[attempt % starts.size()];
-        std::vector<std::size_t> position = PositionsOf(graph);
+        order.nodes = starts[attempt % starts.size()].nodes;
+        PositionsOf(order, position);
         constexpr int kMostSweeps = 24;
         constexpr int kStaleSweeps = 6;
         for (int sweep = 0, stale = 0; sweep < kMostSweeps && stale < kStaleSweeps && fewest > 0; ++sweep) {
             const bool fromLeft = sweep % 2 == 0;
-            const std::size_t count = graph.columns.size();
+            const std::size_t count = order.Count();
             for (std::size_t i = 1; i < count; ++i)
-                SortByMedians(index, graph.columns[fromLeft ? i : count - 1 - i], fromLeft, means, position, room);
-            Transpose(index, graph, position, sweep % 4 >= 2, room);
-            const std::size_t now = Crossings(index, graph, position, room.tree);
+                SortByMedians(index, order.Column(fromLeft ? i : count - 1 - i), fromLeft, means, position, room);
+            Transpose(index, order, position, sweep % 4 >= 2, room);
+            const std::size_t now = Crossings(index, order, position, room.tree);
             ++stale;
             if (now < fewest) {
                 fewest = now;
-                best = graph.columns;
+                best = order.nodes;
                 stale = 0;
             }
         }
     }
-    graph.columns = best;
-    std::vector<std::size_t> position = PositionsOf(graph);
+    order.nodes = best;
+    PositionsOf(order, position);
     // Sifting and these exchanges move a node only to cross fewer: a round that crosses
     // as many as the one before moved none, and the next would move none either.
     for (int round = 0; round < 4 && fewest > 0; ++round) {
-        Sift(index, graph, position, room);
-        Transpose(index, graph, position, false, room);
-        const std::size_t now = Crossings(index, graph, position, room.tree);
+        Sift(index, order, position, room);
+        Transpose(index, order, position, false, room);
+        const std::size_t now = Crossings(index, order, position, room.tree);
         const bool moved = now != fewest;
         fewest = now;
         if (!moved)
             break;
     }
+    PutOrder(order, graph);
 }
 
 void PlaceNodes(TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& layout)
