@@ -9,9 +9,11 @@
 #include "gamefiles/efile.h"
 #include "gamefiles/equipment.h"
 #include "gamefiles/paths.h"
+#include "report/map_look.h"
 #include "report/outcomes.h"
 #include "report/roster.h"
 #include "report/summary.h"
+#include "report/svg.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
@@ -166,6 +168,28 @@ void BM_CampaignMapAndItsSvg(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CampaignMapAndItsSvg);
+
+// The two halves of the picture: the map's layout, and its drawing written as SVG.
+void BM_CampaignMapLayout(benchmark::State& state)
+{
+    TFixture& f = Fixture();
+    const TCampaignMapRun run = RunCampaignMap(*f.tables, f.files, kEFile);
+    for (auto _ : state) {
+        const TMapLayout layout = LayOutCampaignMap(run.map, MapTextWidth, MapMetrics());
+        benchmark::DoNotOptimize(layout.width);
+    }
+}
+BENCHMARK(BM_CampaignMapLayout);
+
+void BM_CampaignMapDrawingAsSvg(benchmark::State& state)
+{
+    TFixture& f = Fixture();
+    const TCampaignMapRun run = RunCampaignMap(*f.tables, f.files, kEFile);
+    const TMapLayout layout = LayOutCampaignMap(run.map, MapTextWidth, MapMetrics());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawingAsSvg(DrawCampaignMap(layout, MapTextWidth, MapTextLine())).size());
+}
+BENCHMARK(BM_CampaignMapDrawingAsSvg);
 
 }  // namespace
 

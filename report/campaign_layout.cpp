@@ -276,7 +276,14 @@ double MedianOf(std::vector<double>& places)
 {
     if (places.empty())
         return -1;
-    std::sort(places.begin(), places.end());
+    // An insertion sort: a node has a few neighbours on a side.
+    for (std::size_t i = 1; i < places.size(); ++i) {
+        const double item = places[i];
+        std::size_t j = i;
+        for (; j > 0 && item < places[j - 1]; --j)
+            places[j] = places[j - 1];
+        places[j] = item;
+    }
     const std::size_t m = places.size() / 2;
     if (places.size() % 2 == 1)
         return places[m];
@@ -491,11 +498,20 @@ TColumnOrder SearchOrder(const TLayeredMap& graph, const TPieceIndex& index, boo
     return order;
 }
 
+// `value` rounded to the nearest whole number, halves away from zero, as std::lround
+// rounds: a value and its whole part differ by a fraction that a double holds exactly.
+int RoundedToInt(double value)
+{
+    const auto whole = static_cast<long long>(value);
+    const double fraction = value - static_cast<double>(whole);
+    return static_cast<int>(fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole);
+}
+
 // A column's rows while they are fitted, kept from one column to the next: each node's
 // target, weight and least step below the one before, and the tops found.
 struct TFitRoom {
     struct TBlock {
-        double sum, weight;
+        double sum, weight, mean;  // the mean: sum / weight
         std::size_t count;
     };
     std::vector<double> target, weight, offset;
@@ -517,13 +533,16 @@ void FitInOrder(TFitRoom& room)
     std::vector<TBlock>& blocks = room.blocks;
     blocks.clear();
     for (std::size_t i = 0; i < target.size(); ++i) {
-        blocks.push_back({(target[i] - offset[i]) * weight[i], weight[i], 1});
+        const double sum = (target[i] - offset[i]) * weight[i];
+        blocks.push_back({sum, weight[i], sum / weight[i], 1});
         while (blocks.size() > 1) {
             const TBlock& last = blocks.back();
             const TBlock& before = blocks[blocks.size() - 2];
-            if (before.sum / before.weight <= last.sum / last.weight)
+            if (before.mean <= last.mean)
                 break;
-            const TBlock merged{before.sum + last.sum, before.weight + last.weight, before.count + last.count};
+            const double mergedSum = before.sum + last.sum;
+            const double mergedWeight = before.weight + last.weight;
+            const TBlock merged{mergedSum, mergedWeight, mergedSum / mergedWeight, before.count + last.count};
             blocks.pop_back();
             blocks.back() = merged;
         }
@@ -532,7 +551,7 @@ void FitInOrder(TFitRoom& room)
     top.clear();
     for (const TBlock& block : blocks)
         for (std::size_t c = 0; c < block.count; ++c)
-            top.push_back(static_cast<int>(std::lround(block.sum / block.weight + offset[top.size()])));
+            top.push_back(RoundedToInt(block.mean + offset[top.size()]));
 }
 
 // The lines an arrow may leave a box's right side on, and where the arrows from the

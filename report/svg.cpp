@@ -1,6 +1,6 @@
 #include "report/svg.h"
 
-#include <cstdio>
+#include <cstddef>
 
 #include "platform/files.h"
 #include "report/line_text.h"
@@ -9,47 +9,50 @@ namespace tarvik {
 
 namespace {
 
-std::string Hex(TColour colour)
+// The escape of a character XML gives a meaning, or an empty one.
+std::string_view EscapeOf(char c)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
-    return text;
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    default:
+        return {};
+    }
 }
 
 // `text` (UTF-8) with the characters XML gives a meaning escaped.
 void AppendEscaped(std::string& svg, std::string_view text)
 {
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            svg += "&amp;";
-            break;
-        case '<':
-            svg += "&lt;";
-            break;
-        case '>':
-            svg += "&gt;";
-            break;
-        case '"':
-            svg += "&quot;";
-            break;
-        default:
-            svg += c;
-        }
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string_view escape = EscapeOf(text[i]);
+        if (escape.empty())
+            continue;
+        svg.append(text.substr(plain, i - plain));
+        svg.append(escape);
+        plain = i + 1;
     }
+    svg.append(text.substr(plain));
 }
 
+// Single-byte text as UTF-8, escaped; a byte below 0x80 is its own character.
 void AppendText(std::string& svg, std::string_view bytes)
 {
-    std::string utf8;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F)
-            utf8 += "\xEF\xBF\xBD";
+            svg += "\xEF\xBF\xBD";
+        else if (byte < 0x80)
+            AppendEscaped(svg, std::string_view(&c, 1));
         else
-            utf8 += platform::Windows1252ToUtf8(std::string_view(&c, 1));
+            svg += platform::Windows1252ToUtf8(std::string_view(&c, 1));
     }
-    AppendEscaped(svg, utf8);
 }
 
 void AppendAttribute(std::string& svg, const char* name, std::string_view value)
@@ -83,14 +86,31 @@ void AppendPoints(std::string& svg, const std::vector<TLayoutPoint>& points)
     svg += '"';
 }
 
+// A colour as #rrggbb.
+void AppendAttribute(std::string& svg, const char* name, TColour colour)
+{
+    constexpr char kDigits[] = "0123456789abcdef";
+    const char hex[] = {'#',
+                        kDigits[colour.red >> 4],
+                        kDigits[colour.red & 15],
+                        kDigits[colour.green >> 4],
+                        kDigits[colour.green & 15],
+                        kDigits[colour.blue >> 4],
+                        kDigits[colour.blue & 15]};
+    AppendAttribute(svg, name, std::string_view(hex, sizeof hex));
+}
+
 void AppendStroke(std::string& svg, const TStyle& style)
 {
-    AppendAttribute(svg, "fill", style.fill ? Hex(*style.fill) : "none");
+    if (style.fill)
+        AppendAttribute(svg, "fill", *style.fill);
+    else
+        AppendAttribute(svg, "fill", "none");
     if (style.width == 0) {
         AppendAttribute(svg, "stroke", "none");
         return;
     }
-    AppendAttribute(svg, "stroke", Hex(style.stroke));
+    AppendAttribute(svg, "stroke", style.stroke);
     AppendAttribute(svg, "stroke-width", style.width);
     if (style.dashed)
         AppendAttribute(svg, "stroke-dasharray", "6 4");
@@ -148,7 +168,7 @@ struct TWriter {
             AppendAttribute(svg, "data-in", text.in);
         if (!text.of.empty())
             AppendAttribute(svg, "data-of", text.of);
-        AppendAttribute(svg, "fill", Hex(text.style.stroke));
+        AppendAttribute(svg, "fill", text.style.stroke);
         svg += '>';
         AppendText(svg, text.text);
         svg += "</text>\n";
@@ -159,8 +179,10 @@ struct TWriter {
 
 std::string DrawingAsSvg(const TDrawing& drawing)
 {
-    std::string svg =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+    // About a hundred and fifty bytes an item, written once into room enough.
+    std::string svg;
+    svg.reserve(256 + 160 * drawing.items.size());
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
     AppendAttribute(svg, "width", drawing.width);
     AppendAttribute(svg, "height", drawing.height);
     std::string box = "0 0 ";
