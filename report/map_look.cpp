@@ -23,6 +23,27 @@ std::string Numbered(char letter, std::size_t number)
     return name;
 }
 
+// Whether the map has one Win mark and one Loss mark.
+bool OneMarkOfEach(const TMapLayout& layout)
+{
+    const auto count = [&](TBoxKind kind) {
+        return std::count_if(layout.boxes.begin(), layout.boxes.end(),
+                             [kind](const TLayoutBox& other) { return other.kind == kind; });
+    };
+    return count(TBoxKind::Win) == 1 && count(TBoxKind::Loss) == 1;
+}
+
+std::string BoxNameOf(const TLayoutBox& box, bool oneMarkOfEach)
+{
+    std::string scenario = Numbered('s', box.scenario);
+    if (box.kind == TBoxKind::Scenario)
+        return scenario;
+    const std::string end = box.kind == TBoxKind::Win ? "Win" : "Loss";
+    if (oneMarkOfEach)
+        return end;
+    return end + "." + scenario + "." + kOutcomeTags[box.outcome];
+}
+
 }  // namespace
 
 double OpeningZoom(int pictureWidth, int pictureHeight, int viewWidth, int viewHeight)
@@ -111,17 +132,7 @@ TStyle TextStyle(const TLayoutArrow* labelOf)
 std::string BoxName(const TMapLayout& layout, std::size_t box)
 {
     const TLayoutBox& b = layout.boxes[box];
-    const std::string scenario = Numbered('s', b.scenario);
-    if (b.kind == TBoxKind::Scenario)
-        return scenario;
-    const auto count = [&](TBoxKind kind) {
-        return std::count_if(layout.boxes.begin(), layout.boxes.end(),
-                             [kind](const TLayoutBox& other) { return other.kind == kind; });
-    };
-    const std::string end = b.kind == TBoxKind::Win ? "Win" : "Loss";
-    if (count(TBoxKind::Win) == 1 && count(TBoxKind::Loss) == 1)
-        return end;
-    return end + "." + scenario + "." + kOutcomeTags[b.outcome];
+    return BoxNameOf(b, b.kind != TBoxKind::Scenario && OneMarkOfEach(layout));
 }
 
 TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, const TTextLine& line, int headLength)
@@ -129,13 +140,23 @@ TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, 
     TDrawing drawing;
     drawing.width = layout.width;
     drawing.height = layout.height;
+    std::size_t texts = 0;
+    for (const TLayoutBox& box : layout.boxes)
+        texts += box.lines.size();
+    drawing.items.reserve(3 * layout.arrows.size() + layout.boxes.size() + texts);
+    const bool oneMarkOfEach = OneMarkOfEach(layout);
     std::vector<std::string> names;
-    for (std::size_t b = 0; b < layout.boxes.size(); ++b)
-        names.push_back(BoxName(layout, b));
+    names.reserve(layout.boxes.size());
+    for (const TLayoutBox& box : layout.boxes)
+        names.push_back(BoxNameOf(box, oneMarkOfEach));
+    std::vector<std::string> arrowNames;
+    arrowNames.reserve(layout.arrows.size());
+    for (std::size_t a = 0; a < layout.arrows.size(); ++a)
+        arrowNames.push_back(Numbered('a', a));
     for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
         const TLayoutArrow& arrow = layout.arrows[a];
         const TStyle style = ArrowStyle(arrow);
-        drawing.items.push_back(TDrawnLine{arrow.points, style, Numbered('a', a), names[arrow.from], names[arrow.to]});
+        drawing.items.push_back(TDrawnLine{arrow.points, style, arrowNames[a], names[arrow.from], names[arrow.to]});
         TStyle head = style;
         head.width = 1;
         head.dashed = false;
@@ -163,7 +184,7 @@ TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, 
                                            arrow.label.text,
                                            TextStyle(&arrow),
                                            {},
-                                           Numbered('a', a)});
+                                           arrowNames[a]});
     }
     return drawing;
 }
