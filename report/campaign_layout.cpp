@@ -245,15 +245,34 @@ std::size_t Crossings(const TPieceIndex& index, const TColumnOrder& order, const
 inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& index, std::size_t u, std::size_t w,
                                                          const TIndex* position)
 {
-    if (index.single[u] && index.single[w]) {
-        const TIndex* const only = index.only.data();
+    const TIndex* const only = index.only.data();
+    const TIndex* const start = index.sideStart.data();
+    const TIndex* const neighbours = index.neighbours.data();
+    const bool singleU = index.single[u], singleW = index.single[w];
+    if (singleU && singleW) {
         const TIndex xl = position[only[2 * u]], yl = position[only[2 * w]];
         const TIndex xr = position[only[2 * u + 1]], yr = position[only[2 * w + 1]];
         return {std::size_t{xl > yl} + std::size_t{xr > yr}, std::size_t{xl < yl} + std::size_t{xr < yr}};
     }
-    const TIndex* const start = index.sideStart.data();
-    const TIndex* const neighbours = index.neighbours.data();
     std::size_t above = 0, below = 0;
+    if (singleU || singleW) {
+        // One neighbour a side against the other's many.
+        const std::size_t many = singleU ? w : u;
+        for (std::size_t side = 0; side < 2; ++side) {
+            const TIndex one = position[only[2 * (singleU ? u : w) + side]];
+            const TIndex* const end = neighbours + start[2 * many + side + 1];
+            std::size_t greater = 0, less = 0;
+            for (const TIndex* a = neighbours + start[2 * many + side]; a != end; ++a) {
+                const TIndex x = position[*a];
+                greater += x > one ? 1 : 0;
+                less += x < one ? 1 : 0;
+            }
+            // u above w crosses where u's neighbour lies below w's.
+            above += singleU ? less : greater;
+            below += singleU ? greater : less;
+        }
+        return {above, below};
+    }
     for (std::size_t side = 0; side < 2; ++side) {
         const TIndex* const ofW = neighbours + start[2 * w + side];
         const TIndex* const ofWEnd = neighbours + start[2 * w + side + 1];
@@ -319,14 +338,20 @@ void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool from
     std::vector<double>& places = room.places;
     for (std::size_t i = 0; i < column.size(); ++i) {
         const TIndex node = column[i];
-        places.clear();
-        for (const TIndex other : index.Side(node, fromLeft))
-            places.push_back(static_cast<double>(position[other]));
-        double median = MedianOf(places);
-        if (means && !places.empty()) {
-            median = 0;
-            for (const double place : places)
-                median += place / static_cast<double>(places.size());
+        const std::span<const TIndex> side = index.Side(node, fromLeft);
+        double median;
+        if (side.size() == 1) {
+            median = static_cast<double>(position[side[0]]);  // its median and its mean
+        } else {
+            places.clear();
+            for (const TIndex other : side)
+                places.push_back(static_cast<double>(position[other]));
+            median = MedianOf(places);
+            if (means && !places.empty()) {
+                median = 0;
+                for (const double place : places)
+                    median += place / static_cast<double>(places.size());
+            }
         }
         if (median < 0)
             room.fixed[i] = 1;
