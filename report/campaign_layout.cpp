@@ -533,28 +533,25 @@ int RoundedToInt(double value)
 }
 
 // A column's rows while they are fitted, kept from one column to the next: each node's
-// target, weight and least step below the one before, and the tops found.
+// target and weight, and the tops found.
 struct TFitRoom {
     struct TBlock {
         double sum, weight, mean;  // the mean: sum / weight
         std::size_t count;
     };
-    std::vector<double> target, weight, offset;
-    std::vector<int> step, top;
+    std::vector<double> target, weight;
+    std::vector<int> top;
     std::vector<TBlock> blocks;
 };
 
 // Solves for the tops of a column's nodes: as close to their targets as their weights
-// ask, in order, each at least `step[i]` below the one before (pool adjacent violators).
-void FitInOrder(TFitRoom& room)
+// ask, in order, each at least `offset[i] - offset[i - 1]` below the one before (pool
+// adjacent violators).
+void FitInOrder(const double* offset, TFitRoom& room)
 {
     using TBlock = TFitRoom::TBlock;
     const std::vector<double>& target = room.target;
     const std::vector<double>& weight = room.weight;
-    std::vector<double>& offset = room.offset;
-    offset.assign(target.size(), 0);
-    for (std::size_t i = 1; i < target.size(); ++i)
-        offset[i] = offset[i - 1] + room.step[i];
     std::vector<TBlock>& blocks = room.blocks;
     blocks.clear();
     for (std::size_t i = 0; i < target.size(); ++i) {
@@ -657,42 +654,47 @@ void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics&
         for (std::size_t i = 1; i < column.size(); ++i)
             graph.nodes[column[i]].y =
                 graph.nodes[column[i - 1]].y + GapAbove(graph, metrics, column[i - 1], column[i]);
-    const auto weightOf = [&](const TPiece& piece) {
+    // Each piece's weight, and below the top of each column's first node the least top
+    // of each of its nodes, for every round.
+    std::vector<double> pieceWeight(index.pieces.size());
+    for (std::size_t p = 0; p < index.pieces.size(); ++p) {
+        const TPiece& piece = index.pieces[p];
         const int passes = (graph.nodes[piece.left].kind == TNodeKind::Pass ? 1 : 0) +
                            (graph.nodes[piece.right].kind == TNodeKind::Pass ? 1 : 0);
-        return passes == 2 ? 8.0 : passes == 1 ? 2.0 : 1.0;
-    };
+        pieceWeight[p] = passes == 2 ? 8.0 : passes == 1 ? 2.0 : 1.0;
+    }
+    const TColumnOrder order = OrderOf(graph);
+    std::vector<double> offsets(order.nodes.size(), 0);
+    for (std::size_t c = 0; c < order.Count(); ++c)
+        for (std::size_t i = order.start[c] + 1; i < order.start[c + 1]; ++i)
+            offsets[i] = offsets[i - 1] + GapAbove(graph, metrics, order.nodes[i - 1], order.nodes[i]);
     TFitRoom room;
     std::vector<double>& target = room.target;
     std::vector<double>& weight = room.weight;
-    std::vector<int>& step = room.step;
-    const auto fitColumn = [&](const std::vector<std::size_t>& column, bool useLeft, bool useRight) {
+    const auto fitColumn = [&](std::size_t c, bool useLeft, bool useRight) {
+        const std::span<const TIndex> column = order.Column(c);
         target.clear();
         weight.clear();
-        step.assign(column.size(), 0);
-        for (std::size_t i = 0; i < column.size(); ++i) {
-            const std::size_t n = column[i];
+        for (const TIndex n : column) {
             double sum = 0, total = 0;
             if (useLeft)
                 for (const TIndex p : index.PiecesOn(n, true)) {
                     const TPiece& piece = index.pieces[p];
-                    const double w = weightOf(piece);
+                    const double w = pieceWeight[p];
                     sum += w * (graph.nodes[piece.left].y + piece.leftOffset - piece.rightOffset);
                     total += w;
                 }
             if (useRight)
                 for (const TIndex p : index.PiecesOn(n, false)) {
                     const TPiece& piece = index.pieces[p];
-                    const double w = weightOf(piece);
+                    const double w = pieceWeight[p];
                     sum += w * (graph.nodes[piece.right].y + piece.rightOffset - piece.leftOffset);
                     total += w;
                 }
             target.push_back(total == 0 ? graph.nodes[n].y : sum / total);
             weight.push_back(total == 0 ? 0.01 : total);
-            if (i > 0)
-                step[i] = GapAbove(graph, metrics, column[i - 1], n);
         }
-        FitInOrder(room);
+        FitInOrder(offsets.data() + order.start[c], room);
         for (std::size_t i = 0; i < column.size(); ++i)
             graph.nodes[column[i]].y = room.top[i];
     };
@@ -701,9 +703,9 @@ void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics&
     for (int round = 0; round < kRounds; ++round) {
         const bool both = round >= kRounds / 2;
         for (std::size_t i = 1; i < count; ++i)
-            fitColumn(graph.columns[i], true, both);
+            fitColumn(i, true, both);
         for (std::size_t i = count; i-- > 0;)
-            fitColumn(graph.columns[i], both, true);
+            fitColumn(i, both, true);
     }
 }
 
@@ -1057,11 +1059,12 @@ void PlaceNodes(TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& l
 
 void RouteArrows(const TLayeredMap& graph, TMapLayout& layout)
 {
+    std::vector<TLayoutPoint> points;
     for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
         TLayoutArrow& arrow = layout.arrows[a];
         const std::vector<std::size_t>& chain = graph.chains[a];
         const std::vector<int>& offsets = graph.offsets[a];
-        std::vector<TLayoutPoint> points;
+        points.clear();
         // Through each node of its chain the arrow runs level, from the side it comes in
         // to the side it goes on; it slopes only between columns.
         for (std::size_t i = 0; i < chain.size(); ++i) {
@@ -1087,6 +1090,7 @@ void RouteArrows(const TLayeredMap& graph, TMapLayout& layout)
         }
         // Points within a straight run are dropped.
         arrow.points.clear();
+        arrow.points.reserve(points.size());
         for (const TLayoutPoint& point : points) {
             if (!arrow.points.empty() && arrow.points.back() == point)
                 continue;
