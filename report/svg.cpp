@@ -1,6 +1,9 @@
 #include "report/svg.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <stdexcept>
 
 #include "platform/files.h"
 #include "report/line_text.h"
@@ -55,33 +58,54 @@ void AppendText(std::string& svg, std::string_view bytes)
     }
 }
 
+// A short piece of the file, an attribute's name and number or a point, built by
+// checked appends and then appended to the file at once.
+class TShortText {
+public:
+    TShortText& operator<<(std::string_view text)
+    {
+        if (text.size() > sizeof bytes_ - size_)
+            throw std::length_error("an SVG attribute too long");
+        std::copy(text.begin(), text.end(), bytes_ + size_);
+        size_ += text.size();
+        return *this;
+    }
+    TShortText& operator<<(char c) { return *this << std::string_view(&c, 1); }
+    TShortText& operator<<(int value)
+    {
+        const auto result = std::to_chars(bytes_ + size_, bytes_ + sizeof bytes_, value);
+        if (result.ec != std::errc())
+            throw std::length_error("an SVG attribute too long");
+        size_ = static_cast<std::size_t>(result.ptr - bytes_);
+        return *this;
+    }
+    void AppendTo(std::string& svg) const { svg.append(bytes_, size_); }
+
+private:
+    char bytes_[64];
+    std::size_t size_ = 0;
+};
+
 void AppendAttribute(std::string& svg, const char* name, std::string_view value)
 {
-    svg += ' ';
-    svg += name;
-    svg += "=\"";
+    (TShortText() << ' ' << name << "=\"").AppendTo(svg);
     AppendEscaped(svg, value);
     svg += '"';
 }
 
 void AppendAttribute(std::string& svg, const char* name, int value)
 {
-    svg += ' ';
-    svg += name;
-    svg += "=\"";
-    AppendNumber(svg, value);
-    svg += '"';
+    (TShortText() << ' ' << name << "=\"" << value << '"').AppendTo(svg);
 }
 
 void AppendPoints(std::string& svg, const std::vector<TLayoutPoint>& points)
 {
     svg += " points=\"";
     for (std::size_t i = 0; i < points.size(); ++i) {
+        TShortText point;
         if (i > 0)
-            svg += ' ';
-        AppendNumber(svg, points[i].x);
-        svg += ',';
-        AppendNumber(svg, points[i].y);
+            point << ' ';
+        (point << points[i].x << ',' << points[i].y).AppendTo(svg);
     }
     svg += '"';
 }
@@ -97,7 +121,7 @@ void AppendAttribute(std::string& svg, const char* name, TColour colour)
                         kDigits[colour.green & 15],
                         kDigits[colour.blue >> 4],
                         kDigits[colour.blue & 15]};
-    AppendAttribute(svg, name, std::string_view(hex, sizeof hex));
+    (TShortText() << ' ' << name << "=\"" << std::string_view(hex, sizeof hex) << '"').AppendTo(svg);
 }
 
 void AppendStroke(std::string& svg, const TStyle& style)
