@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -118,9 +119,15 @@ void* PayloadOf(THeader* header)
     return reinterpret_cast<char*>(header) + sizeof(THeader);
 }
 
+// The least class that holds `size` bytes (1 to kLargestClass), reckoned from the
+// classes' steps rather than searched for.
 std::size_t ClassOf(std::size_t size)
 {
-    return static_cast<std::size_t>(std::lower_bound(kClasses.begin(), kClasses.end(), size) - kClasses.begin());
+    if (size <= 128)
+        return (size + 15) / 16 - 1;
+    const int k = std::bit_width(size - 1) - 1;  // 2^k < size <= 2^(k + 1): a quarter of 2^k a step
+    const std::size_t quarters = (size + (std::size_t{1} << (k - 2)) - 1) >> (k - 2);
+    return 8 + 4 * static_cast<std::size_t>(k - 7) + (quarters - 5);
 }
 
 // Maps room for the arena: once, far more than a run needs, on a 2 MB boundary with huge

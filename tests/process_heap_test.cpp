@@ -104,6 +104,31 @@ void MallocGivesAlignedWritableBlocksThatDoNotOverlap()
     std::free(nullptr);
 }
 
+// The classes, walked from the least up: every size gets the least class that holds it,
+// from 16 to 128 bytes in steps of 16 and then wasting at most a fifth of its room.
+void EverySizeGetsTheLeastClassThatHoldsIt()
+{
+    const auto classOf = [](std::size_t size) {
+        void* const p = std::malloc(size);
+        const std::size_t capacity = p == nullptr ? 0 : malloc_usable_size(p);
+        std::free(p);
+        return capacity;
+    };
+    std::size_t previous = 0;
+    for (std::size_t least = 1; least <= kLargestClass; least = previous + 1) {
+        const std::size_t capacity = classOf(least);
+        Check(capacity >= least, Named("malloc", least) + " holds its bytes");
+        if (capacity < least)
+            return;
+        Check(classOf(capacity) == capacity && classOf((least + capacity) / 2) == capacity,
+              Named("malloc", least, capacity) + ": each size up to the class gets it");
+        Check(capacity <= 128 ? capacity == previous + 16 : (capacity - least) * 5 <= capacity,
+              Named("malloc", least, capacity) + " wastes at most a fifth of its room");
+        previous = capacity;
+    }
+    Check(previous == kLargestClass, "the largest class holds 4 MiB");
+}
+
 void FreedArenaBlocksServeTheNextBlockOfTheirClass()
 {
     for (const std::size_t size : {std::size_t{24}, std::size_t{5000}, kLargestClass}) {
@@ -243,6 +268,7 @@ int main()
 {
     TheHeapIsThisProgramsOwn();
     MallocGivesAlignedWritableBlocksThatDoNotOverlap();
+    EverySizeGetsTheLeastClassThatHoldsIt();
     FreedArenaBlocksServeTheNextBlockOfTheirClass();
     CallocGivesZeroedBlocksAlsoWhereTheyHeldOtherBytes();
     ReallocGrowsAndShrinksKeepingTheBytesItCan();
