@@ -240,6 +240,13 @@ std::size_t Crossings(const TPieceIndex& index, const TColumnOrder& order, const
     return crossings;
 }
 
+// 1 when place a lies above place b, else 0, reckoned without a branch (places are far
+// below 2^31).
+inline std::size_t Below(TIndex a, TIndex b)
+{
+    return (a - b) >> 31;
+}
+
 // The crossings among the pieces of u and w when u lies just above w (first) and when
 // w lies just above u (second).
 inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& index, std::size_t u, std::size_t w,
@@ -264,8 +271,8 @@ inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& inde
             std::size_t greater = 0, less = 0;
             for (const TIndex* a = neighbours + start[2 * many + side]; a != end; ++a) {
                 const TIndex x = position[*a];
-                greater += x > one ? 1 : 0;
-                less += x < one ? 1 : 0;
+                greater += Below(one, x);
+                less += Below(x, one);
             }
             // u above w crosses where u's neighbour lies below w's.
             above += singleU ? less : greater;
@@ -281,8 +288,8 @@ inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& inde
             const TIndex x = position[*a];
             for (const TIndex* b = ofW; b != ofWEnd; ++b) {
                 const TIndex y = position[*b];
-                above += x > y ? 1 : 0;
-                below += x < y ? 1 : 0;
+                above += Below(y, x);
+                below += Below(x, y);
             }
         }
     }
