@@ -1,6 +1,7 @@
-// The window classes of the program's own windows (the main window, the map window and
-// its picture), the one window procedure that hands their messages to the objects behind
-// them, and Enter on their push buttons.
+// The window classes of the program's own windows (the main window, the map window, the
+// history window and their drawings), the one window procedure that hands their messages
+// to the objects behind them, Enter on their push buttons, and what the windows that the
+// main window opens share: their place, the front, the dialog keys and the focus.
 #pragma once
 
 #include <windows.h>
@@ -54,5 +55,18 @@ protected:
 // pressed. The dialog manager would instead look for a default button, which Windows
 // and Wine find differently; Enter anywhere else stays with the dialog manager.
 bool PressFocusedButtonOnEnter(HWND window, const MSG& message);
+
+// Places `window`, opened from `owner` (the main window), at `width` x `height` within
+// the work area of the owner's monitor, beside the owner where there is room
+// (run/window_place.h).
+void PlaceBesideOwner(HWND window, HWND owner, int width, int height);
+// Shows `window`, restored when minimised, in front of the others.
+void BringToFront(HWND window);
+// Tab, Enter and Space move between and press the controls of `window` as in a dialog;
+// true when `message` was the window's.
+bool TakeDialogMessageOf(HWND window, MSG& message);
+// WM_ACTIVATE of `window`: `focus` notes the control that has the focus when the window
+// is left, and gets it back (or `fallback`) when it is activated again.
+void KeepFocusOnActivate(HWND window, WPARAM wParam, HWND& focus, HWND fallback);
 
 }  // namespace tarvik::win32
