@@ -82,6 +82,7 @@ bool THistoryWindow::Open(HWND owner)
     // The chart's height follows the zoom.
     chart_.OnZoom([this] { PlaceControls(); });
     SendMessageW(Control(kHistoryText), EM_SETLIMITTEXT, 0, 0);
+    LetTabLeave(Control(kHistoryText));
     ApplyDpi(DpiOfWindow(window_));
     PlaceBesideOwner(window_, owner, Scaled(kWidth), Scaled(kHeight));
     return true;

@@ -102,22 +102,6 @@ HFONT DesignedFont(UINT dpi)
                     -MulDiv(kFontPoints, static_cast<int>(dpi), 72));
 }
 
-// Tab leaves the text box for the next control instead of typing a tab; every other
-// key, Enter included, stays the text box's own.
-LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
-{
-    if (message == WM_GETDLGCODE) {
-        LRESULT code = DefSubclassProc(memo, message, wParam, lParam);
-        const auto* key = reinterpret_cast<const MSG*>(lParam);
-        if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB)
-            code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
-        if (key != nullptr && key->message == WM_CHAR && key->wParam == L'\t')
-            code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_WANTCHARS);
-        return code;
-    }
-    return DefSubclassProc(memo, message, wParam, lParam);
-}
-
 // Saved games do not end in .csv: the open chooser starts on every file.
 constexpr TChooser kEFileChooser{false, L"CSV files\0*.csv\0All files\0*.*\0", 2};
 // The saves of a campaign's history; any file may be named.
@@ -163,7 +147,7 @@ bool TfMain::Create(int showCommand)
     }
     HWND memo = Control(kMemo1);
     SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
-    SetWindowSubclass(memo, MemoProc, 1, 0);
+    LetTabLeave(memo);
     DragAcceptFiles(window_, TRUE);
 
     // The density of the monitor at the window's place; the position stays as designed.

@@ -89,6 +89,7 @@ bool TMapWindow::Open(HWND owner)
     picture_ = Control(kMapPicture);
     SetWindowTextW(Control(kMapLegend), DecodeWindows1252(tarvik::kMapLegend).c_str());
     SendMessageW(Control(kMapText), EM_SETLIMITTEXT, 0, 0);
+    LetTabLeave(Control(kMapText));
     ApplyDpi(DpiOfWindow(window_));
     PlaceBesideOwner(window_, owner, Scaled(kWidth), Scaled(kHeight));
     return true;

@@ -56,6 +56,10 @@ protected:
 // and Wine find differently; Enter anywhere else stays with the dialog manager.
 bool PressFocusedButtonOnEnter(HWND window, const MSG& message);
 
+// Tab leaves the multi-line text box `edit` for the next control instead of typing a
+// tab; every other key, Enter included, stays the box's own.
+void LetTabLeave(HWND edit);
+
 // Places `window`, opened from `owner` (the main window), at `width` x `height` within
 // the work area of the owner's monitor, beside the owner where there is room
 // (run/window_place.h).
