@@ -8,7 +8,7 @@
 #include <commctrl.h>
 
 #include "dpi.h"
-#include "fonts.h"
+#include "opened_window.h"
 #include "platform/files.h"
 #include "report/history_chart.h"
 #include "report/map_look.h"
@@ -25,23 +25,13 @@ constexpr int kHeight = 700;
 constexpr int kGap = 8;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonWidth = 90;
-constexpr int kControlPoints = 8;
-constexpr int kTextPoints = 9;
 
-struct TControl {
-    THistoryControlId id;
-    const wchar_t* type;
-    const wchar_t* caption;
-    DWORD style;
-};
 
-const TControl kControls[] = {
+const TChildControl kControls[] = {
     {kHistorySavePicture, WC_BUTTONW, L"Save Picture", BS_PUSHBUTTON | WS_TABSTOP},
     {kHistorySaveTable, WC_BUTTONW, L"Save Table", BS_PUSHBUTTON | WS_TABSTOP},
     {kHistoryChart, nullptr, nullptr, 0},  // the drawing view
-    {kHistoryText, WC_EDITW, L"",
-     ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL |
-         WS_TABSTOP},
+    {kHistoryText, WC_EDITW, L"", kReadOnlyTextStyle},
 };
 
 }  // namespace
@@ -50,8 +40,6 @@ THistoryWindow::~THistoryWindow()
 {
     if (window_ != nullptr)
         DestroyWindow(window_);
-    FreeFont(controlFont_);
-    FreeFont(textFont_);
 }
 
 bool THistoryWindow::Open(HWND owner)
@@ -66,23 +54,12 @@ bool THistoryWindow::Open(HWND owner)
                               owner, nullptr, instance, this);
     if (window_ == nullptr)
         return false;
-    for (const TControl& control : kControls) {
-        const DWORD edge = control.id == kHistoryText ? WS_EX_CLIENTEDGE : 0;
-        const bool made =
-            control.id == kHistoryChart
-                ? chart_.Create(window_, kHistoryChart)
-                : CreateWindowExW(edge, control.type, control.caption, WS_CHILD | WS_VISIBLE | control.style, 0, 0,
-                                  0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance,
-                                  nullptr) != nullptr;
-        if (!made) {
-            DestroyWindow(window_);
-            return false;
-        }
+    if (!MakeControls(window_, kControls, chart_)) {
+        DestroyWindow(window_);
+        return false;
     }
     // The chart's height follows the zoom.
     chart_.OnZoom([this] { PlaceControls(); });
-    SendMessageW(Control(kHistoryText), EM_SETLIMITTEXT, 0, 0);
-    LetTabLeave(Control(kHistoryText));
     ApplyDpi(DpiOfWindow(window_));
     PlaceBesideOwner(window_, owner, Scaled(kWidth), Scaled(kHeight));
     return true;
@@ -110,10 +87,7 @@ void THistoryWindow::ShowHistory(const std::wstring& title, const THistory& hist
     ShowWindow(chart, showsChart_ ? SW_SHOWNA : SW_HIDE);
     LayOut();
     HWND box = Control(kHistoryText);
-    SetWindowTextW(box, platform::Utf8ToWide(text).c_str());
-    SendMessageW(box, EM_SETSEL, 0, 0);
-    SendMessageW(box, WM_VSCROLL, SB_TOP, 0);
-    SendMessageW(box, WM_HSCROLL, SB_LEFT, 0);
+    ShowFromTheStart(box, platform::Utf8ToWide(text));
     // The zoom that shows the whole chart where it can.
     chart_.SetView(1.0, 0, 0);
     PlaceControls();
@@ -144,14 +118,7 @@ void THistoryWindow::ApplyDpi(UINT dpi)
 {
     dpi_ = dpi;
     scale_ = static_cast<double>(dpi) / kDesignedDpi;
-    FreeFont(controlFont_);
-    FreeFont(textFont_);
-    const int dpiValue = static_cast<int>(dpi);
-    controlFont_ = MakeFont(L"Microsoft Sans Serif", -MulDiv(kControlPoints, dpiValue, 72));
-    textFont_ = MakeFont(L"Courier New", -MulDiv(kTextPoints, dpiValue, 72));
-    for (const TControl& control : kControls)
-        SendMessageW(Control(control.id), WM_SETFONT,
-                     reinterpret_cast<WPARAM>(control.id == kHistoryText ? textFont_ : controlFont_), TRUE);
+    fonts_.Apply(window_, kControls, dpi);
     chart_.ApplyDpi(dpi);
 }
 
@@ -247,9 +214,7 @@ LRESULT THistoryWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_DPICHANGED: {
         ApplyDpi(HIWORD(wParam));
         LayOut();
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveToSuggested(window_, lParam);
         PlaceControls();
         return 0;
     }

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "drawing_view.h"
+#include "opened_window.h"
 #include "run/history.h"
 #include "window_class.h"
 
@@ -66,8 +67,7 @@ private:
     void PlaceControls();
 
     TDrawingView chart_;
-    HFONT controlFont_ = nullptr;
-    HFONT textFont_ = nullptr;
+    TControlFonts fonts_;
     UINT dpi_ = 96;
     double scale_ = 1.0;
     THistory history_;

@@ -8,7 +8,7 @@
 #include <commctrl.h>
 
 #include "dpi.h"
-#include "fonts.h"
+#include "opened_window.h"
 #include "report/map_look.h"
 #include "run/campaign_run.h"
 #include "saving.h"
@@ -27,26 +27,16 @@ constexpr int kGap = 8;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonWidth = 78;
 constexpr int kSaveWidth = 90;
-constexpr int kControlPoints = 8;
-constexpr int kTextPoints = 9;
 
-struct TControl {
-    TMapControlId id;
-    const wchar_t* type;
-    const wchar_t* caption;
-    DWORD style;
-};
 
-const TControl kControls[] = {
+const TChildControl kControls[] = {
     {kMapZoomOut, WC_BUTTONW, L"Zoom Out", BS_PUSHBUTTON | WS_TABSTOP},
     {kMapZoomIn, WC_BUTTONW, L"Zoom In", BS_PUSHBUTTON | WS_TABSTOP},
     {kMapActualSize, WC_BUTTONW, L"Actual Size", BS_PUSHBUTTON | WS_TABSTOP},
     {kMapLegend, WC_STATICW, nullptr, SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_ENDELLIPSIS},
     {kMapSavePicture, WC_BUTTONW, L"Save Picture", BS_PUSHBUTTON | WS_TABSTOP},
     {kMapPicture, nullptr, nullptr, 0},  // the drawing view
-    {kMapText, WC_EDITW, L"",
-     ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL |
-         WS_TABSTOP},
+    {kMapText, WC_EDITW, L"", kReadOnlyTextStyle},
 };
 
 }  // namespace
@@ -55,8 +45,6 @@ TMapWindow::~TMapWindow()
 {
     if (window_ != nullptr)
         DestroyWindow(window_);
-    FreeFont(controlFont_);
-    FreeFont(textFont_);
 }
 
 bool TMapWindow::Open(HWND owner)
@@ -71,25 +59,14 @@ bool TMapWindow::Open(HWND owner)
                         CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, nullptr, instance, this);
     if (window_ == nullptr)
         return false;
-    for (const TControl& control : kControls) {
-        const DWORD edge = control.id == kMapText ? WS_EX_CLIENTEDGE : 0;
-        const bool made =
-            control.id == kMapPicture
-                ? view_.Create(window_, kMapPicture)
-                : CreateWindowExW(edge, control.type, control.caption, WS_CHILD | WS_VISIBLE | control.style, 0, 0,
-                                  0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance,
-                                  nullptr) != nullptr;
-        if (!made) {
-            DestroyWindow(window_);
-            return false;
-        }
+    if (!MakeControls(window_, kControls, view_)) {
+        DestroyWindow(window_);
+        return false;
     }
     // The picture's height follows the zoom.
     view_.OnZoom([this] { PlaceControls(); });
     picture_ = Control(kMapPicture);
     SetWindowTextW(Control(kMapLegend), DecodeWindows1252(tarvik::kMapLegend).c_str());
-    SendMessageW(Control(kMapText), EM_SETLIMITTEXT, 0, 0);
-    LetTabLeave(Control(kMapText));
     ApplyDpi(DpiOfWindow(window_));
     PlaceBesideOwner(window_, owner, Scaled(kWidth), Scaled(kHeight));
     return true;
@@ -107,10 +84,7 @@ void TMapWindow::ShowMap(const std::wstring& title, const TCampaignMap& map, std
     gameFiles_ = gameFiles;
     LayOut();
     HWND box = Control(kMapText);
-    SetWindowTextW(box, DecodeWindows1252(text).c_str());
-    SendMessageW(box, EM_SETSEL, 0, 0);
-    SendMessageW(box, WM_VSCROLL, SB_TOP, 0);
-    SendMessageW(box, WM_HSCROLL, SB_LEFT, 0);
+    ShowFromTheStart(box, DecodeWindows1252(text));
     PlaceControls();
     // The zoom that shows the whole picture where it can, the current scenario in view.
     RECT view{};
@@ -164,14 +138,7 @@ void TMapWindow::ApplyDpi(UINT dpi)
 {
     dpi_ = dpi;
     scale_ = static_cast<double>(dpi) / kDesignedDpi;
-    FreeFont(controlFont_);
-    FreeFont(textFont_);
-    const int dpiValue = static_cast<int>(dpi);
-    controlFont_ = MakeFont(L"Microsoft Sans Serif", -MulDiv(kControlPoints, dpiValue, 72));
-    textFont_ = MakeFont(L"Courier New", -MulDiv(kTextPoints, dpiValue, 72));
-    for (const TControl& control : kControls)
-        SendMessageW(Control(control.id), WM_SETFONT,
-                     reinterpret_cast<WPARAM>(control.id == kMapText ? textFont_ : controlFont_), TRUE);
+    fonts_.Apply(window_, kControls, dpi);
 
     view_.ApplyDpi(dpi);
     const TLayoutMetrics designed;
@@ -282,9 +249,7 @@ LRESULT TMapWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED: {
         ApplyDpi(HIWORD(wParam));
         LayOut();
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveToSuggested(window_, lParam);
         PlaceControls();
         return 0;
     }

@@ -15,6 +15,7 @@
 #include "report/campaign_map.h"
 #include "report/drawing.h"
 #include "drawing_view.h"
+#include "opened_window.h"
 #include "window_class.h"
 
 namespace tarvik::win32 {
@@ -83,8 +84,7 @@ private:
 
     TDrawingView view_;
     HWND picture_ = nullptr;
-    HFONT controlFont_ = nullptr;
-    HFONT textFont_ = nullptr;
+    TControlFonts fonts_;
     UINT dpi_ = 96;
     double scale_ = 1.0;
     TCampaignMap map_;

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "run/window_place.h"
 
 namespace tarvik::win32 {
 
@@ -61,50 +60,6 @@ LRESULT CALLBACK TabLeavesProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
 void LetTabLeave(HWND edit)
 {
     SetWindowSubclass(edit, TabLeavesProc, 1, 0);
-}
-
-void PlaceBesideOwner(HWND window, HWND owner, int width, int height)
-{
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    RECT opener{};
-    if (owner == nullptr || !GetWindowRect(owner, &opener) ||
-        !GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return;
-    }
-    const RECT work = monitor.rcWork;
-    const TPixelRect placed =
-        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
-                              {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top},
-                              width, height);
-    SetWindowPos(window, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void BringToFront(HWND window)
-{
-    if (window == nullptr)
-        return;
-    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
-    BringWindowToTop(window);
-    SetForegroundWindow(window);
-}
-
-bool TakeDialogMessageOf(HWND window, MSG& message)
-{
-    return window != nullptr && (message.hwnd == window || IsChild(window, message.hwnd)) &&
-           (PressFocusedButtonOnEnter(window, message) || IsDialogMessageW(window, &message));
-}
-
-void KeepFocusOnActivate(HWND window, WPARAM wParam, HWND& focus, HWND fallback)
-{
-    if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focused = GetFocus();
-        if (focused != nullptr && IsChild(window, focused))
-            focus = focused;
-    } else if (!IsIconic(window)) {
-        SetFocus(focus != nullptr && IsWindow(focus) ? focus : fallback);
-    }
 }
 
 }  // namespace tarvik::win32

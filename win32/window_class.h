@@ -1,7 +1,6 @@
 // The window classes of the program's own windows (the main window, the map window, the
 // history window and their drawings), the one window procedure that hands their messages
-// to the objects behind them, Enter on their push buttons, and what the windows that the
-// main window opens share: their place, the front, the dialog keys and the focus.
+// to the objects behind them, Enter on their push buttons and Tab out of a text box.
 #pragma once
 
 #include <windows.h>
@@ -59,18 +58,5 @@ bool PressFocusedButtonOnEnter(HWND window, const MSG& message);
 // Tab leaves the multi-line text box `edit` for the next control instead of typing a
 // tab; every other key, Enter included, stays the box's own.
 void LetTabLeave(HWND edit);
-
-// Places `window`, opened from `owner` (the main window), at `width` x `height` within
-// the work area of the owner's monitor, beside the owner where there is room
-// (run/window_place.h).
-void PlaceBesideOwner(HWND window, HWND owner, int width, int height);
-// Shows `window`, restored when minimised, in front of the others.
-void BringToFront(HWND window);
-// Tab, Enter and Space move between and press the controls of `window` as in a dialog;
-// true when `message` was the window's.
-bool TakeDialogMessageOf(HWND window, MSG& message);
-// WM_ACTIVATE of `window`: `focus` notes the control that has the focus when the window
-// is left, and gets it back (or `fallback`) when it is activated again.
-void KeepFocusOnActivate(HWND window, WPARAM wParam, HWND& focus, HWND fallback);
 
 }  // namespace tarvik::win32
