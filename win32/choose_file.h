@@ -36,7 +36,7 @@ struct TChosenFiles {
 };
 
 // The open chooser for several files, placed as ChooseFile places it and started on
-// `start` (a full path: its folder, with its name in the name field; empty: the
+// `start` (a folder ended by a separator: there, with no name typed; empty: the
 // system's choice), with room for `room` full paths.
 TChosenFiles ChooseFiles(HWND owner, const TChooser& chooser, const std::wstring& start, std::size_t room);
 

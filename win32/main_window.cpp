@@ -453,7 +453,10 @@ void TfMain::ShowMapFailure(std::string_view title, std::string_view text, std::
 
 std::vector<std::string> TfMain::ChooseSaves()
 {
-    const TChosenFiles chosen = ChooseFiles(window_, kSavesChooser, lastEFile_, kSavesRoom);
+    // In the folder of the last e-file, no name typed yet.
+    const std::size_t cut = lastEFile_.find_last_of(L"\\/");
+    const std::wstring folder = cut == std::wstring::npos ? std::wstring() : lastEFile_.substr(0, cut + 1);
+    const TChosenFiles chosen = ChooseFiles(window_, kSavesChooser, folder, kSavesRoom);
     if (chosen.tooMany)
         ShowMessageBox(window_, TMessageKind::Error, L"Too many saves were chosen.",
                        L"The chooser has room for " + std::to_wstring(kSavesRoom) +

@@ -2272,6 +2272,7 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
     TSeenChooser seen;
     w.PressHistory(TCampaignOnDisk::Names(count), &seen);
     EXPECT_TRUE(SamePath(seen.folder, campaign.Path(L"SAVE"))) << platform::WideToUtf8(seen.folder);
+    EXPECT_EQ(seen.name, L"");
     EXPECT_EQ(seen.types, (std::vector<std::wstring>{L"Saved games (*.sav)", L"All files (*.*)"}));
 
     HWND history = w.History().Handle();
@@ -2330,11 +2331,22 @@ TEST_F(WindowTest, ASecondPressOfCampaignHistoryReusesItsWindowAndACancelChanges
     TCampaignOnDisk campaign(3);
     THistoryUnderTest w;
     w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    // Enter and Space on the button press it too.
+    SetForegroundWindow(w.window.Handle());
+    for (const WPARAM key : {VK_RETURN, VK_SPACE}) {
+        SetFocus(w.window.Control(kBHistory));
+        TUser cancel;
+        cancel.Then(Cancel(w.Memo()));
+        cancel.Play([&] {
+            PostKey(GetFocus(), key);
+            Pump(w.window);
+        });
+        EXPECT_TRUE(cancel.Done()) << key;
+        EXPECT_EQ(cancel.unexpected, std::vector<std::wstring>());
+        EXPECT_EQ(w.History().Handle(), nullptr);
+    }
     TUser cancel;
     cancel.Then(Cancel(w.Memo()));
-    w.PressHistory(cancel);
-    EXPECT_TRUE(cancel.Done());
-    EXPECT_EQ(w.History().Handle(), nullptr);
 
     w.PressHistory(TCampaignOnDisk::Names(1));
     HWND history = w.History().Handle();
