@@ -67,9 +67,9 @@ struct TScale {
     int intervals = 1;
 };
 
-int IntervalsOf(TRange range, std::int64_t step)
+std::int64_t IntervalsOf(TRange range, std::int64_t step)
 {
-    return static_cast<int>(std::max<std::int64_t>(1, CeilDiv(range.most, step) - FloorDiv(range.least, step)));
+    return std::max<std::int64_t>(1, CeilDiv(range.most, step) - FloorDiv(range.least, step));
 }
 
 std::int64_t NextNiceStep(std::int64_t step)
@@ -321,7 +321,7 @@ private:
         std::vector<std::string> labels;
         for (const THistoryPoint& point : data_.points)
             labels.push_back(ScenarioLabel(point));
-        const std::int64_t room = Widest(labels) + kGap * 2;
+        const std::int64_t room = Widest(labels) + kGap;
         int every = 1;
         while (static_cast<std::int64_t>(PlotWidth()) * every / saves_ - 1 < room)
             every = static_cast<int>(NextNiceStep(every));
