@@ -19,7 +19,7 @@ constexpr TColour kWhite{255, 255, 255};
 constexpr std::array<TColour, 4> kLineColours = {TColour{0, 119, 187}, TColour{238, 119, 51}, TColour{0, 153, 136},
                                                  TColour{170, 51, 119}};
 
-constexpr int kPlotHeight = 240;  // 1 to 6 intervals of whole pixels
+constexpr int kPlotHeight = 240;  // 4, 5 or 6 intervals of whole pixels
 constexpr int kLeastIntervals = 4;
 constexpr int kMostIntervals = 6;
 constexpr int kLeastPlotWidth = 480;
@@ -194,7 +194,8 @@ public:
         }
         PlaceParts(Widest(leftLabels), Widest(rightLabels));
 
-        drawing_.items.emplace_back(TDrawnRect{{0, 0, drawing_.width, drawing_.height}, 0, Stroke(kAxisColour), "chart"});
+        drawing_.items.emplace_back(
+            TDrawnRect{{0, 0, drawing_.width, drawing_.height}, 0, Stroke(kAxisColour), "chart"});
         TStyle plot = Stroke(kGridColour, 0);
         plot.fill = kPlotColour;
         drawing_.items.emplace_back(TDrawnRect{{x0_, y0_, x1_ - x0_, y1_ - y0_}, 0, plot, "plot"});
@@ -266,9 +267,9 @@ private:
         x0_ = margin_ + leftWidth + kGap + kTick;
         int plotWidth = std::clamp(saves_ * kRoomPerSave, kLeastPlotWidth, kMostPlotWidth);
         const int sides = x0_ + kTick + kGap + rightWidth + margin_;
-        const int rows = std::max({measure_(Title()), LegendWidth(),
-                                   measure_(kLeftCaption) + 3 * kLegendGap + measure_(kRightCaption),
-                                   measure_(kSaveCaption)});
+        const int rows =
+            std::max({measure_(Title()), LegendWidth(),
+                      measure_(kLeftCaption) + 3 * kLegendGap + measure_(kRightCaption), measure_(kSaveCaption)});
         plotWidth = std::max(plotWidth, rows + 2 * margin_ - sides);
         x1_ = x0_ + plotWidth;
         drawing_.width = x1_ + kTick + kGap + rightWidth + margin_;
@@ -293,7 +294,8 @@ private:
     void AddGrid(int intervals)
     {
         for (int k = 1; k < intervals; ++k)
-            drawing_.items.emplace_back(Segment({x0_, TickY(k, intervals)}, {x1_, TickY(k, intervals)}, Stroke(kGridColour)));
+            drawing_.items.emplace_back(
+                Segment({x0_, TickY(k, intervals)}, {x1_, TickY(k, intervals)}, Stroke(kGridColour)));
     }
 
     // A scale's ticks and their labels, beside the left or the right axis.
@@ -343,10 +345,11 @@ private:
             for (std::size_t l = 0; l < lines.size(); ++l)
                 lines[l].push_back({XOf(k), YOf(l < 2 ? left : right, figures[l])});
         }
-        const bool marked = PlotWidth() / saves_ >= kLeastMarkedStep || saves_ == 1;
+        const bool marked = PlotWidth() / saves_ >= kLeastMarkedStep;
         for (const std::size_t l : {3u, 2u, 1u, 0u}) {
             if (lines[l].size() > 1)
-                drawing_.items.emplace_back(TDrawnLine{lines[l], LineStyle(l), std::string(kHistoryLineNames[l]), {}, {}});
+                drawing_.items.emplace_back(
+                    TDrawnLine{lines[l], LineStyle(l), std::string(kHistoryLineNames[l]), {}, {}});
         }
         if (!marked)
             return;

@@ -25,7 +25,7 @@ struct THistoryPoint {
 };
 
 struct THistoryChartData {
-    std::string campaign;  // the campaign file's name as the block's header spells it (Windows-1252)
+    std::string campaign;               // the campaign file's name as the block's header spells it (Windows-1252)
     std::vector<THistoryPoint> points;  // in the order of play
 };
 

@@ -77,10 +77,10 @@ TInstallation StorySaves()
 {
     TSmallGame game = TSmallGame::Make();
     game.efile.campaignFile = "IRONVALE.CAM";
-    const std::array<std::string, 14> names = {
-        "Frost Gate",   "Alder Ford",  "Marsh Road",     "Grey Bridge", "Old Mill",
-        "Harrow Hills", "Kessel Pass", "Tarn Crossing",  "Birch Woods", "Coldwater",
-        "Ravens Reach", "Ironvale",    "The Long Ridge", "Last Light"};
+    const std::array<std::string, 14> names = {"Frost Gate",     "Alder Ford",   "Marsh Road",   "Grey Bridge",
+                                               "Old Mill",       "Harrow Hills", "Kessel Pass",  "Tarn Crossing",
+                                               "Birch Woods",    "Coldwater",    "Ravens Reach", "Ironvale",
+                                               "The Long Ridge", "Last Light"};
     game.scenarios.assign(names.size(), TScenario{});
     game.scenarioTexts.clear();
     const std::array<std::uint16_t, 12> road = {0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13};

@@ -53,15 +53,21 @@ std::vector<TCase> Cases()
         {"one save", Saves(1, Growing)},
         {"twelve saves", Saves(12, Growing)},
         {"a thousand saves", Saves(1000, Growing)},
-        {"negative kills and losses",
-         Saves(12, [](std::int64_t k) { return THistoryPoint{1, 900 - 10 * k, 0, 40 - 9 * k, -3 * k}; })},
+        {"negative kills and losses", Saves(12,
+                                            [](std::int64_t k) {
+                                                return THistoryPoint{1, 900 - 10 * k, 0, 40 - 9 * k, -3 * k};
+                                            })},
         {"every figure 0", Saves(5, [](std::int64_t) { return THistoryPoint{}; })},
         {"the widest figures",
-         Saves(30, [](std::int64_t k) {
-             return THistoryPoint{65535, 65535, 2147483647 - k, k % 2 == 0 ? 2147483647 : -2147483647 - 1, -k};
-         })},
+         Saves(30,
+               [](std::int64_t k) {
+                   return THistoryPoint{65535, 65535, 2147483647 - k, k % 2 == 0 ? 2147483647 : -2147483647 - 1, -k};
+               })},
         {"a thousand saves of wide numbers",
-         Saves(1000, [](std::int64_t k) { return THistoryPoint{static_cast<std::uint16_t>(60000 + k), k, k, k, k}; })},
+         Saves(1000,
+               [](std::int64_t k) {
+                   return THistoryPoint{static_cast<std::uint16_t>(60000 + k), k, k, k, k};
+               })},
     };
 }
 
@@ -203,11 +209,18 @@ TEST(HistoryChart, LabelsBothScalesWithNiceNumbersFromZeroOrBelowTheLeastFigure)
         std::vector<std::int64_t> left, right;  // empty: only the rules below
     };
     const auto pair = [](std::int64_t prestige, std::int64_t army, std::int64_t killed, std::int64_t lost) {
-        return THistoryChartData{"S.CAM", {THistoryPoint{0, 0, 0, 0, 0}, THistoryPoint{1, prestige, army, killed, lost}}};
+        return THistoryChartData{"S.CAM",
+                                 {THistoryPoint{0, 0, 0, 0, 0}, THistoryPoint{1, prestige, army, killed, lost}}};
     };
     std::vector<TScaleCase> cases = {
-        {"a campaign's story", pair(3140, 4600, 214, 40), {0, 1000, 2000, 3000, 4000, 5000}, {0, 50, 100, 150, 200, 250}},
-        {"kills below zero", pair(1000, 0, -35, 12), {0, 200, 400, 600, 800, 1000, 1200}, {-40, -30, -20, -10, 0, 10, 20}},
+        {"a campaign's story",
+         pair(3140, 4600, 214, 40),
+         {0, 1000, 2000, 3000, 4000, 5000},
+         {0, 50, 100, 150, 200, 250}},
+        {"kills below zero",
+         pair(1000, 0, -35, 12),
+         {0, 200, 400, 600, 800, 1000, 1200},
+         {-40, -30, -20, -10, 0, 10, 20}},
         {"every figure 0", pair(0, 0, 0, 0), {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
         {"small figures", pair(7, 3, 1, 0), {0, 2, 4, 6, 8}, {0, 1, 2, 3, 4}},
     };
@@ -229,8 +242,8 @@ TEST(HistoryChart, LabelsBothScalesWithNiceNumbersFromZeroOrBelowTheLeastFigure)
         EXPECT_EQ(left.size(), right.size()) << "the scales share the grid";
         EXPECT_GE(left.size(), 5u);
         EXPECT_LE(left.size(), 7u);
-        for (const auto& [ticks, lines] : {std::pair{left, std::array<std::size_t, 2>{0, 1}},
-                                           std::pair{right, std::array<std::size_t, 2>{2, 3}}}) {
+        for (const auto& [ticks, lines] :
+             {std::pair{left, std::array<std::size_t, 2>{0, 1}}, std::pair{right, std::array<std::size_t, 2>{2, 3}}}) {
             const std::int64_t step = ticks[1] - ticks[0];
             EXPECT_TRUE(step > 0 && Nice(step)) << step;
             for (std::size_t k = 1; k < ticks.size(); ++k)

@@ -342,7 +342,10 @@ TEST(WindowSession, CampaignHistoryShowsTheHistoryOfTheSavesChosenAndNothingWhen
         {"a cancelled chooser", {}, nullptr, {}},
         {"a folder of saves", {folder}, "Campaign History - 3 saves", {0, 1}},
         {"a save named twice", {first, folder}, "Campaign History - 3 saves", {0, 1}},
-        {"a save that cannot be read", {(scratch.Path() / "game" / "SAVE" / "NONE.SAV").string()}, "Campaign History - 0 saves", {}},
+        {"a save that cannot be read",
+         {(scratch.Path() / "game" / "SAVE" / "NONE.SAV").string()},
+         "Campaign History - 0 saves",
+         {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
