@@ -1,7 +1,9 @@
 #include "testkit/svg_elements.h"
 
+#include <cctype>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 
 namespace tarvik::testing {
@@ -15,20 +17,37 @@ int TSvgElement::Number(const std::string& attribute) const
     return std::stoi(found->second);
 }
 
+// Read by hand, not by std::regex, whose matcher recurses for every character of a long
+// attribute (a polyline of a thousand points) and runs out of stack.
 std::vector<TSvgElement> ElementsOf(const std::string& svg)
 {
     std::vector<TSvgElement> elements;
-    const std::regex tag("<([a-z]+)((?: [a-zA-Z:-]+=\"[^\"]*\")*)\\s*(/?)>");
-    const std::regex attribute("([a-zA-Z:-]+)=\"([^\"]*)\"");
-    for (auto at = std::sregex_iterator(svg.begin(), svg.end(), tag); at != std::sregex_iterator(); ++at) {
+    const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == ':' || c == '-'; };
+    for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at)) {
+        ++at;
+        if (at >= svg.size() || !std::islower(static_cast<unsigned char>(svg[at])))
+            continue;  // a declaration or an end tag
         TSvgElement element;
-        element.name = (*at)[1];
-        const std::string attributes = (*at)[2];
-        for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
-             a != std::sregex_iterator(); ++a)
-            element.attributes[(*a)[1]] = (*a)[2];
+        while (at < svg.size() && isName(svg[at]))
+            element.name += svg[at++];
+        for (;;) {
+            while (at < svg.size() && std::isspace(static_cast<unsigned char>(svg[at])))
+                ++at;
+            if (at >= svg.size() || !isName(svg[at]))
+                break;
+            std::string name;
+            while (at < svg.size() && isName(svg[at]))
+                name += svg[at++];
+            if (svg.compare(at, 2, "=\"") != 0)
+                break;
+            const std::size_t end = svg.find('"', at + 2);
+            if (end == std::string::npos)
+                break;
+            element.attributes[name] = svg.substr(at + 2, end - at - 2);
+            at = end + 1;
+        }
         if (element.name == "text") {
-            const std::size_t start = static_cast<std::size_t>(at->position() + at->length());
+            const std::size_t start = svg.find('>', at) + 1;
             element.text = svg.substr(start, svg.find("</text>", start) - start);
         }
         elements.push_back(std::move(element));
@@ -39,10 +58,11 @@ std::vector<TSvgElement> ElementsOf(const std::string& svg)
 std::vector<TSvgPoint> PointsOf(const TSvgElement& element)
 {
     std::vector<TSvgPoint> points;
-    const std::string& list = element.attributes.at("points");
-    const std::regex point("(-?[0-9]+),(-?[0-9]+)");
-    for (auto at = std::sregex_iterator(list.begin(), list.end(), point); at != std::sregex_iterator(); ++at)
-        points.push_back({std::stoi((*at)[1]), std::stoi((*at)[2])});
+    std::istringstream list(element.attributes.at("points"));
+    TSvgPoint point{};
+    char comma = 0;
+    while (list >> point.x >> comma >> point.y && comma == ',')
+        points.push_back(point);
     return points;
 }
 
