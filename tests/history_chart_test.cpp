@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -371,6 +372,8 @@ TEST(HistoryChart, WritesAnSvgThatRsvgConvertRendersWithoutAWord)
             texts.push_back(element.text);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Campaign IRONVALE.CAM"), texts.end());
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "13"), 1) << "the last save's scenario, once";
+    EXPECT_EQ(ReadWholeFile(std::filesystem::path(TARVIK_DOCS) / "history-chart.svg"), svgs[0].second)
+        << "the README's chart is the story's: make history-chart redraws it";
 }
 #endif
 
