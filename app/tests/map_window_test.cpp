@@ -158,7 +158,7 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(visited, (QStringList{"bMap", "Button1"}));
+        QCOMPARE(visited, (QStringList{"bMap", "bHistory"}));
     }
 
     void anOpenWindowShowsTheMapOfEachNewReportOrWhyThereIsNone()
