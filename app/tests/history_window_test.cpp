@@ -3,6 +3,7 @@
 // chart and the history's text, Save Picture and Save Table and their refusals.
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,7 +25,9 @@
 #include "modal_user.h"
 #include "report/history_chart.h"
 #include "run/history.h"
+#include "run/window_place.h"
 #include "testkit/campaign_saves.h"
+#include "window_helpers.h"
 #include "windows1252.h"
 
 using namespace tarvik;
@@ -32,27 +36,28 @@ using namespace tarvik::testing;
 
 namespace {
 
-TCampaignSave SaveOf(const char* path, std::uint16_t scenario, std::uint16_t turn, std::uint16_t prestige,
-                   std::array<std::uint16_t, 4> results, std::int32_t killedAd)
-{
-    TCampaignSave save;
-    save.path = path;
-    save.scenario = scenario;
-    save.currentTurn = turn;
-    save.prestige = prestige;
-    save.resultCounts = results;
-    save.killedAd = killedAd;
-    return save;
-}
-
 // An installation with three saves of one campaign, and a save too short to be read.
 class TSaves {
 public:
     TSaves()
     {
-        TInstallation installation = CampaignSaves(TSmallGame::Make(), {SaveOf("SAVE/R01.SAV", 0, 1, 1200, {}, 0),
-                                                                        SaveOf("SAVE/R02.SAV", 1, 4, 1450, {1, 0, 0, 0}, 38),
-                                                                        SaveOf("SAVE/R03.SAV", 2, 9, 1510, {1, 1, 0, 0}, 52)});
+        // Each save's path, scenario, turn, prestige, result counts and first kill total.
+        const std::vector<std::tuple<const char*, int, int, int, std::array<std::uint16_t, 4>, int>> made = {
+            {"SAVE/R01.SAV", 0, 1, 1200, {0, 0, 0, 0}, 0},
+            {"SAVE/R02.SAV", 1, 4, 1450, {1, 0, 0, 0}, 38},
+            {"SAVE/R03.SAV", 1, 9, 1510, {1, 1, 0, 0}, 52},
+        };
+        std::vector<TCampaignSave> list;
+        for (const auto& [path, scenario, turn, prestige, results, killed] : made) {
+            TCampaignSave& save = list.emplace_back();
+            save.path = path;
+            save.scenario = static_cast<std::uint16_t>(scenario);
+            save.currentTurn = static_cast<std::uint16_t>(turn);
+            save.prestige = static_cast<std::uint16_t>(prestige);
+            save.resultCounts = results;
+            save.killedAd = killed;
+        }
+        TInstallation installation = CampaignSaves(TSmallGame::Make(), list);
         installation.PutText("SAVE/BROKEN.SAV", "too short");
         installation.WriteTo(folder.path().toStdString());
     }
@@ -76,14 +81,6 @@ public:
 QString AsShown(const std::string& text)
 {
     return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 struct TWindowUnderTest {
@@ -148,13 +145,8 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&w.window);
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         // Campaign Map waits for a report, and the tab passes it by until then.
-        w.window.findChild<QWidget*>(QStringLiteral("cbEz"))->setFocus();
-        QStringList visited;
-        for (int i = 0; i < 2; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            visited << QApplication::focusWidget()->objectName();
-        }
-        QCOMPARE(visited, (QStringList{"bHistory", "Button1"}));
+        QCOMPARE(TabFrom(w.window.findChild<QWidget*>(QStringLiteral("cbEz")), 2),
+                 (QStringList{"bHistory", "Button1"}));
     }
 
     void theChooserTakesSeveralSavesFromTheFolderOfTheLastEFileAndCancellingShowsNothing()
@@ -222,6 +214,28 @@ private Q_SLOTS:
         QVERIFY(history.isNull());
         w.ShowHistoryOf(saves, first);
         QCOMPARE(w.HistoryWindows().size(), 1);
+    }
+
+    void theWindowOpensBesideTheMainWindowWithinTheWorkArea()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.ShowHistoryOf(saves, {"R01.SAV"});
+        THistoryWindow* history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        const QRect work = history->screen()->availableGeometry();
+        QVERIFY(work.contains(history->frameGeometry()));
+        const QRect main = w.window.frameGeometry();
+        const TPixelRect placed = PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
+                                                        {main.x(), main.y(), main.width(), main.height()}, 900, 640);
+        QCOMPARE(history->frameGeometry().topLeft(), QPoint(placed.left, placed.top));
+        QCOMPARE(history->frameGeometry().width(), placed.width);
+        for (const char* name : {"savePicture", "saveTable"}) {
+            auto* button = history->findChild<QPushButton*>(QString::fromLatin1(name));
+            QVERIFY2(history->rect().contains(QRect(button->mapTo(history, QPoint(0, 0)), button->size())), name);
+        }
     }
 
     void withNoSaveReadTheWindowShowsTheTextAloneAndSavesTheTablesHeader()
@@ -326,10 +340,7 @@ private Q_SLOTS:
         QVERIFY(history != nullptr);
         const QString path = saves.Path(target);
         if (linkTo.isEmpty()) {
-            QFile keep(path);
-            QVERIFY(keep.open(QIODevice::WriteOnly));
-            keep.write("keep me");
-            keep.close();
+            WriteAll(path, "keep me");
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         } else {
             QVERIFY(QFile::link(saves.Save(linkTo), path));

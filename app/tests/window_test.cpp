@@ -41,6 +41,7 @@
 #include "start_form.h"
 #include "tarvik_version.h"
 #include "testkit/game_writer.h"
+#include "window_helpers.h"
 #include "windows1252.h"
 
 using namespace tarvik;
@@ -101,21 +102,6 @@ QByteArray CsvOf(const std::string& report)
     std::string csv;
     BuildCsv(report, csv);
     return QByteArray::fromStdString(csv);
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // The window with the process's tables, as main() makes it.
@@ -356,14 +342,8 @@ private Q_SLOTS:
         w.window.show();
         QApplication::setActiveWindow(&w.window);
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
-        w.Get<QPushButton>("Button1")->setFocus();
-        QStringList visited;
-        for (int i = 0; i < 8; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            visited << QApplication::focusWidget()->objectName();
-        }
         // Campaign Map waits for a report; Campaign History is there from the start.
-        QCOMPARE(visited,
+        QCOMPARE(TabFrom(w.Get<QPushButton>("Button1"), 8),
                  (QStringList{"Memo1", "cbName", "cbNation", "cbOverstr", "cbKill", "cbEz", "bHistory", "Button1"}));
     }
 
