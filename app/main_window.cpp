@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -154,11 +155,6 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     openDialog_ = NewOpenChooser(this, QStringLiteral("openDialog"), QFileDialog::AnyFile);
     KeepPlaced(openDialog_, this, TPlace::UpperThird);
     openDialog_->installEventFilter(this);  // for the boxes it shows
-    // Campaign History's: several saves at once.
-    savesDialog_ = NewOpenChooser(this, QStringLiteral("savesDialog"), QFileDialog::ExistingFiles);
-    savesDialog_->setWindowTitle(QStringLiteral("Campaign History"));
-    KeepPlaced(savesDialog_, this, TPlace::UpperThird);
-    savesDialog_->installEventFilter(this);  // for the boxes it shows
 
     SD = NewCsvChooser(this, QStringLiteral("SD"));
     KeepPlaced(SD, this, TPlace::UpperThird);
@@ -362,15 +358,22 @@ void TfMain::ShowMapFailure(std::string_view title, std::string_view text, std::
 
 std::vector<std::string> TfMain::ChooseSaves()
 {
-    // In the folder of the last e-file, nothing selected there.
+    // A chooser of its own each time, so that it opens with no name typed in it: in the
+    // folder of the last e-file, or before there is one where such a chooser was last.
+    const std::unique_ptr<QFileDialog> chooser(
+        NewOpenChooser(this, QStringLiteral("savesDialog"), QFileDialog::ExistingFiles));
+    chooser->setWindowTitle(QStringLiteral("Campaign History"));
+    KeepPlaced(chooser.get(), this, TPlace::UpperThird);
+    chooser->installEventFilter(this);  // for the boxes it shows
     if (!lastEFile_.isEmpty())
-        savesDialog_->setDirectory(QFileInfo(lastEFile_).absolutePath());
-    savesDialog_->selectFile(QString());
-    if (savesDialog_->exec() != QDialog::Accepted)
-        return {};
+        chooser->setDirectory(QFileInfo(lastEFile_).absolutePath());
+    savesDialog_ = chooser.get();
+    const bool chosen = chooser->exec() == QDialog::Accepted;
+    savesDialog_ = nullptr;
     std::vector<std::string> paths;
-    for (const QString& file : savesDialog_->selectedFiles())
-        paths.push_back(NativePath(file));
+    if (chosen)
+        for (const QString& file : chooser->selectedFiles())
+            paths.push_back(NativePath(file));
     return paths;
 }
 

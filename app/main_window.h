@@ -99,7 +99,7 @@ private:
     QScrollArea* scrollArea_ = nullptr;
     QWidget* client_ = nullptr;
     QFileDialog* openDialog_ = nullptr;
-    QFileDialog* savesDialog_ = nullptr;  // Campaign History's chooser
+    QFileDialog* savesDialog_ = nullptr;  // Campaign History's chooser, while it is open
     QPushButton* Button1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cbName = nullptr;

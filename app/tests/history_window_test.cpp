@@ -183,9 +183,15 @@ private Q_SLOTS:
         QVERIFY(text->isReadOnly());
         QCOMPARE(text->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));  // as the map's text
 
-        // The chart is the core's drawing, laid out with the picture's font.
+        // The chart is the core's drawing, laid out with the picture's font. The chooser
+        // opens with none of the names chosen before.
         const QStringList second{"R01.SAV", "R02.SAV", "BROKEN.SAV", "R03.SAV"};
-        w.ShowHistoryOf(saves, second);
+        TSeenChooser seen;
+        TUser answers;
+        answers.Then(ChooseSeveral(saves.Saves(), second, &seen));
+        w.PressHistory(answers);
+        QVERIFY(answers.Done());
+        QVERIFY2(!seen.selected.join(' ').contains(QStringLiteral("R03.SAV")), qPrintable(seen.selected.join(' ')));
         QCOMPARE(w.HistoryWindows(), QList<THistoryWindow*>{history.data()});
         QCOMPARE(history->windowTitle(), QStringLiteral("Campaign History - 3 saves"));
         const THistory expected = saves.History(second);
