@@ -222,6 +222,7 @@ private Q_SLOTS:
         QCOMPARE(w.HistoryWindows().size(), 1);
     }
 
+    // Also run at 144 dots per inch, where the screen holds two thirds as many pixels.
     void theWindowOpensBesideTheMainWindowWithinTheWorkArea()
     {
         TSaves saves;
@@ -232,6 +233,8 @@ private Q_SLOTS:
         THistoryWindow* history = w.TheHistoryWindow();
         QVERIFY(history != nullptr);
         const QRect work = history->screen()->availableGeometry();
+        QVERIFY2(history->minimumSizeHint().width() <= work.width(),
+                 qPrintable(QString::number(history->minimumSizeHint().width())));
         QVERIFY(work.contains(history->frameGeometry()));
         const QRect main = w.window.frameGeometry();
         const TPixelRect placed = PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
