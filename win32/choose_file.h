@@ -1,4 +1,5 @@
-// The system's file choosers, as the main window and the map window start them.
+// The system's file choosers, as the program's windows start them: for one file, or
+// for several.
 #pragma once
 
 #include <cstddef>

@@ -69,9 +69,10 @@ public:
     // The whole drawing at its own size, as a saved PNG holds it.
     TPixels Picture() const;
 
+private:
+    friend class TBaseWindow<TDrawingView>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-private:
     int Scaled(int designed) const;
     void Draw(HDC dc) const;
     void Paint();

@@ -1,8 +1,8 @@
 // Tests of the Windows window, run in the process under Wine with a virtual X server:
 // its state at start-up, whole runs started with its button and answered through its
 // real boxes and the system's choosers, the options, the remembered paths, drops, the
-// geometry that follows the window's size and density, the scroll requests and the text
-// conversions.
+// geometry that follows the window's size and density, the map window and the history
+// window with their pictures and saves, the scroll requests and the text conversions.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
