@@ -26,7 +26,6 @@ constexpr int kGap = 8;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonWidth = 90;
 
-
 const TChildControl kControls[] = {
     {kHistorySavePicture, WC_BUTTONW, L"Save Picture", BS_PUSHBUTTON | WS_TABSTOP},
     {kHistorySaveTable, WC_BUTTONW, L"Save Table", BS_PUSHBUTTON | WS_TABSTOP},

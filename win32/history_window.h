@@ -72,7 +72,7 @@ private:
     double scale_ = 1.0;
     THistory history_;
     THistoryChartData chartData_;
-    bool showsChart_ = false;   // a save was read
+    bool showsChart_ = false;  // a save was read
     bool placing_ = false;
     HWND focus_ = nullptr;      // the control that had the focus when the window was left
     std::wstring lastPicture_;  // the choosers' last chosen paths while the program runs

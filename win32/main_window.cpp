@@ -113,9 +113,7 @@ constexpr std::size_t kSavesRoom = 1000;
 }  // namespace
 
 TfMain::TfMain(TRunTables& tables, TFileSource& files)
-    : session_(tables, files, *this),
-      map_(std::make_unique<TMapWindow>()),
-      history_(std::make_unique<THistoryWindow>())
+    : session_(tables, files, *this), map_(std::make_unique<TMapWindow>()), history_(std::make_unique<THistoryWindow>())
 {
 }
 

@@ -28,7 +28,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonWidth = 78;
 constexpr int kSaveWidth = 90;
 
-
 const TChildControl kControls[] = {
     {kMapZoomOut, WC_BUTTONW, L"Zoom Out", BS_PUSHBUTTON | WS_TABSTOP},
     {kMapZoomIn, WC_BUTTONW, L"Zoom In", BS_PUSHBUTTON | WS_TABSTOP},

@@ -10,12 +10,12 @@
 
 #include <windows.h>
 
+#include "drawing_view.h"
 #include "gamefiles/save_rule.h"
+#include "opened_window.h"
 #include "report/campaign_layout.h"
 #include "report/campaign_map.h"
 #include "report/drawing.h"
-#include "drawing_view.h"
-#include "opened_window.h"
 #include "window_class.h"
 
 namespace tarvik::win32 {

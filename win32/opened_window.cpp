@@ -83,8 +83,8 @@ void PlaceBesideOwner(HWND window, HWND owner, int width, int height)
     const RECT work = monitor.rcWork;
     const TPixelRect placed =
         PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
-                              {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top},
-                              width, height);
+                              {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top}, width,
+                              height);
     SetWindowPos(window, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

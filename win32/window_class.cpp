@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-
 namespace tarvik::win32 {
 
 bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure)

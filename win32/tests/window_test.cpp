@@ -425,10 +425,7 @@ struct TWindowUnderTest {
         return rect;
     }
     // The row's width: Campaign History's right edge and Load Saved Game's margin after it.
-    int RowWidth() const
-    {
-        return InClient(window.Control(kBHistory)).right + InClient(window.Control(kButton1)).left;
-    }
+    int RowWidth() const { return InClient(window.Control(kBHistory)).right + InClient(window.Control(kButton1)).left; }
     // Sets the client area, scroll bars included, to `width` x `height`.
     void SizeClient(int width, int height)
     {
@@ -650,8 +647,7 @@ TEST_F(WindowTest, TabMovesTheFocusInTheDesignedOrder)
         visited.push_back(GetDlgCtrlID(GetFocus()));
     }
     // Campaign Map is greyed until a report.
-    EXPECT_EQ(visited,
-              (std::vector<int>{kMemo1, kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz, kBHistory, kButton1}));
+    EXPECT_EQ(visited, (std::vector<int>{kMemo1, kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz, kBHistory, kButton1}));
 }
 
 TEST_F(WindowTest, EnterInTheTextBoxStartsANewLine)
@@ -2542,7 +2538,6 @@ TEST_F(WindowTest, TheHistoryWindowFollowsANewDensity)
     EXPECT_GT(w.History().Chart().LineHeight(), line * 13 / 10);
     EXPECT_EQ(w.History().Chart().Picture().width, w.History().Chart().Drawing().width);
 }
-
 
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
 {
