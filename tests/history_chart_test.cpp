@@ -232,10 +232,12 @@ TEST(HistoryChart, LabelsBothScalesWithNiceNumbersFromZeroOrBelowTheLeastFigure)
         const TDrawing drawing = DrawHistoryChart(c.data, MapTextWidth, MapTextLine());
         const std::vector<std::int64_t> left = TickFigures(drawing, "left-axis");
         const std::vector<std::int64_t> right = TickFigures(drawing, "right-axis");
-        if (!c.left.empty())
+        if (!c.left.empty()) {
             EXPECT_EQ(left, c.left);
-        if (!c.right.empty())
+        }
+        if (!c.right.empty()) {
             EXPECT_EQ(right, c.right);
+        }
         if (c.data.points.empty()) {
             EXPECT_TRUE(left.empty() && right.empty());
             continue;
