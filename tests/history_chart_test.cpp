@@ -232,10 +232,12 @@ TEST(HistoryChart, LabelsBothScalesWithNiceNumbersFromZeroOrBelowTheLeastFigure)
         const TDrawing drawing = DrawHistoryChart(c.data, MapTextWidth, MapTextLine());
         const std::vector<std::int64_t> left = TickFigures(drawing, "left-axis");
         const std::vector<std::int64_t> right = TickFigures(drawing, "right-axis");
-        if (!c.left.empty())
+        if (!c.left.empty()) {
             EXPECT_EQ(left, c.left);
-        if (!c.right.empty())
+        }
+        if (!c.right.empty()) {
             EXPECT_EQ(right, c.right);
+        }
         if (c.data.points.empty()) {
             EXPECT_TRUE(left.empty() && right.empty());
             continue;
@@ -288,8 +290,9 @@ TEST(HistoryChart, LabelsEverySaveWithItsScenarioUnderItsPlaceOrEveryFewWhereThe
         for (std::size_t k = 0; k < labels.size(); ++k) {
             EXPECT_EQ(labels[k]->text, std::to_string(3 * k * every + 1));
             EXPECT_GT(labels[k]->baseline - labels[k]->size, plot.Bottom()) << "under the plot";
-            if (k > 0)
+            if (k > 0) {
                 EXPECT_GT(labels[k]->x, labels[k - 1]->x + labels[k - 1]->width);
+            }
         }
         if (c.saves > 1) {
             const TDrawnLine* prestige = LineNamed(drawing, "prestige");
@@ -355,11 +358,14 @@ TEST(HistoryChart, WritesAnSvgThatRsvgConvertRendersWithoutAWord)
         EXPECT_EQ(elements[0].name, "svg");
         std::set<std::string> ids;
         for (const TSvgElement& element : elements) {
-            if (element.attributes.count("id") > 0)
+            if (element.attributes.count("id") > 0) {
                 EXPECT_TRUE(ids.insert(element.attributes.at("id")).second) << element.attributes.at("id");
-            for (const char* number : {"x", "y", "width", "height"})
-                if (element.attributes.count(number) > 0)
+            }
+            for (const char* number : {"x", "y", "width", "height"}) {
+                if (element.attributes.count(number) > 0) {
                     EXPECT_NO_THROW(element.Number(number)) << element.name;
+                }
+            }
         }
         const TRendered rendered = RenderWithRsvgConvert(svg, scratch.Path());
         EXPECT_EQ(rendered.run.exitCode, 0);
