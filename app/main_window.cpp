@@ -363,6 +363,9 @@ std::vector<std::string> TfMain::ChooseSaves()
     const std::unique_ptr<QFileDialog> chooser(
         NewOpenChooser(this, QStringLiteral("savesDialog"), QFileDialog::ExistingFiles));
     chooser->setWindowTitle(QStringLiteral("Campaign History"));
+    // The history reads a folder's files ending in .sav: the chooser starts on them.
+    chooser->setNameFilters({QStringLiteral("Saved games (*.sav *.SAV)"), QStringLiteral("All files (*)")});
+    chooser->selectNameFilter(QStringLiteral("Saved games (*.sav *.SAV)"));
     KeepPlaced(chooser.get(), this, TPlace::UpperThird);
     chooser->installEventFilter(this);  // for the boxes it shows
     if (!lastEFile_.isEmpty())

@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(seen.name, QStringLiteral("savesDialog"));
         QCOMPARE(seen.fileMode, int(QFileDialog::ExistingFiles));
         QCOMPARE(seen.folder, saves.Saves());
-        QCOMPARE(seen.filter, QStringLiteral("All files (*)"));
+        QCOMPARE(seen.filter, QStringLiteral("Saved games (*.sav *.SAV)"));
         QCOMPARE(w.HistoryWindows().size(), 0);
     }
 
