@@ -172,7 +172,7 @@ SCREENSHOT_PACKAGES = xvfb xauth fonts-liberation
 SCREENSHOT_WINDOWS_PACKAGES = xvfb xauth xdotool xclip imagemagick fonts-wine fonts-dejavu-core
 SHOT_GAME = $(BUILD)/screenshot-game
 
-.PHONY: run screenshot map-screenshot map-check deps-screenshot screenshot-windows
+.PHONY: run screenshot map-screenshot history-chart map-check deps-screenshot screenshot-windows
 
 run: build
 	$(BUILD)/tarvik
@@ -243,6 +243,15 @@ map-screenshot: build deps-screenshot
 	$(BUILD)/make-shaped-game $(SHOT_GAME)-20 $(MAP_SHOT_SEED) 20
 	$(BUILD)/tarvik-report --campaign --svg $(SHOT_GAME)-20/map.svg $(SHOT_GAME)-20/SAVE/GAME01.SAV > /dev/null
 	rsvg-convert $(SHOT_GAME)-20/map.svg -o docs/campaign-map-20.png
+
+# The chart of a made-up campaign's story of 12 saves, as tarvik-report --history reads
+# them, saved as docs/history-chart.svg and rendered by rsvg-convert into
+# docs/history-chart.png.
+history-chart: build
+	rm -rf $(SHOT_GAME)-story
+	mkdir -p docs
+	$(BUILD)/make-history-chart $(SHOT_GAME)-story docs/history-chart.svg > /dev/null
+	rsvg-convert docs/history-chart.svg -o docs/history-chart.png
 
 # make map-check: the campaign map's crossings against Graphviz's dot, the field's
 # reference for layered drawings, on 40 campaigns shaped as published ones

@@ -7,6 +7,21 @@
 #include <QFileInfo>
 #include <QUrl>
 
+QFileDialog* NewOpenChooser(QWidget* parent, const QString& name, QFileDialog::FileMode mode)
+{
+    auto* chooser = new QFileDialog(parent);
+    chooser->setObjectName(name);
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    chooser->setAcceptMode(QFileDialog::AcceptOpen);
+    chooser->setFileMode(mode);
+    ShowWineFolders(*chooser);
+    // It starts on every file: saves have no extension of their own, and a CSV file is
+    // this program's output, not its input.
+    chooser->setNameFilters({QStringLiteral("CSV files (*.csv *.CSV)"), QStringLiteral("All files (*)")});
+    chooser->selectNameFilter(QStringLiteral("All files (*)"));
+    return chooser;
+}
+
 QFileDialog* NewSaveChooser(QWidget* parent, const QString& name, const QString& filter, const QString& suffix)
 {
     auto* chooser = new QFileDialog(parent);
@@ -20,6 +35,11 @@ QFileDialog* NewSaveChooser(QWidget* parent, const QString& name, const QString&
     // itself (run/save_flow.h).
     chooser->setOption(QFileDialog::DontConfirmOverwrite);
     return chooser;
+}
+
+QFileDialog* NewCsvChooser(QWidget* parent, const QString& name)
+{
+    return NewSaveChooser(parent, name, QStringLiteral("CSV Excel files (*.CSV *.csv)"), QStringLiteral("CSV"));
 }
 
 QStringList WineDriveFolders()

@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QMimeData>
@@ -25,6 +27,7 @@
 
 #include "boxes.h"
 #include "choosers.h"
+#include "history_window.h"
 #include "map_window.h"
 #include "run/campaign_run.h"
 #include "run/display_text.h"
@@ -136,29 +139,24 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     bMap->setEnabled(false);
     bMap->setAutoDefault(true);
     connect(bMap, &QPushButton::clicked, this, &TfMain::MapButtonClick);
+    // After Campaign Map; enabled from the start.
+    bHistory = new QPushButton(QStringLiteral("Campaign History"), client_);
+    bHistory->setObjectName(QStringLiteral("bHistory"));
+    bHistory->setAutoDefault(true);
+    connect(bHistory, &QPushButton::clicked, this, &TfMain::HistoryButtonClick);
 
-    QWidget* const order[] = {Button1, Memo1, cbName, cbNation, cbOverstr, cbKill, cbEz, bMap};
+    QWidget* const order[] = {Button1, Memo1, cbName, cbNation, cbOverstr, cbKill, cbEz, bMap, bHistory};
     for (QWidget* widget : order)
         widget->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
     // The choosers are Qt's own on every platform, so that they behave alike everywhere.
-    openDialog_ = new QFileDialog(this);
-    openDialog_->setObjectName(QStringLiteral("openDialog"));
-    openDialog_->setOption(QFileDialog::DontUseNativeDialog);
-    openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-    openDialog_->setFileMode(QFileDialog::AnyFile);
-    ShowWineFolders(*openDialog_);
-    // It starts on every file: saves have no extension of their own, and a CSV file is
-    // this program's output, not its input.
-    openDialog_->setNameFilters({QStringLiteral("CSV files (*.csv *.CSV)"), QStringLiteral("All files (*)")});
-    openDialog_->selectNameFilter(QStringLiteral("All files (*)"));
+    openDialog_ = NewOpenChooser(this, QStringLiteral("openDialog"), QFileDialog::AnyFile);
     KeepPlaced(openDialog_, this, TPlace::UpperThird);
     openDialog_->installEventFilter(this);  // for the boxes it shows
 
-    SD = NewSaveChooser(this, QStringLiteral("SD"), QStringLiteral("CSV Excel files (*.CSV *.csv)"),
-                        QStringLiteral("CSV"));
+    SD = NewCsvChooser(this, QStringLiteral("SD"));
     KeepPlaced(SD, this, TPlace::UpperThird);
     SD->installEventFilter(this);  // for the boxes it shows
 
@@ -181,7 +179,7 @@ int TfMain::PlaceRow()
     QCheckBox* const boxes[] = {cbName, cbNation, cbOverstr, cbKill, cbEz};
     for (std::size_t i = 0; i < std::size(boxes); ++i)
         needs.optionBoxes[i] = boxes[i]->sizeHint().width();
-    needs.trailingButtons = {bMap->sizeHint().width()};
+    needs.trailingButtons = {bMap->sizeHint().width(), bHistory->sizeHint().width()};
     const tarvik::TMainRow row = tarvik::LayOutMainRow(needs, scale_);
     const auto place = [](QWidget* control, const tarvik::TPixelRect& at) {
         control->setGeometry(at.left, at.top, at.width, at.height);
@@ -190,6 +188,7 @@ int TfMain::PlaceRow()
     for (std::size_t i = 0; i < std::size(boxes); ++i)
         place(boxes[i], row.optionBoxes[i]);
     place(bMap, row.trailingButtons[0]);
+    place(bHistory, row.trailingButtons[1]);
     // The window's own scroll bars appear only when the client area is smaller than the row.
     client_->setMinimumSize(row.width, row.height);
     return row.width;
@@ -212,7 +211,7 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
     if (watched == Memo1->viewport())
         return TakeDrop(event);
     // A box that a chooser shows is polished, its texts set, just before it first shows.
-    if ((watched == openDialog_ || watched == SD) && event->type() == QEvent::ChildPolished) {
+    if ((watched == openDialog_ || watched == savesDialog_ || watched == SD) && event->type() == QEvent::ChildPolished) {
         if (auto* box = qobject_cast<QMessageBox*>(static_cast<QChildEvent*>(event)->child()))
             FitMessageBox(*box, this);
     }
@@ -306,6 +305,11 @@ void TfMain::MapButtonClick()
     session_.PressMap();
 }
 
+void TfMain::HistoryButtonClick()
+{
+    session_.PressHistory();
+}
+
 std::optional<std::string> TfMain::ChooseEFile()
 {
     const std::optional<QString> path = ChooseWith(*openDialog_, lastEFile_);
@@ -333,11 +337,7 @@ void TfMain::ShowMap(std::string_view title, const tarvik::TCampaignMapRun& map,
 {
     const bool opens = !MapOpen();
     if (!mapWindow_)
-        mapWindow_ = new TMapWindow(
-            [this](QWidget* owner, std::string_view text, std::string_view cause) {
-                ShowMessageFor(owner, TMessageKind::Error, text, cause);
-            },
-            this);
+        mapWindow_ = new TMapWindow(ErrorsShown(), this);
     mapWindow_->setWindowTitle(DecodeMessage(title));
     mapWindow_->ShowMap(map.map, map.text, map.filesRead);
     if (opens || place == tarvik::TMapPlace::InFront)
@@ -356,13 +356,40 @@ void TfMain::ShowMapFailure(std::string_view title, std::string_view text, std::
     mapWindow_->ShowFailure(DecodeMessage(text) + QLatin1Char('\n') + DecodeMessage(cause));
 }
 
-// Campaign History comes with its window; until then it chooses nothing.
 std::vector<std::string> TfMain::ChooseSaves()
 {
-    return {};
+    // A chooser of its own each time, so that it opens with no name typed in it: in the
+    // folder of the last e-file, or before there is one where such a chooser was last.
+    const std::unique_ptr<QFileDialog> chooser(
+        NewOpenChooser(this, QStringLiteral("savesDialog"), QFileDialog::ExistingFiles));
+    chooser->setWindowTitle(QStringLiteral("Campaign History"));
+    // The history reads a folder's files ending in .sav: the chooser starts on them.
+    chooser->setNameFilters({QStringLiteral("Saved games (*.sav *.SAV)"), QStringLiteral("All files (*)")});
+    chooser->selectNameFilter(QStringLiteral("Saved games (*.sav *.SAV)"));
+    KeepPlaced(chooser.get(), this, TPlace::UpperThird);
+    chooser->installEventFilter(this);  // for the boxes it shows
+    if (!lastEFile_.isEmpty())
+        chooser->setDirectory(QFileInfo(lastEFile_).absolutePath());
+    savesDialog_ = chooser.get();
+    const bool chosen = chooser->exec() == QDialog::Accepted;
+    savesDialog_ = nullptr;
+    std::vector<std::string> paths;
+    if (chosen)
+        for (const QString& file : chooser->selectedFiles())
+            paths.push_back(NativePath(file));
+    return paths;
 }
 
-void TfMain::ShowHistory(std::string_view, const tarvik::THistoryRun&) {}
+void TfMain::ShowHistory(std::string_view title, const tarvik::THistoryRun& history)
+{
+    if (!historyWindow_)
+        historyWindow_ = new THistoryWindow(ErrorsShown(), this);
+    historyWindow_->setWindowTitle(DecodeMessage(title));
+    historyWindow_->ShowHistory(history);
+    historyWindow_->show();
+    historyWindow_->raise();
+    historyWindow_->activateWindow();
+}
 
 void TfMain::CloseMap()
 {
@@ -418,6 +445,13 @@ std::optional<std::string> TfMain::ChooseCsvFile()
 void TfMain::ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail)
 {
     ShowMessageFor(this, kind, text, detail);
+}
+
+TPictureWindow::TShowError TfMain::ErrorsShown()
+{
+    return [this](QWidget* owner, std::string_view text, std::string_view cause) {
+        ShowMessageFor(owner, TMessageKind::Error, text, cause);
+    };
 }
 
 void TfMain::ShowMessageFor(QWidget* owner, TMessageKind kind, std::string_view text, std::string_view detail)

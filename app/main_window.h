@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "gamefiles/file_source.h"
+#include "picture_window.h"
 #include "run/front_end.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
@@ -23,6 +24,7 @@ class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class THistoryWindow;
 class TMapWindow;
 
 // The project's icon, in every size it is drawn at.
@@ -52,8 +54,8 @@ public:
     bool AskToReplace(std::string_view question) override;
     void ShowMessage(tarvik::TMessageKind kind, std::string_view text, std::string_view detail) override;
 
-    // The session's window: the open dialog's last path, the Campaign Map button and the
-    // map window.
+    // The session's window: the open dialog's last path, the Campaign Map button, the
+    // map window, the saves chooser and the history window.
     void RememberEFile(const std::string& path) override;
     void EnableMap() override;
     bool MapOpen() override;
@@ -68,6 +70,8 @@ public Q_SLOTS:
     void Button1Click();
     // The Campaign Map button: the map of the save of the last run that made a report.
     void MapButtonClick();
+    // The Campaign History button: the saves chooser, then their history in its window.
+    void HistoryButtonClick();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -81,6 +85,8 @@ private:
     int PlaceRow();
     // A message box owned by `owner`: this window or one it opened.
     void ShowMessageFor(QWidget* owner, tarvik::TMessageKind kind, std::string_view text, std::string_view detail);
+    // How a window this one opened shows a failed save: an error box it owns.
+    TPictureWindow::TShowError ErrorsShown();
     void PlaceMemo();
     // A drop of one local file starts a run on it once the drop has finished.
     bool TakeDrop(QEvent* event);
@@ -93,6 +99,7 @@ private:
     QScrollArea* scrollArea_ = nullptr;
     QWidget* client_ = nullptr;
     QFileDialog* openDialog_ = nullptr;
+    QFileDialog* savesDialog_ = nullptr;  // Campaign History's chooser, while it is open
     QPushButton* Button1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cbName = nullptr;
@@ -104,4 +111,6 @@ private:
 
     QPushButton* bMap = nullptr;
     QPointer<TMapWindow> mapWindow_;
+    QPushButton* bHistory = nullptr;
+    QPointer<THistoryWindow> historyWindow_;
 };

@@ -7,6 +7,9 @@
 
 namespace tarvik::platform {
 
+// U+FFFD, shown in place of a byte that has no character of its own.
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
 // The length of the well-formed UTF-8 sequence at `at`, 0 when there is none there.
 inline std::size_t Utf8SequenceAt(std::string_view text, std::size_t at)
 {

@@ -100,7 +100,7 @@ std::string ReportForDisplay(std::string_view report, TReportForm form)
         if (!form.onTerminal || !IsReportControl(ByteAt(report, at), form.utf8))
             continue;
         flush(at);
-        out += form.utf8 ? "\xEF\xBF\xBD" : "?";
+        out += form.utf8 ? platform::kReplacementCharacter : std::string_view("?");
         run = at + 1;
     }
     flush(report.size());

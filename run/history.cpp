@@ -438,15 +438,13 @@ void SaveHistoryCsv(const std::string& path, const THistory& history)
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
 // A byte below 0x80 as shown: line-breaking ones a space, other controls U+FFFD.
 void AppendAscii(std::string& out, unsigned char byte)
 {
     if (byte == 0 || byte == '\r' || byte == '\n')
         out += ' ';
     else if (byte < 0x20 || byte == 0x7F)
-        out += kReplacement;
+        out += platform::kReplacementCharacter;
     else
         out += static_cast<char>(byte);
 }
@@ -467,7 +465,7 @@ void AppendShown(std::string& out, std::string_view bytes, TTextKind kind)
         if (length > 0)
             out += bytes.substr(at, length);
         else if (kind == TTextKind::FileName)
-            out += kReplacement;
+            out += platform::kReplacementCharacter;
         else
             out += platform::Windows1252ToUtf8(bytes.substr(at, 1));
         at += std::max<std::size_t>(length, 1);

@@ -1,6 +1,7 @@
 #include "testkit/campaign_saves.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tarvik::writer {
 
@@ -67,6 +68,61 @@ TInstallation LeagueSaves(std::size_t count, std::size_t units, std::size_t equi
         save.killedAd = static_cast<std::int32_t>(3 * k);
         save.lostInf = static_cast<std::int32_t>(k / 2);
         save.units = units - units / 2 + (units / 2) * k / std::max<std::size_t>(count - 1, 1);
+        saves.push_back(save);
+    }
+    return CampaignSaves(game, saves);
+}
+
+TInstallation StorySaves()
+{
+    TSmallGame game = TSmallGame::Make();
+    game.efile.campaignFile = "IRONVALE.CAM";
+    const std::array<std::string, 14> names = {"Frost Gate",     "Alder Ford",   "Marsh Road",   "Grey Bridge",
+                                               "Old Mill",       "Harrow Hills", "Kessel Pass",  "Tarn Crossing",
+                                               "Birch Woods",    "Coldwater",    "Ravens Reach", "Ironvale",
+                                               "The Long Ridge", "Last Light"};
+    game.scenarios.assign(names.size(), TScenario{});
+    game.scenarioTexts.clear();
+    const std::array<std::uint16_t, 12> road = {0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13};
+    for (std::size_t s = 0; s < names.size(); ++s) {
+        const std::string file = "STORY" + std::to_string(s) + ".";
+        game.scenarios[s].fileName = file + "SCN";
+        game.scenarios[s].cap = 4000;
+        game.scenarioTexts[file + "txt"] = names[s] + "\r\nA made-up battle.\r\n";
+        game.efile.scenarioNames[s] = names[s];
+    }
+    for (std::size_t k = 0; k < road.size(); ++k) {
+        const auto next = static_cast<std::uint8_t>(k + 1 < road.size() ? road[k + 1] : 254);
+        game.scenarios[road[k]].figures = {900, 600, 300, 0};
+        game.scenarios[road[k]].branches = {TBranch{next, 0, 255}, TBranch{next, 0, 255}, TBranch{next, 0, 255},
+                                            TBranch{255, 0, 255}};
+    }
+    for (TEquip& equipment : game.equipment)
+        equipment.cost = static_cast<std::uint8_t>(equipment.cost * 3 / 2 + 2);
+    game.efile.units.clear();
+    for (std::uint16_t u = 0; u < 20; ++u) {
+        TUnitRecord unit;
+        unit.equipId = static_cast<std::uint16_t>(1 + u % 4);
+        unit.strength = 10;
+        unit.experience = static_cast<std::uint16_t>(u * 23 % 400);
+        game.efile.units.push_back(unit);
+    }
+    const std::array<std::uint16_t, 12> prestige = {1200, 1450, 1380, 1620, 1910, 1760,
+                                                    2140, 2320, 2250, 2610, 2870, 3140};
+    const std::array<std::int32_t, 12> killed = {0, 14, 31, 45, 62, 80, 95, 118, 140, 158, 181, 205};
+    const std::array<std::int32_t, 12> lost = {0, 2, 5, 9, 11, 16, 18, 23, 27, 30, 34, 39};
+    std::vector<TCampaignSave> saves;
+    for (std::size_t k = 0; k < road.size(); ++k) {
+        TCampaignSave save;
+        save.path = std::string("SAVE/STORY") + (k < 9 ? "0" : "") + std::to_string(k + 1) + ".SAV";
+        save.scenario = road[k];
+        save.prestige = prestige[k];
+        const auto played = static_cast<std::uint16_t>(k);
+        save.resultCounts = {static_cast<std::uint16_t>(played - played / 3), static_cast<std::uint16_t>(played / 3), 0,
+                             0};
+        save.killedAd = killed[k];
+        save.lostInf = lost[k];
+        save.units = 8 + k;
         saves.push_back(save);
     }
     return CampaignSaves(game, saves);

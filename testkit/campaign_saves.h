@@ -39,4 +39,9 @@ TInstallation CampaignSaves(const TSmallGame& game, const std::vector<TCampaignS
 // of the units in the first save to all of them in the last.
 TInstallation LeagueSaves(std::size_t count, std::size_t units, std::size_t equipment);
 
+// A campaign's story in 12 saves, SAVE/STORY01.SAV to SAVE/STORY12.SAV, one at the start
+// of each scenario played on a road through a made-up campaign of 14 scenarios: prestige
+// up and down, the army growing, kills and losses adding up.
+TInstallation StorySaves();
+
 }  // namespace tarvik::writer

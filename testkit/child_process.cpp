@@ -122,6 +122,18 @@ std::string ProgramCopyIn(const std::string& program, const std::filesystem::pat
     return copy.string();
 }
 
+TCaseRoom::TCaseRoom(const std::string& tag, const std::string& program, bool unprivileged)
+    : scratch_(tag, UnprivilegedRoot()), unprivileged_(unprivileged)
+{
+    if (unprivileged) {
+        std::filesystem::create_directories(scratch_.Path() / "bin");
+        program_ = ProgramCopyIn(program, scratch_.Path() / "bin");
+        asUser_ = AsUnprivilegedUser();
+    } else {
+        program_ = HostPath(program);
+    }
+}
+
 std::string HostPath(const std::string& path)
 {
 #ifdef _WIN32

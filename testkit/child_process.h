@@ -31,6 +31,27 @@ std::filesystem::path UnprivilegedRoot();
 // not reach the build's own folder (a clone under /root, say). Returns the copy's path.
 std::string ProgramCopyIn(const std::string& program, const std::filesystem::path& folder);
 
+// Where a case that may run unprivileged runs: a scratch folder tagged `tag` under
+// UnprivilegedRoot(); the program to start, a copy in the folder's "bin" for an
+// unprivileged case (else `program` on the host's path); and the step that drops to the
+// user, empty for a privileged case and where there is no such user (Ready() is then
+// false).
+class TCaseRoom {
+public:
+    TCaseRoom(const std::string& tag, const std::string& program, bool unprivileged);
+
+    const std::filesystem::path& Path() const { return scratch_.Path(); }
+    const std::string& Program() const { return program_; }
+    const std::function<void()>& AsUser() const { return asUser_; }
+    bool Ready() const { return !unprivileged_ || asUser_ != nullptr; }
+
+private:
+    TScratchFolder scratch_;
+    bool unprivileged_;
+    std::string program_;
+    std::function<void()> asUser_;
+};
+
 // In a child, before its program starts: ends it at once, telling RunChild that `step`
 // failed with errno, so that RunChild's caller learns why.
 [[noreturn]] void ChildStepFailed(const char* step);

@@ -134,4 +134,21 @@ std::vector<std::string> BrokenRules(const TMapLayout& layout, const TMeasureTex
     return broken;
 }
 
+std::vector<std::string> OverlappingTexts(const TDrawing& drawing)
+{
+    std::vector<const TDrawnText*> texts;
+    for (const TDrawnItem& item : drawing.items)
+        if (const auto* text = std::get_if<TDrawnText>(&item))
+            texts.push_back(text);
+    const auto rect = [](const TDrawnText& text) {
+        return TLayoutRect{text.x, text.baseline - text.size, text.width, text.size + text.size / 3};
+    };
+    std::vector<std::string> overlapping;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (Overlap(rect(*texts[i]), rect(*texts[j])))
+                overlapping.push_back("text \"" + texts[i]->text + "\" overlaps \"" + texts[j]->text + "\"");
+    return overlapping;
+}
+
 }  // namespace tarvik::testing

@@ -735,20 +735,15 @@ class BadGameFile : public ::testing::TestWithParam<TCase> {};
 TEST_P(BadGameFile, EndsInItsDecidedResultAndNoGameFileIsTouched)
 {
     const TCase& c = GetParam();
-    // Under a folder that an unprivileged user may enter, with a copy of the program there.
-    const TScratchFolder scratch("matrix", tarvik::testing::UnprivilegedRoot());
-    fs::create_directories(scratch.Path() / "bin");
-    const std::string program = c.unprivileged
-                                    ? tarvik::testing::ProgramCopyIn(TARVIK_REPORT_PATH, scratch.Path() / "bin")
-                                    : HostPath(TARVIK_REPORT_PATH);
-    const std::function<void()> asUser =
-        c.unprivileged ? tarvik::testing::AsUnprivilegedUser() : std::function<void()>();
-    if (c.unprivileged && !asUser) {
+    const tarvik::testing::TCaseRoom room("matrix", TARVIK_REPORT_PATH, c.unprivileged);
+    if (!room.Ready()) {
         ADD_FAILURE() << "no unprivileged user to run the case as";
         return;
     }
+    const std::string& program = room.Program();
+    const std::function<void()>& asUser = room.AsUser();
     {
-        const fs::path& root = scratch.Path();
+        const fs::path& root = room.Path();
         const fs::path output = root / "output";
         const fs::path game = root / "game";
         fs::create_directories(output);
@@ -1232,20 +1227,15 @@ class BadCsvTarget : public ::testing::TestWithParam<TCsvCase> {};
 TEST_P(BadCsvTarget, NeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLinks)
 {
     const TCsvCase& c = GetParam();
-    // Under a folder that an unprivileged user may enter, with a copy of the program there.
-    const TScratchFolder scratch("matrix", tarvik::testing::UnprivilegedRoot());
-    fs::create_directories(scratch.Path() / "bin");
-    const std::string program = c.unprivileged
-                                    ? tarvik::testing::ProgramCopyIn(TARVIK_REPORT_PATH, scratch.Path() / "bin")
-                                    : HostPath(TARVIK_REPORT_PATH);
+    const tarvik::testing::TCaseRoom room("matrix", TARVIK_REPORT_PATH, c.unprivileged);
+    if (!room.Ready()) {
+        ADD_FAILURE() << "no unprivileged user to run the case as";
+        return;
+    }
+    const std::string& program = room.Program();
+    const std::function<void()>& asUser = room.AsUser();
     {
-        const std::function<void()> asUser =
-            c.unprivileged ? tarvik::testing::AsUnprivilegedUser() : std::function<void()>();
-        if (c.unprivileged && !asUser) {
-            ADD_FAILURE() << "no unprivileged user to run the case as";
-            return;
-        }
-        const fs::path& root = scratch.Path();
+        const fs::path& root = room.Path();
         const fs::path output = root / "output";
         const fs::path game = root / "game";
         const fs::path out = root / "out";

@@ -366,18 +366,16 @@ TEST_F(HistoryCommand, GivesEachRowTheFiguresOfItsSavesOwnReport)
 #ifndef _WIN32
 TEST_F(HistoryCommand, ListsAFolderThatCannotBeReadUnderNotReadAndReadsTheOthers)
 {
-    const std::function<void()> asUser = AsUnprivilegedUser();
-    ASSERT_TRUE(asUser) << "no unprivileged user to run the command as";
     // The program copied where that user may run it: the build's folder may lie in a
     // home that no one else may enter.
-    const TScratchFolder bin("history-bin", UnprivilegedRoot());
-    const std::string program = ProgramCopyIn(TARVIK_REPORT, bin.Path());
+    const TCaseRoom room("history-bin", TARVIK_REPORT, true);
+    ASSERT_TRUE(room.Ready()) << "no unprivileged user to run the command as";
     const std::string game = Install({Save("SAVE/A.SAV")});
     fs::create_directory(At("locked"));
     Write("locked/B.SAV", "");
     fs::permissions(At("locked"), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     const TChildResult result =
-        RunChild(program, {"--history", At("locked"), At("game/SAVE")}, scratch_->Path(), asUser);
+        RunChild(room.Program(), {"--history", At("locked"), At("game/SAVE")}, scratch_->Path(), room.AsUser());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::vector<std::string> lines = LinesOf(result.out);
     ASSERT_FALSE(lines.empty());

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -14,60 +13,16 @@
 #include "report/svg.h"
 #include "run/campaign_run.h"
 #include "testkit/campaign_shapes.h"
-#include "testkit/child_process.h"
+#include "testkit/svg_elements.h"
 #include "testkit/test_files.h"
 
 namespace tarvik {
 namespace {
 
-// One element of the file as written: its name, attributes and text.
-struct TElement {
-    std::string name;
-    std::map<std::string, std::string> attributes;
-    std::string text;
-
-    int Number(const std::string& attribute) const
-    {
-        const std::string& value = attributes.at(attribute);
-        EXPECT_TRUE(std::regex_match(value, std::regex("-?[0-9]+"))) << attribute << "=" << value;
-        return std::stoi(value);
-    }
-};
-
-std::vector<TElement> ElementsOf(const std::string& svg)
-{
-    std::vector<TElement> elements;
-    const std::regex tag("<([a-z]+)((?: [a-zA-Z:-]+=\"[^\"]*\")*)\\s*(/?)>");
-    const std::regex attribute("([a-zA-Z:-]+)=\"([^\"]*)\"");
-    for (auto at = std::sregex_iterator(svg.begin(), svg.end(), tag); at != std::sregex_iterator(); ++at) {
-        TElement element;
-        element.name = (*at)[1];
-        const std::string attributes = (*at)[2];
-        for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
-             a != std::sregex_iterator(); ++a)
-            element.attributes[(*a)[1]] = (*a)[2];
-        if (element.name == "text") {
-            const std::size_t start = static_cast<std::size_t>(at->position() + at->length());
-            element.text = svg.substr(start, svg.find("</text>", start) - start);
-        }
-        elements.push_back(std::move(element));
-    }
-    return elements;
-}
-
-struct TPoint {
-    int x, y;
-};
-
-std::vector<TPoint> PointsOf(const TElement& element)
-{
-    std::vector<TPoint> points;
-    const std::string& list = element.attributes.at("points");
-    const std::regex point("(-?[0-9]+),(-?[0-9]+)");
-    for (auto at = std::sregex_iterator(list.begin(), list.end(), point); at != std::sregex_iterator(); ++at)
-        points.push_back({std::stoi((*at)[1]), std::stoi((*at)[2])});
-    return points;
-}
+using testing::ElementsOf;
+using testing::PointsOf;
+using TElement = testing::TSvgElement;
+using TPoint = testing::TSvgPoint;
 
 struct TBox {
     int x, y, width, height;
@@ -296,16 +251,11 @@ TEST(MapPicture, OpensOnTheWholePictureAtMostAtActualSizeAndNotBelowHalf)
 TEST(MapPicture, IsRenderedByRsvgConvertWithoutAWarning)
 {
     testing::TScratchFolder scratch("svg");
-    const std::string svg = CampaignMapSvg(writer::ShapedCampaignMap(204));
-    std::ofstream(scratch.Path() / "map.svg", std::ios::binary) << svg;
-    const std::string program = "/usr/bin/rsvg-convert";
-    ASSERT_TRUE(std::filesystem::exists(program)) << "rsvg-convert comes with librsvg2-bin";
-    const testing::TChildResult result =
-        testing::RunChild(program, {(scratch.Path() / "map.svg").string(), "-o", (scratch.Path() / "map.png").string()},
-                          scratch.Path());
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_GT(std::filesystem::file_size(scratch.Path() / "map.png"), 0u);
+    const testing::TRendered rendered =
+        testing::RenderWithRsvgConvert(CampaignMapSvg(writer::ShapedCampaignMap(204)), scratch.Path());
+    EXPECT_EQ(rendered.run.exitCode, 0);
+    EXPECT_EQ(rendered.run.err, "");
+    EXPECT_GT(rendered.png, 0u);
 }
 #endif
 

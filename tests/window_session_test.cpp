@@ -1,6 +1,7 @@
 // The window session, through a window that answers as the test says: one run at a
 // time, a given file in place of the open dialog, when Campaign Map is enabled and which
-// save it maps, and how an open map window follows each new report.
+// save it maps, how an open map window follows each new report, and what Campaign
+// History shows of the saves chosen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "run/window_session.h"
+#include "testkit/campaign_saves.h"
 #include "testkit/scripted_front_end.h"
 #include "testkit/test_support.h"
 
@@ -38,6 +40,8 @@ public:
     };
 
     std::vector<std::string> chosenSaves;  // Campaign History's choice
+    int saveChoices = 0;
+    std::function<void()> whileChoosing;  // called while the chooser is up
     THistoryShown history;
     std::string rememberedEFile;
     bool mapEnabled = false;
@@ -70,7 +74,13 @@ public:
         map.cause = cause;
     }
     void CloseMap() override { map.open = false; }
-    std::vector<std::string> ChooseSaves() override { return chosenSaves; }
+    std::vector<std::string> ChooseSaves() override
+    {
+        ++saveChoices;
+        if (whileChoosing)
+            whileChoosing();
+        return chosenSaves;
+    }
     void ShowHistory(std::string_view title, const THistoryRun& shown) override
     {
         history.open = true;
@@ -212,6 +222,8 @@ TEST(WindowSession, NothingElseStartsWhileARunIsUnderWay)
         inside.run = s.session.Run();
         inside.given = s.session.RunOnFile(kOther);
         s.session.PressMap();
+        s.window.chosenSaves = {kEFilePath};
+        s.session.PressHistory();
         inside.questions = static_cast<int>(s.window.questions.size());
     };
     const std::size_t questionsBefore = s.window.questions.size();
@@ -221,6 +233,8 @@ TEST(WindowSession, NothingElseStartsWhileARunIsUnderWay)
     EXPECT_EQ(inside.given, TRunEnd::Cancelled);
     EXPECT_EQ(static_cast<std::size_t>(inside.questions), questionsBefore);
     EXPECT_FALSE(s.window.map.open);
+    EXPECT_EQ(s.window.saveChoices, 0);
+    EXPECT_FALSE(s.window.history.open);
     EXPECT_EQ(s.window.rememberedEFile, "");
     EXPECT_FALSE(s.session.Running());
 }
@@ -302,6 +316,66 @@ TEST(WindowSession, AnOpenMapWindowFollowsEachRunThatMadeAReportAndNoOther)
         if (c.follows) {
             EXPECT_EQ(s.window.messages.size(), 0u) << "the map window itself says what failed";
         }
+    }
+}
+
+TEST(WindowSession, CampaignHistoryShowsTheHistoryOfTheSavesChosenAndNothingWhenTheChooserIsCancelled)
+{
+    TScratchFolder scratch("session-history");
+    std::vector<writer::TCampaignSave> saves(3);
+    saves[0].path = "SAVE/A.SAV";
+    saves[1].path = "SAVE/B.SAV";
+    saves[1].scenario = 1;
+    saves[1].resultCounts = {1, 0, 0, 0};
+    saves[2].path = "SAVE/C.SAV";
+    saves[2].campaignFile = "ZULU.CAM";
+    writer::CampaignSaves(writer::TSmallGame::Make(), saves).WriteTo(scratch.Path() / "game");
+    const std::string folder = (scratch.Path() / "game" / "SAVE").string();
+    const std::string first = (scratch.Path() / "game" / "SAVE" / "A.SAV").string();
+    struct TCase {
+        const char* name;
+        std::vector<std::string> chosen;
+        const char* title;  // nullptr: no history window
+        std::vector<std::uint16_t> charted;
+    };
+    const TCase cases[] = {
+        {"a cancelled chooser", {}, nullptr, {}},
+        {"a folder of saves", {folder}, "Campaign History - 3 saves", {0, 1}},
+        {"a save named twice", {first, folder}, "Campaign History - 3 saves", {0, 1}},
+        {"a save that cannot be read",
+         {(scratch.Path() / "game" / "SAVE" / "NONE.SAV").string()},
+         "Campaign History - 0 saves",
+         {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSession s;
+        s.window.chosenSaves = c.chosen;
+        bool runningWhileChoosing = false;
+        TRunEnd runWhileChoosing = TRunEnd::Reported;
+        s.window.whileChoosing = [&] {
+            runningWhileChoosing = s.session.Running();
+            runWhileChoosing = s.session.Run();
+        };
+        s.session.PressHistory();
+        EXPECT_EQ(s.window.saveChoices, 1);
+        EXPECT_TRUE(runningWhileChoosing);
+        EXPECT_EQ(runWhileChoosing, TRunEnd::Cancelled);
+        EXPECT_FALSE(s.session.Running());
+        EXPECT_EQ(s.window.history.open, c.title != nullptr);
+        EXPECT_TRUE(s.window.messages.empty());
+        if (c.title == nullptr)
+            continue;
+        const THistory history = ReadHistory(MakeSaveList(c.chosen));
+        EXPECT_EQ(s.window.history.title, c.title);
+        EXPECT_EQ(s.window.history.title, HistoryTitleFor(CountsOf(history).rows));
+        EXPECT_EQ(s.window.history.text, HistoryText(history));
+        EXPECT_NE(s.window.history.text.find(c.chosen.back()), std::string::npos);
+        std::vector<std::uint16_t> charted;
+        for (const THistoryPoint& point : s.window.history.chart.points)
+            charted.push_back(point.scenario);
+        EXPECT_EQ(charted, c.charted);
+        EXPECT_EQ(s.window.history.chart.campaign, c.charted.empty() ? "" : "CAMPAIGN.CAM");
     }
 }
 

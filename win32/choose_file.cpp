@@ -1,8 +1,10 @@
 #include "choose_file.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
+#include <cderr.h>
 #include <commctrl.h>
 #include <commdlg.h>
 
@@ -79,6 +81,19 @@ LRESULT CALLBACK PlaceChooserWhenActivated(int code, WPARAM wParam, LPARAM lPara
     return CallNextHookEx(placing.hook, code, wParam, lParam);
 }
 
+// The chooser of `dialog`, placed on its owner's monitor as it comes up.
+BOOL RunChooser(OPENFILENAMEW& dialog, bool save)
+{
+    const TPlacing outer = placing;  // a chooser may be started from within another's loop
+    placing = {dialog.hwndOwner, SetWindowsHookExW(WH_CBT, PlaceChooserWhenActivated, nullptr, GetCurrentThreadId()),
+               false};
+    const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+    if (placing.hook != nullptr)
+        UnhookWindowsHookEx(placing.hook);
+    placing = outer;
+    return chosen;
+}
+
 }  // namespace
 
 std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std::wstring& last, DWORD* chosenFilter)
@@ -95,18 +110,48 @@ std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std:
     dialog.lpstrDefExt = chooser.defaultExtension;
     dialog.lpstrTitle = chooser.title;
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    const TPlacing outer = placing;  // a chooser may be started from within another's loop
-    placing = {owner, SetWindowsHookExW(WH_CBT, PlaceChooserWhenActivated, nullptr, GetCurrentThreadId()), false};
-    const BOOL chosen = chooser.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
-    if (placing.hook != nullptr)
-        UnhookWindowsHookEx(placing.hook);
-    placing = outer;
+    const BOOL chosen = RunChooser(dialog, chooser.save);
     if (!chosen || file[0] == L'\0')
         return std::nullopt;
     last.assign(file.data());
     if (chosenFilter != nullptr)
         *chosenFilter = dialog.nFilterIndex;
     return last;
+}
+
+TChosenFiles ChooseFiles(HWND owner, const TChooser& chooser, const std::wstring& start, std::size_t room)
+{
+    // Several names come as the folder and then each name, each ended by a null and the
+    // list by a second one; a single name as its full path.
+    const std::size_t size = room * (MAX_PATH + 1) + kPathRoom;
+    std::vector<wchar_t> files(size, L'\0');
+    std::copy_n(start.begin(), std::min<std::size_t>(start.size(), kPathRoom - 1), files.begin());
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFile = files.data();
+    dialog.nMaxFile = static_cast<DWORD>(size);
+    dialog.lpstrFilter = chooser.filter;
+    dialog.nFilterIndex = chooser.filterIndex;
+    dialog.lpstrTitle = chooser.title;
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT;
+    TChosenFiles chosen;
+    if (!RunChooser(dialog, false)) {
+        chosen.tooMany = CommDlgExtendedError() == FNERR_BUFFERTOOSMALL;
+        return chosen;
+    }
+    const wchar_t* first = files.data();
+    if (dialog.nFileOffset == 0 || files[dialog.nFileOffset - 1] != L'\0') {
+        if (*first != L'\0')
+            chosen.paths.emplace_back(first);
+        return chosen;
+    }
+    std::wstring folder(first);
+    if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/')
+        folder += L'\\';
+    for (const wchar_t* name = first + dialog.nFileOffset; *name != L'\0'; name += wcslen(name) + 1)
+        chosen.paths.push_back(folder + name);
+    return chosen;
 }
 
 }  // namespace tarvik::win32

@@ -1,8 +1,11 @@
-// The system's file choosers, as the main window and the map window start them.
+// The system's file choosers, as the program's windows start them: for one file, or
+// for several.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -24,5 +27,18 @@ struct TChooser {
 // pair chosen, from 1.
 std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std::wstring& last,
                                        DWORD* chosenFilter = nullptr);
+
+// The CSV files a window saves.
+inline constexpr TChooser kCsvChooser{true, L"CSV Excel files\0*.CSV\0", 1, L"CSV"};
+
+struct TChosenFiles {
+    std::vector<std::wstring> paths;  // full paths, in the chooser's order; none when cancelled
+    bool tooMany = false;             // the names chosen did not fit the room
+};
+
+// The open chooser for several files, placed as ChooseFile places it and started on
+// `start` (a folder ended by a separator: there, with no name typed; empty: the
+// system's choice), with room for `room` full paths.
+TChosenFiles ChooseFiles(HWND owner, const TChooser& chooser, const std::wstring& start, std::size_t room);
 
 }  // namespace tarvik::win32

@@ -24,4 +24,11 @@ int TextHeight(HFONT font)
     return metrics.tmHeight;
 }
 
+void FreeFont(HFONT& font)
+{
+    if (font != nullptr)
+        DeleteObject(font);
+    font = nullptr;
+}
+
 }  // namespace tarvik::win32

@@ -9,6 +9,9 @@ namespace tarvik::win32 {
 // pixels), of the default character set and quality; null when the system refuses.
 HFONT MakeFont(const wchar_t* face, int height, bool bold = false);
 
+// Deletes `font` when there is one, and forgets it.
+void FreeFont(HFONT& font);
+
 // The height of a line of `font`'s text on the screen.
 int TextHeight(HFONT font);
 

@@ -15,6 +15,7 @@
 #include "choose_file.h"
 #include "dpi.h"
 #include "fonts.h"
+#include "history_window.h"
 #include "map_window.h"
 #include "message_box.h"
 #include "platform/files.h"
@@ -66,6 +67,7 @@ const TControl kControls[] = {
     {kCbEz, WC_BUTTONW, L"Ezboard", BS_AUTOCHECKBOX},
     // After the check boxes, enabled once a run has made a report.
     {kBMap, WC_BUTTONW, L"Campaign Map", BS_PUSHBUTTON | WS_DISABLED},
+    {kBHistory, WC_BUTTONW, L"Campaign History", BS_PUSHBUTTON},
 };
 
 constexpr TControlId kOptionBoxes[kOptionBoxCount] = {kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz};
@@ -100,30 +102,18 @@ HFONT DesignedFont(UINT dpi)
                     -MulDiv(kFontPoints, static_cast<int>(dpi), 72));
 }
 
-// Tab leaves the text box for the next control instead of typing a tab; every other
-// key, Enter included, stays the text box's own.
-LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
-{
-    if (message == WM_GETDLGCODE) {
-        LRESULT code = DefSubclassProc(memo, message, wParam, lParam);
-        const auto* key = reinterpret_cast<const MSG*>(lParam);
-        if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB)
-            code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
-        if (key != nullptr && key->message == WM_CHAR && key->wParam == L'\t')
-            code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_WANTCHARS);
-        return code;
-    }
-    return DefSubclassProc(memo, message, wParam, lParam);
-}
-
 // Saved games do not end in .csv: the open chooser starts on every file.
 constexpr TChooser kEFileChooser{false, L"CSV files\0*.csv\0All files\0*.*\0", 2};
-constexpr TChooser kCsvChooser{true, L"CSV Excel files\0*.CSV\0", 1, L"CSV"};
+// The saves of a campaign's history; any file may be named.
+constexpr TChooser kSavesChooser{false, L"Saved games (*.sav)\0*.sav\0All files (*.*)\0*.*\0", 1, nullptr,
+                                 L"Campaign History"};
+// The chooser has room for this many full names at a time.
+constexpr std::size_t kSavesRoom = 1000;
 
 }  // namespace
 
 TfMain::TfMain(TRunTables& tables, TFileSource& files)
-    : session_(tables, files, *this), map_(std::make_unique<TMapWindow>())
+    : session_(tables, files, *this), map_(std::make_unique<TMapWindow>()), history_(std::make_unique<THistoryWindow>())
 {
 }
 
@@ -155,7 +145,7 @@ bool TfMain::Create(int showCommand)
     }
     HWND memo = Control(kMemo1);
     SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
-    SetWindowSubclass(memo, MemoProc, 1, 0);
+    LetTabLeave(memo);
     DragAcceptFiles(window_, TRUE);
 
     // The density of the monitor at the window's place; the position stays as designed.
@@ -212,7 +202,7 @@ void TfMain::LayOutRow()
     needs.loadButton = buttonNeeds(kButton1);
     for (int i = 0; i < kOptionBoxCount; ++i)
         needs.optionBoxes[static_cast<std::size_t>(i)] = boxNeeds(kOptionBoxes[i]);
-    needs.trailingButtons = {buttonNeeds(kBMap)};
+    needs.trailingButtons = {buttonNeeds(kBMap), buttonNeeds(kBHistory)};
     row_ = LayOutMainRow(needs, scale_);
 }
 
@@ -225,7 +215,9 @@ RECT TfMain::RowPlace(TControlId id) const
 {
     TPixelRect at = row_.loadButton;
     if (id == kBMap)
-        at = row_.trailingButtons.front();
+        at = row_.trailingButtons[0];
+    if (id == kBHistory)
+        at = row_.trailingButtons[1];
     for (int i = 0; i < kOptionBoxCount; ++i)
         if (kOptionBoxes[i] == id)
             at = row_.optionBoxes[static_cast<std::size_t>(i)];
@@ -304,7 +296,7 @@ void TfMain::ScrollBy(int bar, WPARAM request)
 
 void TfMain::Dispatch(MSG& message)
 {
-    if (map_->TakeDialogMessage(message))
+    if (map_->TakeDialogMessage(message) || history_->TakeDialogMessage(message))
         return;
     if (PressFocusedButtonOnEnter(window_, message))
         return;
@@ -324,6 +316,8 @@ LRESULT TfMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             Button1Click();
         if (LOWORD(wParam) == kBMap && HIWORD(wParam) == BN_CLICKED)
             MapButtonClick();
+        if (LOWORD(wParam) == kBHistory && HIWORD(wParam) == BN_CLICKED)
+            HistoryButtonClick();
         return 0;
     case WM_SIZE:
         PlaceControls();
@@ -411,6 +405,11 @@ void TfMain::MapButtonClick()
     session_.PressMap();
 }
 
+void TfMain::HistoryButtonClick()
+{
+    session_.PressHistory();
+}
+
 std::optional<std::string> TfMain::ChooseEFile()
 {
     const std::optional<std::wstring> path = ChooseFile(window_, kEFileChooser, lastEFile_);
@@ -450,13 +449,29 @@ void TfMain::ShowMapFailure(std::string_view title, std::string_view text, std::
         map_->ShowFailure(DecodeMessage(title), DecodeMessage(text) + L"\r\n" + DecodeMessage(cause));
 }
 
-// Campaign History comes with its window; until then it chooses nothing.
 std::vector<std::string> TfMain::ChooseSaves()
 {
-    return {};
+    // In the folder of the last e-file, no name typed yet.
+    const std::size_t cut = lastEFile_.find_last_of(L"\\/");
+    const std::wstring folder = cut == std::wstring::npos ? std::wstring() : lastEFile_.substr(0, cut + 1);
+    const TChosenFiles chosen = ChooseFiles(window_, kSavesChooser, folder, kSavesRoom);
+    if (chosen.tooMany)
+        ShowMessageBox(window_, TMessageKind::Error, L"Too many saves were chosen.",
+                       L"The chooser has room for " + std::to_wstring(kSavesRoom) +
+                           L" names at a time: choose fewer, or a folder's saves with tarvik-report --history.");
+    std::vector<std::string> paths;
+    for (const std::wstring& path : chosen.paths)
+        paths.push_back(platform::WideToUtf8(path));
+    return paths;
 }
 
-void TfMain::ShowHistory(std::string_view, const THistoryRun&) {}
+void TfMain::ShowHistory(std::string_view title, const THistoryRun& history)
+{
+    if (!history_->Open(window_))
+        return;
+    history_->ShowHistory(DecodeMessage(title), history.history, history.text);
+    history_->ToFront();
+}
 
 void TfMain::CloseMap()
 {

@@ -1,6 +1,6 @@
-// TfMain, the program's one window on Windows, written against the Win32 API: the
-// button, the five option boxes, the report's text box, the two file choosers and the
-// message boxes. It is the native front end of the report run and the window of a window
+// TfMain, the program's main window on Windows, written against the Win32 API: the
+// button, the five option boxes, Campaign Map and Campaign History, the report's text
+// box, the file choosers and the message boxes. It is the native front end of the report run and the window of a window
 // session (run/window_session.h).
 #pragma once
 
@@ -34,9 +34,11 @@ enum TControlId : int {
     kCbKill,
     kCbEz,
     kBMap,
+    kBHistory,
 };
 
 class TMapWindow;
+class THistoryWindow;
 
 inline constexpr wchar_t kWindowClass[] = L"TfMain";
 // "Tarvik v" and the major and minor version of project(VERSION).
@@ -61,6 +63,8 @@ public:
     HFONT Font() const { return font_; }
     // The campaign map's window, open or not.
     TMapWindow& MapWindow() { return *map_; }
+    // The history window, open or not.
+    THistoryWindow& HistoryWindow() { return *history_; }
 
     // Hands one message of the loop to the window: Tab, Enter and Space move between and
     // press its controls as in a dialog.
@@ -82,8 +86,8 @@ public:
     bool AskToReplace(std::string_view question) override;
     void ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail) override;
 
-    // The session's window: the open dialog's last path, the Campaign Map button and the
-    // map window.
+    // The session's window: the open dialog's last path, the Campaign Map button, the
+    // map window, the chooser of saves and the history window.
     void RememberEFile(const std::string& path) override;
     void EnableMap() override;
     bool MapOpen() override;
@@ -102,6 +106,8 @@ private:
     void TakeDrop(HDROP drop);
     // The Campaign Map button: the map of the save of the last run that made a report.
     void MapButtonClick();
+    // The Campaign History button: the chooser of saves, then their history.
+    void HistoryButtonClick();
 
     // Density: the designed font for `dpi` and the scale of every designed length.
     void ApplyDpi(UINT dpi);
@@ -129,6 +135,7 @@ private:
     std::wstring lastEFile_;    // the open dialog's last chosen path
     std::wstring lastCsvFile_;  // SD's last chosen path
     std::unique_ptr<TMapWindow> map_;
+    std::unique_ptr<THistoryWindow> history_;
 };
 
 }  // namespace tarvik::win32

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # map-screenshot.sh WINDOWS_BUILD EFILE PNG: draws the map window of tarvik.exe with the
 # campaign map of EFILE into PNG, under Wine on a virtual X server. The run starts from
-# the command line; its question is answered No and Campaign Map pressed (Shift+Tab from
-# the Load button reaches it) with keys from outside. Without a window manager the map
-# window is its own X window, grabbed without a caption.
+# the command line; its question is answered No and Campaign Map pressed (Shift+Tab
+# twice from the Load button reaches it, past Campaign History) with keys from outside.
+# Without a window manager the map window is its own X window, grabbed without a caption.
 set -euo pipefail
 
 screen=1280x800
@@ -30,7 +30,7 @@ inner() {
     xdotool windowfocus --sync "$question" key n
     sleep 0.5
     main=$(wait_for 'Tarvik v3.5')
-    xdotool windowfocus --sync "$main" key shift+Tab space
+    xdotool windowfocus --sync "$main" key shift+Tab shift+Tab space
     map=$(wait_for 'Campaign Map - .*')
     [ -n "$map" ] || { echo "map-screenshot: the map window did not open" >&2; return 1; }
     sleep 1

@@ -1,18 +1,18 @@
 // TMapWindow: the campaign map of a save on Windows. The core's drawing of the map is
-// painted with GDI and scrolls and zooms; below it the map's text in a read-only box
+// painted by the drawing view, which scrolls and zooms; below it the map's text in a read-only box
 // that can be copied; "Save Picture" writes a PNG (through the Windows Imaging
 // Component) or the core's SVG.
 // The main window opens one at a time, not modal.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <windows.h>
 
+#include "drawing_view.h"
 #include "gamefiles/save_rule.h"
+#include "opened_window.h"
 #include "report/campaign_layout.h"
 #include "report/campaign_map.h"
 #include "report/drawing.h"
@@ -32,15 +32,6 @@ enum TMapControlId : int {
 };
 
 inline constexpr wchar_t kMapWindowClass[] = L"TarvikCampaignMap";
-
-// A picture in memory: one 32-bit pixel each, 0x00RRGGBB, the top row first.
-struct TPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
 
 class TMapWindow final : public TBaseWindow<TMapWindow> {
 public:
@@ -72,69 +63,38 @@ public:
 
     const TMapLayout& Layout() const { return layout_; }
     // The whole picture at its own size, as Save Picture writes it.
-    TPixels Picture() const;
-    double Zoom() const { return zoom_; }
-    void SetZoom(double zoom);
+    TPixels Picture() const { return view_.Picture(); }
+    double Zoom() const { return view_.Zoom(); }
+    void SetZoom(double zoom) { view_.SetZoom(zoom); }
     // The top left corner of the part of the picture in view, in zoomed pixels.
-    POINT ScrollPosition() const { return {scrollX_, scrollY_}; }
+    POINT ScrollPosition() const { return view_.ScrollPosition(); }
 
     // The save chooser, then the picture as a PNG or an SVG file.
     void SavePicture();
 
 private:
     friend class TBaseWindow<TMapWindow>;
-    // The picture, a window of a class of its own: its messages, once it is made, are the
-    // map window's HandlePicture.
-    class TPicture final : public TBaseWindow<TPicture> {
-    public:
-        explicit TPicture(TMapWindow& map) : map_(map) {}
-        LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-
-    private:
-        TMapWindow& map_;
-    };
-
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // Its place and size when it opens from `owner`, the main window.
-    void PlaceBeside(HWND owner);
-    LRESULT HandlePicture(UINT message, WPARAM wParam, LPARAM lParam);
 
     void ApplyDpi(UINT dpi);
     int Scaled(int designed) const;
-    // The layout of map_ for the picture's font and density.
+    // The layout of map_ for the picture's font and density, shown in the view.
     void LayOut();
     void PlaceControls();
-    void UpdatePictureBars();
-    void ScrollPicture(int bar, int position);
-    void ScrollPictureBy(int bar, WPARAM request);
-    void Draw(HDC dc) const;
-    void PaintPicture();
 
-    TPicture pictureWindow_{*this};
+    TDrawingView view_;
     HWND picture_ = nullptr;
-    HFONT controlFont_ = nullptr;
-    HFONT pictureFont_ = nullptr;
-    HFONT boldFont_ = nullptr;
-    HFONT textFont_ = nullptr;
+    TControlFonts fonts_;
     UINT dpi_ = 96;
     double scale_ = 1.0;
-    int textHeight_ = 0;  // of the picture's font
     TCampaignMap map_;
     TLayoutMetrics metrics_;
     TMapLayout layout_;
-    TDrawing drawing_;  // of layout_, as the picture is painted
     TGameFilesRead gameFiles_;
-    double zoom_ = 1.0;
-    int scrollX_ = 0;
-    int scrollY_ = 0;
     bool placing_ = false;
     bool showsMap_ = false;     // a map, not the text of a failed one
     HWND focus_ = nullptr;      // the control that had the focus when the window was left
     std::wstring lastPicture_;  // the chooser's last chosen path while the program runs
 };
-
-// `picture` as the bytes of a PNG file, encoded by the Windows Imaging Component; empty
-// when the system cannot encode it.
-std::string EncodePng(const TPixels& picture);
 
 }  // namespace tarvik::win32

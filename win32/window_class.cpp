@@ -1,5 +1,7 @@
 #include "window_class.h"
 
+#include <commctrl.h>
+
 namespace tarvik::win32 {
 
 bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure)
@@ -34,6 +36,29 @@ bool PressFocusedButtonOnEnter(HWND window, const MSG& message)
         return false;
     SendMessageW(focus, BM_CLICK, 0, 0);
     return true;
+}
+
+namespace {
+
+LRESULT CALLBACK TabLeavesProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_GETDLGCODE) {
+        LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB)
+            code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+        if (key != nullptr && key->message == WM_CHAR && key->wParam == L'\t')
+            code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_WANTCHARS);
+        return code;
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+}  // namespace
+
+void LetTabLeave(HWND edit)
+{
+    SetWindowSubclass(edit, TabLeavesProc, 1, 0);
 }
 
 }  // namespace tarvik::win32

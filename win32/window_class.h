@@ -1,6 +1,6 @@
-// The window classes of the program's own windows (the main window, the map window and
-// its picture), the one window procedure that hands their messages to the objects behind
-// them, and Enter on their push buttons.
+// The window classes of the program's own windows (the main window, the map window, the
+// history window and their drawings), the one window procedure that hands their messages
+// to the objects behind them, Enter on their push buttons and Tab out of a text box.
 #pragma once
 
 #include <windows.h>
@@ -54,5 +54,9 @@ protected:
 // pressed. The dialog manager would instead look for a default button, which Windows
 // and Wine find differently; Enter anywhere else stays with the dialog manager.
 bool PressFocusedButtonOnEnter(HWND window, const MSG& message);
+
+// Tab leaves the multi-line text box `edit` for the next control instead of typing a
+// tab; every other key, Enter included, stays the box's own.
+void LetTabLeave(HWND edit);
 
 }  // namespace tarvik::win32

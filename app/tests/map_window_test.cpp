@@ -29,6 +29,7 @@
 #include "run/campaign_run.h"
 #include "run/window_place.h"
 #include "testkit/game_writer.h"
+#include "window_helpers.h"
 #include "windows1252.h"
 
 using namespace tarvik;
@@ -152,13 +153,7 @@ private Q_SLOTS:
         QVERIFY(w.MapButton()->isEnabled());
         QApplication::setActiveWindow(&w.window);
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
-        w.window.findChild<QWidget*>(QStringLiteral("cbEz"))->setFocus();
-        QStringList visited;
-        for (int i = 0; i < 2; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            visited << QApplication::focusWidget()->objectName();
-        }
-        QCOMPARE(visited, (QStringList{"bMap", "Button1"}));
+        QCOMPARE(TabFrom(w.window.findChild<QWidget*>(QStringLiteral("cbEz")), 2), (QStringList{"bMap", "bHistory"}));
     }
 
     void anOpenWindowShowsTheMapOfEachNewReportOrWhyThereIsNone()
@@ -383,11 +378,7 @@ private Q_SLOTS:
 
         // A read-only file is refused with the cause and kept; cancelling writes nothing.
         const QString locked = game.Path(QStringLiteral("locked.png"));
-        {
-            QFile keep(locked);
-            QVERIFY(keep.open(QIODevice::WriteOnly));
-            keep.write("keep me");
-        }
+        WriteAll(locked, "keep me");
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TSeenBox seen;
         TUser refused;

@@ -94,6 +94,8 @@ struct TSeenChooser {
     QString memoText;  // the main window's text box behind it, if it has one
     QString filter;    // the file type it shows
     QRect frame;       // where it stands on the screen
+    QString folder;    // the folder it shows
+    int fileMode = 0;  // what it chooses (QFileDialog::FileMode)
 };
 
 inline QMessageBox* AsBox(QWidget* widget)
@@ -150,8 +152,10 @@ inline QFileDialog* AsChooser(QWidget* widget)
 inline TSeenChooser See(QFileDialog* chooser)
 {
     const auto* memo = chooser->parentWidget()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-    return {chooser->objectName(), chooser->selectedFiles(), memo ? memo->toPlainText() : QString(),
-            chooser->selectedNameFilter(), chooser->frameGeometry()};
+    return {chooser->objectName(),   chooser->selectedFiles(),
+            memo ? memo->toPlainText() : QString(),
+            chooser->selectedNameFilter(), chooser->frameGeometry(),
+            chooser->directory().absolutePath(), int(chooser->fileMode())};
 }
 
 // A step that types `path` into the chooser's file name field (when not empty) and
@@ -173,6 +177,24 @@ inline TUser::TStep Choose(const QString& path, TSeenChooser* seen = nullptr)
         QPushButton* accept = buttons->button(
             chooser->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
         QTest::mouseClick(accept, Qt::LeftButton);
+    };
+}
+
+// A step that goes to `folder` in a chooser of several files, types `names` into its
+// file name field, each in double quotes, and presses Open.
+inline TUser::TStep ChooseSeveral(const QString& folder, const QStringList& names, TSeenChooser* seen = nullptr)
+{
+    return [folder, names, seen](QWidget* widget) {
+        QFileDialog* chooser = AsChooser(widget);
+        if (chooser == nullptr)
+            return;
+        if (seen)
+            *seen = See(chooser);
+        chooser->setDirectory(folder);
+        QStringList quoted;
+        for (const QString& name : names)
+            quoted << QLatin1Char('"') + name + QLatin1Char('"');
+        Choose(quoted.join(QLatin1Char(' ')))(widget);
     };
 }
 

@@ -41,6 +41,7 @@
 #include "start_form.h"
 #include "tarvik_version.h"
 #include "testkit/game_writer.h"
+#include "window_helpers.h"
 #include "windows1252.h"
 
 using namespace tarvik;
@@ -101,21 +102,6 @@ QByteArray CsvOf(const std::string& report)
     std::string csv;
     BuildCsv(report, csv);
     return QByteArray::fromStdString(csv);
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // The window with the process's tables, as main() makes it.
@@ -241,11 +227,12 @@ private Q_SLOTS:
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QVERIFY(memo->tabChangesFocus());
         QVERIFY(!memo->isReadOnly());
-        // Nothing but the designed controls and the Campaign Map button is shown.
+        // Nothing but the designed controls and the Campaign Map and Campaign History
+        // buttons is shown.
         const QWidget* client = memo->parentWidget();
         QCOMPARE(client->findChildren<QCheckBox*>().size(), 5);
-        QCOMPARE(client->findChildren<QPushButton*>().size(), 2);
-        QCOMPARE(client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 8);
+        QCOMPARE(client->findChildren<QPushButton*>().size(), 3);
+        QCOMPARE(client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 9);
     }
 
     void theButtonAndTheTextBoxStartAtTheirDesignedPlaces()
@@ -277,10 +264,11 @@ private Q_SLOTS:
         QList<QWidget*> row{w.Get<QPushButton>("Button1")};
         for (const char* name : {"cbName", "cbNation", "cbOverstr", "cbKill", "cbEz"})
             row << w.Get<QCheckBox>(name);
-        row << w.Get<QPushButton>("bMap");
-        const QStringList captions{"Load Saved Game", "Name", "Nation", "Overstr", "Killed", "Ezboard", "Campaign Map"};
+        row << w.Get<QPushButton>("bMap") << w.Get<QPushButton>("bHistory");
+        const QStringList captions{"Load Saved Game", "Name",    "Nation",       "Overstr",
+                                   "Killed",          "Ezboard", "Campaign Map", "Campaign History"};
         // Campaign Map follows Ezboard after the gap of 4 designed pixels.
-        const int gap = row.last()->x() - (row[5]->x() + row[5]->width());
+        const int gap = row[6]->x() - (row[5]->x() + row[5]->width());
         QVERIFY(gap > 0 && std::abs(gap - 4 * w.window.screen()->logicalDotsPerInchY() / 96) <= 1);
         for (int i = 0; i < row.size(); ++i) {
             QWidget* control = row[i];
@@ -295,8 +283,8 @@ private Q_SLOTS:
             if (i > 0)
                 QVERIFY2(control->x() >= row[i - 1]->x() + row[i - 1]->width() + gap, qPrintable(captions[i]));
         }
-        // Campaign Map keeps Load Saved Game's margin to the row's right end, which the
-        // window shows whole when it opens.
+        // Campaign History keeps Load Saved Game's margin to the row's right end, which
+        // the window shows whole when it opens.
         QCOMPARE(client->minimumWidth() - (row.last()->x() + row.last()->width()), row.first()->x());
         QVERIFY(client->width() >= client->minimumWidth());
         QCOMPARE(w.window.width(), client->width());
@@ -334,16 +322,16 @@ private Q_SLOTS:
         const QWidget* client = w.Memo()->parentWidget();
         const int rowWidth = client->minimumWidth();
         auto* area = w.window.findChild<QScrollArea*>();
-        auto* map = w.Get<QPushButton>("bMap");
+        auto* last = w.Get<QPushButton>("bHistory");
         for (const int width : {rowWidth + 40, rowWidth, rowWidth - 1, 401, 300}) {
             w.window.resize(width, 200);
             QCoreApplication::processEvents();
             QCOMPARE(w.window.width(), width);
             QCOMPARE(area->horizontalScrollBar()->isVisible(), width < rowWidth);
-            // Scrolled to the far end, Campaign Map is whole and clear of the edge.
+            // Scrolled to the far end, the row's last button is whole and clear of the edge.
             area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
             QCoreApplication::processEvents();
-            const QRect shown(map->mapTo(area->viewport(), QPoint(0, 0)), map->size());
+            const QRect shown(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
             QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(QString::number(width)));
             QVERIFY(area->viewport()->width() - (shown.x() + shown.width()) >= w.Get<QPushButton>("Button1")->x());
         }
@@ -354,13 +342,9 @@ private Q_SLOTS:
         w.window.show();
         QApplication::setActiveWindow(&w.window);
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
-        w.Get<QPushButton>("Button1")->setFocus();
-        QStringList visited;
-        for (int i = 0; i < 7; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            visited << QApplication::focusWidget()->objectName();
-        }
-        QCOMPARE(visited, (QStringList{"Memo1", "cbName", "cbNation", "cbOverstr", "cbKill", "cbEz", "Button1"}));
+        // Campaign Map waits for a report; Campaign History is there from the start.
+        QCOMPARE(TabFrom(w.Get<QPushButton>("Button1"), 8),
+                 (QStringList{"Memo1", "cbName", "cbNation", "cbOverstr", "cbKill", "cbEz", "bHistory", "Button1"}));
     }
 
     void enterPressesTheFocusedButtonAndNothingElse_data()
@@ -850,9 +834,9 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("scrollsAcross");
         QTest::addColumn<bool>("scrollsDown");
-        QTest::newRow("larger") << QSize(800, 600) << false << false;
+        QTest::newRow("larger") << QSize(1000, 600) << false << false;
         QTest::newRow("narrower than the row") << QSize(300, 200) << true << false;
-        QTest::newRow("lower than the row") << QSize(600, 20) << false << true;
+        QTest::newRow("lower than the row") << QSize(1000, 20) << false << true;
         QTest::newRow("smaller both ways") << QSize(200, 20) << true << true;
     }
 

@@ -1,8 +1,8 @@
 // Tests of the Windows window, run in the process under Wine with a virtual X server:
 // its state at start-up, whole runs started with its button and answered through its
 // real boxes and the system's choosers, the options, the remembered paths, drops, the
-// geometry that follows the window's size and density, the scroll requests and the text
-// conversions.
+// geometry that follows the window's size and density, the map window and the history
+// window with their pictures and saves, the scroll requests and the text conversions.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -32,13 +32,16 @@
 
 #include "command_line.h"
 #include "fonts.h"
+#include "history_window.h"
 #include "main_window.h"
 #include "map_window.h"
 #include "message_box.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
+#include "run/history.h"
 #include "run/window_place.h"
 #include "scrolling.h"
+#include "testkit/campaign_saves.h"
 #include "testkit/game_writer.h"
 #include "text.h"
 #include "window_class.h"
@@ -101,6 +104,7 @@ struct TSeenBox {
 struct TSeenChooser {
     std::wstring name;                // its file name field
     std::wstring path;                // the full path that the field stands for
+    std::wstring folder;              // the folder it shows
     std::vector<std::wstring> types;  // its list of file types
     std::wstring type;                // the one chosen
     std::wstring memoText;            // the text box behind it
@@ -150,6 +154,7 @@ TSeenChooser SeeChooser(HWND chooser, HWND memo)
     TSeenChooser seen;
     seen.name = TextOf(NameField(chooser));
     seen.path = ChooserString(chooser, CDM_GETFILEPATH);
+    seen.folder = ChooserString(chooser, CDM_GETFOLDERPATH);
     HWND types = GetDlgItem(chooser, cmb1);
     const LRESULT count = SendMessageW(types, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
@@ -419,8 +424,8 @@ struct TWindowUnderTest {
         MapWindowPoints(nullptr, window.Handle(), reinterpret_cast<POINT*>(&rect), 2);
         return rect;
     }
-    // The row's width: Campaign Map's right edge and Load Saved Game's margin after it.
-    int RowWidth() const { return InClient(window.Control(kBMap)).right + InClient(window.Control(kButton1)).left; }
+    // The row's width: Campaign History's right edge and Load Saved Game's margin after it.
+    int RowWidth() const { return InClient(window.Control(kBHistory)).right + InClient(window.Control(kButton1)).left; }
     // Sets the client area, scroll bars included, to `width` x `height`.
     void SizeClient(int width, int height)
     {
@@ -488,8 +493,10 @@ TEST_F(WindowTest, StartsAsDesigned)
     EXPECT_TRUE(HasStyle(memo, ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL));
     EXPECT_FALSE(HasStyle(memo, ES_READONLY));
     EXPECT_GE(SendMessageW(memo, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
-    // Nothing but the designed controls and Campaign Map, each in the designed font.
-    EXPECT_EQ(ChildrenOf(window).size(), 8u);
+    // Nothing but the designed controls, Campaign Map and Campaign History, each in the
+    // designed font; Campaign History can be pressed from the start.
+    EXPECT_EQ(ChildrenOf(window).size(), 9u);
+    EXPECT_TRUE(IsWindowEnabled(w.window.Control(kBHistory)));
     LOGFONTW font{};
     ASSERT_NE(GetObjectW(w.window.Font(), sizeof font, &font), 0);
     EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
@@ -543,7 +550,7 @@ TEST_F(WindowTest, TheRowGivesEachControlTheRoomItsCaptionNeedsAtEachDensity)
         {kButton1, L"Button", L"Load Saved Game", 8}, {kCbName, L"Button", L"Name", 120},
         {kCbNation, L"Button", L"Nation", 176},       {kCbOverstr, L"Button", L"Overstr", 232},
         {kCbKill, L"Button", L"Killed", 288},         {kCbEz, L"Button", L"Ezboard", 336},
-        {kBMap, L"Button", L"Campaign Map", 0},
+        {kBMap, L"Button", L"Campaign Map", 0},       {kBHistory, L"Button", L"Campaign History", 0},
     };
     for (const UINT dpi : {96u, 144u}) {
         SCOPED_TRACE(testing::Message() << dpi << " dots per inch");
@@ -574,7 +581,7 @@ TEST_F(WindowTest, TheRowGivesEachControlTheRoomItsCaptionNeedsAtEachDensity)
             const RECT place = w.InClient(control);
             SIZE caption{};
             GetTextExtentPoint32W(dc, c.caption, static_cast<int>(wcslen(c.caption)), &caption);
-            const bool box = c.id != kButton1 && c.id != kBMap;
+            const bool box = c.id != kButton1 && c.id != kBMap && c.id != kBHistory;
             if (box) {
                 EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
                 EXPECT_EQ(IsDlgButtonChecked(window, c.id), BST_UNCHECKED);
@@ -587,8 +594,8 @@ TEST_F(WindowTest, TheRowGivesEachControlTheRoomItsCaptionNeedsAtEachDensity)
             }
             if (i == 0) {
                 EXPECT_NEAR(place.left, 8 * scale, 1.0);
-            } else if (c.id == kBMap) {
-                EXPECT_EQ(place.left, before.right + gap);  // right after Ezboard
+            } else if (c.id == kBMap || c.id == kBHistory) {
+                EXPECT_EQ(place.left, before.right + gap);  // right after Ezboard, then Campaign Map
             } else {
                 // Where it was designed, or the gap after the one before where that is further.
                 EXPECT_EQ(place.left, std::max(static_cast<int>(std::lround(c.designedLeft * scale)),
@@ -601,14 +608,14 @@ TEST_F(WindowTest, TheRowGivesEachControlTheRoomItsCaptionNeedsAtEachDensity)
         }
         SelectObject(dc, old);
         ReleaseDC(window, dc);
-        // Campaign Map keeps Load Saved Game's margin to the right end of the row.
+        // Campaign History keeps Load Saved Game's margin to the right end of the row.
         EXPECT_EQ(w.RowWidth() - before.right, w.InClient(w.window.Control(kButton1)).left);
 
-        for (std::size_t i = 1; i + 1 < std::size(row); ++i) {
+        for (std::size_t i = 1; i <= kOptionBoxCount; ++i) {
             const RECT place = w.InClient(w.window.Control(row[i].id));
             const int square = GetSystemMetrics(SM_CXMENUCHECK);
             ClickAt(window, {place.left + square / 2, (place.top + place.bottom) / 2});
-            for (std::size_t j = 1; j + 1 < std::size(row); ++j)
+            for (std::size_t j = 1; j <= kOptionBoxCount; ++j)
                 EXPECT_EQ(IsDlgButtonChecked(window, row[j].id), i == j ? BST_CHECKED : BST_UNCHECKED)
                     << "the square of " << platform::WideToUtf8(row[i].caption) << ", the box "
                     << platform::WideToUtf8(row[j].caption);
@@ -634,12 +641,13 @@ TEST_F(WindowTest, TabMovesTheFocusInTheDesignedOrder)
     SetFocus(w.window.Control(kButton1));
     Pump(w.window);
     std::vector<int> visited;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         PostKey(GetFocus(), VK_TAB);
         Pump(w.window);
         visited.push_back(GetDlgCtrlID(GetFocus()));
     }
-    EXPECT_EQ(visited, (std::vector<int>{kMemo1, kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz, kButton1}));
+    // Campaign Map is greyed until a report.
+    EXPECT_EQ(visited, (std::vector<int>{kMemo1, kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz, kBHistory, kButton1}));
 }
 
 TEST_F(WindowTest, EnterInTheTextBoxStartsANewLine)
@@ -1387,11 +1395,11 @@ TEST_P(WindowSizeTest, KeepsTheTextBoxAtItsEdgesAndScrollsBelowTheRow)
     EXPECT_EQ(memo.right - memo.left, areaWidth - 1);
     EXPECT_EQ(memo.bottom - memo.top, std::max(0, areaHeight - 42));
 
-    // Scrolled to the far end, Campaign Map keeps its margin to the client area's edge.
+    // Scrolled to the far end, Campaign History keeps its margin to the client area's edge.
     SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
     SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
-    const RECT map = w.InClient(w.window.Control(kBMap));
-    EXPECT_EQ(map.right + 8, c.scrollsAcross ? client.right : rowWidth);
+    const RECT history = w.InClient(w.window.Control(kBHistory));
+    EXPECT_EQ(history.right + 8, c.scrollsAcross ? client.right : rowWidth);
     const RECT button = w.InClient(w.window.Control(kButton1));
     EXPECT_EQ(button.bottom, c.scrollsDown ? client.bottom : 33);
 }
@@ -1402,7 +1410,7 @@ INSTANTIATE_TEST_SUITE_P(EachSize, WindowSizeTest,
                                            TSizeCase{"AsWideAsTheRow", 0, 200, false, false},
                                            TSizeCase{"APixelNarrowerThanTheRow", -1, 200, true, false},
                                            TSizeCase{"NarrowerThanTheRow", 300, 200, true, false},
-                                           TSizeCase{"LowerThanTheRow", 600, 20, false, true},
+                                           TSizeCase{"LowerThanTheRow", 800, 20, false, true},
                                            TSizeCase{"SmallerBothWays", 200, 20, true, true}),
                          [](const ::testing::TestParamInfo<TSizeCase>& info) { return std::string(info.param.name); });
 
@@ -1628,7 +1636,7 @@ TEST_F(WindowTest, TheMapButtonStartsGreyedAndAReportEnablesIt)
     EXPECT_TRUE(IsWindowVisible(w.Map().Handle()));
 }
 
-TEST_F(WindowTest, TheMapButtonFollowsEzboardInTheTabOrderOnceEnabled)
+TEST_F(WindowTest, TheMapButtonFollowsEzboardInTheTabOrderOnceEnabledAndCampaignHistoryFollowsIt)
 {
     TGameOnDisk game(LeadOn);
     game.Write();
@@ -1638,12 +1646,12 @@ TEST_F(WindowTest, TheMapButtonFollowsEzboardInTheTabOrderOnceEnabled)
     SetFocus(w.window.Control(kCbEz));
     Pump(w.window);
     std::vector<int> visited;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         PostKey(GetFocus(), VK_TAB);
         Pump(w.window);
         visited.push_back(GetDlgCtrlID(GetFocus()));
     }
-    EXPECT_EQ(visited, (std::vector<int>{kBMap, kButton1}));
+    EXPECT_EQ(visited, (std::vector<int>{kBMap, kBHistory, kButton1}));
 }
 
 TEST_F(WindowTest, AnOpenMapWindowShowsTheMapOfEachNewReportOrWhyThereIsNoneAndStaysBehind)
@@ -2168,6 +2176,367 @@ TEST_F(WindowTest, ASaveWhosePathHoldsLettersOutsideAsciiIsReportedAsTheCommandR
     EXPECT_EQ(w.MapText(), Shown(MapOf(save).text));
     EXPECT_FALSE(MapOf(save).text.empty());
     game.folder = parent;  // the whole folder goes with the game
+}
+
+// A campaign's saves on disk: SAVE\R1.SAV, SAVE\R2.SAV ... of the small game, each
+// later in the campaign than the one before, with its own prestige, kills and losses.
+class TCampaignOnDisk : public TGameOnDisk {
+public:
+    explicit TCampaignOnDisk(int count)
+    {
+        std::vector<TCampaignSave> saves;
+        for (int i = 1; i <= count; ++i) {
+            TCampaignSave save;
+            save.path = "SAVE/R" + std::to_string(i) + ".SAV";
+            save.scenario = static_cast<std::uint16_t>(i <= count / 2 ? 0 : 1);
+            save.currentTurn = static_cast<std::uint16_t>(i);
+            save.prestige = static_cast<std::uint16_t>(900 + 150 * i);
+            save.killedAd = 3 * i;
+            save.lostInf = i;
+            saves.push_back(save);
+        }
+        installation = CampaignSaves(TSmallGame::Make(), saves);
+        Write();
+    }
+
+    std::wstring Save(int i) const { return Path(L"SAVE\\R" + std::to_wstring(i) + L".SAV"); }
+    // The first `count` saves as the chooser's name field takes them: "R1.SAV" "R2.SAV" ...
+    static std::wstring Names(int count)
+    {
+        std::wstring names;
+        for (int i = 1; i <= count; ++i)
+            names += L"\"R" + std::to_wstring(i) + L".SAV\" ";
+        return names;
+    }
+    std::vector<std::string> Paths(int count) const
+    {
+        std::vector<std::string> paths;
+        for (int i = 1; i <= count; ++i)
+            paths.push_back(platform::WideToUtf8(Save(i)));
+        return paths;
+    }
+};
+
+// The history of `paths`, straight from the core.
+THistory HistoryOf(const std::vector<std::string>& paths)
+{
+    return ReadHistory(MakeSaveList(paths));
+}
+
+struct THistoryUnderTest : TMapUnderTest {
+    THistoryWindow& History() { return window.HistoryWindow(); }
+    std::wstring HistoryText() { return TextOf(History().Control(kHistoryText)); }
+    // Campaign History pressed, the chooser answered with `names` in the folder it starts in.
+    void PressHistory(const std::wstring& names, TSeenChooser* seen = nullptr)
+    {
+        TUser user;
+        user.Then(Choose(Memo(), names, seen));
+        PressHistory(user);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    }
+    void PressHistory(TUser& user)
+    {
+        user.Play([this] {
+            SendMessageW(window.Control(kBHistory), BM_CLICK, 0, 0);
+            Pump(window);
+        });
+    }
+    void PressInHistory(THistoryControlId id, TUser& user)
+    {
+        user.Play([&] {
+            SendMessageW(History().Control(id), BM_CLICK, 0, 0);
+            Pump(window);
+        });
+    }
+};
+
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+class HistoryChoiceTest : public WindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWithItsChartAndText)
+{
+    const int count = GetParam();
+    TCampaignOnDisk campaign(4);
+    THistoryUnderTest w;
+    // The chooser starts in the folder of the last e-file given.
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(4)));
+    TSeenChooser seen;
+    w.PressHistory(TCampaignOnDisk::Names(count), &seen);
+    EXPECT_TRUE(SamePath(seen.folder, campaign.Path(L"SAVE"))) << platform::WideToUtf8(seen.folder);
+    EXPECT_EQ(seen.name, L"");
+    EXPECT_EQ(seen.types, (std::vector<std::wstring>{L"Saved games (*.sav)", L"All files (*.*)"}));
+
+    HWND history = w.History().Handle();
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(IsWindowVisible(history));
+    EXPECT_EQ(ClassOf(history), L"TarvikCampaignHistory");
+    EXPECT_EQ(TextOf(history), L"Campaign History - " + std::to_wstring(count) + L" saves");
+    EXPECT_EQ(GetForegroundWindow(), history);
+    EXPECT_EQ(GetWindow(history, GW_OWNER), w.window.Handle());
+    EXPECT_TRUE(IsWindowEnabled(w.window.Handle()));  // not modal
+    const THistory expected = HistoryOf(campaign.Paths(count));
+    ASSERT_EQ(CountsOf(expected).rows, static_cast<std::size_t>(count));
+    EXPECT_EQ(w.HistoryText(), platform::Utf8ToWide(tarvik::HistoryText(expected)));
+    HWND text = w.History().Control(kHistoryText);
+    EXPECT_TRUE(HasStyle(text, ES_READONLY | ES_MULTILINE));
+    SendMessageW(text, EM_SETSEL, 0, -1);
+    SendMessageW(text, WM_COPY, 0, 0);
+    EXPECT_EQ(Clipboard(), platform::Utf8ToWide(tarvik::HistoryText(expected)));
+
+    // The chart, painted, in view whole, above the text.
+    EXPECT_TRUE(IsWindowEnabled(w.History().Control(kHistorySavePicture)));
+    HWND chart = w.History().Chart().Handle();
+    EXPECT_TRUE(IsWindowVisible(chart));
+    const TDrawing& drawing = w.History().Chart().Drawing();
+    EXPECT_GT(drawing.items.size(), 1u);
+    RECT view{};
+    GetClientRect(chart, &view);
+    EXPECT_GE(view.right, std::lround(drawing.width * w.History().Chart().Zoom()));
+    EXPECT_GE(view.bottom, std::lround(drawing.height * w.History().Chart().Zoom()));
+    EXPECT_LT(w.InClient(chart).bottom, w.InClient(text).top + 1);
+    const TPixels picture = w.History().Chart().Picture();
+    EXPECT_EQ(picture.width, drawing.width);
+    EXPECT_EQ(picture.height, drawing.height);
+    EXPECT_GT(std::count_if(picture.pixels.begin(), picture.pixels.end(),
+                            [](std::uint32_t pixel) { return Lightness(pixel) < 100; }),
+              100);
+
+    const RECT work = WorkAreaOf(w.window.Handle());
+    RECT main{};
+    GetWindowRect(w.window.Handle(), &main);
+    RECT frame{};
+    GetWindowRect(history, &frame);
+    const TPixelRect placed =
+        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                              {main.left, main.top, main.right - main.left, main.bottom - main.top}, 720, 700);
+    EXPECT_EQ(frame.left, placed.left);
+    EXPECT_EQ(frame.top, placed.top);
+    EXPECT_EQ(frame.right - frame.left, placed.width);
+    EXPECT_EQ(frame.bottom - frame.top, placed.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(SeveralOrOne, HistoryChoiceTest, ::testing::Values(3, 1));
+
+TEST_F(WindowTest, ASecondPressOfCampaignHistoryReusesItsWindowAndACancelChangesNothing)
+{
+    TCampaignOnDisk campaign(3);
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    // Enter and Space on the button press it too.
+    SetForegroundWindow(w.window.Handle());
+    for (const WPARAM key : {VK_RETURN, VK_SPACE}) {
+        SetFocus(w.window.Control(kBHistory));
+        TUser cancel;
+        cancel.Then(Cancel(w.Memo()));
+        cancel.Play([&] {
+            PostKey(GetFocus(), key);
+            Pump(w.window);
+        });
+        EXPECT_TRUE(cancel.Done()) << key;
+        EXPECT_EQ(cancel.unexpected, std::vector<std::wstring>());
+        EXPECT_EQ(w.History().Handle(), nullptr);
+    }
+    TUser cancel;
+    cancel.Then(Cancel(w.Memo()));
+
+    w.PressHistory(TCampaignOnDisk::Names(1));
+    HWND history = w.History().Handle();
+    ASSERT_NE(history, nullptr);
+    SetForegroundWindow(w.window.Handle());
+    Pump(w.window);
+    w.PressHistory(TCampaignOnDisk::Names(3));
+    EXPECT_EQ(w.History().Handle(), history);
+    EXPECT_EQ(TextOf(history), L"Campaign History - 3 saves");
+    EXPECT_EQ(w.HistoryText(), platform::Utf8ToWide(tarvik::HistoryText(HistoryOf(campaign.Paths(3)))));
+    EXPECT_EQ(GetForegroundWindow(), history);
+
+    SetForegroundWindow(w.window.Handle());
+    Pump(w.window);
+    w.PressHistory(cancel);
+    EXPECT_EQ(TextOf(history), L"Campaign History - 3 saves");
+    EXPECT_EQ(GetForegroundWindow(), w.window.Handle());
+
+    // Closed, it is gone; the next press opens a new one.
+    SendMessageW(history, WM_CLOSE, 0, 0);
+    Pump(w.window);
+    EXPECT_EQ(w.History().Handle(), nullptr);
+    w.PressHistory(TCampaignOnDisk::Names(2));
+    EXPECT_TRUE(IsWindowVisible(w.History().Handle()));
+    EXPECT_EQ(TextOf(w.History().Handle()), L"Campaign History - 2 saves");
+}
+
+TEST_F(WindowTest, TheHistoryWindowMovesItsFocusWithTabAndPressesItsButtonsWithEnter)
+{
+    TCampaignOnDisk campaign(2);
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(2));
+    THistoryWindow& history = w.History();
+    SetFocus(history.Control(kHistorySavePicture));
+    Pump(w.window);
+    std::vector<int> visited;
+    for (int i = 0; i < 4; ++i) {
+        PostKey(GetFocus(), VK_TAB);
+        Pump(w.window);
+        visited.push_back(GetDlgCtrlID(GetFocus()));
+    }
+    EXPECT_EQ(visited, (std::vector<int>{kHistorySaveTable, kHistoryChart, kHistoryText, kHistorySavePicture}));
+    for (const THistoryControlId id : {kHistorySavePicture, kHistorySaveTable}) {
+        SetFocus(history.Control(id));
+        TUser user;
+        user.Then(Cancel(history.Control(kHistoryText)));
+        user.Play([&] {
+            PostEnter(GetFocus(), false);
+            Pump(w.window);
+        });
+        EXPECT_TRUE(user.Done()) << id;
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    }
+}
+
+TEST_F(WindowTest, SavePictureAndSaveTableWriteTheCoresSvgAPngOfTheChartAndTheHistorysCsvFile)
+{
+    TCampaignOnDisk campaign(4);
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(4));
+    const THistory expected = HistoryOf(campaign.Paths(4));
+    HWND text = w.History().Control(kHistoryText);
+    EXPECT_EQ(TextOf(w.History().Control(kHistorySavePicture)), L"Save Picture");
+    EXPECT_EQ(TextOf(w.History().Control(kHistorySaveTable)), L"Save Table");
+
+    TUser user;
+    TSeenChooser pictures;
+    TSeenChooser tables;
+    user.Then(Choose(text, campaign.Path(L"chart.svg"), &pictures));
+    w.PressInHistory(kHistorySavePicture, user);
+    user.Then(Choose(text, campaign.Path(L"chart")));  // a name without an extension gets ".png"
+    w.PressInHistory(kHistorySavePicture, user);
+    user.Then(Choose(text, campaign.Path(L"table"), &tables));  // and for the table ".CSV"
+    w.PressInHistory(kHistorySaveTable, user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(pictures.types, (std::vector<std::wstring>{L"PNG picture (*.png)", L"SVG picture (*.svg)"}));
+    EXPECT_EQ(tables.types, (std::vector<std::wstring>{L"CSV Excel files"}));
+
+    // Byte for byte what tarvik-report --history writes for these saves.
+    EXPECT_EQ(ReadAll(campaign.Path(L"chart.svg")), HistoryChartSvg(expected));
+    EXPECT_EQ(ReadAll(campaign.Path(L"table.CSV")), HistoryCsv(expected));
+    const TPixels saved = DecodePng(campaign.Path(L"chart.png"));
+    const TPixels picture = w.History().Chart().Picture();
+    EXPECT_EQ(saved.width, w.History().Chart().Drawing().width);
+    EXPECT_EQ(saved.height, w.History().Chart().Drawing().height);
+    EXPECT_TRUE(saved.pixels == picture.pixels);
+}
+
+TEST_F(WindowTest, AHistoryOfNoSaveReadShowsItsTextAloneAndSavesItsTableButNoPicture)
+{
+    TCampaignOnDisk campaign(1);
+    WriteAll(campaign.Path(L"SAVE\\BROKEN.SAV"), "not a save");
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(L"\"BROKEN.SAV\"");
+    const THistory expected = HistoryOf({platform::WideToUtf8(campaign.Path(L"SAVE\\BROKEN.SAV"))});
+    ASSERT_EQ(CountsOf(expected).rows, 0u);
+    HWND history = w.History().Handle();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(TextOf(history), L"Campaign History - 0 saves");
+    EXPECT_EQ(w.HistoryText(), platform::Utf8ToWide(tarvik::HistoryText(expected)));
+    EXPECT_FALSE(IsWindowEnabled(w.History().Control(kHistorySavePicture)));
+    EXPECT_FALSE(IsWindowVisible(w.History().Chart().Handle()));
+    EXPECT_EQ(GetForegroundWindow(), history);
+    EXPECT_NE(GetFocus(), w.History().Control(kHistorySavePicture));
+
+    TUser user;
+    user.Then(Choose(w.History().Control(kHistoryText), campaign.Path(L"table.csv")));
+    w.PressInHistory(kHistorySaveTable, user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(ReadAll(campaign.Path(L"table.csv")), HistoryCsv(expected));
+
+    // A history with saves read brings the chart and Save Picture back.
+    w.PressHistory(TCampaignOnDisk::Names(1));
+    EXPECT_TRUE(IsWindowEnabled(w.History().Control(kHistorySavePicture)));
+    EXPECT_TRUE(IsWindowVisible(w.History().Chart().Handle()));
+}
+
+struct THistoryRefusal {
+    const char* name;
+    THistoryControlId button;
+    const wchar_t* target;  // in the campaign's folder
+    const wchar_t* message;
+};
+
+void PrintTo(const THistoryRefusal& r, std::ostream* out)
+{
+    *out << r.name;
+}
+
+class HistorySaveRefusalTest : public WindowTest, public ::testing::WithParamInterface<THistoryRefusal> {};
+
+TEST_P(HistorySaveRefusalTest, KeepsTheFileAndNamesTheCause)
+{
+    const THistoryRefusal& r = GetParam();
+    TCampaignOnDisk campaign(2);
+    std::wstring target = campaign.Path(r.target);
+    const std::optional<std::string> before = ReadAll(target);
+    ASSERT_TRUE(before);
+    // A picture's name without ".png" or ".svg" gets the filter's extension: the save is
+    // reached through a hard link of a picture's name.
+    if (r.button == kHistorySavePicture) {
+        const std::wstring link = target + L".png";
+        ASSERT_TRUE(CreateHardLinkW(link.c_str(), target.c_str(), nullptr));
+        target = link;
+    }
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(2));
+    TUser user;
+    TSeenBox seen;
+    user.Then(Choose(w.History().Control(kHistoryText), target));  // refused before anything is asked
+    user.Then(Press(IDOK, &seen));
+    w.PressInHistory(r.button, user);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(seen.title, L"Error");
+    EXPECT_EQ(seen.text, r.message);
+    EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_NE(seen.detail.find(L"is one of the game's files"), std::wstring::npos) << platform::WideToUtf8(seen.detail);
+    EXPECT_EQ(ReadAll(target), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachSave, HistorySaveRefusalTest,
+    ::testing::Values(
+        THistoryRefusal{"TableOverASaveNamed", kHistorySaveTable, L"SAVE\\R2.SAV", L"Could not save the CSV file."},
+        THistoryRefusal{"TableOverTheGamesFile", kHistorySaveTable, L"equip97.eqp", L"Could not save the CSV file."},
+        THistoryRefusal{"PictureOverASaveNamed", kHistorySavePicture, L"SAVE\\R1.SAV", L"Could not save the picture."},
+        THistoryRefusal{"PictureOverTheCampaignFile", kHistorySavePicture, L"SCENARIO\\CAMPAIGN.CAM",
+                        L"Could not save the picture."}),
+    [](const ::testing::TestParamInfo<THistoryRefusal>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, TheHistoryWindowFollowsANewDensity)
+{
+    TCampaignOnDisk campaign(2);
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(2));
+    HWND history = w.History().Handle();
+    const int line = w.History().Chart().LineHeight();
+    RECT suggested{10, 10, 10 + 1000, 10 + 740};
+    SendMessageW(history, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Pump(w.window);
+    RECT frame{};
+    GetWindowRect(history, &frame);
+    EXPECT_EQ(frame.right - frame.left, 1000);
+    EXPECT_EQ(frame.bottom - frame.top, 740);
+    // The chart's texts half as large again, the chart laid out for them.
+    EXPECT_GT(w.History().Chart().LineHeight(), line * 13 / 10);
+    EXPECT_EQ(w.History().Chart().Picture().width, w.History().Chart().Drawing().width);
 }
 
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)

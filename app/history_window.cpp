@@ -1,0 +1,58 @@
+// The history window: the core's chart of the first block's saves, laid out with the
+// window's font, the history's text, and the picture and the table saved through the
+// core's saves.
+#include "history_window.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "choosers.h"
+#include "report/history_chart.h"
+#include "run/history.h"
+#include "run/report_run.h"
+
+THistoryWindow::THistoryWindow(TShowError showError, QWidget* parent)
+    : TPictureWindow(std::move(showError), QStringLiteral("historyWindow"), QStringLiteral("historyText"), parent)
+{
+    setWindowTitle(QStringLiteral("Campaign History"));
+    Buttons().insertStretch(AfterZoom(), 1);
+    saveTable_ = new QPushButton(QStringLiteral("Save Table"), this);
+    saveTable_->setObjectName(QStringLiteral("saveTable"));
+    saveTable_->setAutoDefault(false);
+    connect(saveTable_, &QPushButton::clicked, this, &THistoryWindow::SaveTable);
+    Buttons().addWidget(saveTable_);
+    // As the report's CSV file is chosen.
+    tableChooser_ = NewCsvChooser(this, QStringLiteral("tableChooser"));
+    tableChooser_->setWindowTitle(QStringLiteral("Save Table"));
+}
+
+void THistoryWindow::ShowHistory(const tarvik::THistoryRun& run)
+{
+    history_ = run.history;
+    const QString text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
+    if (tarvik::CountsOf(history_).rows == 0) {
+        ShowTextOnly(text);
+        return;
+    }
+    ShowDrawing(tarvik::DrawHistoryChart(tarvik::FirstBlockChart(history_), Measure(), TextLine()), text);
+}
+
+std::string THistoryWindow::PictureSvg() const
+{
+    return tarvik::HistoryChartSvg(history_);
+}
+
+void THistoryWindow::WritePicture(const std::string& path, std::string_view bytes) const
+{
+    tarvik::SaveHistoryPicture(path, bytes, history_);
+}
+
+void THistoryWindow::SaveTable()
+{
+    TChooserSave save(*this, *tableChooser_, lastTable_);
+    const tarvik::TSaveResult saved = tarvik::RunSaveFlow(
+        save, history_.filesRead, [this](const std::string& path) { tarvik::SaveHistoryCsv(path, history_); });
+    if (saved.end == tarvik::TSaveEnd::NotSaved)
+        ShowError(tarvik::kCsvNotSaved, saved.cause);
+}

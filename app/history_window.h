@@ -1,0 +1,40 @@
+// THistoryWindow: the campaign's history of the saves chosen, the chart of its first
+// block above the history's text, with "Save Picture" and "Save Table". The main window
+// keeps one, reused, not modal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+#include "picture_window.h"
+#include "run/window_session.h"
+
+class QFileDialog;
+class QPushButton;
+
+class THistoryWindow final : public TPictureWindow {
+    Q_OBJECT
+
+public:
+    explicit THistoryWindow(TShowError showError, QWidget* parent = nullptr);
+
+    // Shows the chart of `run`, laid out with this window's font, and its text (UTF-8,
+    // each line ended by CR LF); the text alone, without Save Picture, when no save was read.
+    void ShowHistory(const tarvik::THistoryRun& run);
+
+public Q_SLOTS:
+    // The save chooser for CSV files, then the history's table (run/save_flow.h).
+    void SaveTable();
+
+private:
+    std::string PictureSvg() const override;
+    const tarvik::TGameFilesRead& KeptFiles() const override { return history_.filesRead; }
+    void WritePicture(const std::string& path, std::string_view bytes) const override;
+
+    tarvik::THistory history_;
+    QPushButton* saveTable_ = nullptr;
+    QFileDialog* tableChooser_ = nullptr;
+    QString lastTable_;  // the table chooser's last chosen path while the program runs
+};

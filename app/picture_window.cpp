@@ -1,0 +1,444 @@
+// The windows that show a drawing of the core's: the one painter of any drawing, the
+// picture that scrolls and zooms, the text below it and Save Picture.
+#include "picture_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "boxes.h"
+#include "choosers.h"
+#include "report/map_look.h"
+#include "run/campaign_run.h"
+#include "run/report_run.h"
+#include "run/window_place.h"
+#include "windows1252.h"
+
+namespace {
+
+QColor ColourOf(tarvik::TColour colour)
+{
+    return {colour.red, colour.green, colour.blue};
+}
+
+QPolygon PolygonOf(const std::vector<tarvik::TLayoutPoint>& points)
+{
+    QPolygon polygon;
+    for (const tarvik::TLayoutPoint& point : points)
+        polygon << QPoint(point.x, point.y);
+    return polygon;
+}
+
+QPen PenOf(const tarvik::TStyle& style)
+{
+    if (style.width == 0)
+        return Qt::NoPen;
+    QPen pen(ColourOf(style.stroke));
+    pen.setWidth(style.width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    if (style.dashed)  // 6 on, 4 off, as the saved picture has it
+        pen.setDashPattern({6.0 / style.width, 4.0 / style.width});
+    return pen;
+}
+
+QBrush BrushOf(const tarvik::TStyle& style)
+{
+    return style.fill ? QBrush(ColourOf(*style.fill)) : QBrush(Qt::NoBrush);
+}
+
+// Paints any drawing, item by item in its order.
+class TPainterOfDrawing {
+public:
+    TPainterOfDrawing(QPainter& painter, const QFont& font) : painter_(painter), font_(font) {}
+
+    void operator()(const tarvik::TDrawnRect& item) const
+    {
+        painter_.setPen(PenOf(item.style));
+        painter_.setBrush(BrushOf(item.style));
+        painter_.drawRoundedRect(QRect(item.rect.x, item.rect.y, item.rect.width, item.rect.height), item.corner,
+                                 item.corner);
+    }
+    void operator()(const tarvik::TDrawnLine& item) const
+    {
+        painter_.setPen(PenOf(item.style));
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPolyline(PolygonOf(item.points));
+    }
+    void operator()(const tarvik::TDrawnPolygon& item) const
+    {
+        painter_.setPen(PenOf(item.style));
+        painter_.setBrush(BrushOf(item.style));
+        painter_.drawPolygon(PolygonOf(item.points));
+    }
+    void operator()(const tarvik::TDrawnText& item) const
+    {
+        QFont font = font_;
+        font.setPixelSize(item.size);
+        font.setBold(item.style.bold);
+        painter_.setFont(font);
+        painter_.setPen(ColourOf(item.style.stroke));
+        painter_.drawText(QPoint(item.x, item.baseline), DecodeWindows1252(item.text));
+    }
+
+private:
+    QPainter& painter_;
+    const QFont& font_;
+};
+
+// The filter of the picture chooser whose label is `label` (the first when none is).
+const tarvik::TPictureFilter& FilterAt(const QString& label)
+{
+    for (const tarvik::TPictureFilter& filter : tarvik::kPictureFilters)
+        if (label == QString::fromLatin1(filter.label.data(), static_cast<int>(filter.label.size())))
+            return filter;
+    return tarvik::kPictureFilters[0];
+}
+
+// The picture's save: a name without ".png" or ".svg" gets the selected filter's
+// extension, and the chooser starts on the file saved the next time.
+class TPictureSave final : public TChooserSave {
+public:
+    using TChooserSave::TChooserSave;
+
+    std::optional<std::string> ChooseTarget() override
+    {
+        const std::optional<QString> chosen = ChooseWith(chooser_, last_);
+        if (!chosen)
+            return std::nullopt;
+        const tarvik::TPictureTarget target =
+            tarvik::PictureTarget(NativePath(*chosen), FilterAt(chooser_.selectedNameFilter()).format);
+        last_ = QFile::decodeName(QByteArray::fromStdString(target.path));
+        format_ = target.format;
+        return target.path;
+    }
+
+    tarvik::TPictureFormat Format() const { return format_; }
+
+private:
+    tarvik::TPictureFormat format_ = tarvik::TPictureFormat::Png;
+};
+
+}  // namespace
+
+std::optional<std::string> TChooserSave::ChooseTarget()
+{
+    const std::optional<QString> chosen = ChooseWith(chooser_, last_);
+    if (!chosen)
+        return std::nullopt;
+    return NativePath(*chosen);
+}
+
+bool TChooserSave::AskToReplace(std::string_view question)
+{
+    return AskYesNo(&window_, QStringLiteral("replace"),
+                    QFile::decodeName(QByteArray(question.data(), static_cast<qsizetype>(question.size()))), false);
+}
+
+// The picture: a drawing at the window's zoom, in the picture's own font.
+class TDrawingPicture final : public QWidget {
+public:
+    explicit TDrawingPicture(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("picture"));
+        QFont font = QApplication::font();
+        font.setPixelSize(tarvik::kMapTextPixels);
+        setFont(font);
+    }
+
+    void SetDrawing(tarvik::TDrawing drawing)
+    {
+        drawing_ = std::move(drawing);
+        Resize();
+    }
+    const tarvik::TDrawing& Drawing() const { return drawing_; }
+
+    double Zoom() const { return zoom_; }
+    void SetZoom(double zoom)
+    {
+        zoom_ = std::clamp(zoom, tarvik::kMapLeastZoom, tarvik::kMapMostZoom);
+        Resize();
+    }
+
+    void Draw(QPainter& painter) const
+    {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRect(0, 0, drawing_.width, drawing_.height), ColourOf(drawing_.background));
+        const TPainterOfDrawing paint(painter, font());
+        for (const tarvik::TDrawnItem& item : drawing_.items)
+            std::visit(paint, item);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.scale(zoom_, zoom_);
+        Draw(painter);
+    }
+
+private:
+    void Resize()
+    {
+        setFixedSize(static_cast<int>(drawing_.width * zoom_ + 0.5), static_cast<int>(drawing_.height * zoom_ + 0.5));
+        update();
+    }
+
+    tarvik::TDrawing drawing_;
+    double zoom_ = 1.0;
+};
+
+TPictureWindow::TPictureWindow(TShowError showError, const QString& name, const QString& textName, QWidget* parent)
+    : QWidget(parent, Qt::Window), showError_(std::move(showError))
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const auto makeButton = [this](const char* name, const QString& caption) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        return button;
+    };
+    zoomOut_ = makeButton("zoomOut", QStringLiteral("Zoom Out"));
+    zoomIn_ = makeButton("zoomIn", QStringLiteral("Zoom In"));
+    actualSize_ = makeButton("actualSize", QStringLiteral("Actual Size"));
+    save_ = makeButton("savePicture", QStringLiteral("Save Picture"));
+    connect(zoomOut_, &QPushButton::clicked, this, [this] { SetZoom(Zoom() / tarvik::kMapZoomStep); });
+    connect(zoomIn_, &QPushButton::clicked, this, [this] { SetZoom(Zoom() * tarvik::kMapZoomStep); });
+    connect(actualSize_, &QPushButton::clicked, this, [this] { SetZoom(1.0); });
+    connect(save_, &QPushButton::clicked, this, &TPictureWindow::SavePicture);
+
+    buttons_ = new QHBoxLayout;
+    buttons_->addWidget(zoomOut_);
+    buttons_->addWidget(zoomIn_);
+    buttons_->addWidget(actualSize_);
+    buttons_->addWidget(save_);
+
+    scrollArea_ = new QScrollArea;
+    scrollArea_->setObjectName(QStringLiteral("pictureArea"));
+    scrollArea_->setBackgroundRole(QPalette::Base);
+    picture_ = new TDrawingPicture(scrollArea_);
+    scrollArea_->setWidget(picture_);
+    scrollArea_->viewport()->installEventFilter(this);
+
+    text_ = new QPlainTextEdit;
+    text_->setObjectName(textName);
+    text_->setReadOnly(true);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    splitter_ = new QSplitter(Qt::Vertical);
+    splitter_->addWidget(scrollArea_);
+    splitter_->addWidget(text_);
+    splitter_->setStretchFactor(0, 3);
+    splitter_->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons_);
+    layout->addWidget(splitter_, 1);
+
+    // The same kind of chooser as the CSV file's: Qt's own. The core adds the selected
+    // filter's extension to a name without ".png" or ".svg", so the chooser adds none.
+    QStringList filters;
+    for (const tarvik::TPictureFilter& filter : tarvik::kPictureFilters)
+        filters << QString::fromLatin1(filter.label.data(), static_cast<int>(filter.label.size()));
+    chooser_ = NewSaveChooser(this, QStringLiteral("pictureChooser"), filters.join(QStringLiteral(";;")), QString());
+    chooser_->setWindowTitle(QStringLiteral("Save Picture"));
+
+    PlaceBesideMainWindow();
+}
+
+void TPictureWindow::PlaceBesideMainWindow()
+{
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(kWidth, kHeight);
+        return;
+    }
+    // The frame the window manager will draw, taken to be the main window's.
+    const QMargins frame = main ? FrameOf(*main) : QMargins();
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const QRect work = screen->availableGeometry();
+    const QRect opener = main ? main->frameGeometry() : QRect(work.topLeft(), QSize());
+    const tarvik::TPixelRect placed =
+        tarvik::PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
+                                      {opener.x(), opener.y(), opener.width(), opener.height()}, kWidth + frameWidth,
+                                      kHeight + frameHeight);
+    resize(std::max(1, placed.width - frameWidth), std::max(1, placed.height - frameHeight));
+    move(placed.left, placed.top);
+}
+
+tarvik::TMeasureText TPictureWindow::Measure() const
+{
+    return [metrics = QFontMetrics(picture_->font())](std::string_view bytes) {
+        return metrics.horizontalAdvance(DecodeWindows1252(bytes)) + 1;
+    };
+}
+
+int TPictureWindow::LineHeight() const
+{
+    return QFontMetrics(picture_->font()).height() + 2;
+}
+
+tarvik::TTextLine TPictureWindow::TextLine() const
+{
+    // The texts in the middle of their lines.
+    const QFontMetrics metrics(picture_->font());
+    const int inLine = (LineHeight() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    return {picture_->font().pixelSize(), inLine};
+}
+
+void TPictureWindow::ShowDrawing(tarvik::TDrawing drawing, const QString& text)
+{
+    for (QPushButton* button : {zoomOut_, zoomIn_, actualSize_, save_})
+        button->setEnabled(true);
+    scrollArea_->show();
+    picture_->SetDrawing(std::move(drawing));
+    text_->setPlainText(text);
+    OpenOnWholePicture();
+}
+
+void TPictureWindow::ShowTextOnly(const QString& text)
+{
+    for (QPushButton* button : {zoomOut_, zoomIn_, actualSize_, save_})
+        button->setEnabled(false);
+    picture_->SetDrawing({});
+    scrollArea_->hide();
+    text_->setPlainText(text);
+}
+
+void TPictureWindow::OpenOnWholePicture()
+{
+    if (scrollArea_->isHidden())
+        return;
+    // The picture may take up to three quarters of the window's height: the zoom that
+    // shows it whole there, then the split that gives it the room it needs at that zoom.
+    // The area is as wide as the split.
+    const int room = std::max(100, splitter_->height());
+    const int frame = 2 * scrollArea_->frameWidth();
+    const int bar = scrollArea_->horizontalScrollBar()->sizeHint().height();
+    const tarvik::TDrawing& drawing = picture_->Drawing();
+    SetZoom(tarvik::OpeningZoom(drawing.width, drawing.height, std::max(1, splitter_->width() - frame - bar),
+                                std::max(1, room * 3 / 4 - frame - bar)));
+    FitSplit();
+    const tarvik::TLayoutPoint scroll =
+        OpeningScroll(Zoom(), scrollArea_->viewport()->width(), scrollArea_->viewport()->height());
+    // The scroll bars take their ranges once the picture's new size has been laid out.
+    QTimer::singleShot(0, this, [this, scroll] {
+        scrollArea_->horizontalScrollBar()->setValue(scroll.x);
+        scrollArea_->verticalScrollBar()->setValue(scroll.y);
+    });
+}
+
+void TPictureWindow::FitSplit()
+{
+    if (scrollArea_->isHidden())
+        return;
+    // The picture gets the room it needs, up to three quarters of the window; the text
+    // the rest.
+    const int room = std::max(100, splitter_->height());
+    const int wanted =
+        picture_->height() + 2 * scrollArea_->frameWidth() + scrollArea_->horizontalScrollBar()->sizeHint().height();
+    const int pictureHeight = std::min(wanted, room * 3 / 4);
+    splitter_->setSizes({pictureHeight, room - pictureHeight});
+}
+
+void TPictureWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Sized only now: the first view and split are made again for the window's own size.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        layout()->activate();
+        OpenOnWholePicture();
+    }
+}
+
+void TPictureWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitSplit();
+}
+
+const tarvik::TDrawing& TPictureWindow::Drawing() const
+{
+    return picture_->Drawing();
+}
+
+QImage TPictureWindow::Picture() const
+{
+    const tarvik::TDrawing& drawing = picture_->Drawing();
+    QImage image(std::max(1, drawing.width), std::max(1, drawing.height), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture_->Draw(painter);
+    return image;
+}
+
+double TPictureWindow::Zoom() const
+{
+    return picture_->Zoom();
+}
+
+void TPictureWindow::SetZoom(double zoom)
+{
+    picture_->SetZoom(zoom);
+}
+
+bool TPictureWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl and the wheel zoom; the wheel alone scrolls.
+    if (watched == scrollArea_->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y() / 120;
+            if (steps != 0)
+                SetZoom(Zoom() * std::pow(tarvik::kMapZoomStep, steps));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPictureWindow::SavePicture()
+{
+    if (!save_->isEnabled())  // no picture on show
+        return;
+    TPictureSave save(*this, *chooser_, lastPicture_);
+    const tarvik::TSaveResult saved = tarvik::RunSaveFlow(save, KeptFiles(), [&](const std::string& path) {
+        std::string bytes;
+        if (save.Format() == tarvik::TPictureFormat::Svg) {
+            bytes = PictureSvg();
+        } else {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            Picture().save(&buffer, "PNG");
+            bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
+        }
+        WritePicture(path, bytes);
+    });
+    if (saved.end == tarvik::TSaveEnd::NotSaved)
+        ShowError(tarvik::kPictureNotSaved, saved.cause);
+}

@@ -1,0 +1,123 @@
+// TPictureWindow: what the map window and the history window share. A drawing that the
+// core laid out, painted by the program's one painter in a picture that scrolls and
+// zooms, a text below it, the zoom buttons and Save Picture (PNG or SVG through the
+// core's save), placed beside the main window. Not modal; it goes when closed.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "gamefiles/save_rule.h"
+#include "report/campaign_layout.h"
+#include "report/drawing.h"
+#include "run/save_flow.h"
+
+class QFileDialog;
+class QHBoxLayout;
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+
+class TDrawingPicture;
+
+// A save through a chooser of `window`'s and its question to replace a file; the chooser
+// starts on `last`, the path it gave before, and the chosen path becomes `last`.
+class TChooserSave : public tarvik::TSaveFlowFrontEnd {
+public:
+    TChooserSave(QWidget& window, QFileDialog& chooser, QString& last) : window_(window), chooser_(chooser), last_(last)
+    {
+    }
+    std::optional<std::string> ChooseTarget() override;
+    bool AskToReplace(std::string_view question) override;
+
+protected:
+    QWidget& window_;
+    QFileDialog& chooser_;
+    QString& last_;
+};
+
+class TPictureWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // How the window tells of a failed save: the message and its cause, shown as the
+    // program shows every error, in a box that `owner` (this window) owns.
+    using TShowError = std::function<void(QWidget* owner, std::string_view text, std::string_view cause)>;
+
+    // The drawing on show (none while the window shows only its text).
+    const tarvik::TDrawing& Drawing() const;
+    // The whole picture at its own size, as Save Picture writes it.
+    QImage Picture() const;
+    double Zoom() const;
+    void SetZoom(double zoom);
+
+public Q_SLOTS:
+    // The save chooser, then the picture as a PNG or an SVG file (run/save_flow.h).
+    void SavePicture();
+
+protected:
+    // `name` is the window's object name and `textName` its text box's.
+    TPictureWindow(TShowError showError, const QString& name, const QString& textName, QWidget* parent);
+
+    // The row of buttons: Zoom Out, Zoom In, Actual Size, then what the window adds at
+    // `afterZoom`, then Save Picture, then what it adds at the end.
+    QHBoxLayout& Buttons() { return *buttons_; }
+    int AfterZoom() const { return 3; }
+
+    // Texts measured and placed in lines as the picture's font draws them.
+    tarvik::TMeasureText Measure() const;
+    int LineHeight() const;  // the font's height and 2 pixels
+    tarvik::TTextLine TextLine() const;
+
+    // Shows `drawing` and `text` below it, the whole picture in view where it can.
+    void ShowDrawing(tarvik::TDrawing drawing, const QString& text);
+    // Shows `text` alone: no picture, and no Save Picture.
+    void ShowTextOnly(const QString& text);
+
+    void ShowError(std::string_view text, std::string_view cause) { showError_(this, text, cause); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Where the picture opens scrolled to at `zoom` in a view of that size: its top left.
+    virtual tarvik::TLayoutPoint OpeningScroll(double, int, int) const { return {}; }
+    // What Save Picture writes: the SVG file's bytes, the files it never replaces, and
+    // the core's save of the picture's bytes at `path`.
+    virtual std::string PictureSvg() const = 0;
+    virtual const tarvik::TGameFilesRead& KeptFiles() const = 0;
+    virtual void WritePicture(const std::string& path, std::string_view bytes) const = 0;
+
+    // The zoom that shows the whole picture where it can, the split, and the opening scroll.
+    void OpenOnWholePicture();
+    // The split between picture and text: the picture's room at its zoom, up to three
+    // quarters of the height.
+    void FitSplit();
+    // 900 x 640 within the work area, beside the main window (run/window_place.h).
+    static constexpr int kWidth = 900;
+    static constexpr int kHeight = 640;
+    void PlaceBesideMainWindow();
+
+    bool shownOnce_ = false;
+    TDrawingPicture* picture_ = nullptr;
+    QScrollArea* scrollArea_ = nullptr;
+    QPlainTextEdit* text_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
+    QPushButton* zoomOut_ = nullptr;
+    QPushButton* zoomIn_ = nullptr;
+    QPushButton* actualSize_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QFileDialog* chooser_ = nullptr;
+    TShowError showError_;
+    QString lastPicture_;  // the chooser's last chosen path while the program runs
+};

@@ -1,0 +1,374 @@
+// Tests of the Campaign History button and the history window: the button from the start
+// and in the tab order, the chooser of several saves, the one window it opens with the
+// chart and the history's text, Save Picture and Save Table and their refusals.
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "history_window.h"
+#include "main_window.h"
+#include "modal_user.h"
+#include "report/history_chart.h"
+#include "run/history.h"
+#include "run/window_place.h"
+#include "testkit/campaign_saves.h"
+#include "window_helpers.h"
+#include "windows1252.h"
+
+using namespace tarvik;
+using namespace tarvik::writer;
+using namespace tarvik::testing;
+
+namespace {
+
+// An installation with three saves of one campaign, and a save too short to be read.
+class TSaves {
+public:
+    TSaves()
+    {
+        // Each save's path, scenario, turn, prestige, result counts and first kill total.
+        const std::vector<std::tuple<const char*, int, int, int, std::array<std::uint16_t, 4>, int>> made = {
+            {"SAVE/R01.SAV", 0, 1, 1200, {0, 0, 0, 0}, 0},
+            {"SAVE/R02.SAV", 1, 4, 1450, {1, 0, 0, 0}, 38},
+            {"SAVE/R03.SAV", 1, 9, 1510, {1, 1, 0, 0}, 52},
+        };
+        std::vector<TCampaignSave> list;
+        for (const auto& [path, scenario, turn, prestige, results, killed] : made) {
+            TCampaignSave& save = list.emplace_back();
+            save.path = path;
+            save.scenario = static_cast<std::uint16_t>(scenario);
+            save.currentTurn = static_cast<std::uint16_t>(turn);
+            save.prestige = static_cast<std::uint16_t>(prestige);
+            save.resultCounts = results;
+            save.killedAd = killed;
+        }
+        TInstallation installation = CampaignSaves(TSmallGame::Make(), list);
+        installation.PutText("SAVE/BROKEN.SAV", "too short");
+        installation.WriteTo(folder.path().toStdString());
+    }
+
+    QString Saves() const { return folder.filePath(QStringLiteral("SAVE")); }
+    QString Path(const QString& name) const { return folder.filePath(name); }
+    QString Save(const QString& name) const { return Saves() + QLatin1Char('/') + name; }
+
+    // The history of the saves `names`, straight from the core.
+    THistory History(const QStringList& names) const
+    {
+        std::vector<std::string> paths;
+        for (const QString& name : names)
+            paths.push_back(QFile::encodeName(Save(name)).toStdString());
+        return ReadHistory(MakeSaveList(paths));
+    }
+
+    QTemporaryDir folder;
+};
+
+QString AsShown(const std::string& text)
+{
+    return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+struct TWindowUnderTest {
+    std::unique_ptr<TRunTables> tables = std::make_unique<TRunTables>();
+    TDiskFileSource files;
+    TfMain window{*tables, files};
+
+    QPushButton* HistoryButton() { return window.findChild<QPushButton*>(QStringLiteral("bHistory")); }
+
+    // Presses Campaign History; `answers` meets the chooser and the boxes.
+    void PressHistory(TUser& answers)
+    {
+        answers.Play([this] { QTest::mouseClick(HistoryButton(), Qt::LeftButton); });
+    }
+    // Presses Campaign History and chooses `names` among the saves.
+    void ShowHistoryOf(const TSaves& saves, const QStringList& names)
+    {
+        TUser answers;
+        answers.Then(ChooseSeveral(saves.Saves(), names));
+        PressHistory(answers);
+        QVERIFY(answers.Done());
+        QCOMPARE(answers.unexpected, QStringList());
+    }
+
+    QList<THistoryWindow*> HistoryWindows()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<THistoryWindow*> shown;
+        for (THistoryWindow* history : window.findChildren<THistoryWindow*>())
+            if (history->isVisible())
+                shown << history;
+        return shown;
+    }
+    THistoryWindow* TheHistoryWindow()
+    {
+        const QList<THistoryWindow*> shown = HistoryWindows();
+        return shown.size() == 1 ? shown.first() : nullptr;
+    }
+
+    // Presses `button` of the history window; `answers` meets its chooser and boxes.
+    void Press(const char* button, TUser& answers)
+    {
+        auto* pressed = TheHistoryWindow()->findChild<QPushButton*>(QString::fromLatin1(button));
+        answers.Play([&] { QTest::mouseClick(pressed, Qt::LeftButton); });
+    }
+};
+
+}  // namespace
+
+class THistoryWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void theButtonIsThereFromTheStartAndFollowsCampaignMapInTheTabOrder()
+    {
+        TWindowUnderTest w;
+        w.window.show();
+        QCOMPARE(w.HistoryButton()->text(), QStringLiteral("Campaign History"));
+        QVERIFY(w.HistoryButton()->isEnabled());
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        // Campaign Map waits for a report, and the tab passes it by until then.
+        QCOMPARE(TabFrom(w.window.findChild<QWidget*>(QStringLiteral("cbEz")), 2),
+                 (QStringList{"bHistory", "Button1"}));
+    }
+
+    void theChooserTakesSeveralSavesFromTheFolderOfTheLastEFileAndCancellingShowsNothing()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        w.window.RememberEFile(QFile::encodeName(saves.Save(QStringLiteral("R02.SAV"))).toStdString());
+        TSeenChooser seen;
+        TUser answers;
+        answers.Then(Cancel(&seen));
+        w.PressHistory(answers);
+        QVERIFY(answers.Done());
+        QCOMPARE(seen.name, QStringLiteral("savesDialog"));
+        QCOMPARE(seen.fileMode, int(QFileDialog::ExistingFiles));
+        QCOMPARE(seen.folder, saves.Saves());
+        QCOMPARE(seen.filter, QStringLiteral("Saved games (*.sav *.SAV)"));
+        QCOMPARE(w.HistoryWindows().size(), 0);
+    }
+
+    void pressingItShowsTheChosenSavesHistoryInOneWindowThatASecondPressReuses()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        const QStringList first{"R03.SAV", "R01.SAV"};
+        w.ShowHistoryOf(saves, first);
+        QPointer<THistoryWindow> history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        QVERIFY(!history->isModal());
+        QCOMPARE(history->windowTitle(), QStringLiteral("Campaign History - 2 saves"));
+        auto* text = history->findChild<QPlainTextEdit*>(QStringLiteral("historyText"));
+        QCOMPARE(text->toPlainText(), AsShown(HistoryText(saves.History(first))));
+        QVERIFY(text->isReadOnly());
+        QCOMPARE(text->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));  // as the map's text
+
+        // The chart is the core's drawing, laid out with the picture's font. The chooser
+        // opens with none of the names chosen before.
+        const QStringList second{"R01.SAV", "R02.SAV", "BROKEN.SAV", "R03.SAV"};
+        TSeenChooser seen;
+        TUser answers;
+        answers.Then(ChooseSeveral(saves.Saves(), second, &seen));
+        w.PressHistory(answers);
+        QVERIFY(answers.Done());
+        QVERIFY2(!seen.selected.join(' ').contains(QStringLiteral("R03.SAV")), qPrintable(seen.selected.join(' ')));
+        QCOMPARE(w.HistoryWindows(), QList<THistoryWindow*>{history.data()});
+        QCOMPARE(history->windowTitle(), QStringLiteral("Campaign History - 3 saves"));
+        const THistory expected = saves.History(second);
+        QCOMPARE(text->toPlainText(), AsShown(HistoryText(expected)));
+        QVERIFY(text->toPlainText().contains(QStringLiteral("\nNot read:\n  ") + saves.Save("BROKEN.SAV")));
+        const QFont font = history->findChild<QWidget*>(QStringLiteral("picture"))->font();
+        const QFontMetrics metrics(font);
+        const int lineHeight = metrics.height() + 2;
+        const TDrawing chart = DrawHistoryChart(
+            FirstBlockChart(expected),
+            [&](std::string_view bytes) { return metrics.horizontalAdvance(DecodeWindows1252(bytes)) + 1; },
+            {font.pixelSize(), (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent()});
+        QCOMPARE(history->Drawing().width, chart.width);
+        QCOMPARE(history->Drawing().height, chart.height);
+        QCOMPARE(history->Drawing().items.size(), chart.items.size());
+        QCOMPARE(history->Picture().size(), QSize(chart.width, chart.height));
+        // The whole chart is in view.
+        auto* area = history->findChild<QScrollArea*>(QStringLiteral("pictureArea"));
+        QVERIFY(area->isVisible());
+        QVERIFY2(area->viewport()->width() >= area->widget()->width(), qPrintable(QString::number(history->Zoom())));
+        QVERIFY2(area->viewport()->height() >= area->widget()->height(), qPrintable(QString::number(history->Zoom())));
+
+        // Closed, it is gone; the next press opens a new one.
+        history->close();
+        QCOMPARE(w.HistoryWindows().size(), 0);
+        QVERIFY(history.isNull());
+        w.ShowHistoryOf(saves, first);
+        QCOMPARE(w.HistoryWindows().size(), 1);
+    }
+
+    // Also run at 144 dots per inch, where the screen holds two thirds as many pixels.
+    void theWindowOpensBesideTheMainWindowWithinTheWorkArea()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.ShowHistoryOf(saves, {"R01.SAV"});
+        THistoryWindow* history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        const QRect work = history->screen()->availableGeometry();
+        QVERIFY2(history->minimumSizeHint().width() <= work.width(),
+                 qPrintable(QString::number(history->minimumSizeHint().width())));
+        QVERIFY(work.contains(history->frameGeometry()));
+        const QRect main = w.window.frameGeometry();
+        const TPixelRect placed = PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
+                                                        {main.x(), main.y(), main.width(), main.height()}, 900, 640);
+        QCOMPARE(history->frameGeometry().topLeft(), QPoint(placed.left, placed.top));
+        QCOMPARE(history->frameGeometry().width(), placed.width);
+        for (const char* name : {"savePicture", "saveTable"}) {
+            auto* button = history->findChild<QPushButton*>(QString::fromLatin1(name));
+            QVERIFY2(history->rect().contains(QRect(button->mapTo(history, QPoint(0, 0)), button->size())), name);
+        }
+    }
+
+    void withNoSaveReadTheWindowShowsTheTextAloneAndSavesTheTablesHeader()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        w.ShowHistoryOf(saves, {"BROKEN.SAV"});
+        THistoryWindow* history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        QCOMPARE(history->windowTitle(), QStringLiteral("Campaign History - 0 saves"));
+        const THistory expected = saves.History({"BROKEN.SAV"});
+        QCOMPARE(history->findChild<QPlainTextEdit*>(QStringLiteral("historyText"))->toPlainText(),
+                 AsShown(HistoryText(expected)));
+        QVERIFY(!history->findChild<QScrollArea*>(QStringLiteral("pictureArea"))->isVisible());
+        QVERIFY(!history->findChild<QPushButton*>(QStringLiteral("savePicture"))->isEnabled());
+
+        TUser answers;
+        answers.Then(Choose(saves.Path(QStringLiteral("empty"))));
+        w.Press("saveTable", answers);
+        QVERIFY(answers.Done());
+        QCOMPARE(answers.unexpected, QStringList());
+        QCOMPARE(ReadAll(saves.Path(QStringLiteral("empty.CSV"))), QByteArray::fromStdString(HistoryCsv(expected)));
+        QVERIFY(ReadAll(saves.Path(QStringLiteral("empty.CSV"))).startsWith("\xEF\xBB\xBF" "Campaign,Save,"));
+
+        // A history with saves brings the chart and Save Picture back.
+        w.ShowHistoryOf(saves, {"R01.SAV"});
+        QCOMPARE(w.TheHistoryWindow(), history);
+        QVERIFY(history->findChild<QScrollArea*>(QStringLiteral("pictureArea"))->isVisible());
+        QVERIFY(history->findChild<QPushButton*>(QStringLiteral("savePicture"))->isEnabled());
+    }
+
+    void savePictureWritesTheCoresSvgAndThePictureAsPngAndSaveTableTheCoresCsv()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        const QStringList chosen{"R02.SAV", "R01.SAV", "R03.SAV"};
+        w.ShowHistoryOf(saves, chosen);
+        THistoryWindow* history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        const THistory expected = saves.History(chosen);
+
+        TSeenChooser picture;
+        TSeenChooser table;
+        TUser answers;
+        answers.Then(Choose(saves.Path(QStringLiteral("chart.svg")), &picture));
+        w.Press("savePicture", answers);
+        answers.Then(Choose(saves.Path(QStringLiteral("chart"))));
+        w.Press("savePicture", answers);
+        answers.Then(Choose(saves.Path(QStringLiteral("table")), &table));
+        w.Press("saveTable", answers);
+        QVERIFY(answers.Done());
+        QCOMPARE(answers.unexpected, QStringList());
+        QCOMPARE(picture.name, QStringLiteral("pictureChooser"));
+        QCOMPARE(picture.filter, QStringLiteral("PNG picture (*.png)"));
+        QCOMPARE(table.name, QStringLiteral("tableChooser"));
+        QCOMPARE(table.filter, QStringLiteral("CSV Excel files (*.CSV *.csv)"));
+
+        QCOMPARE(ReadAll(saves.Path(QStringLiteral("chart.svg"))), QByteArray::fromStdString(HistoryChartSvg(expected)));
+        const QByteArray png = ReadAll(saves.Path(QStringLiteral("chart.png")));
+        QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+        QImage saved;
+        QVERIFY(saved.loadFromData(png, "PNG"));
+        QCOMPARE(saved.size(), QSize(history->Drawing().width, history->Drawing().height));
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), history->Picture().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(ReadAll(saves.Path(QStringLiteral("table.CSV"))), QByteArray::fromStdString(HistoryCsv(expected)));
+    }
+
+    void aRefusedSaveShowsItsMessageWithTheCauseAndKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("target");  // in the installation's folder
+        QTest::addColumn<QString>("linkTo");  // a save the target is a link to; none: a read-only file
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("causeEnd");
+        const QString picture = QStringLiteral("Could not save the picture.");
+        const QString table = QStringLiteral("Could not save the CSV file.");
+        const QString refused = QStringLiteral("is one of the game's files, which are only ever read");
+        QTest::newRow("a picture over a read-only file")
+            << "savePicture" << "locked.png" << "" << picture << "locked.png: is read-only";
+        QTest::newRow("a picture over a save read") << "savePicture" << "r01.png" << "R01.SAV" << picture << refused;
+        QTest::newRow("a table over a read-only file")
+            << "saveTable" << "locked.csv" << "" << table << "locked.csv: is read-only";
+        QTest::newRow("a table over a save read") << "saveTable" << "r03.csv" << "R03.SAV" << table << refused;
+        QTest::newRow("a table over a save that could not be read")
+            << "saveTable" << "broken.csv" << "BROKEN.SAV" << table << refused;
+    }
+
+    void aRefusedSaveShowsItsMessageWithTheCauseAndKeepsTheFile()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, target);
+        QFETCH(QString, linkTo);
+        QFETCH(QString, message);
+        QFETCH(QString, causeEnd);
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        w.ShowHistoryOf(saves, {"R01.SAV", "R03.SAV", "BROKEN.SAV"});
+        THistoryWindow* history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        const QString path = saves.Path(target);
+        if (linkTo.isEmpty()) {
+            WriteAll(path, "keep me");
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else {
+            QVERIFY(QFile::link(saves.Save(linkTo), path));
+        }
+        const QByteArray before = ReadAll(path);
+
+        TSeenBox seen;
+        TUser answers;
+        answers.Then(Choose(path));  // refused before anything is asked
+        answers.Then(Press(QMessageBox::Ok, &seen));
+        w.Press(button.toLatin1().constData(), answers);
+        QVERIFY(answers.Done());
+        QCOMPARE(answers.unexpected, QStringList());
+        QCOMPARE(seen.text, message);
+        QVERIFY2(seen.detail.endsWith(causeEnd), qPrintable(seen.detail));
+        QCOMPARE(seen.owner.data(), static_cast<QWidget*>(history));
+        QCOMPARE(ReadAll(path), before);
+    }
+};
+
+QTEST_MAIN(THistoryWindowTest)
+#include "history_window_test.moc"

@@ -1,0 +1,97 @@
+// TDrawingView: the one painter of the core's drawings (report/drawing.h) on Windows, in
+// a child window that scrolls and zooms them, and the drawing at its own size as pixels
+// for a saved picture. The map window and the history window each hold one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "report/campaign_layout.h"
+#include "report/drawing.h"
+#include "window_class.h"
+
+namespace tarvik::win32 {
+
+// A picture in memory: one 32-bit pixel each, 0x00RRGGBB, the top row first.
+struct TPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+class TDrawingView final : public TBaseWindow<TDrawingView> {
+public:
+    TDrawingView() = default;
+    ~TDrawingView();
+    TDrawingView(const TDrawingView&) = delete;
+    TDrawingView& operator=(const TDrawingView&) = delete;
+
+    // Makes the view as the control `id` of `parent`: a tab stop with a sunken edge and
+    // both scroll bars. False when the system refuses it.
+    bool Create(HWND parent, int id);
+
+    // The texts' fonts (Microsoft Sans Serif at kMapTextPixels, plain and bold) and the
+    // strokes' scale for `dpi`; a drawing laid out before must be laid out again.
+    void ApplyDpi(UINT dpi);
+    // A line of the drawing's texts: the font's height and a pixel above and below.
+    int LineHeight() const { return textHeight_ + Scaled(2); }
+    // `make` given the width of a text in the view's font and how its texts sit in a
+    // line of LineHeight(): the drawing laid out for this view.
+    TDrawing LayOut(const std::function<TDrawing(const TMeasureText&, const TTextLine&)>& make) const;
+
+    // Shows `drawing` (none: an empty view), scrolled to its top left corner.
+    void Show(TDrawing drawing);
+    const TDrawing& Drawing() const { return drawing_; }
+
+    double Zoom() const { return zoom_; }
+    // The zoom, within kMapLeastZoom and kMapMostZoom, the point at the view's top left
+    // corner staying there; then `onZoom` (given by the window, which may resize the
+    // view) or the bars set anew.
+    void SetZoom(double zoom);
+    void OnZoom(std::function<void()> onZoom) { onZoom_ = std::move(onZoom); }
+    // The top left corner of the part of the drawing in view, in zoomed pixels.
+    POINT ScrollPosition() const { return {scrollX_, scrollY_}; }
+    void ScrollTo(int x, int y);
+    // The zoom and the scroll at once, as a window opens on a drawing.
+    void SetView(double zoom, int x, int y);
+    // The height that shows the drawing whole at the zoom, its edge and a scroll bar across
+    // included.
+    int WantedHeight(UINT dpi) const;
+    // The bars for the view's size, the scroll kept within the drawing.
+    void UpdateBars();
+
+    // The whole drawing at its own size, as a saved PNG holds it.
+    TPixels Picture() const;
+
+private:
+    friend class TBaseWindow<TDrawingView>;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    int Scaled(int designed) const;
+    void Draw(HDC dc) const;
+    void Paint();
+    void ScrollAlong(int bar, int position);
+    void ScrollBy(int bar, WPARAM request);
+
+    HFONT font_ = nullptr;
+    HFONT boldFont_ = nullptr;
+    double scale_ = 1.0;
+    int textHeight_ = 0;
+    TDrawing drawing_;
+    double zoom_ = 1.0;
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+    std::function<void()> onZoom_;
+};
+
+// `picture` as the bytes of a PNG file, encoded by the Windows Imaging Component; empty
+// when the system cannot encode it.
+std::string EncodePng(const TPixels& picture);
+
+}  // namespace tarvik::win32

@@ -1,0 +1,117 @@
+#include "opened_window.h"
+
+#include "fonts.h"
+#include "run/window_place.h"
+#include "window_class.h"
+
+namespace tarvik::win32 {
+
+namespace {
+
+bool IsTextBox(const TChildControl& control)
+{
+    return control.type != nullptr && lstrcmpW(control.type, L"Edit") == 0;
+}
+
+}  // namespace
+
+bool MakeControls(HWND window, std::span<const TChildControl> controls, TDrawingView& view)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (const TChildControl& control : controls) {
+        if (control.type == nullptr) {
+            if (!view.Create(window, control.id))
+                return false;
+            continue;
+        }
+        HWND child = CreateWindowExW(IsTextBox(control) ? WS_EX_CLIENTEDGE : 0, control.type, control.caption,
+                                     WS_CHILD | WS_VISIBLE | control.style, 0, 0, 0, 0, window,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
+        if (child == nullptr)
+            return false;
+        if (IsTextBox(control)) {
+            SendMessageW(child, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
+            LetTabLeave(child);
+        }
+    }
+    return true;
+}
+
+TControlFonts::~TControlFonts()
+{
+    FreeFont(control_);
+    FreeFont(text_);
+}
+
+void TControlFonts::Apply(HWND window, std::span<const TChildControl> controls, UINT dpi)
+{
+    FreeFont(control_);
+    FreeFont(text_);
+    const int dpiValue = static_cast<int>(dpi);
+    control_ = MakeFont(L"Microsoft Sans Serif", -MulDiv(8, dpiValue, 72));
+    text_ = MakeFont(L"Courier New", -MulDiv(9, dpiValue, 72));
+    for (const TChildControl& control : controls)
+        SendMessageW(GetDlgItem(window, control.id), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(IsTextBox(control) ? text_ : control_), TRUE);
+}
+
+void ShowFromTheStart(HWND box, const std::wstring& text)
+{
+    SetWindowTextW(box, text.c_str());
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    SendMessageW(box, WM_VSCROLL, SB_TOP, 0);
+    SendMessageW(box, WM_HSCROLL, SB_LEFT, 0);
+}
+
+void MoveToSuggested(HWND window, LPARAM lParam)
+{
+    const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PlaceBesideOwner(HWND window, HWND owner, int width, int height)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT opener{};
+    if (owner == nullptr || !GetWindowRect(owner, &opener) ||
+        !GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    const RECT work = monitor.rcWork;
+    const TPixelRect placed =
+        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                              {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top}, width,
+                              height);
+    SetWindowPos(window, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void BringToFront(HWND window)
+{
+    if (window == nullptr)
+        return;
+    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+    BringWindowToTop(window);
+    SetForegroundWindow(window);
+}
+
+bool TakeDialogMessageOf(HWND window, MSG& message)
+{
+    return window != nullptr && (message.hwnd == window || IsChild(window, message.hwnd)) &&
+           (PressFocusedButtonOnEnter(window, message) || IsDialogMessageW(window, &message));
+}
+
+void KeepFocusOnActivate(HWND window, WPARAM wParam, HWND& focus, HWND fallback)
+{
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focused = GetFocus();
+        if (focused != nullptr && IsChild(window, focused))
+            focus = focused;
+    } else if (!IsIconic(window)) {
+        SetFocus(focus != nullptr && IsWindow(focus) ? focus : fallback);
+    }
+}
+
+}  // namespace tarvik::win32
