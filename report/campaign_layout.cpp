@@ -125,7 +125,8 @@ struct TPieceIndex {
         single.assign(nodes, 0);
         only.assign(2 * nodes, 0);
         for (std::size_t n = 0; n < nodes; ++n) {
-            single[n] = sideStart[2 * n + 1] - sideStart[2 * n] == 1 && sideStart[2 * n + 2] - sideStart[2 * n + 1] == 1;
+            single[n] =
+                sideStart[2 * n + 1] - sideStart[2 * n] == 1 && sideStart[2 * n + 2] - sideStart[2 * n + 1] == 1;
             if (single[n]) {
                 only[2 * n] = neighbours[sideStart[2 * n]];
                 only[2 * n + 1] = neighbours[sideStart[2 * n + 1]];
@@ -156,10 +157,7 @@ struct TColumnOrder {
 
     std::size_t Count() const { return start.size() - 1; }
     std::span<TIndex> Column(std::size_t c) { return {nodes.data() + start[c], start[c + 1] - start[c]}; }
-    std::span<const TIndex> Column(std::size_t c) const
-    {
-        return {nodes.data() + start[c], start[c + 1] - start[c]};
-    }
+    std::span<const TIndex> Column(std::size_t c) const { return {nodes.data() + start[c], start[c + 1] - start[c]}; }
 };
 
 TColumnOrder OrderOf(const TLayeredMap& graph)
@@ -493,7 +491,9 @@ TColumnOrder SearchOrder(const TLayeredMap& graph, const TPieceIndex& index, boo
 {
     TColumnOrder order = OrderOf(graph);
     std::vector<TIndex> filled(order.start.begin(), order.start.end() - 1);
-    const auto meet = [&](std::size_t node) { order.nodes[filled[graph.nodes[node].column]++] = static_cast<TIndex>(node); };
+    const auto meet = [&](std::size_t node) {
+        order.nodes[filled[graph.nodes[node].column]++] = static_cast<TIndex>(node);
+    };
     std::vector<std::uint8_t> seen(graph.nodes.size(), 0);
     std::vector<TIndex> pending, next;
     pending.reserve(graph.nodes.size());

@@ -50,8 +50,8 @@ double OpeningZoom(int pictureWidth, int pictureHeight, int viewWidth, int viewH
 {
     if (pictureWidth <= 0 || pictureHeight <= 0)
         return 1.0;
-    const double fits = std::min(static_cast<double>(viewWidth) / pictureWidth,
-                                 static_cast<double>(viewHeight) / pictureHeight);
+    const double fits =
+        std::min(static_cast<double>(viewWidth) / pictureWidth, static_cast<double>(viewHeight) / pictureHeight);
     double zoom = 1.0;
     while (zoom > fits && zoom / kMapZoomStep >= 0.5)
         zoom /= kMapZoomStep;
