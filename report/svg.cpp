@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/files.h"
+#include "platform/utf8.h"
 #include "report/line_text.h"
 
 namespace tarvik {
@@ -50,7 +51,7 @@ void AppendText(std::string& svg, std::string_view bytes)
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F)
-            svg += "\xEF\xBF\xBD";
+            svg += platform::kReplacementCharacter;
         else if (byte < 0x80)
             AppendEscaped(svg, std::string_view(&c, 1));
         else
