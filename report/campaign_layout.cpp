@@ -865,14 +865,20 @@ std::string FitText(std::string_view text, int width, const TMeasureText& measur
     // longer one.
     std::size_t fits = 0;
     std::size_t tooLong = text.size();
+    std::string cut;
+    cut.reserve(text.size() + 3);
     while (fits + 1 < tooLong) {
         const std::size_t middle = fits + (tooLong - fits) / 2;
-        if (measure(std::string(text.substr(0, middle)) + "...") <= width)
+        cut.assign(text.substr(0, middle));
+        cut += "...";
+        if (measure(cut) <= width)
             fits = middle;
         else
             tooLong = middle;
     }
-    return std::string(text.substr(0, fits)) + "...";
+    cut.assign(text.substr(0, fits));
+    cut += "...";
+    return cut;
 }
 
 TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measure, const TLayoutMetrics& metrics,
