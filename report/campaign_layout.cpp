@@ -100,6 +100,7 @@ struct TPieceIndex {
     // A node with one neighbour on either side, as most passes have, and those two.
     std::vector<std::uint8_t> single;
     std::vector<TIndex> only;  // node n's left neighbour at 2n, its right one at 2n + 1
+    std::vector<TIndex> column;  // each node's
 
     explicit TPieceIndex(const TLayeredMap& graph) : pieces(PiecesOf(graph))
     {
@@ -124,7 +125,9 @@ struct TPieceIndex {
         }
         single.assign(nodes, 0);
         only.assign(2 * nodes, 0);
+        column.resize(nodes);
         for (std::size_t n = 0; n < nodes; ++n) {
+            column[n] = static_cast<TIndex>(graph.nodes[n].column);
             single[n] =
                 sideStart[2 * n + 1] - sideStart[2 * n] == 1 && sideStart[2 * n + 2] - sideStart[2 * n + 1] == 1;
             if (single[n]) {
@@ -325,6 +328,7 @@ struct TOrderRoom {
     std::vector<std::pair<double, TIndex>> movable;
     std::vector<std::uint8_t> fixed;
     std::vector<std::uint8_t> changed;
+    std::vector<std::uint8_t> settled;
     std::vector<double> places;
     std::vector<TIndex> tree;
     std::vector<TIndex> nodes;
@@ -380,44 +384,67 @@ void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool from
 }
 
 // Exchanges neighbours in a column while that removes crossings; with `evenToo` also
-// where it leaves as many, once a sweep, to move out of a standstill. After the first
-// round a column is passed over when neither it nor its neighbours changed since its
-// last pass: its exchanges would weigh the same and none would be made.
+// where it leaves as many, once a sweep, to move out of a standstill. A pair of
+// neighbours weighed and left stands settled until one of them changes or a node either
+// joins moves: weighed again it would be left again, so it is passed over, and so is a
+// column with every pair settled.
 void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position, bool evenToo,
                TOrderRoom& room)
 {
     const std::size_t count = order.Count();
-    std::vector<std::uint8_t>& before = room.fixed;  // the last round's changed columns
-    std::vector<std::uint8_t>& now = room.changed;   // this round's
-    before.assign(count, 1);
-    now.assign(count, 0);
+    // settled[k]: the pair ending at order.nodes[k] (one past the end for a column's last).
+    std::vector<std::uint8_t>& settled = room.settled;
+    std::vector<std::uint8_t>& unsettled = room.changed;  // columns with a pair not settled
+    settled.assign(order.nodes.size() + 1, 0);
+    unsettled.assign(count, 1);
     TIndex* const place = position.data();
+    // The pairs above and below each node a moved node joins.
+    const auto unsettleNeighbours = [&](TIndex moved) {
+        for (const bool leftSide : {true, false})
+            for (const TIndex other : index.Side(moved, leftSide)) {
+                const TIndex column = index.column[other];
+                const TIndex k = order.start[column] + place[other];
+                settled[k] = 0;
+                settled[k + 1] = 0;
+                unsettled[column] = 1;
+            }
+    };
     bool improved = true;
     for (int round = 0; improved && round < 32; ++round) {
         improved = false;
         const bool evenNow = evenToo && round == 0;
         for (std::size_t c = 0; c < count; ++c) {
-            now[c] = 0;
-            if (round > 0 && !before[c] && (c + 1 == count || !before[c + 1]) && (c == 0 || !now[c - 1]))
+            if (!unsettled[c])
                 continue;
-            TIndex* const column = order.nodes.data() + order.start[c];
-            const std::size_t size = order.start[c + 1] - order.start[c];
+            unsettled[c] = 0;
+            const TIndex first = order.start[c];
+            TIndex* const column = order.nodes.data() + first;
+            const std::size_t size = order.start[c + 1] - first;
             for (std::size_t i = 1; i < size; ++i) {
+                if (settled[first + i])
+                    continue;
+                settled[first + i] = 1;
                 const TIndex u = column[i - 1];
                 const TIndex w = column[i];
                 const auto [crossed, swapped] = PairCrossings(index, u, w, place);
                 if (swapped < crossed || (evenNow && swapped == crossed && crossed > 0)) {
+                    // Now w lies above u, and that crosses no fewer: the pair stays settled.
                     column[i - 1] = w;
                     column[i] = u;
                     place[u] = static_cast<TIndex>(i);
                     place[w] = static_cast<TIndex>(i - 1);
-                    now[c] = 1;
+                    if (i > 1) {
+                        settled[first + i - 1] = 0;
+                        unsettled[c] = 1;
+                    }
+                    settled[first + i + 1] = 0;
+                    unsettleNeighbours(u);
+                    unsettleNeighbours(w);
                     if (swapped < crossed)
                         improved = true;
                 }
             }
         }
-        std::swap(before, now);
     }
 }
 
