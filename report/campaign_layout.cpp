@@ -385,9 +385,9 @@ void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool from
 
 // Exchanges neighbours in a column while that removes crossings; with `evenToo` also
 // where it leaves as many, once a sweep, to move out of a standstill. A pair of
-// neighbours weighed and left stands settled until one of them changes or a node either
-// joins moves: weighed again it would be left again, so it is passed over, and so is a
-// column with every pair settled.
+// neighbours weighed and left stands settled until one of them changes or two nodes they
+// join change places: weighed again it would be left again, so it is passed over, and so
+// is a column with every pair settled.
 void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position, bool evenToo,
                TOrderRoom& room)
 {
@@ -398,16 +398,26 @@ void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex
     settled.assign(order.nodes.size() + 1, 0);
     unsettled.assign(count, 1);
     TIndex* const place = position.data();
-    // The pairs above and below each node a moved node joins.
-    const auto unsettleNeighbours = [&](TIndex moved) {
-        for (const bool leftSide : {true, false})
-            for (const TIndex other : index.Side(moved, leftSide)) {
+    // After u and w change places, a pair in a neighbouring column weighs otherwise only
+    // where one of the two joins u and the other w.
+    const auto unsettleJoined = [&](TIndex u, TIndex w) {
+        for (const bool leftSide : {true, false}) {
+            const std::span<const TIndex> ofW = index.Side(w, leftSide);
+            const auto joinsW = [&](TIndex node) { return std::find(ofW.begin(), ofW.end(), node) != ofW.end(); };
+            for (const TIndex other : index.Side(u, leftSide)) {
                 const TIndex column = index.column[other];
                 const TIndex k = order.start[column] + place[other];
-                settled[k] = 0;
-                settled[k + 1] = 0;
-                unsettled[column] = 1;
+                const std::span<const TIndex> beside = order.Column(column);
+                if (place[other] > 0 && joinsW(beside[place[other] - 1])) {
+                    settled[k] = 0;
+                    unsettled[column] = 1;
+                }
+                if (place[other] + 1 < beside.size() && joinsW(beside[place[other] + 1])) {
+                    settled[k + 1] = 0;
+                    unsettled[column] = 1;
+                }
             }
+        }
     };
     bool improved = true;
     for (int round = 0; improved && round < 32; ++round) {
@@ -438,8 +448,7 @@ void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex
                         unsettled[c] = 1;
                     }
                     settled[first + i + 1] = 0;
-                    unsettleNeighbours(u);
-                    unsettleNeighbours(w);
+                    unsettleJoined(u, w);
                     if (swapped < crossed)
                         improved = true;
                 }
