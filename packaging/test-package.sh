@@ -74,19 +74,23 @@ check "every entry belongs to root" owned_by_root
 check "every folder is 0755" folders_0755
 # lintian, pedantic: nothing but what the overrides explain. Not counted: a
 # spelling-error-in-binary, which `strings` finds in the 8-byte pieces the compiler
-# builds texts from ("Current s", "cenario ").
+# builds texts from ("Current s", "cenario "); and hardening-no-fortify-functions, which
+# counts only the fortified calls of lintian's own list (snprintf, read, getcwd..., not
+# memcpy), so that it comes and goes with whether any code calls snprintf with a known
+# size: that the window calls the fortified functions is checked below, by their symbols.
 lintian_clean() {
     lintian --pedantic --display-info "$deb" >"$work/lintian.out" 2>&1 || true
     cat "$work/lintian.out"
-    ! grep -E '^[EWIPX]: ' "$work/lintian.out" | grep -v ': spelling-error-in-binary ' | grep -q .
+    ! grep -E '^[EWIPX]: ' "$work/lintian.out" |
+        grep -v -E ': (spelling-error-in-binary |hardening-no-fortify-functions \[usr/bin/tarvik\]$)' | grep -q .
 }
 check "lintian, pedantic, reports nothing but what the overrides explain" lintian_clean
 # The only tags the package may override, each for its measured reason (the file says it).
 overrides_allowed() {
     dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/tarvik >"$work/overrides"
-    ! grep -v '^#' "$work/overrides" | grep -v -E '^tarvik: (shared-library-lacks-prerequisites|hardening-no-fortify-functions) ' | grep .
+    ! grep -v '^#' "$work/overrides" | grep -v -E '^tarvik: shared-library-lacks-prerequisites ' | grep .
 }
-check "the overrides name only shared-library-lacks-prerequisites and hardening-no-fortify-functions" overrides_allowed
+check "the overrides name only shared-library-lacks-prerequisites" overrides_allowed
 check "apt would install it here (a simulated install)" apt-get install --simulate "$deb"
 
 root="$work/root"
