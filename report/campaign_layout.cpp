@@ -99,8 +99,8 @@ struct TPieceIndex {
     std::vector<TIndex> neighbours;
     // A node with one neighbour on either side, as most passes have, and those two.
     std::vector<std::uint8_t> single;
-    std::vector<TIndex> only;  // node n's left neighbour at 2n, its right one at 2n + 1
-    std::vector<TIndex> column;  // each node's
+    std::vector<TIndex> only;    // node n's left neighbour at 2n, its right one at 2n + 1
+    std::vector<TIndex> column;  // each node's column
 
     explicit TPieceIndex(const TLayeredMap& graph) : pieces(PiecesOf(graph))
     {
@@ -243,7 +243,7 @@ std::size_t Crossings(const TPieceIndex& index, const TColumnOrder& order, const
 
 // 1 when place a lies above place b, else 0, reckoned without a branch (places are far
 // below 2^31).
-inline std::size_t Below(TIndex a, TIndex b)
+inline TIndex Below(TIndex a, TIndex b)
 {
     return (a - b) >> 31;
 }
@@ -269,7 +269,8 @@ inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& inde
         for (std::size_t side = 0; side < 2; ++side) {
             const TIndex one = position[only[2 * (singleU ? u : w) + side]];
             const TIndex* const end = neighbours + start[2 * many + side + 1];
-            std::size_t greater = 0, less = 0;
+            // Counted in the places' width, so that the loop runs four places at a time.
+            TIndex greater = 0, less = 0;
             for (const TIndex* a = neighbours + start[2 * many + side]; a != end; ++a) {
                 const TIndex x = position[*a];
                 greater += Below(one, x);
