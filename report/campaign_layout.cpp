@@ -344,7 +344,8 @@ void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool from
 {
     std::vector<std::pair<double, TIndex>>& movable = room.movable;
     movable.clear();
-    room.fixed.assign(column.size(), 0);
+    std::vector<std::uint8_t>& fixed = room.fixed;
+    fixed.resize(column.size());
     std::vector<double>& places = room.places;
     for (std::size_t i = 0; i < column.size(); ++i) {
         const TIndex node = column[i];
@@ -363,9 +364,8 @@ void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool from
                     median += place / static_cast<double>(places.size());
             }
         }
-        if (median < 0)
-            room.fixed[i] = 1;
-        else
+        fixed[i] = median < 0;
+        if (!fixed[i])
             movable.push_back({median, node});
     }
     // A stable insertion sort: a column holds a few dozen nodes at most.
@@ -376,12 +376,11 @@ void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool from
             movable[j] = movable[j - 1];
         movable[j] = item;
     }
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < column.size(); ++i)
-        if (!room.fixed[i])
+    for (std::size_t i = 0, next = 0; i < column.size(); ++i) {
+        if (!fixed[i])
             column[i] = movable[next++].second;
-    for (std::size_t i = 0; i < column.size(); ++i)
         position[column[i]] = static_cast<TIndex>(i);
+    }
 }
 
 // Exchanges neighbours in a column while that removes crossings; with `evenToo` also
