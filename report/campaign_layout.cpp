@@ -595,28 +595,31 @@ void FitInOrder(const double* offset, TFitRoom& room)
     using TBlock = TFitRoom::TBlock;
     const std::vector<double>& target = room.target;
     const std::vector<double>& weight = room.weight;
+    // The pooled blocks from the top, blocks[0] to blocks[count - 1].
     std::vector<TBlock>& blocks = room.blocks;
-    blocks.clear();
+    blocks.resize(target.size());
+    std::size_t count = 0;
     for (std::size_t i = 0; i < target.size(); ++i) {
         const double sum = (target[i] - offset[i]) * weight[i];
-        blocks.push_back({sum, weight[i], sum / weight[i], 1});
-        while (blocks.size() > 1) {
-            const TBlock& last = blocks.back();
-            const TBlock& before = blocks[blocks.size() - 2];
+        blocks[count++] = {sum, weight[i], sum / weight[i], 1};
+        while (count > 1) {
+            const TBlock& last = blocks[count - 1];
+            const TBlock& before = blocks[count - 2];
             if (before.mean <= last.mean)
                 break;
             const double mergedSum = before.sum + last.sum;
             const double mergedWeight = before.weight + last.weight;
             const TBlock merged{mergedSum, mergedWeight, mergedSum / mergedWeight, before.count + last.count};
-            blocks.pop_back();
-            blocks.back() = merged;
+            --count;
+            blocks[count - 1] = merged;
         }
     }
     std::vector<int>& top = room.top;
-    top.clear();
-    for (const TBlock& block : blocks)
-        for (std::size_t c = 0; c < block.count; ++c)
-            top.push_back(RoundedToInt(block.mean + offset[top.size()]));
+    top.resize(target.size());
+    std::size_t i = 0;
+    for (std::size_t b = 0; b < count; ++b)
+        for (std::size_t c = 0; c < blocks[b].count; ++c, ++i)
+            top[i] = RoundedToInt(blocks[b].mean + offset[i]);
 }
 
 // The lines an arrow may leave a box's right side on, and where the arrows from the
@@ -716,9 +719,10 @@ void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics&
     std::vector<double>& weight = room.weight;
     const auto fitColumn = [&](std::size_t c, bool useLeft, bool useRight) {
         const std::span<const TIndex> column = order.Column(c);
-        target.clear();
-        weight.clear();
-        for (const TIndex n : column) {
+        target.resize(column.size());
+        weight.resize(column.size());
+        for (std::size_t k = 0; k < column.size(); ++k) {
+            const TIndex n = column[k];
             double sum = 0, total = 0;
             if (useLeft)
                 for (const TIndex p : index.PiecesOn(n, true)) {
@@ -734,8 +738,8 @@ void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics&
                     sum += w * (graph.nodes[piece.right].y + piece.rightOffset - piece.leftOffset);
                     total += w;
                 }
-            target.push_back(total == 0 ? graph.nodes[n].y : sum / total);
-            weight.push_back(total == 0 ? 0.01 : total);
+            target[k] = total == 0 ? graph.nodes[n].y : sum / total;
+            weight[k] = total == 0 ? 0.01 : total;
         }
         FitInOrder(offsets.data() + order.start[c], room);
         for (std::size_t i = 0; i < column.size(); ++i)
