@@ -342,8 +342,10 @@ struct TOrderRoom {
 void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool fromLeft, bool means,
                    std::vector<TIndex>& position, TOrderRoom& room)
 {
+    // The nodes that move, movable[0] to movable[moving - 1], each with its median.
     std::vector<std::pair<double, TIndex>>& movable = room.movable;
-    movable.clear();
+    movable.resize(column.size());
+    std::size_t moving = 0;
     std::vector<std::uint8_t>& fixed = room.fixed;
     fixed.resize(column.size());
     std::vector<double>& places = room.places;
@@ -354,9 +356,9 @@ void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool from
         if (side.size() == 1) {
             median = static_cast<double>(position[side[0]]);  // its median and its mean
         } else {
-            places.clear();
-            for (const TIndex other : side)
-                places.push_back(static_cast<double>(position[other]));
+            places.resize(side.size());
+            for (std::size_t k = 0; k < side.size(); ++k)
+                places[k] = static_cast<double>(position[side[k]]);
             median = MedianOf(places);
             if (means && !places.empty()) {
                 median = 0;
@@ -366,10 +368,10 @@ void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool from
         }
         fixed[i] = median < 0;
         if (!fixed[i])
-            movable.push_back({median, node});
+            movable[moving++] = {median, node};
     }
     // A stable insertion sort: a column holds a few dozen nodes at most.
-    for (std::size_t i = 1; i < movable.size(); ++i) {
+    for (std::size_t i = 1; i < moving; ++i) {
         const std::pair<double, TIndex> item = movable[i];
         std::size_t j = i;
         for (; j > 0 && item.first < movable[j - 1].first; --j)
