@@ -30,6 +30,7 @@
 #include "gamefiles/paths.h"
 #include "gamefiles/run_error.h"
 #include "platform/files.h"
+#include "platform/windows1252.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/report_run.h"
