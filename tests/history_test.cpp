@@ -436,7 +436,10 @@ TEST_F(HistoryCommand, ListsAFolderThatCannotBeReadUnderNotReadAndReadsTheOthers
     const std::string game = Install({Save("SAVE/A.SAV")});
     fs::create_directory(At("locked"));
     Write("locked/B.SAV", "");
-    fs::permissions(At("locked"), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    // A folder its runner cannot list, whoever runs the suite: root's child runs as another
+    // user, and a user's child as the owner, who keeps no read right either.
+    fs::permissions(At("locked"),
+                    fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
     const TChildResult result =
         RunChild(room.Program(), {"--history", At("locked"), At("game/SAVE")}, scratch_->Path(), room.AsUser());
     EXPECT_EQ(result.exitCode, 0) << result.err;
