@@ -10,9 +10,9 @@ void PlaceLabels(const TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLa
         const TLayoutRect& from = layout.boxes[arrow.from].rect;
         const int y = arrow.points.front().y - metrics.lineHeight;
         if (arrow.points[1].x < arrow.points[0].x)
-            arrow.label.at = {from.x - 4 - graph.labelWidths[a], y};
+            arrow.label.at = {from.x - metrics.labelGap - graph.labelWidths[a], y};
         else
-            arrow.label.at = {from.Right() + 4, y};
+            arrow.label.at = {from.Right() + metrics.labelGap, y};
     }
 }
 

@@ -59,6 +59,8 @@ bool IsEnd(std::uint16_t destination)
 
 }  // namespace
 
+// Layering by longest paths once a depth-first walk has set aside the arrows that close
+// a cycle.
 std::vector<std::size_t> ScenarioColumns(const TCampaignMap& map)
 {
     const std::size_t count = map.scenarios.size();

@@ -1,4 +1,9 @@
-// The layout's second phase, the order of the nodes in each column.
+// The layout's second phase, the order of the nodes in each column: crossing reduction
+// as layered drawings do it. Sweeps that sort each column by the weighted median of its
+// neighbours' places, each followed by the transposition of neighbours (Gansner,
+// Koutsofios, North and Vo), from three starting orders, then sifting (Matuszewski,
+// Schoenfeld and Molitor); crossings are counted by bilayer cross counting with an
+// accumulator tree (Barth, Juenger and Mutzel).
 #include <algorithm>
 #include <utility>
 
@@ -10,7 +15,7 @@ using namespace layout;
 
 namespace {
 
-// The crossings in one gap: the left column's nodes from the top, each piece counting
+// The crossings in one gap, by bilayer cross counting: the left column's nodes from the top, each piece counting
 // the pieces of the nodes above whose right ends lie strictly below its own (a tree of
 // counts over the right column), so pieces sharing a node never count.
 std::size_t GapCrossings(const TPieceIndex& index, const TColumnOrder& order, std::size_t gap, const TIndex* position,
@@ -48,9 +53,9 @@ std::size_t Crossings(const TPieceIndex& index, const TColumnOrder& order, const
     return crossings;
 }
 
-// 1 when place a lies above place b, else 0, reckoned without a branch (places are far
-// below 2^31).
-inline TIndex Below(TIndex a, TIndex b)
+// 1 when a < b (place a lies above place b), else 0, reckoned without a branch (places
+// are far below 2^31).
+inline TIndex LessThan(TIndex a, TIndex b)
 {
     return (a - b) >> 31;
 }
@@ -80,8 +85,8 @@ inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& inde
             TIndex greater = 0, less = 0;
             for (const TIndex* a = neighbours + start[2 * many + side]; a != end; ++a) {
                 const TIndex x = position[*a];
-                greater += Below(one, x);
-                less += Below(x, one);
+                greater += LessThan(one, x);
+                less += LessThan(x, one);
             }
             // u above w crosses where u's neighbour lies below w's.
             above += singleU ? less : greater;
@@ -97,27 +102,34 @@ inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& inde
             const TIndex x = position[*a];
             for (const TIndex* b = ofW; b != ofWEnd; ++b) {
                 const TIndex y = position[*b];
-                above += Below(y, x);
-                below += Below(x, y);
+                above += LessThan(y, x);
+                below += LessThan(x, y);
             }
         }
     }
     return {above, below};
 }
 
-// The median place of a node's neighbours on one side (times two, to stay whole), as
-// the layered drawings of the field weigh it; -1 for a node with none there.
-double MedianOf(std::vector<double>& places)
+// What a node's place is sought from: the places of its neighbours on one side.
+enum class TCentre {
+    WeightedMedian,  // the weighted median of Gansner, Koutsofios, North and Vo
+    Mean,            // the barycentre
+};
+
+// The centre of a node's neighbours' places on one side, sorting them: for the weighted
+// median the middle place of an odd count, the middle of two, and otherwise the two
+// middle places weighed towards the side whose places lie closer together; -1 for a
+// node with none there.
+double CentreOf(std::span<double> places, TCentre centre)
 {
     if (places.empty())
         return -1;
-    // An insertion sort: a node has a few neighbours on a side.
-    for (std::size_t i = 1; i < places.size(); ++i) {
-        const double item = places[i];
-        std::size_t j = i;
-        for (; j > 0 && item < places[j - 1]; --j)
-            places[j] = places[j - 1];
-        places[j] = item;
+    InsertionSort(places, [](double a, double b) { return a < b; });
+    if (centre == TCentre::Mean) {
+        double mean = 0;
+        for (const double place : places)
+            mean += place / static_cast<double>(places.size());
+        return mean;
     }
     const std::size_t m = places.size() / 2;
     if (places.size() % 2 == 1)
@@ -135,7 +147,7 @@ double MedianOf(std::vector<double>& places)
 struct TOrderRoom {
     std::vector<std::pair<double, TIndex>> movable;
     std::vector<std::uint8_t> fixed;
-    std::vector<std::uint8_t> changed;
+    std::vector<std::uint8_t> unsettled;
     std::vector<std::uint8_t> settled;
     std::vector<double> places;
     std::vector<TIndex> tree;
@@ -144,12 +156,12 @@ struct TOrderRoom {
     std::vector<std::size_t> above;  // above[i * n + j]: crossings of a column's i-th node lying above its j-th
 };
 
-// Sorts `column` by the median of each node's neighbours in the column before it in
-// the sweep; a node without any keeps its place.
-void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool fromLeft, bool means,
+// One step of a sweep: sorts `column` by the centre of each node's neighbours in the
+// column before it in the sweep; a node without any keeps its place.
+void SortByCentres(const TPieceIndex& index, std::span<TIndex> column, bool fromLeft, TCentre centre,
                    std::vector<TIndex>& position, TOrderRoom& room)
 {
-    // The nodes that move, movable[0] to movable[moving - 1], each with its median.
+    // The nodes that move, movable[0] to movable[moving - 1], each with its centre.
     std::vector<std::pair<double, TIndex>>& movable = room.movable;
     movable.resize(column.size());
     std::size_t moving = 0;
@@ -159,32 +171,23 @@ void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool from
     for (std::size_t i = 0; i < column.size(); ++i) {
         const TIndex node = column[i];
         const std::span<const TIndex> side = index.Side(node, fromLeft);
-        double median;
+        double place;
         if (side.size() == 1) {
-            median = static_cast<double>(position[side[0]]);  // its median and its mean
+            place = static_cast<double>(position[side[0]]);  // every centre of one place
         } else {
             places.resize(side.size());
             for (std::size_t k = 0; k < side.size(); ++k)
                 places[k] = static_cast<double>(position[side[k]]);
-            median = MedianOf(places);
-            if (means && !places.empty()) {
-                median = 0;
-                for (const double place : places)
-                    median += place / static_cast<double>(places.size());
-            }
+            place = CentreOf(places, centre);
         }
-        fixed[i] = median < 0;
+        fixed[i] = place < 0;
         if (!fixed[i])
-            movable[moving++] = {median, node};
+            movable[moving++] = {place, node};
     }
-    // A stable insertion sort: a column holds a few dozen nodes at most.
-    for (std::size_t i = 1; i < moving; ++i) {
-        const std::pair<double, TIndex> item = movable[i];
-        std::size_t j = i;
-        for (; j > 0 && item.first < movable[j - 1].first; --j)
-            movable[j] = movable[j - 1];
-        movable[j] = item;
-    }
+    InsertionSort(std::span(movable.data(), moving),
+                  [](const std::pair<double, TIndex>& a, const std::pair<double, TIndex>& b) {
+                      return a.first < b.first;
+                  });
     for (std::size_t i = 0, next = 0; i < column.size(); ++i) {
         if (!fixed[i])
             column[i] = movable[next++].second;
@@ -192,7 +195,7 @@ void SortByMedians(const TPieceIndex& index, std::span<TIndex> column, bool from
     }
 }
 
-// Exchanges neighbours in a column while that removes crossings; with `evenToo` also
+// Transposition: exchanges neighbours in a column while that removes crossings; with `evenToo` also
 // where it leaves as many, once a sweep, to move out of a standstill. A pair of
 // neighbours weighed and left stands settled until one of them changes or two nodes they
 // join change places: weighed again it would be left again, so it is passed over, and so
@@ -203,7 +206,7 @@ void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex
     const std::size_t count = order.Count();
     // settled[k]: the pair ending at order.nodes[k] (one past the end for a column's last).
     std::vector<std::uint8_t>& settled = room.settled;
-    std::vector<std::uint8_t>& unsettled = room.changed;  // columns with a pair not settled
+    std::vector<std::uint8_t>& unsettled = room.unsettled;  // columns with a pair not settled
     settled.assign(order.nodes.size() + 1, 0);
     unsettled.assign(count, 1);
     TIndex* const place = position.data();
@@ -266,7 +269,7 @@ void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex
     }
 }
 
-// Moves each node of each column to the place in it where its arrows cross the fewest
+// Sifting: moves each node of each column to the place in it where its arrows cross the fewest
 // others, the earliest such place on a tie. A column's neighbours stay put meanwhile, so
 // the crossings of each two of its nodes are counted once for the column.
 void Sift(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position, TOrderRoom& room)
@@ -397,8 +400,8 @@ void OrderColumns(TLayeredMap& graph)
     std::size_t fewest = Crossings(index, order, position, room.tree);
     const std::vector<TColumnOrder> starts = {order, SearchOrder(graph, index, false), SearchOrder(graph, index, true)};
     for (std::size_t attempt = 0; attempt <= starts.size(); ++attempt) {
-        // Each start with medians, then the first with means.
-        const bool means = attempt == starts.size();
+        // Each start with weighted medians, then the first with barycentres.
+        const TCentre centre = attempt == starts.size() ? TCentre::Mean : TCentre::WeightedMedian;
         order.nodes = starts[attempt % starts.size()].nodes;
         PositionsOf(order, position);
         constexpr int kMostSweeps = 24;
@@ -407,7 +410,7 @@ void OrderColumns(TLayeredMap& graph)
             const bool fromLeft = sweep % 2 == 0;
             const std::size_t count = order.Count();
             for (std::size_t i = 1; i < count; ++i)
-                SortByMedians(index, order.Column(fromLeft ? i : count - 1 - i), fromLeft, means, position, room);
+                SortByCentres(index, order.Column(fromLeft ? i : count - 1 - i), fromLeft, centre, position, room);
             Transpose(index, order, position, sweep % 4 >= 2, room);
             const std::size_t now = Crossings(index, order, position, room.tree);
             ++stale;

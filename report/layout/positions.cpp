@@ -33,8 +33,8 @@ struct TFitRoom {
 };
 
 // Solves for the tops of a column's nodes: as close to their targets as their weights
-// ask, in order, each at least `offset[i] - offset[i - 1]` below the one before (pool
-// adjacent violators).
+// ask, in order, each at least `offset[i] - offset[i - 1]` below the one before: a
+// weighted isotonic regression, solved by pooling adjacent violators.
 void FitInOrder(const double* offset, TFitRoom& room)
 {
     using TBlock = TFitRoom::TBlock;
@@ -106,14 +106,7 @@ void SetPortOffsets(const TLayeredMap& graph, const std::vector<bool>& leavesLef
                 const std::size_t ob = position[leftSide ? pb.left : pb.right];
                 return oa != ob ? oa < ob : pa.arrow < pb.arrow;
             };
-            // A stable insertion sort: a box has a few pieces on a side.
-            for (std::size_t i = 1; i < pieces.size(); ++i) {
-                const TIndex item = pieces[i];
-                std::size_t j = i;
-                for (; j > 0 && before(item, pieces[j - 1]); --j)
-                    pieces[j] = pieces[j - 1];
-                pieces[j] = item;
-            }
+            InsertionSort(std::span(pieces), before);
             const int height = graph.nodes[n].height;
             const bool mark = layout.boxes[graph.nodes[n].box].kind != TBoxKind::Scenario;
             const bool lines = !leftSide || leavesLeft[n];
@@ -201,8 +194,9 @@ void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics&
     }
 }
 
-// A road through passes runs level where the nodes beside it leave room: at the height
-// it leaves its box, or as near to it as that room allows.
+// The straightening of positions, as layered drawings straighten long edges: a road
+// through passes runs level where the nodes beside it leave room, at the height it
+// leaves its box or as near to it as that room allows.
 void LevelRoads(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics& metrics)
 {
     const std::vector<std::size_t> place = PositionsOf(graph);
@@ -255,7 +249,7 @@ void PlaceColumns(TLayeredMap& graph, const std::vector<bool>& leavesLeft, const
     std::vector<int> reach(count, 0), leftRoom(count, 0);
     for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
         const TLayoutBox& from = layout.boxes[layout.arrows[a].from];
-        const int room = 4 + graph.labelWidths[a] + 8;
+        const int room = metrics.labelGap + graph.labelWidths[a] + metrics.labelRoom;
         if (leavesLeft[graph.chains[a][0]] && graph.nodes[graph.chains[a][1]].column < from.column)
             leftRoom[from.column] = std::max(leftRoom[from.column], room);
         else
