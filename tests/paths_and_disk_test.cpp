@@ -32,8 +32,8 @@
 #include "platform/files.h"
 #include "platform/windows1252.h"
 #include "run/campaign_run.h"
-#include "run/csv_export.h"
 #include "run/report_run.h"
+#include "run/save_file.h"
 #include "testkit/child_process.h"
 #include "testkit/game_writer.h"
 #ifndef _WIN32
