@@ -19,9 +19,9 @@
 #include "report/map_look.h"
 #include "report/summary.h"
 #include "report/svg.h"
-#include "run/csv_export.h"
 #include "run/display_text.h"
 #include "run/report_run.h"
+#include "run/save_file.h"
 
 namespace tarvik {
 
@@ -718,11 +718,6 @@ THistoryChartData FirstBlockChart(const THistory& history)
 std::string HistoryChartSvg(const THistory& history)
 {
     return DrawingAsSvg(DrawHistoryChart(FirstBlockChart(history), MapTextWidth, MapTextLine()));
-}
-
-void SaveHistoryPicture(const std::string& path, std::string_view bytes, const THistory& history)
-{
-    SaveFileAtomically(path, bytes, history.filesRead);
 }
 
 std::string HistoryTitleFor(std::size_t rows)

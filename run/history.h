@@ -116,10 +116,6 @@ THistoryChartData FirstBlockChart(const THistory& history);
 // The chart as an SVG file, laid out with DejaVu Sans's widths as the map's SVG is.
 std::string HistoryChartSvg(const THistory& history);
 
-// Saves a picture of the chart at `path`, refused as the CSV file is (never over the
-// game or any save named); throws TRunError naming the file and why.
-void SaveHistoryPicture(const std::string& path, std::string_view bytes, const THistory& history);
-
 // The history window's title: "Campaign History - 12 saves" (`rows`, the saves read;
 // "1 save" for one).
 std::string HistoryTitleFor(std::size_t rows);
