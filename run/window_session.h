@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "gamefiles/file_source.h"
 #include "gamefiles/paths.h"
 #include "run/campaign_run.h"
+#include "run/changes_pane.h"
 #include "run/front_end.h"
 #include "run/history.h"
 #include "run/report_run.h"
@@ -33,6 +35,10 @@ enum class TMapPlace {
 struct THistoryRun {
     THistory history;
     std::string text;
+    // The Changes pane: its saves and the pair it starts with, and that pair's text
+    // (TWindowSession::ChangesText).
+    TChangesChoice changes;
+    std::string changesText;
 };
 
 // What a window session needs of a window beyond a run's front end.
@@ -105,6 +111,13 @@ public:
     // once it has taken kProgressAfter. Nothing when cancelled.
     void PressHistory();
 
+    // The Changes pane's text for the saves `from` and `to` (places among the `changes`
+    // saves of the last history shown, From after To as well), each save read again from
+    // the disk as the history read it: what changed, or kCheckYourEFile and the cause of
+    // the save that failed, one line each; kOneSaveToCompare with a single save. It uses
+    // tables of its own, so that a run under way is never touched.
+    std::string ChangesText(std::size_t from, std::size_t to);
+
     // The save of the last run that made a report; empty until one has.
     const std::string& MapEFile() const { return mapEFile_; }
 
@@ -128,6 +141,8 @@ private:
     std::string mapEFile_;
     TClock clock_ = [] { return std::chrono::steady_clock::now(); };
     unsigned historyWorkers_ = 0;
+    std::vector<std::string> changesNames_;  // the Changes pane's saves, as named to the history
+    std::unique_ptr<TRunTables> changesTables_;
 };
 
 }  // namespace tarvik
