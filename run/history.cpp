@@ -255,6 +255,8 @@ std::uint8_t CopyInto(std::array<char, N>& room, std::string_view text)
     return static_cast<std::uint8_t>(length);
 }
 
+}  // namespace
+
 void TakeFigures(TSaveFigures& figures, const TRunTables& tables, const TRosterFigures& roster, bool listed)
 {
     const TEFileImage& efile = tables.efile;
@@ -272,6 +274,8 @@ void TakeFigures(TSaveFigures& figures, const TRunTables& tables, const TRosterF
     figures.lost = TotalOf(efile.lostTotals);
     figures.resultCounts = efile.resultCounts;
 }
+
+namespace {
 
 std::string CauseOfAnyFailure()
 {

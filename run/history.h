@@ -45,6 +45,9 @@ struct TSaveList {
 // is dropped: the first naming stands.
 TSaveList MakeSaveList(const std::vector<std::string>& paths);
 
+struct TRunTables;
+struct TRosterFigures;
+
 // One save's figures, or why it could not be read.
 struct TSaveFigures {
     bool read = false;
@@ -65,6 +68,10 @@ struct TSaveFigures {
     std::string_view CampaignFile() const { return {campaignFile.data(), campaignFileLength}; }
     std::string_view ScenarioName() const { return {scenarioName.data(), scenarioNameLength}; }
 };
+
+// A save's figures from the report just built in `tables` (`listed`: whether it listed a
+// core unit; `roster`: what its roster added up to).
+void TakeFigures(TSaveFigures& figures, const TRunTables& tables, const TRosterFigures& roster, bool listed);
 
 struct THistory {
     TSaveList list;
