@@ -5,15 +5,17 @@
 #include "cli/exit_status.h"
 #include "cli/modes.h"
 #include "gamefiles/run_error.h"
+#include "platform/files.h"
 #include "run/campaign_run.h"
 #include "run/report_run.h"
+#include "run/save_file.h"
 
 namespace tarvik::cli {
 
 int RunCampaignMode(const TCommandLine& line)
 {
     const std::optional<std::string> svgFile =
-        line.svgFile ? std::optional<std::string>(FullPath(*line.svgFile)) : std::nullopt;
+        line.svgFile ? std::optional<std::string>(platform::AbsolutePath(*line.svgFile)) : std::nullopt;
     return RunOnEFile(line, [&svgFile](TRunTables& tables, TFileSource& files, const std::string& efile,
                                        TCommandFrontEnd& frontEnd) {
         const TCampaignMapRun run = RunCampaignMap(tables, files, efile);
@@ -26,7 +28,7 @@ int RunCampaignMode(const TCommandLine& line)
         if (!svgFile)
             return kExitDone;
         try {
-            SaveMapPicture(*svgFile, CampaignMapSvg(run.map), run.filesRead);
+            SaveFileAtomically(*svgFile, CampaignMapSvg(run.map), run.filesRead);
         } catch (const TRunError& error) {
             frontEnd.ShowMessage(TMessageKind::Error, kPictureNotSaved, error.Cause());
             return kExitFailed;

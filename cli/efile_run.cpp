@@ -26,11 +26,6 @@ void TCommandFrontEnd::ShowMessage(TMessageKind kind, std::string_view text, std
         console::WriteErrorLine(detail);
 }
 
-std::string FullPath(const std::string& path)
-{
-    return platform::AbsolutePath(path);
-}
-
 int RunOnEFile(const TCommandLine& line,
                const std::function<int(TRunTables&, TFileSource&, const std::string& efile, TCommandFrontEnd&)>& body)
 {
@@ -43,8 +38,9 @@ int RunOnEFile(const TCommandLine& line,
         console::WriteErrorLine(CurrentFolderUnreadable(efile, efileWhyNot));
         return kExitFailed;
     }
+    // A relative name that cannot be made full is kept: its save fails and says why.
     const std::optional<std::string> csvFile =
-        line.csvFile ? std::optional<std::string>(FullPath(*line.csvFile)) : std::nullopt;
+        line.csvFile ? std::optional<std::string>(platform::AbsolutePath(*line.csvFile)) : std::nullopt;
     TStdoutReport out(console::StdoutForm(line.utf8), console::StdoutIsWindowsConsole());
     TCommandFrontEnd frontEnd(efilePath, line.options, csvFile, out);
     TDiskFileSource files;

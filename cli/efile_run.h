@@ -43,8 +43,4 @@ private:
 int RunOnEFile(const TCommandLine& line,
                const std::function<int(TRunTables&, TFileSource&, const std::string& efile, TCommandFrontEnd&)>& body);
 
-// `path` made full from the current folder. A relative name that cannot be made full is
-// kept: its save fails and says why.
-std::string FullPath(const std::string& path);
-
 }  // namespace tarvik::cli

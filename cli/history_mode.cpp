@@ -2,11 +2,11 @@
 #include <optional>
 
 #include "cli/console.h"
-#include "cli/efile_run.h"
 #include "cli/exit_status.h"
 #include "cli/modes.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/run_error.h"
+#include "platform/files.h"
 #include "run/history.h"
 #include "run/report_run.h"
 
@@ -18,7 +18,7 @@ namespace tarvik::cli {
 int RunHistoryMode(const TCommandLine& line)
 {
     const std::optional<std::string> csvFile =
-        line.csvFile ? std::optional<std::string>(FullPath(*line.csvFile)) : std::nullopt;
+        line.csvFile ? std::optional<std::string>(platform::AbsolutePath(*line.csvFile)) : std::nullopt;
     const THistory history = ReadHistory(MakeSaveList(line.paths));
     int status = CountsOf(history).rows > 0 ? kExitDone : kExitFailed;
     // The text is UTF-8 already: its bytes go as they are, on a Windows console as its

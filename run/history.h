@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "gamefiles/save_rule.h"
-#include "report/history_chart.h"
 #include "platform/files.h"
+#include "report/history_chart.h"
 
 namespace tarvik {
 
@@ -109,10 +109,6 @@ THistoryChartData FirstBlockChart(const THistory& history);
 
 // The chart as an SVG file, laid out with DejaVu Sans's widths as the map's SVG is.
 std::string HistoryChartSvg(const THistory& history);
-
-// Saves a picture of the chart at `path`, refused as the CSV file is (never over the
-// game or any save named); throws TRunError naming the file and why.
-void SaveHistoryPicture(const std::string& path, std::string_view bytes, const THistory& history);
 
 // The history window's title: "Campaign History - 12 saves" (`rows`, the saves read).
 std::string HistoryTitleFor(std::size_t rows);
