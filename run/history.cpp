@@ -710,6 +710,14 @@ THistoryChartData FirstBlockChart(const THistory& history)
     return data;
 }
 
+std::vector<std::size_t> FirstBlockEntries(const THistory& history)
+{
+    std::vector<std::size_t> blockStarts;
+    std::vector<std::size_t> rows = RowsInOrder(history, blockStarts);
+    rows.resize(blockStarts.size() > 1 ? blockStarts[1] : rows.size());
+    return rows;
+}
+
 std::string HistoryChartSvg(const THistory& history)
 {
     return DrawingAsSvg(DrawHistoryChart(FirstBlockChart(history), MapTextWidth, MapTextLine()));

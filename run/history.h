@@ -107,6 +107,9 @@ void SaveHistoryCsv(const std::string& path, const THistory& history);
 // was read).
 THistoryChartData FirstBlockChart(const THistory& history);
 
+// The entries of the chart's saves, in its order.
+std::vector<std::size_t> FirstBlockEntries(const THistory& history);
+
 // The chart as an SVG file, laid out with DejaVu Sans's widths as the map's SVG is.
 std::string HistoryChartSvg(const THistory& history);
 

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "platform/names.h"
+#include "run/changes.h"
+#include "run/display_text.h"
 
 namespace tarvik {
 
@@ -95,11 +97,35 @@ void TWindowSession::PressHistory()
     try {
         run.history = ReadHistory(MakeSaveList(paths));
         run.text = HistoryText(run.history);
+        run.changes = ChangesChoiceOf(run.history);
+        changesNames_ = run.changes.names;
     } catch (const std::bad_alloc&) {
         window_.ShowMessage(TMessageKind::Error, kCheckYourEFile, "not enough memory for the history");
         return;
     }
+    run.changesText = ChangesText(run.changes.from, run.changes.to);
     window_.ShowHistory(HistoryTitleFor(CountsOf(run.history).rows), run);
+}
+
+std::string TWindowSession::ChangesText(std::size_t from, std::size_t to)
+{
+    if (changesNames_.size() < 2)
+        return changesNames_.empty() ? std::string() : std::string(kOneSaveToCompare);
+    if (from >= changesNames_.size() || to >= changesNames_.size())
+        return {};
+    std::string text;
+    try {
+        if (!changesTables_)
+            changesTables_ = std::make_unique<TRunTables>();
+        TDiskFileSource disk;
+        TChangesRun run = RunChanges(*changesTables_, disk, changesNames_[from], changesNames_[to]);
+        if (run.ok)
+            return std::move(run.text);
+        text = run.cause;
+    } catch (const std::bad_alloc&) {
+        text = "not enough memory for the comparison";
+    }
+    return std::string(kCheckYourEFile) + "\r\n" + MessageForDisplay(text) + "\r\n";
 }
 
 }  // namespace tarvik

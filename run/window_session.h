@@ -5,6 +5,7 @@
 // new report. The window is reached through TWindowFrontEnd only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "gamefiles/file_source.h"
 #include "gamefiles/paths.h"
 #include "run/campaign_run.h"
+#include "run/changes_pane.h"
 #include "run/front_end.h"
 #include "run/history.h"
 #include "run/report_run.h"
@@ -30,6 +32,10 @@ enum class TMapPlace {
 struct THistoryRun {
     THistory history;
     std::string text;
+    // The Changes pane: its saves and the pair it starts with, and that pair's text
+    // (TWindowSession::ChangesText).
+    TChangesChoice changes;
+    std::string changesText;
 };
 
 // What a window session needs of a window beyond a run's front end.
@@ -88,6 +94,13 @@ public:
     // window (the first block's chart and the whole text). Nothing when cancelled.
     void PressHistory();
 
+    // The Changes pane's text for the saves `from` and `to` (places among the `changes`
+    // saves of the last history shown, From after To as well), each save read again from
+    // the disk as the history read it: what changed, or kCheckYourEFile and the cause of
+    // the save that failed, one line each; kOneSaveToCompare with a single save. It uses
+    // tables of its own, so that a run under way is never touched.
+    std::string ChangesText(std::size_t from, std::size_t to);
+
     // The save of the last run that made a report; empty until one has.
     const std::string& MapEFile() const { return mapEFile_; }
 
@@ -100,6 +113,8 @@ private:
     TWindowFrontEnd& window_;
     bool running_ = false;
     std::string mapEFile_;
+    std::vector<std::string> changesNames_;  // the Changes pane's saves, as named to the history
+    std::unique_ptr<TRunTables> changesTables_;
 };
 
 }  // namespace tarvik
