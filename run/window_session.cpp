@@ -1,6 +1,7 @@
 #include "run/window_session.h"
 
 #include <new>
+#include <utility>
 
 #include "platform/names.h"
 #include "run/changes.h"
@@ -94,17 +95,45 @@ void TWindowSession::PressHistory()
     if (paths.empty())
         return;
     THistoryRun run;
-    try {
-        run.history = ReadHistory(MakeSaveList(paths));
-        run.text = HistoryText(run.history);
-        run.changes = ChangesChoiceOf(run.history);
-        changesNames_ = run.changes.names;
-    } catch (const std::bad_alloc&) {
+    const bool read = ReadHistoryOf(paths, run);
+    if (!read) {
         window_.ShowMessage(TMessageKind::Error, kCheckYourEFile, "not enough memory for the history");
         return;
     }
     run.changesText = ChangesText(run.changes.from, run.changes.to);
     window_.ShowHistory(HistoryTitleFor(CountsOf(run.history).rows), run);
+}
+
+bool TWindowSession::ReadHistoryOf(const std::vector<std::string>& paths, THistoryRun& run)
+{
+    // The bar shows once reading has taken a while and is not done, and goes before
+    // whatever follows the reading.
+    const std::chrono::steady_clock::time_point started = clock_();
+    bool shown = false;
+    const THistoryProgress progress = [&](std::size_t read, std::size_t total) {
+        if (read >= total || (!shown && clock_() - started < kProgressAfter))
+            return;
+        shown = true;
+        window_.ShowReadingProgress(read, total);
+    };
+    bool read = true;
+    try {
+        run.history = ReadHistory(MakeSaveList(paths), historyWorkers_, progress);
+        run.text = HistoryText(run.history);
+        run.changes = ChangesChoiceOf(run.history);
+        changesNames_ = run.changes.names;
+    } catch (const std::bad_alloc&) {
+        read = false;
+    }
+    if (shown)
+        window_.EndReadingProgress();
+    return read;
+}
+
+void TWindowSession::SetHistoryReading(TClock clock, unsigned workers)
+{
+    clock_ = std::move(clock);
+    historyWorkers_ = workers;
 }
 
 std::string TWindowSession::ChangesText(std::size_t from, std::size_t to)

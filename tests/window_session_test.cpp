@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/changes.h"
@@ -46,6 +48,8 @@ public:
     int saveChoices = 0;
     std::function<void()> whileChoosing;  // called while the chooser is up
     THistoryShown history;
+    std::vector<std::pair<std::size_t, std::size_t>> progress;  // read, total
+    int progressEnded = 0;
     std::string rememberedEFile;
     bool mapEnabled = false;
     TMapShown map;
@@ -83,6 +87,16 @@ public:
         if (whileChoosing)
             whileChoosing();
         return chosenSaves;
+    }
+    void ShowReadingProgress(std::size_t read, std::size_t total) override
+    {
+        EXPECT_FALSE(history.open) << "the bar shows while the saves are read";
+        progress.emplace_back(read, total);
+    }
+    void EndReadingProgress() override
+    {
+        EXPECT_FALSE(history.open) << "the bar goes before the history shows";
+        ++progressEnded;
     }
     void ShowHistory(std::string_view title, const THistoryRun& shown) override
     {
@@ -347,6 +361,7 @@ TEST(WindowSession, CampaignHistoryShowsTheHistoryOfTheSavesChosenAndNothingWhen
         {"a cancelled chooser", {}, nullptr, {}},
         {"a folder of saves", {folder}, "Campaign History - 3 saves", {0, 1}},
         {"a save named twice", {first, folder}, "Campaign History - 3 saves", {0, 1}},
+        {"one save", {first}, "Campaign History - 1 save", {0}},
         {"a save that cannot be read",
          {(scratch.Path() / "game" / "SAVE" / "NONE.SAV").string()},
          "Campaign History - 0 saves",
@@ -381,6 +396,43 @@ TEST(WindowSession, CampaignHistoryShowsTheHistoryOfTheSavesChosenAndNothingWhen
             charted.push_back(point.scenario);
         EXPECT_EQ(charted, c.charted);
         EXPECT_EQ(s.window.history.chart.campaign, c.charted.empty() ? "" : "CAMPAIGN.CAM");
+    }
+}
+
+TEST(WindowSession, CampaignHistoryShowsItsProgressOnlyOnceReadingHasTakenASecondAndIsNotDone)
+{
+    TScratchFolder scratch("session-progress");
+    std::vector<writer::TCampaignSave> saves(5);
+    for (std::size_t i = 0; i < saves.size(); ++i)
+        saves[i].path = "SAVE/S" + std::to_string(i) + ".SAV";
+    writer::CampaignSaves(writer::TSmallGame::Make(), saves).WriteTo(scratch.Path() / "game");
+    struct TCase {
+        const char* name;
+        std::chrono::milliseconds tick;  // how far the clock moves each time it is read
+        std::vector<std::pair<std::size_t, std::size_t>> shown;
+    };
+    const TCase cases[] = {
+        {"a reading that never takes a second", std::chrono::milliseconds(0), {}},
+        {"a second reached at the second save", std::chrono::milliseconds(600), {{2, 5}, {3, 5}, {4, 5}}},
+        {"a second reached at once", std::chrono::milliseconds(1000), {{1, 5}, {2, 5}, {3, 5}, {4, 5}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSession s;
+        std::chrono::steady_clock::time_point now{};
+        s.session.SetHistoryReading(
+            [&] {
+                const auto read = now;
+                now += c.tick;
+                return read;
+            },
+            1);
+        s.window.chosenSaves = {(scratch.Path() / "game" / "SAVE").string()};
+        s.session.PressHistory();
+        EXPECT_EQ(s.window.progress, c.shown);
+        EXPECT_EQ(s.window.progressEnded, c.shown.empty() ? 0 : 1);
+        EXPECT_TRUE(s.window.history.open);
+        EXPECT_EQ(s.window.history.title, "Campaign History - 5 saves");
     }
 }
 
