@@ -53,13 +53,6 @@ constexpr int kMemoRight = kClientWidth - 483;
 constexpr int kMemoBottom = kClientHeight - 40 - 263;
 constexpr int kDesignedFontPixels = 11;
 
-// The run's texts other than the report, as every front end shows them.
-QString DecodeMessage(std::string_view bytes)
-{
-    const std::string text = tarvik::MessageForDisplay(bytes);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 QIcon TarvikIcon()
@@ -211,7 +204,8 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
     if (watched == Memo1->viewport())
         return TakeDrop(event);
     // A box that a chooser shows is polished, its texts set, just before it first shows.
-    if ((watched == openDialog_ || watched == savesDialog_ || watched == SD) && event->type() == QEvent::ChildPolished) {
+    if ((watched == openDialog_ || watched == savesDialog_ || watched == SD) &&
+        event->type() == QEvent::ChildPolished) {
         if (auto* box = qobject_cast<QMessageBox*>(static_cast<QChildEvent*>(event)->child()))
             FitMessageBox(*box, this);
     }
