@@ -204,8 +204,7 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
     if (watched == Memo1->viewport())
         return TakeDrop(event);
     // A box that a chooser shows is polished, its texts set, just before it first shows.
-    if ((watched == openDialog_ || watched == savesDialog_ || watched == SD) &&
-        event->type() == QEvent::ChildPolished) {
+    if ((watched == openDialog_ || watched == savesDialog_ || watched == SD) && event->type() == QEvent::ChildPolished) {
         if (auto* box = qobject_cast<QMessageBox*>(static_cast<QChildEvent*>(event)->child()))
             FitMessageBox(*box, this);
     }

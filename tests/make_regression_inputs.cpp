@@ -42,8 +42,7 @@ std::vector<THostileGame> HostileGames()
     return {
         {"efile-cut-in-the-name-sections", {}, cut(kEFile, 23304 + 7)},
         {"efile-cut-in-the-unit-table", {}, cut(kEFile, 23400)},
-        {"efile-noise-after-the-campaign-state",
-         {},
+        {"efile-noise-after-the-campaign-state", {},
          [](TInstallation& game) {
              TFileBytes& bytes = game.files.at(kEFile);
              for (std::uint32_t i = 0, x = 1; i < 4096; ++i, x = x * 1103515245u + 12345u)
@@ -67,25 +66,13 @@ std::vector<THostileGame> HostileGames()
          },
          {}},
         {"campaign-next-scenario-65535",
-         [](TSmallGame& g) {
-             g.scenarios[0].branches[0] = TBranch{65535, 0, 255};
-         },
-         {}},
-        {"campaign-flag-65535",
-         [](TSmallGame& g) {
-             g.scenarios[0].branches[0] = TBranch{254, 65535, 1};
-         },
-         {}},
+         [](TSmallGame& g) { g.scenarios[0].branches[0] = TBranch{65535, 0, 255}; }, {}},
+        {"campaign-flag-65535", [](TSmallGame& g) { g.scenarios[0].branches[0] = TBranch{254, 65535, 1}; }, {}},
         {"campaign-file-empty", {}, [](TInstallation& game) { game.files.at("SCENARIO/CAMPAIGN.CAM").clear(); }},
         {"eqp-cut-in-a-record", {}, cut("equip97.eqp", 2 + 5)},
         {"eqp-10002-records", {}, patch("equip97.eqp", 0, 10002)},
-        {"eqp-record-id-10001",
-         [](TSmallGame& g) {
-             g.equipment.push_back({10001, 1, 1, 0x40000000});
-         },
-         {}},
-        {"text-lists-empty",
-         {},
+        {"eqp-record-id-10001", [](TSmallGame& g) { g.equipment.push_back({10001, 1, 1, 0x40000000}); }, {}},
+        {"text-lists-empty", {},
          [](TInstallation& game) {
              game.files.at("equip97.txt").clear();
              game.files.at("gui97.txt").clear();
@@ -95,9 +82,7 @@ std::vector<THostileGame> HostileGames()
              g.equipNames[1] = std::string("Rifle\x00Squad\x1B]0;title\x07", 21);
              g.nationNames[0] = "\xFF\xFE\x81";
          },
-         [](TInstallation& game) {
-             game.Put("gui97.txt", TextFile({"A\rB", "\n", "C"}, "\r"));
-         }},
+         [](TInstallation& game) { game.Put("gui97.txt", TextFile({"A\rB", "\n", "C"}, "\r")); }},
     };
 }
 
@@ -149,15 +134,9 @@ int main(int argc, char** argv)
                 Write(folder, "campaign", name, fuzz::JoinParts(parts));
             }
         }
-        const std::vector<std::string> kept = {"names-options-31",
-                                               "flags-options-31",
-                                               "last-scenario-options-31",
-                                               "crowded-short",
-                                               "names",
-                                               "line-ends-gui97",
-                                               "saves",
-                                               "hostile-names",
-                                               "one-save"};
+        const std::vector<std::string> kept = {"names-options-31", "flags-options-31", "last-scenario-options-31",
+                                               "crowded-short", "names", "line-ends-gui97",
+                                               "saves",          "hostile-names", "one-save"};
         for (const fuzz::TSeed& seed : fuzz::FuzzSeeds())
             for (const std::string& name : kept)
                 if (seed.name == name)
