@@ -38,6 +38,7 @@ struct TDrawnLine {
     std::vector<TLayoutPoint> points;
     TStyle style;
     std::string name, from, to;
+    bool best = false;  // an arrow of the best way
 };
 
 struct TDrawnPolygon {
@@ -69,6 +70,11 @@ struct TDrawing {
     int height = 0;
     TColour background{255, 255, 255};
     std::vector<TDrawnItem> items;  // painted in this order
+    // items[legendBegin] to items[legendEnd - 1] explain the rest: the SVG file groups them.
+    std::size_t legendBegin = 0, legendEnd = 0;
+    // Strokes of an odd width lie on half pixels in the SVG file, so that they cover
+    // whole pixels and are drawn crisp.
+    bool crispStrokes = false;
 };
 
 }  // namespace tarvik

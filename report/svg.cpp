@@ -80,6 +80,15 @@ public:
         size_ = static_cast<std::size_t>(result.ptr - bytes_);
         return *this;
     }
+    // A whole number, or half a pixel more where `half`.
+    TShortText& Place(int value, bool half)
+    {
+        if (!half)
+            return *this << value;
+        if (value >= 0)
+            return *this << value << ".5";
+        return *this << '-' << -(value + 1) << ".5";
+    }
     void AppendTo(std::string& svg) const { svg.append(bytes_, size_); }
 
 private:
@@ -94,19 +103,22 @@ void AppendAttribute(std::string& svg, const char* name, std::string_view value)
     svg += '"';
 }
 
-void AppendAttribute(std::string& svg, const char* name, int value)
+void AppendAttribute(std::string& svg, const char* name, int value, bool half = false)
 {
-    (TShortText() << ' ' << name << "=\"" << value << '"').AppendTo(svg);
+    TShortText text;
+    text << ' ' << name << "=\"";
+    (text.Place(value, half) << '"').AppendTo(svg);
 }
 
-void AppendPoints(std::string& svg, const std::vector<TLayoutPoint>& points)
+void AppendPoints(std::string& svg, const std::vector<TLayoutPoint>& points, bool half)
 {
     svg += " points=\"";
     for (std::size_t i = 0; i < points.size(); ++i) {
         TShortText point;
         if (i > 0)
             point << ' ';
-        (point << points[i].x << ',' << points[i].y).AppendTo(svg);
+        point.Place(points[i].x, half) << ',';
+        point.Place(points[i].y, half).AppendTo(svg);
     }
     svg += '"';
 }
@@ -143,14 +155,18 @@ void AppendStroke(std::string& svg, const TStyle& style)
 
 struct TWriter {
     std::string& svg;
+    bool crisp = false;
+
+    // Whether a stroke lies on half pixels.
+    bool Half(const TStyle& style) const { return crisp && style.width % 2 == 1; }
 
     void operator()(const TDrawnRect& rect) const
     {
         svg += "<rect";
         if (!rect.name.empty())
             AppendAttribute(svg, "data-box", rect.name);
-        AppendAttribute(svg, "x", rect.rect.x);
-        AppendAttribute(svg, "y", rect.rect.y);
+        AppendAttribute(svg, "x", rect.rect.x, Half(rect.style));
+        AppendAttribute(svg, "y", rect.rect.y, Half(rect.style));
         AppendAttribute(svg, "width", rect.rect.width);
         AppendAttribute(svg, "height", rect.rect.height);
         if (rect.corner > 0)
@@ -167,7 +183,9 @@ struct TWriter {
             AppendAttribute(svg, "data-from", line.from);
         if (!line.to.empty())
             AppendAttribute(svg, "data-to", line.to);
-        AppendPoints(svg, line.points);
+        if (line.best)
+            AppendAttribute(svg, "data-best", "");
+        AppendPoints(svg, line.points, Half(line.style));
         TStyle style = line.style;
         style.fill.reset();
         AppendStroke(svg, style);
@@ -176,7 +194,7 @@ struct TWriter {
     void operator()(const TDrawnPolygon& polygon) const
     {
         svg += "<polygon";
-        AppendPoints(svg, polygon.points);
+        AppendPoints(svg, polygon.points, Half(polygon.style));
         AppendStroke(svg, polygon.style);
         svg += "/>\n";
     }
@@ -217,8 +235,22 @@ std::string DrawingAsSvg(const TDrawing& drawing)
     AppendAttribute(svg, "viewBox", box);
     AppendAttribute(svg, "font-family", "DejaVu Sans, sans-serif");
     svg += ">\n";
-    for (const TDrawnItem& item : drawing.items)
-        std::visit(TWriter{svg}, item);
+    // The background first, so that every viewer shows the picture on it.
+    svg += "<rect";
+    AppendAttribute(svg, "x", 0);
+    AppendAttribute(svg, "y", 0);
+    AppendAttribute(svg, "width", drawing.width);
+    AppendAttribute(svg, "height", drawing.height);
+    AppendAttribute(svg, "fill", drawing.background);
+    svg += "/>\n";
+    const TWriter writer{svg, drawing.crispStrokes};
+    for (std::size_t i = 0; i < drawing.items.size(); ++i) {
+        if (i == drawing.legendBegin && drawing.legendBegin < drawing.legendEnd)
+            svg += "<g data-legend=\"\">\n";
+        std::visit(writer, drawing.items[i]);
+        if (i + 1 == drawing.legendEnd && drawing.legendBegin < drawing.legendEnd)
+            svg += "</g>\n";
+    }
     svg += "</svg>\n";
     return svg;
 }
