@@ -193,7 +193,7 @@ TDrawnPolygon HeadOf(const TLayoutArrow& arrow, const TStyle& style, int headLen
 // The legend's samples and texts, where the layout put them.
 void DrawLegend(TDrawing& drawing, const TMapLayout& layout, const TMeasureText& measure, const TTextLine& line)
 {
-    drawing.legendBegin = drawing.items.size();
+    const std::size_t first = drawing.items.size();
     for (const TLegendEntry& entry : layout.legend) {
         const TLayoutRect& room = entry.room;
         const int middle = room.y + room.height / 2;
@@ -241,7 +241,7 @@ void DrawLegend(TDrawing& drawing, const TMapLayout& layout, const TMeasureText&
                                            {},
                                            {}});
     }
-    drawing.legendEnd = drawing.items.size();
+    drawing.groups.push_back({first, drawing.items.size(), {{"legend", ""}}});
 }
 
 }  // namespace
@@ -272,8 +272,8 @@ TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, 
     for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
         const TLayoutArrow& arrow = layout.arrows[a];
         const TStyle style = ArrowStyle(arrow);
-        drawing.items.push_back(
-            TDrawnLine{arrow.points, style, arrowNames[a], names[arrow.from], names[arrow.to], arrow.best});
+        drawing.items.push_back(TDrawnLine{arrow.points, style, arrowNames[a], names[arrow.from], names[arrow.to],
+                                           arrow.best ? TDataAttributes{{"best", ""}} : TDataAttributes{}});
         drawing.items.push_back(HeadOf(arrow, style, headLength));
     }
     for (std::size_t b = 0; b < layout.boxes.size(); ++b)

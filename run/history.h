@@ -6,13 +6,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "gamefiles/save_rule.h"
-#include "report/history_chart.h"
 #include "platform/files.h"
+#include "report/history_chart.h"
 
 namespace tarvik {
 
@@ -81,10 +82,15 @@ struct THistory {
     TGameFilesRead filesRead;
 };
 
+// Told on the calling thread after each save it has read: the saves read so far, of all
+// the saves to read.
+using THistoryProgress = std::function<void(std::size_t read, std::size_t total)>;
+
 // Reads every save of `list` as `tarvik-report EFILE` reads it, on `workers` threads (0:
 // one per processor). The equipment files, the campaign files and the scenario texts are
 // read once per game folder; each save's report is built with the five options off.
-THistory ReadHistory(TSaveList list, unsigned workers = 0);
+// `progress`, when given, hears of the reading as it goes.
+THistory ReadHistory(TSaveList list, unsigned workers = 0, const THistoryProgress& progress = {});
 
 struct THistoryCounts {
     std::size_t rows = 0;
@@ -107,14 +113,14 @@ void SaveHistoryCsv(const std::string& path, const THistory& history);
 // was read).
 THistoryChartData FirstBlockChart(const THistory& history);
 
+// The entries of the chart's saves, in its order.
+std::vector<std::size_t> FirstBlockEntries(const THistory& history);
+
 // The chart as an SVG file, laid out with DejaVu Sans's widths as the map's SVG is.
 std::string HistoryChartSvg(const THistory& history);
 
-// Saves a picture of the chart at `path`, refused as the CSV file is (never over the
-// game or any save named); throws TRunError naming the file and why.
-void SaveHistoryPicture(const std::string& path, std::string_view bytes, const THistory& history);
-
-// The history window's title: "Campaign History - 12 saves" (`rows`, the saves read).
+// The history window's title: "Campaign History - 12 saves" (`rows`, the saves read;
+// "1 save" for one).
 std::string HistoryTitleFor(std::size_t rows);
 
 // A name as the history shows it, UTF-8: `bytes` decoded as Windows-1252 (a name from

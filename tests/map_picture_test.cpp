@@ -12,6 +12,7 @@
 #include "report/map_look.h"
 #include "report/svg.h"
 #include "run/campaign_run.h"
+#include "run/save_file.h"
 #include "testkit/campaign_shapes.h"
 #include "testkit/picture_rules.h"
 #include "testkit/svg_elements.h"

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "report/history_chart.h"
 #include "report/map_look.h"
+#include "run/save_file.h"
 #include "saving.h"
 
 namespace tarvik::win32 {
@@ -177,7 +178,9 @@ void THistoryWindow::SavePicture()
     win32::SavePicture(
         window_, lastPicture_, history_.filesRead, [this] { return HistoryChartSvg(history_); },
         [this] { return chart_.Picture(); },
-        [this](const std::string& path, std::string_view bytes) { SaveHistoryPicture(path, bytes, history_); });
+        [this](const std::string& path, std::string_view bytes) {
+            SaveFileAtomically(path, bytes, history_.filesRead);
+        });
 }
 
 void THistoryWindow::SaveTable()

@@ -11,6 +11,7 @@
 #include "opened_window.h"
 #include "report/map_look.h"
 #include "run/campaign_run.h"
+#include "run/save_file.h"
 #include "saving.h"
 #include "text.h"
 #include "window_class.h"
@@ -209,7 +210,7 @@ void TMapWindow::SavePicture()
         return;
     win32::SavePicture(
         window_, lastPicture_, gameFiles_, [this] { return CampaignMapSvg(map_); }, [this] { return Picture(); },
-        [this](const std::string& path, std::string_view bytes) { SaveMapPicture(path, bytes, gameFiles_); });
+        [this](const std::string& path, std::string_view bytes) { SaveFileAtomically(path, bytes, gameFiles_); });
 }
 
 LRESULT TMapWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
