@@ -710,7 +710,10 @@ THistoryChartData FirstBlockChart(const THistory& history)
         const TSaveFigures& figures = history.figures[rows[k]];
         if (k == 0)
             data.campaign = figures.CampaignFile();
-        data.points.push_back({figures.scenario, figures.prestige, figures.armyValue, figures.killed, figures.lost});
+        THistoryPoint& point = data.points.emplace_back(
+            THistoryPoint{figures.scenario, figures.prestige, figures.armyValue, figures.killed, figures.lost});
+        AppendShown(point.save, history.list.entries[rows[k]].name, TTextKind::FileName);
+        AppendShown(point.scenarioName, figures.ScenarioName(), TTextKind::GameName);
     }
     return data;
 }
