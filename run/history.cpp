@@ -672,8 +672,8 @@ THistoryChartData FirstBlockChart(const THistory& history)
             data.campaign = figures.CampaignFile();
         THistoryPoint& point = data.points.emplace_back(
             THistoryPoint{figures.scenario, figures.prestige, figures.armyValue, figures.killed, figures.lost});
-        AppendShown(point.save, history.list.entries[rows[k]].name, TTextKind::FileName);
-        AppendShown(point.scenarioName, figures.ScenarioName(), TTextKind::GameName);
+        AppendHistoryName(point.save, history.list.entries[rows[k]].name, TNameSource::FileSystem);
+        AppendHistoryName(point.scenarioName, figures.ScenarioName(), TNameSource::Game);
     }
     return data;
 }
