@@ -32,7 +32,7 @@ QFileDialog* NewSaveChooser(QWidget* parent, const QString& name, const QString&
     chooser->setNameFilter(filter);
     chooser->setDefaultSuffix(suffix);
     // The target is checked before the question to replace a file, which the save asks
-    // itself (run/save_flow.h).
+    // itself (run/save_file.h).
     chooser->setOption(QFileDialog::DontConfirmOverwrite);
     return chooser;
 }

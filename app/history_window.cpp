@@ -11,6 +11,7 @@
 #include "report/history_chart.h"
 #include "run/history.h"
 #include "run/report_run.h"
+#include "run/save_file.h"
 
 THistoryWindow::THistoryWindow(TShowError showError, QWidget* parent)
     : TPictureWindow(std::move(showError), QStringLiteral("historyWindow"), QStringLiteral("historyText"), parent)
@@ -45,7 +46,7 @@ std::string THistoryWindow::PictureSvg() const
 
 void THistoryWindow::WritePicture(const std::string& path, std::string_view bytes) const
 {
-    tarvik::SaveHistoryPicture(path, bytes, history_);
+    tarvik::SaveFileAtomically(path, bytes, history_.filesRead);
 }
 
 void THistoryWindow::SaveTable()

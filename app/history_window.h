@@ -25,7 +25,7 @@ public:
     void ShowHistory(const tarvik::THistoryRun& run);
 
 public Q_SLOTS:
-    // The save chooser for CSV files, then the history's table (run/save_flow.h).
+    // The save chooser for CSV files, then the history's table (run/save_file.h).
     void SaveTable();
 
 private:

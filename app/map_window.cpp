@@ -12,6 +12,7 @@
 
 #include "report/map_look.h"
 #include "run/campaign_run.h"
+#include "run/save_file.h"
 #include "windows1252.h"
 
 TMapWindow::TMapWindow(TShowError showError, QWidget* parent)
@@ -55,7 +56,7 @@ std::string TMapWindow::PictureSvg() const
 
 void TMapWindow::WritePicture(const std::string& path, std::string_view bytes) const
 {
-    tarvik::SaveMapPicture(path, bytes, gameFiles_);
+    tarvik::SaveFileAtomically(path, bytes, gameFiles_);
 }
 
 int MapScreenshot(const QString& efile, const QString& png)

@@ -29,6 +29,7 @@
 #include "report/map_look.h"
 #include "run/campaign_run.h"
 #include "run/report_run.h"
+#include "run/save_file.h"
 #include "run/window_place.h"
 #include "windows1252.h"
 

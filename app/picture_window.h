@@ -16,7 +16,7 @@
 #include "gamefiles/save_rule.h"
 #include "report/campaign_layout.h"
 #include "report/drawing.h"
-#include "run/save_flow.h"
+#include "run/save_file.h"
 
 class QFileDialog;
 class QHBoxLayout;
@@ -60,7 +60,7 @@ public:
     void SetZoom(double zoom);
 
 public Q_SLOTS:
-    // The save chooser, then the picture as a PNG or an SVG file (run/save_flow.h).
+    // The save chooser, then the picture as a PNG or an SVG file (run/save_file.h).
     void SavePicture();
 
 protected:

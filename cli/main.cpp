@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "run/campaign_run.h"
 #include "run/report_run.h"
+#include "run/save_file.h"
 #include "tarvik_version.h"
 
 namespace {
@@ -68,13 +69,6 @@ private:
     TStdoutReport& out_;
 };
 
-// The open dialog gives full paths; a relative one is taken from the current folder. When
-// that folder cannot be read (it was deleted), `whyNot` says why and the path is kept as given.
-std::string FullPath(const std::string& path, std::string& whyNot)
-{
-    return platform::AbsolutePath(path, &whyNot);
-}
-
 // --campaign: the map instead of the report, through the same stdout and stderr; nothing
 // is written before the whole map is known.
 // With --svg, the map's picture is saved too; the map's text reaches stdout afterwards,
@@ -92,7 +86,7 @@ int PrintCampaignMap(TRunTables& tables, TFileSource& files, const std::string& 
     if (!svgFile)
         return kExitReport;
     try {
-        SaveMapPicture(*svgFile, CampaignMapSvg(run.map), run.filesRead);
+        SaveFileAtomically(*svgFile, CampaignMapSvg(run.map), run.filesRead);
     } catch (const TRunError& error) {
         frontEnd.ShowMessage(TMessageKind::Error, kPictureNotSaved, error.Cause());
         return kExitFailed;
@@ -276,10 +270,11 @@ int ReportCommand(int argc, char** argv)
 
     if (history) {
         morePaths.insert(morePaths.begin(), efile);
-        return RunHistoryCommand({morePaths, campaign || app.count("--svg") > 0, app.count("--csv") > 0, csv}, [&app](const std::string& why) {
-            std::cerr << "tarvik-report: " << why << '\n' << app.help();
-            return kExitUsage;
-        });
+        return RunHistoryCommand({morePaths, campaign || app.count("--svg") > 0, app.count("--csv") > 0, csv},
+                                 [&app](const std::string& why) {
+                                     std::cerr << "tarvik-report: " << why << '\n' << app.help();
+                                     return kExitUsage;
+                                 });
     }
     if (!morePaths.empty()) {
         std::cerr << "tarvik-report: one EFILE only; --history takes several saves\n" << app.help();
@@ -299,7 +294,7 @@ int ReportCommand(int argc, char** argv)
         }
         // A relative name that cannot be made full is kept: its save fails and says why.
         std::string csvWhyNot;
-        csvFile = FullPath(csv, csvWhyNot);
+        csvFile = platform::AbsolutePath(csv, &csvWhyNot);
     }
     if (campaign && csvFile) {
         std::cerr << "tarvik-report: --campaign prints the map, which has no CSV file: leave out --csv\n" << app.help();
@@ -312,10 +307,10 @@ int ReportCommand(int argc, char** argv)
             return kExitUsage;
         }
         std::string svgWhyNot;
-        svgFile = FullPath(svg, svgWhyNot);
+        svgFile = platform::AbsolutePath(svg, &svgWhyNot);
     }
     std::string efileWhyNot;
-    const std::string efilePath = FullPath(efile, efileWhyNot);
+    const std::string efilePath = platform::AbsolutePath(efile, &efileWhyNot);
     if (!efileWhyNot.empty()) {
         // Taken from the root instead, the game's folder would be /../: the run fails.
         console::WriteErrorLine(kCheckYourEFile);

@@ -28,6 +28,8 @@ struct TLayoutMetrics {
     int slopeRoom = 48;  // between columns, where arrows change rows
     int entry = 10;      // the level run of an arrow into a box
     int margin = 16;     // around the picture
+    int labelGap = 4;    // between a box and the label of an arrow that leaves it
+    int labelRoom = 8;   // beyond a label, before what comes next in its column
 };
 
 struct TLayoutPoint {
@@ -132,9 +134,9 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
 // neighbouring columns whose ends lie in opposite orders, pieces of one node apart.
 std::size_t CountOrderCrossings(const TLayeredMap& graph);
 
-// Phase 2, the order: median sweeps in both directions, each followed by exchanges of
-// neighbours, keeping the order with the fewest crossings. Only the order is used, so
-// the same campaign always gets the same picture.
+// Phase 2, the order: weighted median sweeps in both directions, each followed by the
+// transposition of neighbours, then sifting, keeping the order with the fewest
+// crossings. Only the order is used, so the same campaign always gets the same picture.
 void OrderColumns(TLayeredMap& graph);
 
 // Phase 3, the positions: columns left to right, each as wide as its widest box and the

@@ -10,10 +10,6 @@ namespace tarvik {
 
 using namespace std::string_view_literals;
 
-namespace {
-
-constexpr std::string_view kNoEntry = "     ; ";
-
 bool IsCoreUnit(const TUnitRecord& unit)
 {
     return !unit.leftOff && unit.hideMark == 0;
@@ -23,6 +19,10 @@ std::string_view EquipmentName(const TEquipmentDatabase& equipment, std::uint16_
 {
     return equipment.equipNames.LineOrFailWith(id, [id] { return "the name of equipment " + std::to_string(id); });
 }
+
+namespace {
+
+constexpr std::string_view kNoEntry = "     ; ";
 
 std::int32_t LeastKey(const std::int32_t* keys)
 {

@@ -44,6 +44,12 @@ struct TRosterFigures {
 TRosterFigures BuildRoster(TReportLines& roster, const TReportOptions& options, const TEFileImage& efile,
                            TUnitOrder order, const TEquipmentDatabase& equipment);
 
+// Whether the roster lists `unit`: a core unit.
+bool IsCoreUnit(const TUnitRecord& unit);
+
+// The name of equipment `id`; throws TRunError when the names have none.
+std::string_view EquipmentName(const TEquipmentDatabase& equipment, std::uint16_t id);
+
 // 12 x (cost of the equipment + cost of the transport, when there is one).
 std::int32_t PrestigeValue(const TUnitRecord& unit, const TEquipTable& table);
 

@@ -6,7 +6,6 @@
 #include "gamefiles/run_error.h"
 #include "report/map_look.h"
 #include "report/svg.h"
-#include "run/csv_export.h"
 #include "run/report_run.h"
 
 namespace tarvik {
@@ -46,25 +45,6 @@ std::string CampaignMapSvg(const TCampaignMap& map)
     const TLayoutMetrics metrics = MapMetrics();
     const TMapLayout layout = LayOutCampaignMap(map, MapTextWidth, metrics);
     return DrawingAsSvg(DrawCampaignMap(layout, MapTextWidth, MapTextLine()));
-}
-
-TPictureTarget PictureTarget(const std::string& chosen, TPictureFormat selected)
-{
-    for (const TPictureFilter& filter : kPictureFilters) {
-        const std::size_t length = filter.extension.size() + 1;
-        if (chosen.size() > length && EqualIgnoringAsciiCase(std::string_view(chosen).substr(chosen.size() - length),
-                                                             "." + std::string(filter.extension)))
-            return {chosen, filter.format};
-    }
-    for (const TPictureFilter& filter : kPictureFilters)
-        if (filter.format == selected)
-            return {chosen + "." + std::string(filter.extension), selected};
-    return {chosen, selected};
-}
-
-void SaveMapPicture(const std::string& path, std::string_view bytes, const TGameFilesRead& game)
-{
-    SaveFileAtomically(path, bytes, game);
 }
 
 }  // namespace tarvik

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "gamefiles/run_error.h"
-
 namespace tarvik {
 
 namespace {
@@ -64,62 +62,6 @@ void BuildCsv(std::string_view reportText, std::string& csv)
         copied = end;
     }
     AppendWithCommas(csv, text.substr(copied));
-}
-
-namespace {
-
-[[noreturn]] void SaveFailed(const std::string& file, const std::string& what)
-{
-    throw TRunError(file, "", what);
-}
-
-}  // namespace
-
-namespace {
-
-// The cause names the path as given, and where a link led elsewhere, that file too.
-std::string NamedInCause(const std::string& path, const platform::TSaveTarget& target)
-{
-    return target.throughLink ? path + " (a link to " + target.path + ")" : path;
-}
-
-}  // namespace
-
-platform::TSaveTarget CheckSaveTarget(const std::string& path, const TGameFilesRead& game)
-{
-    platform::TSaveTarget target = platform::InspectSaveTarget(path);
-    const std::string named = NamedInCause(path, target);
-    const auto fail = [&named](const std::string& what) { SaveFailed(named, what); };
-    if (!target.linkError.empty())
-        fail("cannot be followed to a file: " + target.linkError);
-    if (target.exists && !target.regular)
-        fail("is not a regular file");
-    if (WritesOverTheGame(target, game))
-        fail(std::string(kGameFileRefused));
-    if (target.exists && target.readOnly)
-        fail("is read-only");
-    return target;
-}
-
-void SaveFileAtomically(const std::string& path, std::string_view bytes, const TGameFilesRead& game)
-{
-    const platform::TSaveTarget target = CheckSaveTarget(path, game);
-    const std::string named = NamedInCause(path, target);
-    const std::optional<platform::TSaveFailure> failure = platform::ReplaceFileWhole(target, bytes);
-    if (!failure)
-        return;
-    switch (failure->step) {
-    case platform::TSaveStep::Create:
-        SaveFailed(named, "cannot be created: " + failure->reason);
-    case platform::TSaveStep::FolderRefuses:
-        SaveFailed(named, "the folder " + failure->folder + " cannot be written: " + failure->reason +
-                              " (Tarvik saves by writing a new file beside the old one)");
-    case platform::TSaveStep::Write:
-        SaveFailed(named, "cannot be written: " + failure->reason);
-    case platform::TSaveStep::Replace:
-        SaveFailed(named, "cannot be replaced: " + failure->reason);
-    }
-    SaveFailed(named, "cannot be saved");
 }
 
 }  // namespace tarvik

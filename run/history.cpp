@@ -17,11 +17,11 @@
 #include "platform/utf8.h"
 #include "report/line_text.h"
 #include "report/map_look.h"
-#include "report/svg.h"
 #include "report/summary.h"
-#include "run/csv_export.h"
+#include "report/svg.h"
 #include "run/display_text.h"
 #include "run/report_run.h"
+#include "run/save_file.h"
 
 namespace tarvik {
 
@@ -255,6 +255,8 @@ std::uint8_t CopyInto(std::array<char, N>& room, std::string_view text)
     return static_cast<std::uint8_t>(length);
 }
 
+}  // namespace
+
 void TakeFigures(TSaveFigures& figures, const TRunTables& tables, const TRosterFigures& roster, bool listed)
 {
     const TEFileImage& efile = tables.efile;
@@ -272,6 +274,8 @@ void TakeFigures(TSaveFigures& figures, const TRunTables& tables, const TRosterF
     figures.lost = TotalOf(efile.lostTotals);
     figures.resultCounts = efile.resultCounts;
 }
+
+namespace {
 
 std::string CauseOfAnyFailure()
 {
@@ -709,11 +713,6 @@ THistoryChartData FirstBlockChart(const THistory& history)
 std::string HistoryChartSvg(const THistory& history)
 {
     return DrawingAsSvg(DrawHistoryChart(FirstBlockChart(history), MapTextWidth, MapTextLine()));
-}
-
-void SaveHistoryPicture(const std::string& path, std::string_view bytes, const THistory& history)
-{
-    SaveFileAtomically(path, bytes, history.filesRead);
 }
 
 std::string HistoryTitleFor(std::size_t rows)

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "gamefiles/save_rule.h"
-#include "report/history_chart.h"
 #include "platform/files.h"
+#include "report/history_chart.h"
 
 namespace tarvik {
 
@@ -45,6 +45,9 @@ struct TSaveList {
 // is dropped: the first naming stands.
 TSaveList MakeSaveList(const std::vector<std::string>& paths);
 
+struct TRunTables;
+struct TRosterFigures;
+
 // One save's figures, or why it could not be read.
 struct TSaveFigures {
     bool read = false;
@@ -65,6 +68,10 @@ struct TSaveFigures {
     std::string_view CampaignFile() const { return {campaignFile.data(), campaignFileLength}; }
     std::string_view ScenarioName() const { return {scenarioName.data(), scenarioNameLength}; }
 };
+
+// A save's figures from the report just built in `tables` (`listed`: whether it listed a
+// core unit; `roster`: what its roster added up to).
+void TakeFigures(TSaveFigures& figures, const TRunTables& tables, const TRosterFigures& roster, bool listed);
 
 struct THistory {
     TSaveList list;
@@ -102,10 +109,6 @@ THistoryChartData FirstBlockChart(const THistory& history);
 
 // The chart as an SVG file, laid out with DejaVu Sans's widths as the map's SVG is.
 std::string HistoryChartSvg(const THistory& history);
-
-// Saves a picture of the chart at `path`, refused as the CSV file is (never over the
-// game or any save named); throws TRunError naming the file and why.
-void SaveHistoryPicture(const std::string& path, std::string_view bytes, const THistory& history);
 
 // The history window's title: "Campaign History - 12 saves" (`rows`, the saves read).
 std::string HistoryTitleFor(std::size_t rows);

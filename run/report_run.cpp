@@ -7,19 +7,9 @@
 #include "report/outcomes.h"
 #include "report/summary.h"
 #include "run/csv_export.h"
-#include "run/save_flow.h"
+#include "run/save_file.h"
 
 namespace tarvik {
-
-void TRunFrontEnd::SaveCsvFile(const std::string& path, std::string_view bytes, const TGameFilesRead& game)
-{
-    SaveFileAtomically(path, bytes, game);
-}
-
-bool TRunFrontEnd::AskToReplace(std::string_view)
-{
-    return true;
-}
 
 void ReadEFileAndCampaign(TRunTables& tables, TFileSource& files, const std::string& efilePath,
                           const std::string& gameFolder)

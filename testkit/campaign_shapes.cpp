@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "run/campaign_run.h"
+#include "testkit/demo_game.h"
 #include "testkit/memory_files.h"
 
 namespace tarvik::writer {
@@ -158,15 +159,37 @@ TSmallGame ShapedCampaignGame(std::uint32_t seed, std::size_t scenarios)
     return game;
 }
 
+namespace {
+
+TCampaignMap MapOf(const TInstallation& installation, const std::string& efile)
+{
+    TMemoryFileSource files(installation, "/game");
+    auto tables = std::make_unique<TRunTables>();
+    const TCampaignMapRun run = RunCampaignMap(*tables, files, "/game/SAVE/" + efile);
+    if (!run.ok)
+        throw std::runtime_error("a test campaign failed: " + run.cause);
+    return run.map;
+}
+
+}  // namespace
+
 TCampaignMap ShapedCampaignMap(std::uint32_t seed, std::size_t scenarios)
 {
-    const TSmallGame game = ShapedCampaignGame(seed, scenarios);
-    TMemoryFileSource files(game.Install(), "/game");
-    auto tables = std::make_unique<TRunTables>();
-    const TCampaignMapRun run = RunCampaignMap(*tables, files, "/game/SAVE/GAME01.SAV");
-    if (!run.ok)
-        throw std::runtime_error("a shaped campaign failed: " + run.cause);
-    return run.map;
+    return MapOf(ShapedCampaignGame(seed, scenarios).Install(), "GAME01.SAV");
+}
+
+TCampaignMap DemoCampaignMap()
+{
+    return MapOf(DemoGame(), "DEMO01.SAV");
+}
+
+std::vector<TPinnedMapPicture> PinnedMapPictures()
+{
+    std::vector<TPinnedMapPicture> pictures;
+    pictures.push_back({"campaign-map-demo.svg", DemoCampaignMap()});
+    pictures.push_back({"campaign-map-shaped-3-20.svg", ShapedCampaignMap(3, 20)});
+    pictures.push_back({"campaign-map-shaped-7.svg", ShapedCampaignMap(7)});
+    return pictures;
 }
 
 }  // namespace tarvik::writer

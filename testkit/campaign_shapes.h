@@ -21,4 +21,15 @@ TSmallGame ShapedCampaignGame(std::uint32_t seed, std::size_t scenarios = 0);
 // That game's campaign map, built as the map run builds it.
 TCampaignMap ShapedCampaignMap(std::uint32_t seed, std::size_t scenarios = 0);
 
+// The demo game's campaign map, built as the map run builds it.
+TCampaignMap DemoCampaignMap();
+
+// The pictures whose SVG bytes the tests hold fixed: the demo game's map, the README's
+// campaign of 20 scenarios and a larger one, each with the name of its file.
+struct TPinnedMapPicture {
+    std::string file;
+    TCampaignMap map;
+};
+std::vector<TPinnedMapPicture> PinnedMapPictures();
+
 }  // namespace tarvik::writer

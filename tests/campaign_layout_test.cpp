@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "report/campaign_layout.h"
 #include "testkit/campaign_shapes.h"
@@ -177,6 +178,80 @@ TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsThatNeedNotCrossDoNot)
     }
     TPhases crossed = Layered(cases[0].map);
     EXPECT_GT(CountOrderCrossings(crossed.graph), 0u);
+}
+
+// The crossings of the columns' order counted plainly: every two pieces of arrows in
+// one gap whose ends lie in opposite orders in both columns (pieces that share a node
+// lie level at that end and never count).
+std::size_t PairwiseCrossings(const TLayeredMap& graph)
+{
+    std::vector<std::size_t> place(graph.nodes.size());
+    for (const std::vector<std::size_t>& column : graph.columns)
+        for (std::size_t i = 0; i < column.size(); ++i)
+            place[column[i]] = i;
+    struct TPiece {
+        std::size_t gap, left, right;
+    };
+    std::vector<TPiece> pieces;
+    for (const std::vector<std::size_t>& chain : graph.chains)
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            const std::size_t p = chain[i - 1], q = chain[i];
+            const bool rightwards = graph.nodes[p].column < graph.nodes[q].column;
+            const std::size_t left = rightwards ? p : q, right = rightwards ? q : p;
+            pieces.push_back({graph.nodes[left].column, place[left], place[right]});
+        }
+    std::size_t crossings = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+            const TPiece& a = pieces[i];
+            const TPiece& b = pieces[j];
+            if (a.gap == b.gap && ((a.left < b.left && a.right > b.right) || (a.left > b.left && a.right < b.right)))
+                ++crossings;
+        }
+    return crossings;
+}
+
+TEST(CampaignLayout, CountsTheOrdersCrossingsAsEveryPairOfPiecesCountedPlainly)
+{
+    struct TCase {
+        const char* what;
+        TCampaignMap map;
+    };
+    const std::vector<TCase> cases = {
+        {"every kind of arrow", EveryKindOfArrow()},
+        {"two roads met in the wrong order",
+         MapOf({Visited(0, 0, {1, 2, L, L}), Visited(1, 1, {4, 4, 4, L}), Visited(2, 1, {3, 3, 3, L}),
+                Visited(3, 2, {W, W, W, L}), Visited(4, 2, {W, W, W, L})})},
+        {"a shaped campaign of 12 scenarios", writer::ShapedCampaignMap(11)},
+        {"a shaped campaign of 34 scenarios", writer::ShapedCampaignMap(7)},
+        {"a shaped campaign of 50 scenarios", writer::ShapedCampaignMap(17, 50)},
+    };
+    // Each map as first met, with every column turned upside down, with each column's
+    // first node moved to its end, and as ordered.
+    const auto upsideDown = [](TLayeredMap& graph) {
+        for (std::vector<std::size_t>& column : graph.columns)
+            std::reverse(column.begin(), column.end());
+    };
+    const auto firstToEnd = [](TLayeredMap& graph) {
+        for (std::vector<std::size_t>& column : graph.columns)
+            if (!column.empty())
+                std::rotate(column.begin(), column.begin() + 1, column.end());
+    };
+    const std::vector<std::pair<const char*, std::function<void(TLayeredMap&)>>> orders = {
+        {"as first met", [](TLayeredMap&) {}},
+        {"upside down", upsideDown},
+        {"first to end", firstToEnd},
+        {"as ordered", [](TLayeredMap& graph) { OrderColumns(graph); }},
+    };
+    for (const TCase& c : cases)
+        for (const auto& [how, reorder] : orders) {
+            TPhases phases = Layered(c.map);
+            reorder(phases.graph);
+            EXPECT_EQ(CountOrderCrossings(phases.graph), PairwiseCrossings(phases.graph)) << c.what << ", " << how;
+        }
+    // The plain count sees crossings where there are some.
+    TPhases crossed = Layered(cases[1].map);
+    EXPECT_GT(PairwiseCrossings(crossed.graph), 0u);
 }
 
 TEST(CampaignLayout, PlacesNodesInTheirColumnsOrderWithoutOverlapsAndKeepsARoadLevel)

@@ -12,6 +12,7 @@
 #include "report/map_look.h"
 #include "report/svg.h"
 #include "run/campaign_run.h"
+#include "run/save_file.h"
 #include "testkit/campaign_shapes.h"
 #include "testkit/svg_elements.h"
 #include "testkit/test_files.h"
@@ -240,14 +241,14 @@ TEST(MapPicture, OpensOnTheWholePictureAtMostAtActualSizeAndNotBelowHalf)
         double zoom;
     };
     const std::vector<TCase> cases = {
-        {400, 300, 800, 600, 1.0},      // fits: actual size, never larger
-        {800, 600, 800, 600, 1.0},      // just fits
-        {1000, 300, 800, 600, 0.8},     // 0.8 fits exactly
-        {1001, 300, 800, 600, 0.64},    // a little more: the next step down
-        {1400, 300, 800, 600, 0.512},   // 0.571 rounds down to 0.512
-        {1600, 300, 800, 600, 0.5},     // half size is the least, even where it is no step
-        {9000, 300, 800, 600, 0.5},     // too wide for half size: half size
-        {400, 1300, 800, 600, 0.5},     // too tall too
+        {400, 300, 800, 600, 1.0},     // fits: actual size, never larger
+        {800, 600, 800, 600, 1.0},     // just fits
+        {1000, 300, 800, 600, 0.8},    // 0.8 fits exactly
+        {1001, 300, 800, 600, 0.64},   // a little more: the next step down
+        {1400, 300, 800, 600, 0.512},  // 0.571 rounds down to 0.512
+        {1600, 300, 800, 600, 0.5},    // half size is the least, even where it is no step
+        {9000, 300, 800, 600, 0.5},    // too wide for half size: half size
+        {400, 1300, 800, 600, 0.5},    // too tall too
         {0, 0, 800, 600, 1.0},
     };
     for (const TCase& c : cases)
@@ -264,6 +265,35 @@ TEST(MapPicture, OpensOnTheWholePictureAtMostAtActualSizeAndNotBelowHalf)
     EXPECT_EQ(OpeningScroll(layout, 0.5, 800, 400), (TLayoutPoint{0, 100}));  // as far as the picture goes
     layout.boxes[0].rect.y = 20;
     EXPECT_EQ(OpeningScroll(layout, 1.0, 800, 400), (TLayoutPoint{0, 0}));
+}
+
+// The first line where two texts differ, numbered from 1, with both versions of it.
+std::string FirstDifference(const std::string& expected, const std::string& actual)
+{
+    std::size_t line = 1, start = 0;
+    for (;;) {
+        const std::size_t endExpected = std::min(expected.find('\n', start), expected.size());
+        const std::size_t endActual = std::min(actual.find('\n', start), actual.size());
+        const std::string_view was = std::string_view(expected).substr(start, endExpected - start);
+        const std::string_view now =
+            std::string_view(actual).substr(std::min(start, actual.size()), endActual - std::min(start, actual.size()));
+        if (was != now || endExpected == expected.size() || endActual == actual.size())
+            return "line " + std::to_string(line) + "\n  pinned: " + std::string(was) +
+                   "\n  drawn:  " + std::string(now);
+        start = endExpected + 1;
+        ++line;
+    }
+}
+
+// A change to the layout or the look that moves a pixel shows here; when it is meant,
+// `map-crossings --pictures tests/golden` writes the pictures again.
+TEST(MapPicture, DrawsThePinnedPicturesByteForByte)
+{
+    for (const writer::TPinnedMapPicture& picture : writer::PinnedMapPictures()) {
+        const std::string pinned = testing::ReadWholeFile(std::filesystem::path(TARVIK_GOLDEN) / picture.file);
+        const std::string drawn = CampaignMapSvg(picture.map);
+        EXPECT_TRUE(pinned == drawn) << picture.file << " differs at " << FirstDifference(pinned, drawn);
+    }
 }
 
 #ifndef _WIN32

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/csv_export.h"
-#include "run/save_flow.h"
+#include "run/save_file.h"
 #include "testkit/test_files.h"
 
 namespace tarvik {

@@ -5,6 +5,8 @@
 //                                    crossings and checks the map's rules; exit 1 when the
 //                                    map crosses more than dot in total, or on one campaign
 //                                    more than dot's count plus 2, or breaks a rule
+//   map-crossings --pictures FOLDER  writes the pictures the tests hold fixed into FOLDER
+//                                    (tests/golden holds them)
 // tools/compare-with-dot runs both with dot between them.
 #include <cmath>
 #include <cstdio>
@@ -17,6 +19,7 @@
 
 #include "report/campaign_layout.h"
 #include "report/map_look.h"
+#include "run/campaign_run.h"
 #include "testkit/campaign_shapes.h"
 #include "testkit/picture_rules.h"
 
@@ -146,13 +149,19 @@ std::size_t DotCrossings(const std::string& plainPath)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::string(argv[1]) != "--write" && std::string(argv[1]) != "--compare")) {
-        std::fprintf(stderr, "usage: map-crossings --write|--compare FOLDER\n");
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (mode != "--write" && mode != "--compare" && mode != "--pictures") {
+        std::fprintf(stderr, "usage: map-crossings --write|--compare|--pictures FOLDER\n");
         return 2;
     }
     try {
         const std::string folder = argv[2];
-        const bool write = std::string(argv[1]) == "--write";
+        if (mode == "--pictures") {
+            for (const writer::TPinnedMapPicture& picture : writer::PinnedMapPictures())
+                std::ofstream(folder + "/" + picture.file, std::ios::binary) << CampaignMapSvg(picture.map);
+            return 0;
+        }
+        const bool write = mode == "--write";
         std::size_t ours = 0, dots = 0, over = 0, broken = 0;
         for (std::uint32_t seed = kFirstSeed; seed < kFirstSeed + kCampaigns; ++seed) {
             const TCampaignMap map = writer::ShapedCampaignMap(seed);

@@ -23,7 +23,7 @@ struct TChooser {
 // of the process), which then holds the choice; the chosen full path, or nothing when
 // cancelled. It stands centred across the work area of its owner's monitor, its top at a
 // third of the free height. A save checks its target and asks before it replaces a file
-// (run/save_flow.h), not the chooser. `chosenFilter`, when given, receives the filter
+// (run/save_file.h), not the chooser. `chosenFilter`, when given, receives the filter
 // pair chosen, from 1.
 std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std::wstring& last,
                                        DWORD* chosenFilter = nullptr);

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "report/history_chart.h"
 #include "report/map_look.h"
+#include "run/save_file.h"
 #include "saving.h"
 
 namespace tarvik::win32 {
@@ -72,7 +73,7 @@ std::string THistoryWindow::PictureSvg() const
 
 void THistoryWindow::WritePicture(const std::string& path, std::string_view bytes) const
 {
-    SaveHistoryPicture(path, bytes, history_);
+    SaveFileAtomically(path, bytes, history_.filesRead);
 }
 
 }  // namespace tarvik::win32

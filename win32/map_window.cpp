@@ -6,6 +6,7 @@
 
 #include "report/map_look.h"
 #include "run/campaign_run.h"
+#include "run/save_file.h"
 #include "text.h"
 
 namespace tarvik::win32 {
@@ -71,7 +72,7 @@ std::string TMapWindow::PictureSvg() const
 
 void TMapWindow::WritePicture(const std::string& path, std::string_view bytes) const
 {
-    SaveMapPicture(path, bytes, gameFiles_);
+    SaveFileAtomically(path, bytes, gameFiles_);
 }
 
 }  // namespace tarvik::win32

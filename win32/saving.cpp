@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "run/campaign_run.h"
 #include "run/report_run.h"
-#include "run/save_flow.h"
+#include "run/save_file.h"
 #include "text.h"
 
 namespace tarvik::win32 {

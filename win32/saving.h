@@ -1,5 +1,5 @@
 // The files a window of the program saves through the system's save chooser and the
-// core's save flow (run/save_flow.h): a picture of a drawing, as PNG or SVG, and a CSV
+// core's save flow (run/save_file.h): a picture of a drawing, as PNG or SVG, and a CSV
 // file. A save that is refused or fails shows the error box with its cause.
 #pragma once
 

@@ -1,0 +1,106 @@
+// The layered map's working parts: the arrows' pieces indexed by node, the columns'
+// order as one array.
+#include "report/layout/layered_map.h"
+
+namespace tarvik::layout {
+
+namespace {
+
+std::vector<TPiece> PiecesOf(const TLayeredMap& graph)
+{
+    std::size_t count = 0;
+    for (const std::vector<std::size_t>& chain : graph.chains)
+        count += chain.size() - 1;
+    std::vector<TPiece> pieces;
+    pieces.reserve(count);
+    for (std::size_t a = 0; a < graph.chains.size(); ++a) {
+        const std::vector<std::size_t>& chain = graph.chains[a];
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            const std::size_t p = chain[i - 1];
+            const std::size_t q = chain[i];
+            if (graph.nodes[p].column < graph.nodes[q].column)
+                pieces.push_back({p, q, a});
+            else
+                pieces.push_back({q, p, a});
+        }
+    }
+    return pieces;
+}
+
+}  // namespace
+
+TPieceIndex::TPieceIndex(const TLayeredMap& graph) : pieces(PiecesOf(graph))
+{
+    const std::size_t nodes = graph.nodes.size();
+    sideStart.assign(2 * nodes + 1, 0);
+    for (const TPiece& piece : pieces) {
+        ++sideStart[2 * piece.right + 1];
+        ++sideStart[2 * piece.left + 2];
+    }
+    for (std::size_t k = 1; k < sideStart.size(); ++k)
+        sideStart[k] += sideStart[k - 1];
+    sidePieces.resize(2 * pieces.size());
+    neighbours.resize(2 * pieces.size());
+    std::vector<TIndex> next(sideStart.begin(), sideStart.end() - 1);
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const TIndex onLeft = next[2 * pieces[p].right]++;
+        sidePieces[onLeft] = static_cast<TIndex>(p);
+        neighbours[onLeft] = static_cast<TIndex>(pieces[p].left);
+        const TIndex onRight = next[2 * pieces[p].left + 1]++;
+        sidePieces[onRight] = static_cast<TIndex>(p);
+        neighbours[onRight] = static_cast<TIndex>(pieces[p].right);
+    }
+    single.assign(nodes, 0);
+    only.assign(2 * nodes, 0);
+    column.resize(nodes);
+    for (std::size_t n = 0; n < nodes; ++n) {
+        column[n] = static_cast<TIndex>(graph.nodes[n].column);
+        single[n] = sideStart[2 * n + 1] - sideStart[2 * n] == 1 && sideStart[2 * n + 2] - sideStart[2 * n + 1] == 1;
+        if (single[n]) {
+            only[2 * n] = neighbours[sideStart[2 * n]];
+            only[2 * n + 1] = neighbours[sideStart[2 * n + 1]];
+        }
+    }
+}
+
+TColumnOrder OrderOf(const TLayeredMap& graph)
+{
+    TColumnOrder order;
+    order.nodes.reserve(graph.nodes.size());
+    order.start.reserve(graph.columns.size() + 1);
+    for (const std::vector<std::size_t>& column : graph.columns) {
+        order.start.push_back(static_cast<TIndex>(order.nodes.size()));
+        for (const std::size_t node : column)
+            order.nodes.push_back(static_cast<TIndex>(node));
+    }
+    order.start.push_back(static_cast<TIndex>(order.nodes.size()));
+    return order;
+}
+
+void PutOrder(const TColumnOrder& order, TLayeredMap& graph)
+{
+    for (std::size_t c = 0; c < order.Count(); ++c) {
+        const std::span<const TIndex> column = order.Column(c);
+        graph.columns[c].assign(column.begin(), column.end());
+    }
+}
+
+void PositionsOf(const TColumnOrder& order, std::vector<TIndex>& position)
+{
+    for (std::size_t c = 0; c < order.Count(); ++c) {
+        const std::span<const TIndex> column = order.Column(c);
+        for (std::size_t i = 0; i < column.size(); ++i)
+            position[column[i]] = static_cast<TIndex>(i);
+    }
+}
+
+std::vector<std::size_t> PositionsOf(const TLayeredMap& graph)
+{
+    std::vector<std::size_t> position(graph.nodes.size(), 0);
+    for (const std::vector<std::size_t>& column : graph.columns)
+        for (std::size_t i = 0; i < column.size(); ++i)
+            position[column[i]] = i;
+    return position;
+}
+
+}  // namespace tarvik::layout

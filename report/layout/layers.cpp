@@ -1,0 +1,241 @@
+// The layout's first phase, the layers: the boxes and marks with their texts, the
+// arrows with their labels, each scenario's column, and the layered graph in which an
+// arrow that spans columns passes through a node in each column between.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <tuple>
+
+#include "report/layout/layered_map.h"
+#include "report/line_text.h"
+
+namespace tarvik {
+
+namespace {
+
+// One arrow of the map before it is placed: a way on from an outcome of a scenario.
+struct TWayOn {
+    std::size_t from;  // index into map.scenarios
+    std::size_t outcome;
+    TArrowWay way;
+    std::uint16_t destination;  // a scenario number, kWinMarker or kLossMarker
+    bool takenNow;
+};
+
+std::vector<TWayOn> WaysOn(const TCampaignMap& map)
+{
+    std::vector<TWayOn> ways;
+    for (std::size_t i = 0; i < map.scenarios.size(); ++i)
+        for (std::size_t k = 0; k < scenario_record::kOutcomes; ++k) {
+            const TMapOutcome& outcome = map.scenarios[i].outcomes[k];
+            if (!outcome.Branches()) {
+                ways.push_back({i, k, TArrowWay::Always, outcome.primary, false});
+                continue;
+            }
+            ways.push_back({i, k, TArrowWay::FlagSet, outcome.primary, outcome.flagSetNow});
+            ways.push_back({i, k, TArrowWay::FlagClear, outcome.alternative, !outcome.flagSetNow});
+        }
+    return ways;
+}
+
+std::string LabelOf(const TCampaignMap& map, const TWayOn& way)
+{
+    const TMapOutcome& outcome = map.scenarios[way.from].outcomes[way.outcome];
+    std::string label = kOutcomeTags[way.outcome];
+    label += ' ';
+    AppendNumber(label, outcome.figure);
+    if (way.way != TArrowWay::Always) {
+        label += " flag ";
+        AppendNumber(label, outcome.flag);
+        label += way.way == TArrowWay::FlagSet ? " set" : " clear";
+    }
+    return label;
+}
+
+bool IsEnd(std::uint16_t destination)
+{
+    return destination == kWinMarker || destination == kLossMarker;
+}
+
+}  // namespace
+
+// Layering by longest paths once a depth-first walk has set aside the arrows that close
+// a cycle.
+std::vector<std::size_t> ScenarioColumns(const TCampaignMap& map)
+{
+    const std::size_t count = map.scenarios.size();
+    std::vector<std::vector<std::size_t>> next(count);
+    for (const TWayOn& way : WaysOn(map))
+        if (!IsEnd(way.destination))
+            next[way.from].push_back(map.IndexOf(way.destination));
+    // A depth-first walk from the current scenario: an arrow to a scenario still on the
+    // walk's path leads back; the others, taken in the order the walk finishes, go on.
+    enum class TState { Unseen, OnPath, Done };
+    std::vector<TState> state(count, TState::Unseen);
+    std::vector<std::size_t> finished;
+    const std::function<void(std::size_t)> walk = [&](std::size_t s) {
+        state[s] = TState::OnPath;
+        for (const std::size_t t : next[s])
+            if (state[t] == TState::Unseen)
+                walk(t);
+        state[s] = TState::Done;
+        finished.push_back(s);
+    };
+    for (std::size_t s = 0; s < count; ++s)
+        if (state[s] == TState::Unseen)
+            walk(s);
+    std::vector<std::size_t> rank(count, 0);
+    for (std::size_t i = 0; i < finished.size(); ++i)
+        rank[finished[i]] = finished.size() - 1 - i;
+    std::vector<std::size_t> column(count, 0);
+    for (std::size_t i = finished.size(); i-- > 0;) {
+        const std::size_t s = finished[i];
+        for (const std::size_t t : next[s])
+            if (rank[t] > rank[s])
+                column[t] = std::max(column[t], column[s] + 1);
+    }
+    return column;
+}
+
+std::string FitText(std::string_view text, int width, const TMeasureText& measure)
+{
+    if (measure(text) <= width)
+        return std::string(text);
+    // The longest prefix that fits with "..." after it; a prefix is never wider than a
+    // longer one.
+    std::size_t fits = 0;
+    std::size_t tooLong = text.size();
+    std::string cut;
+    cut.reserve(text.size() + 3);
+    while (fits + 1 < tooLong) {
+        const std::size_t middle = fits + (tooLong - fits) / 2;
+        cut.assign(text.substr(0, middle));
+        cut += "...";
+        if (measure(cut) <= width)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    cut.assign(text.substr(0, fits));
+    cut += "...";
+    return cut;
+}
+
+TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measure, const TLayoutMetrics& metrics,
+                             TMapLayout& layout)
+{
+    layout = {};
+    const int textRoom = metrics.maxBoxWidth - 2 * metrics.padding;
+    for (std::size_t i = 0; i < map.scenarios.size(); ++i) {
+        const TMapScenario& scenario = map.scenarios[i];
+        TLayoutBox box;
+        box.scenario = scenario.number;
+        box.current = i == 0;
+        std::string head;
+        AppendNumber(head, scenario.number);
+        head += ": ";
+        std::string title;
+        AppendName(title, scenario.title);
+        head += FitText(title, textRoom - measure(head), measure);
+        std::string cap = "cap ";
+        AppendNumber(cap, scenario.cap);
+        box.lines = {{{}, head}, {{}, cap}};
+        layout.boxes.push_back(std::move(box));
+    }
+
+    const std::vector<std::size_t> columnOf = ScenarioColumns(map);
+    for (std::size_t i = 0; i < map.scenarios.size(); ++i)
+        layout.boxes[i].column = columnOf[i];
+
+    // A mark for each outcome that ends the campaign, shared by a flag branch's two ways
+    // when both end alike: the Win marks, then the Loss marks.
+    const std::vector<TWayOn> ways = WaysOn(map);
+    std::map<std::tuple<std::size_t, std::size_t, std::uint16_t>, std::size_t> markOf;
+    for (const std::uint16_t end : {kWinMarker, kLossMarker})
+        for (const TWayOn& way : ways) {
+            const auto key = std::make_tuple(way.from, way.outcome, way.destination);
+            if (way.destination != end || markOf.count(key))
+                continue;
+            markOf[key] = layout.boxes.size();
+            TLayoutBox mark;
+            mark.kind = end == kWinMarker ? TBoxKind::Win : TBoxKind::Loss;
+            mark.scenario = map.scenarios[way.from].number;
+            mark.outcome = way.outcome;
+            mark.column = layout.boxes[way.from].column + 1;
+            mark.lines = {{{}, end == kWinMarker ? "Win" : "Loss"}};
+            layout.boxes.push_back(std::move(mark));
+        }
+
+    TLayeredMap graph;
+    std::size_t columns = 0;
+    for (const TLayoutBox& box : layout.boxes)
+        columns = std::max(columns, box.column + 1);
+    for (std::size_t b = 0; b < layout.boxes.size(); ++b)
+        graph.nodes.push_back({TNodeKind::Box, b, layout.boxes[b].column, 0, 0});
+    std::vector<std::size_t> rightPorts(layout.boxes.size(), 0), leftPorts(layout.boxes.size(), 0),
+        leftLines(layout.boxes.size(), 0);
+    const auto pass = [&](std::size_t column) {
+        graph.nodes.push_back({TNodeKind::Pass, 0, column, 0, 0});
+        return graph.nodes.size() - 1;
+    };
+    for (const TWayOn& way : ways) {
+        TLayoutArrow arrow;
+        arrow.from = way.from;
+        arrow.to = IsEnd(way.destination) ? markOf.at(std::make_tuple(way.from, way.outcome, way.destination))
+                                          : map.IndexOf(way.destination);
+        arrow.outcome = way.outcome;
+        arrow.way = way.way;
+        arrow.takenNow = way.takenNow;
+        arrow.label.text = LabelOf(map, way);
+        graph.labelWidths.push_back(measure(arrow.label.text));
+        const std::size_t start = layout.boxes[arrow.from].column;
+        const std::size_t end = layout.boxes[arrow.to].column;
+        arrow.back = end <= start;
+        std::vector<std::size_t> chain = {arrow.from};
+        if (!arrow.back) {
+            for (std::size_t c = start + 1; c < end; ++c)
+                chain.push_back(pass(c));
+            ++leftPorts[arrow.to];
+            ++rightPorts[arrow.from];
+        } else if (end < start) {
+            // Back to an earlier column: out of the box's left side, into the other's right.
+            for (std::size_t c = start - 1; c > end; --c)
+                chain.push_back(pass(c));
+            ++rightPorts[arrow.to];
+            ++leftLines[arrow.from];
+        } else {
+            // To the same column: round a turn in the next.
+            columns = std::max(columns, start + 2);
+            chain.push_back(pass(start + 1));
+            ++rightPorts[arrow.to];
+            ++rightPorts[arrow.from];
+        }
+        chain.push_back(arrow.to);
+        graph.chains.push_back(std::move(chain));
+        layout.arrows.push_back(std::move(arrow));
+    }
+
+    for (std::size_t b = 0; b < layout.boxes.size(); ++b) {
+        TLayoutBox& box = layout.boxes[b];
+        int widest = 0;
+        for (const TLayoutText& line : box.lines)
+            widest = std::max(widest, measure(line.text));
+        if (box.kind == TBoxKind::Scenario) {
+            box.rect.width = std::clamp(widest + 2 * metrics.padding, metrics.minBoxWidth, metrics.maxBoxWidth);
+            // Arrows that leave on the left put their side's ends on lines too.
+            const std::size_t left = leftLines[b] > 0 ? leftLines[b] + leftPorts[b] : (leftPorts[b] + 1) / 2;
+            const std::size_t lines = std::max({std::size_t{2}, rightPorts[b], left});
+            box.rect.height = 2 * metrics.padding + metrics.lineHeight * static_cast<int>(lines);
+        } else {
+            box.rect.width = widest + 2 * metrics.padding;
+            box.rect.height = metrics.lineHeight + 4;
+        }
+        graph.nodes[b].height = box.rect.height;
+    }
+    graph.columns.assign(columns, {});
+    for (std::size_t n = 0; n < graph.nodes.size(); ++n)
+        graph.columns[graph.nodes[n].column].push_back(n);
+    return graph;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,440 @@
+// The layout's second phase, the order of the nodes in each column: crossing reduction
+// as layered drawings do it. Sweeps that sort each column by the weighted median of its
+// neighbours' places, each followed by the transposition of neighbours (Gansner,
+// Koutsofios, North and Vo), from three starting orders, then sifting (Matuszewski,
+// Schoenfeld and Molitor); crossings are counted by bilayer cross counting with an
+// accumulator tree (Barth, Juenger and Mutzel).
+#include <algorithm>
+#include <utility>
+
+#include "report/layout/layered_map.h"
+
+namespace tarvik {
+
+using namespace layout;
+
+namespace {
+
+// The crossings in one gap, by bilayer cross counting: the left column's nodes from the top, each piece counting
+// the pieces of the nodes above whose right ends lie strictly below its own (a tree of
+// counts over the right column), so pieces sharing a node never count.
+std::size_t GapCrossings(const TPieceIndex& index, const TColumnOrder& order, std::size_t gap, const TIndex* position,
+                         std::vector<TIndex>& tree)
+{
+    if (gap + 1 >= order.Count())
+        return 0;
+    const std::size_t size = order.start[gap + 2] - order.start[gap + 1];
+    tree.assign(size + 1, 0);
+    TIndex* const counts = tree.data();
+    std::size_t crossings = 0;
+    std::size_t added = 0;
+    for (const TIndex node : order.Column(gap)) {
+        const std::span<const TIndex> right = index.Side(node, false);
+        for (const TIndex other : right) {
+            std::size_t atOrAbove = 0;
+            for (std::size_t i = position[other] + 1; i > 0; i -= i & (~i + 1))
+                atOrAbove += counts[i];
+            crossings += added - atOrAbove;
+        }
+        for (const TIndex other : right)
+            for (std::size_t i = position[other] + 1; i <= size; i += i & (~i + 1))
+                ++counts[i];
+        added += right.size();
+    }
+    return crossings;
+}
+
+std::size_t Crossings(const TPieceIndex& index, const TColumnOrder& order, const std::vector<TIndex>& position,
+                      std::vector<TIndex>& tree)
+{
+    std::size_t crossings = 0;
+    for (std::size_t gap = 0; gap + 1 < order.Count(); ++gap)
+        crossings += GapCrossings(index, order, gap, position.data(), tree);
+    return crossings;
+}
+
+// 1 when a < b (place a lies above place b), else 0, reckoned without a branch (places
+// are far below 2^31).
+inline TIndex LessThan(TIndex a, TIndex b)
+{
+    return (a - b) >> 31;
+}
+
+// The crossings among the pieces of u and w when u lies just above w (first) and when
+// w lies just above u (second).
+inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& index, std::size_t u, std::size_t w,
+                                                         const TIndex* position)
+{
+    const TIndex* const only = index.only.data();
+    const TIndex* const start = index.sideStart.data();
+    const TIndex* const neighbours = index.neighbours.data();
+    const bool singleU = index.single[u], singleW = index.single[w];
+    if (singleU && singleW) {
+        const TIndex xl = position[only[2 * u]], yl = position[only[2 * w]];
+        const TIndex xr = position[only[2 * u + 1]], yr = position[only[2 * w + 1]];
+        return {std::size_t{xl > yl} + std::size_t{xr > yr}, std::size_t{xl < yl} + std::size_t{xr < yr}};
+    }
+    std::size_t above = 0, below = 0;
+    if (singleU || singleW) {
+        // One neighbour a side against the other's many.
+        const std::size_t many = singleU ? w : u;
+        for (std::size_t side = 0; side < 2; ++side) {
+            const TIndex one = position[only[2 * (singleU ? u : w) + side]];
+            const TIndex* const end = neighbours + start[2 * many + side + 1];
+            // Counted in the places' width, so that the loop runs four places at a time.
+            TIndex greater = 0, less = 0;
+            for (const TIndex* a = neighbours + start[2 * many + side]; a != end; ++a) {
+                const TIndex x = position[*a];
+                greater += LessThan(one, x);
+                less += LessThan(x, one);
+            }
+            // u above w crosses where u's neighbour lies below w's.
+            above += singleU ? less : greater;
+            below += singleU ? greater : less;
+        }
+        return {above, below};
+    }
+    for (std::size_t side = 0; side < 2; ++side) {
+        const TIndex* const ofW = neighbours + start[2 * w + side];
+        const TIndex* const ofWEnd = neighbours + start[2 * w + side + 1];
+        const TIndex* const ofUEnd = neighbours + start[2 * u + side + 1];
+        for (const TIndex* a = neighbours + start[2 * u + side]; a != ofUEnd; ++a) {
+            const TIndex x = position[*a];
+            for (const TIndex* b = ofW; b != ofWEnd; ++b) {
+                const TIndex y = position[*b];
+                above += LessThan(y, x);
+                below += LessThan(x, y);
+            }
+        }
+    }
+    return {above, below};
+}
+
+// What a node's place is sought from: the places of its neighbours on one side.
+enum class TCentre {
+    WeightedMedian,  // the weighted median of Gansner, Koutsofios, North and Vo
+    Mean,            // the barycentre
+};
+
+// The centre of a node's neighbours' places on one side, sorting them: for the weighted
+// median the middle place of an odd count, the middle of two, and otherwise the two
+// middle places weighed towards the side whose places lie closer together; -1 for a
+// node with none there.
+double CentreOf(std::span<double> places, TCentre centre)
+{
+    if (places.empty())
+        return -1;
+    InsertionSort(places, [](double a, double b) { return a < b; });
+    if (centre == TCentre::Mean) {
+        double mean = 0;
+        for (const double place : places)
+            mean += place / static_cast<double>(places.size());
+        return mean;
+    }
+    const std::size_t m = places.size() / 2;
+    if (places.size() % 2 == 1)
+        return places[m];
+    if (places.size() == 2)
+        return (places[0] + places[1]) / 2;
+    const double left = places[m - 1] - places.front();
+    const double right = places.back() - places[m];
+    if (left + right == 0)
+        return (places[m - 1] + places[m]) / 2;
+    return (places[m - 1] * right + places[m] * left) / (left + right);
+}
+
+// The ordering's working room, kept from one step to the next.
+struct TOrderRoom {
+    std::vector<std::pair<double, TIndex>> movable;
+    std::vector<std::uint8_t> fixed;
+    std::vector<std::uint8_t> unsettled;
+    std::vector<std::uint8_t> settled;
+    std::vector<double> places;
+    std::vector<TIndex> tree;
+    std::vector<TIndex> nodes;
+    std::vector<std::size_t> slot;
+    std::vector<std::size_t> above;  // above[i * n + j]: crossings of a column's i-th node lying above its j-th
+};
+
+// One step of a sweep: sorts `column` by the centre of each node's neighbours in the
+// column before it in the sweep; a node without any keeps its place.
+void SortByCentres(const TPieceIndex& index, std::span<TIndex> column, bool fromLeft, TCentre centre,
+                   std::vector<TIndex>& position, TOrderRoom& room)
+{
+    // The nodes that move, movable[0] to movable[moving - 1], each with its centre.
+    std::vector<std::pair<double, TIndex>>& movable = room.movable;
+    movable.resize(column.size());
+    std::size_t moving = 0;
+    std::vector<std::uint8_t>& fixed = room.fixed;
+    fixed.resize(column.size());
+    std::vector<double>& places = room.places;
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        const TIndex node = column[i];
+        const std::span<const TIndex> side = index.Side(node, fromLeft);
+        double place;
+        if (side.size() == 1) {
+            place = static_cast<double>(position[side[0]]);  // every centre of one place
+        } else {
+            places.resize(side.size());
+            for (std::size_t k = 0; k < side.size(); ++k)
+                places[k] = static_cast<double>(position[side[k]]);
+            place = CentreOf(places, centre);
+        }
+        fixed[i] = place < 0;
+        if (!fixed[i])
+            movable[moving++] = {place, node};
+    }
+    InsertionSort(std::span(movable.data(), moving),
+                  [](const std::pair<double, TIndex>& a, const std::pair<double, TIndex>& b) {
+                      return a.first < b.first;
+                  });
+    for (std::size_t i = 0, next = 0; i < column.size(); ++i) {
+        if (!fixed[i])
+            column[i] = movable[next++].second;
+        position[column[i]] = static_cast<TIndex>(i);
+    }
+}
+
+// Transposition: exchanges neighbours in a column while that removes crossings; with `evenToo` also
+// where it leaves as many, once a sweep, to move out of a standstill. A pair of
+// neighbours weighed and left stands settled until one of them changes or two nodes they
+// join change places: weighed again it would be left again, so it is passed over, and so
+// is a column with every pair settled.
+void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position, bool evenToo,
+               TOrderRoom& room)
+{
+    const std::size_t count = order.Count();
+    // settled[k]: the pair ending at order.nodes[k] (one past the end for a column's last).
+    std::vector<std::uint8_t>& settled = room.settled;
+    std::vector<std::uint8_t>& unsettled = room.unsettled;  // columns with a pair not settled
+    settled.assign(order.nodes.size() + 1, 0);
+    unsettled.assign(count, 1);
+    TIndex* const place = position.data();
+    // After u and w change places, a pair in a neighbouring column weighs otherwise only
+    // where one of the two joins u and the other w.
+    const auto unsettleJoined = [&](TIndex u, TIndex w) {
+        for (const bool leftSide : {true, false}) {
+            const std::span<const TIndex> ofW = index.Side(w, leftSide);
+            const auto joinsW = [&](TIndex node) { return std::find(ofW.begin(), ofW.end(), node) != ofW.end(); };
+            for (const TIndex other : index.Side(u, leftSide)) {
+                const TIndex column = index.column[other];
+                const TIndex k = order.start[column] + place[other];
+                const std::span<const TIndex> beside = order.Column(column);
+                if (place[other] > 0 && joinsW(beside[place[other] - 1])) {
+                    settled[k] = 0;
+                    unsettled[column] = 1;
+                }
+                if (place[other] + 1 < beside.size() && joinsW(beside[place[other] + 1])) {
+                    settled[k + 1] = 0;
+                    unsettled[column] = 1;
+                }
+            }
+        }
+    };
+    bool improved = true;
+    for (int round = 0; improved && round < 32; ++round) {
+        improved = false;
+        const bool evenNow = evenToo && round == 0;
+        for (std::size_t c = 0; c < count; ++c) {
+            if (!unsettled[c])
+                continue;
+            unsettled[c] = 0;
+            const TIndex first = order.start[c];
+            TIndex* const column = order.nodes.data() + first;
+            const std::size_t size = order.start[c + 1] - first;
+            for (std::size_t i = 1; i < size; ++i) {
+                if (settled[first + i])
+                    continue;
+                settled[first + i] = 1;
+                const TIndex u = column[i - 1];
+                const TIndex w = column[i];
+                const auto [crossed, swapped] = PairCrossings(index, u, w, place);
+                if (swapped < crossed || (evenNow && swapped == crossed && crossed > 0)) {
+                    // Now w lies above u, and that crosses no fewer: the pair stays settled.
+                    column[i - 1] = w;
+                    column[i] = u;
+                    place[u] = static_cast<TIndex>(i);
+                    place[w] = static_cast<TIndex>(i - 1);
+                    if (i > 1) {
+                        settled[first + i - 1] = 0;
+                        unsettled[c] = 1;
+                    }
+                    settled[first + i + 1] = 0;
+                    unsettleJoined(u, w);
+                    if (swapped < crossed)
+                        improved = true;
+                }
+            }
+        }
+    }
+}
+
+// Sifting: moves each node of each column to the place in it where its arrows cross the fewest
+// others, the earliest such place on a tie. A column's neighbours stay put meanwhile, so
+// the crossings of each two of its nodes are counted once for the column.
+void Sift(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position, TOrderRoom& room)
+{
+    std::vector<TIndex>& nodes = room.nodes;
+    for (std::size_t c = 0; c < order.Count(); ++c) {
+        const std::span<TIndex> column = order.Column(c);
+        const std::size_t n = column.size();
+        // By the nodes' places before sifting: node column[i] is the i-th.
+        nodes.assign(column.begin(), column.end());
+        room.above.assign(n * n, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const auto [ij, ji] = PairCrossings(index, nodes[i], nodes[j], position.data());
+                room.above[i * n + j] = ij;
+                room.above[j * n + i] = ji;
+            }
+        // slot[k]: the table's index of the node now at place k.
+        std::vector<std::size_t>& slot = room.slot;
+        slot.resize(n);
+        for (std::size_t k = 0; k < n; ++k)
+            slot[k] = k;
+        for (std::size_t v = 0; v < n; ++v) {
+            const std::size_t now = position[nodes[v]];
+            // The cost of v at place 0, above all others, then each step down.
+            long long cost = 0;
+            for (std::size_t k = 0; k < n; ++k)
+                if (k != now)
+                    cost += static_cast<long long>(room.above[v * n + slot[k]]);
+            long long best = cost;
+            std::size_t bestPlace = 0;
+            long long atNow = now == 0 ? cost : -1;
+            std::size_t place = 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (k == now)
+                    continue;
+                const std::size_t w = slot[k];
+                cost += static_cast<long long>(room.above[w * n + v]) - static_cast<long long>(room.above[v * n + w]);
+                ++place;
+                if (place == now)
+                    atNow = cost;
+                if (cost < best) {
+                    best = cost;
+                    bestPlace = place;
+                }
+            }
+            if (best >= atNow)
+                continue;
+            // v moves from `now` to `bestPlace` among the others.
+            const auto move = [&](auto first) {
+                if (bestPlace < now)
+                    std::rotate(first + bestPlace, first + now, first + now + 1);
+                else
+                    std::rotate(first + now, first + now + 1, first + bestPlace + 1);
+            };
+            move(column.begin());
+            move(slot.begin());
+            for (std::size_t i = 0; i < n; ++i)
+                position[column[i]] = static_cast<TIndex>(i);
+        }
+    }
+}
+
+// A starting order: the nodes as a breadth-first or depth-first search along the pieces
+// meets them, from the current scenario on.
+TColumnOrder SearchOrder(const TLayeredMap& graph, const TPieceIndex& index, bool depthFirst)
+{
+    TColumnOrder order = OrderOf(graph);
+    std::vector<TIndex> filled(order.start.begin(), order.start.end() - 1);
+    const auto meet = [&](std::size_t node) {
+        order.nodes[filled[graph.nodes[node].column]++] = static_cast<TIndex>(node);
+    };
+    std::vector<std::uint8_t> seen(graph.nodes.size(), 0);
+    std::vector<TIndex> pending, next;
+    pending.reserve(graph.nodes.size());
+    for (std::size_t root = 0; root < graph.nodes.size(); ++root) {
+        if (seen[root])
+            continue;
+        pending.assign(1, static_cast<TIndex>(root));
+        seen[root] = 1;
+        meet(root);
+        std::size_t head = 0;
+        while (depthFirst ? !pending.empty() : head < pending.size()) {
+            TIndex node;
+            if (depthFirst) {
+                node = pending.back();
+                pending.pop_back();
+            } else {
+                node = pending[head++];
+            }
+            next.clear();
+            for (const TIndex other : index.Side(node, false))
+                next.push_back(other);
+            for (const TIndex other : index.Side(node, true))
+                next.push_back(other);
+            if (depthFirst)
+                std::reverse(next.begin(), next.end());
+            for (const TIndex other : next)
+                if (!seen[other]) {
+                    seen[other] = 1;
+                    meet(other);
+                    pending.push_back(other);
+                }
+        }
+    }
+    return order;
+}
+
+}  // namespace
+
+std::size_t CountOrderCrossings(const TLayeredMap& graph)
+{
+    const TColumnOrder order = OrderOf(graph);
+    std::vector<TIndex> position(graph.nodes.size(), 0);
+    PositionsOf(order, position);
+    std::vector<TIndex> tree;
+    return Crossings(TPieceIndex(graph), order, position, tree);
+}
+
+void OrderColumns(TLayeredMap& graph)
+{
+    const TPieceIndex index(graph);
+    TOrderRoom room;
+    TColumnOrder order = OrderOf(graph);
+    std::vector<TIndex> position(graph.nodes.size(), 0);
+    PositionsOf(order, position);
+    std::vector<TIndex> best = order.nodes;
+    std::size_t fewest = Crossings(index, order, position, room.tree);
+    const std::vector<TColumnOrder> starts = {order, SearchOrder(graph, index, false), SearchOrder(graph, index, true)};
+    for (std::size_t attempt = 0; attempt <= starts.size(); ++attempt) {
+        // Each start with weighted medians, then the first with barycentres.
+        const TCentre centre = attempt == starts.size() ? TCentre::Mean : TCentre::WeightedMedian;
+        order.nodes = starts[attempt % starts.size()].nodes;
+        PositionsOf(order, position);
+        constexpr int kMostSweeps = 24;
+        constexpr int kStaleSweeps = 6;
+        for (int sweep = 0, stale = 0; sweep < kMostSweeps && stale < kStaleSweeps && fewest > 0; ++sweep) {
+            const bool fromLeft = sweep % 2 == 0;
+            const std::size_t count = order.Count();
+            for (std::size_t i = 1; i < count; ++i)
+                SortByCentres(index, order.Column(fromLeft ? i : count - 1 - i), fromLeft, centre, position, room);
+            Transpose(index, order, position, sweep % 4 >= 2, room);
+            const std::size_t now = Crossings(index, order, position, room.tree);
+            ++stale;
+            if (now < fewest) {
+                fewest = now;
+                best = order.nodes;
+                stale = 0;
+            }
+        }
+    }
+    order.nodes = best;
+    PositionsOf(order, position);
+    // Sifting and these exchanges move a node only to cross fewer: a round that crosses
+    // as many as the one before moved none, and the next would move none either.
+    for (int round = 0; round < 4 && fewest > 0; ++round) {
+        Sift(index, order, position, room);
+        Transpose(index, order, position, false, room);
+        const std::size_t now = Crossings(index, order, position, room.tree);
+        const bool moved = now != fewest;
+        fewest = now;
+        if (!moved)
+            break;
+    }
+    PutOrder(order, graph);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,318 @@
+// The layout's third phase, the positions: where each arrow meets its boxes, the rows
+// of every column, the roads straightened, and the columns' places.
+#include <algorithm>
+#include <limits>
+
+#include "report/layout/layered_map.h"
+
+namespace tarvik {
+
+using namespace layout;
+
+namespace {
+
+// `value` rounded to the nearest whole number, halves away from zero, as std::lround
+// rounds: a value and its whole part differ by a fraction that a double holds exactly.
+int RoundedToInt(double value)
+{
+    const auto whole = static_cast<long long>(value);
+    const double fraction = value - static_cast<double>(whole);
+    return static_cast<int>(fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole);
+}
+
+// A column's rows while they are fitted, kept from one column to the next: each node's
+// target and weight, and the tops found.
+struct TFitRoom {
+    struct TBlock {
+        double sum, weight, mean;  // the mean: sum / weight
+        std::size_t count;
+    };
+    std::vector<double> target, weight;
+    std::vector<int> top;
+    std::vector<TBlock> blocks;
+};
+
+// Solves for the tops of a column's nodes: as close to their targets as their weights
+// ask, in order, each at least `offset[i] - offset[i - 1]` below the one before: a
+// weighted isotonic regression, solved by pooling adjacent violators.
+void FitInOrder(const double* offset, TFitRoom& room)
+{
+    using TBlock = TFitRoom::TBlock;
+    const std::vector<double>& target = room.target;
+    const std::vector<double>& weight = room.weight;
+    // The pooled blocks from the top, blocks[0] to blocks[count - 1].
+    std::vector<TBlock>& blocks = room.blocks;
+    blocks.resize(target.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        const double sum = (target[i] - offset[i]) * weight[i];
+        blocks[count++] = {sum, weight[i], sum / weight[i], 1};
+        while (count > 1) {
+            const TBlock& last = blocks[count - 1];
+            const TBlock& before = blocks[count - 2];
+            if (before.mean <= last.mean)
+                break;
+            const double mergedSum = before.sum + last.sum;
+            const double mergedWeight = before.weight + last.weight;
+            const TBlock merged{mergedSum, mergedWeight, mergedSum / mergedWeight, before.count + last.count};
+            --count;
+            blocks[count - 1] = merged;
+        }
+    }
+    std::vector<int>& top = room.top;
+    top.resize(target.size());
+    std::size_t i = 0;
+    for (std::size_t b = 0; b < count; ++b)
+        for (std::size_t c = 0; c < blocks[b].count; ++c, ++i)
+            top[i] = RoundedToInt(blocks[b].mean + offset[i]);
+}
+
+// The lines an arrow may leave a box's right side on, and where the arrows from the
+// left come in.
+int RightLine(const TLayoutMetrics& metrics, std::size_t k)
+{
+    return metrics.padding + metrics.lineHeight * static_cast<int>(k + 1) - metrics.lineHeight / 4;
+}
+
+// Whether each node is a box with an arrow leaving on its left, back to an earlier column.
+std::vector<bool> LeavesLeft(const TLayeredMap& graph)
+{
+    std::vector<bool> leaves(graph.nodes.size(), false);
+    for (const std::vector<std::size_t>& chain : graph.chains)
+        if (graph.nodes[chain[1]].column < graph.nodes[chain[0]].column)
+            leaves[chain[0]] = true;
+    return leaves;
+}
+
+// Where each piece meets its boxes: on a box's right side the pieces in the order of
+// their other ends, one line each; on its left side spread evenly down the box, or on
+// lines when arrows leave there too. Two arrows between the same boxes keep their order
+// on both sides.
+void SetPortOffsets(const TLayeredMap& graph, const std::vector<bool>& leavesLeft, const TLayoutMetrics& metrics,
+                    const TMapLayout& layout, TPieceIndex& index)
+{
+    const std::vector<std::size_t> position = PositionsOf(graph);
+    std::vector<TIndex> pieces;
+    for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
+        if (graph.nodes[n].kind != TNodeKind::Box)
+            continue;
+        for (const bool leftSide : {true, false}) {
+            const std::span<const TIndex> side = index.PiecesOn(n, leftSide);
+            pieces.assign(side.begin(), side.end());
+            const auto before = [&](TIndex a, TIndex b) {
+                const TPiece& pa = index.pieces[a];
+                const TPiece& pb = index.pieces[b];
+                const std::size_t oa = position[leftSide ? pa.left : pa.right];
+                const std::size_t ob = position[leftSide ? pb.left : pb.right];
+                return oa != ob ? oa < ob : pa.arrow < pb.arrow;
+            };
+            InsertionSort(std::span(pieces), before);
+            const int height = graph.nodes[n].height;
+            const bool mark = layout.boxes[graph.nodes[n].box].kind != TBoxKind::Scenario;
+            const bool lines = !leftSide || leavesLeft[n];
+            for (std::size_t k = 0; k < pieces.size(); ++k) {
+                TPiece& piece = index.pieces[pieces[k]];
+                const int at = mark ? height / 2
+                               : lines
+                                   ? RightLine(metrics, k)
+                                   : static_cast<int>((k + 1) * static_cast<std::size_t>(height) / (pieces.size() + 1));
+                (leftSide ? piece.rightOffset : piece.leftOffset) = at;
+            }
+        }
+    }
+}
+
+// The least distance from the top of node a to the top of node b just below it.
+int GapAbove(const TLayeredMap& graph, const TLayoutMetrics& metrics, std::size_t a, std::size_t b)
+{
+    const bool boxes = graph.nodes[a].kind == TNodeKind::Box && graph.nodes[b].kind == TNodeKind::Box;
+    return graph.nodes[a].height + (boxes ? metrics.rowGap : metrics.channelGap);
+}
+
+// Rows: first stacked, then each column fitted to what it joins, sweeping both ways; a
+// piece between two passes weighs most, one between two boxes least. The top row ends
+// at the margin.
+void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics& metrics)
+{
+    for (const std::vector<std::size_t>& column : graph.columns)
+        for (std::size_t i = 1; i < column.size(); ++i)
+            graph.nodes[column[i]].y =
+                graph.nodes[column[i - 1]].y + GapAbove(graph, metrics, column[i - 1], column[i]);
+    // Each piece's weight, and below the top of each column's first node the least top
+    // of each of its nodes, for every round.
+    std::vector<double> pieceWeight(index.pieces.size());
+    for (std::size_t p = 0; p < index.pieces.size(); ++p) {
+        const TPiece& piece = index.pieces[p];
+        const int passes = (graph.nodes[piece.left].kind == TNodeKind::Pass ? 1 : 0) +
+                           (graph.nodes[piece.right].kind == TNodeKind::Pass ? 1 : 0);
+        pieceWeight[p] = passes == 2 ? 8.0 : passes == 1 ? 2.0 : 1.0;
+    }
+    const TColumnOrder order = OrderOf(graph);
+    std::vector<double> offsets(order.nodes.size(), 0);
+    for (std::size_t c = 0; c < order.Count(); ++c)
+        for (std::size_t i = order.start[c] + 1; i < order.start[c + 1]; ++i)
+            offsets[i] = offsets[i - 1] + GapAbove(graph, metrics, order.nodes[i - 1], order.nodes[i]);
+    TFitRoom room;
+    std::vector<double>& target = room.target;
+    std::vector<double>& weight = room.weight;
+    const auto fitColumn = [&](std::size_t c, bool useLeft, bool useRight) {
+        const std::span<const TIndex> column = order.Column(c);
+        target.resize(column.size());
+        weight.resize(column.size());
+        for (std::size_t k = 0; k < column.size(); ++k) {
+            const TIndex n = column[k];
+            double sum = 0, total = 0;
+            if (useLeft)
+                for (const TIndex p : index.PiecesOn(n, true)) {
+                    const TPiece& piece = index.pieces[p];
+                    const double w = pieceWeight[p];
+                    sum += w * (graph.nodes[piece.left].y + piece.leftOffset - piece.rightOffset);
+                    total += w;
+                }
+            if (useRight)
+                for (const TIndex p : index.PiecesOn(n, false)) {
+                    const TPiece& piece = index.pieces[p];
+                    const double w = pieceWeight[p];
+                    sum += w * (graph.nodes[piece.right].y + piece.rightOffset - piece.leftOffset);
+                    total += w;
+                }
+            target[k] = total == 0 ? graph.nodes[n].y : sum / total;
+            weight[k] = total == 0 ? 0.01 : total;
+        }
+        FitInOrder(offsets.data() + order.start[c], room);
+        for (std::size_t i = 0; i < column.size(); ++i)
+            graph.nodes[column[i]].y = room.top[i];
+    };
+    constexpr int kRounds = 8;
+    const std::size_t count = graph.columns.size();
+    for (int round = 0; round < kRounds; ++round) {
+        const bool both = round >= kRounds / 2;
+        for (std::size_t i = 1; i < count; ++i)
+            fitColumn(i, true, both);
+        for (std::size_t i = count; i-- > 0;)
+            fitColumn(i, both, true);
+    }
+}
+
+// The straightening of positions, as layered drawings straighten long edges: a road
+// through passes runs level where the nodes beside it leave room, at the height it
+// leaves its box or as near to it as that room allows.
+void LevelRoads(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics& metrics)
+{
+    const std::vector<std::size_t> place = PositionsOf(graph);
+    for (std::size_t a = 0; a < graph.chains.size(); ++a) {
+        const std::vector<std::size_t>& chain = graph.chains[a];
+        if (chain.size() < 3)
+            continue;
+        int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+        for (std::size_t i = 1; i + 1 < chain.size(); ++i) {
+            const std::size_t n = chain[i];
+            const std::vector<std::size_t>& column = graph.columns[graph.nodes[n].column];
+            if (place[n] > 0) {
+                const std::size_t above = column[place[n] - 1];
+                low = std::max(low, graph.nodes[above].y + GapAbove(graph, metrics, above, n));
+            }
+            if (place[n] + 1 < column.size()) {
+                const std::size_t below = column[place[n] + 1];
+                high = std::min(high, graph.nodes[below].y - GapAbove(graph, metrics, n, below));
+            }
+        }
+        if (low > high)
+            continue;
+        int start = graph.nodes[chain[0]].y;
+        for (const TIndex p : index.PiecesOn(chain[0], false))
+            if (index.pieces[p].arrow == a)
+                start += index.pieces[p].leftOffset;
+        for (const TIndex p : index.PiecesOn(chain[0], true))
+            if (index.pieces[p].arrow == a)
+                start += index.pieces[p].rightOffset;
+        for (std::size_t i = 1; i + 1 < chain.size(); ++i)
+            graph.nodes[chain[i]].y = std::clamp(start, low, high);
+    }
+    int highest = std::numeric_limits<int>::max();
+    for (const TLayerNode& node : graph.nodes)
+        highest = std::min(highest, node.y);
+    for (TLayerNode& node : graph.nodes)
+        node.y += metrics.margin - highest;
+}
+
+// Columns: each as wide as its widest box and the labels right of its boxes, with room
+// on its left for the labels of arrows that leave there; the boxes and their texts put
+// in place, and the picture's size.
+void PlaceColumns(TLayeredMap& graph, const std::vector<bool>& leavesLeft, const TLayoutMetrics& metrics,
+                  TMapLayout& layout)
+{
+    const std::size_t count = graph.columns.size();
+    graph.enter.assign(count, 0);
+    graph.left.assign(count, 0);
+    graph.right.assign(count, 0);
+    std::vector<int> reach(count, 0), leftRoom(count, 0);
+    for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
+        const TLayoutBox& from = layout.boxes[layout.arrows[a].from];
+        const int room = metrics.labelGap + graph.labelWidths[a] + metrics.labelRoom;
+        if (leavesLeft[graph.chains[a][0]] && graph.nodes[graph.chains[a][1]].column < from.column)
+            leftRoom[from.column] = std::max(leftRoom[from.column], room);
+        else
+            reach[from.column] = std::max(reach[from.column], from.rect.width + room);
+    }
+    int x = metrics.margin;
+    for (std::size_t c = 0; c < count; ++c) {
+        graph.enter[c] = x;
+        graph.left[c] = x + leftRoom[c] + (c > 0 ? metrics.entry : 0);
+        int right = reach[c];
+        for (const std::size_t n : graph.columns[c])
+            if (graph.nodes[n].kind == TNodeKind::Box)
+                right = std::max(right, layout.boxes[graph.nodes[n].box].rect.width);
+        graph.right[c] = graph.left[c] + right;
+        x = graph.right[c] + metrics.slopeRoom;
+    }
+    layout.width = graph.right[count - 1] + metrics.margin;
+    layout.height = 0;
+    for (const TLayerNode& node : graph.nodes) {
+        if (node.kind == TNodeKind::Box) {
+            TLayoutBox& box = layout.boxes[node.box];
+            box.rect.x = graph.left[node.column];
+            box.rect.y = node.y;
+            for (std::size_t l = 0; l < box.lines.size(); ++l)
+                box.lines[l].at = {box.rect.x + metrics.padding,
+                                   box.rect.y + (box.kind == TBoxKind::Scenario ? metrics.padding : 2) +
+                                       static_cast<int>(l) * metrics.lineHeight};
+        }
+        layout.height = std::max(layout.height, node.y + node.height + metrics.margin);
+    }
+}
+
+// Where each arrow meets each node of its chain, for the routes.
+void KeepOffsets(TLayeredMap& graph, const TPieceIndex& index)
+{
+    graph.offsets.assign(graph.chains.size(), {});
+    for (std::size_t a = 0; a < graph.chains.size(); ++a)
+        graph.offsets[a].assign(graph.chains[a].size(), 0);
+    std::vector<std::size_t> seen(graph.chains.size(), 0);
+    for (const TPiece& piece : index.pieces) {
+        const std::vector<std::size_t>& chain = graph.chains[piece.arrow];
+        const std::size_t i = seen[piece.arrow]++;  // an arrow's pieces come in its order
+        const bool rightwards = graph.nodes[chain[i]].column < graph.nodes[chain[i + 1]].column;
+        graph.offsets[piece.arrow][i] = rightwards ? piece.leftOffset : piece.rightOffset;
+        graph.offsets[piece.arrow][i + 1] = rightwards ? piece.rightOffset : piece.leftOffset;
+    }
+}
+
+}  // namespace
+
+void PlaceNodes(TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& layout)
+{
+    TPieceIndex index(graph);
+    for (const std::vector<std::size_t>& column : graph.columns)
+        for (std::size_t i = 0; i < column.size(); ++i)
+            if (graph.nodes[column[i]].kind == TNodeKind::Box)
+                layout.boxes[graph.nodes[column[i]].box].row = i;
+    const std::vector<bool> leavesLeft = LeavesLeft(graph);
+    SetPortOffsets(graph, leavesLeft, metrics, layout, index);
+    FitRows(graph, index, metrics);
+    LevelRoads(graph, index, metrics);
+    PlaceColumns(graph, leavesLeft, metrics, layout);
+    KeepOffsets(graph, index);
+}
+
+}  // namespace tarvik
