@@ -137,8 +137,32 @@ void AppendStroke(std::string& svg, const TStyle& style)
     }
     AppendAttribute(svg, "stroke", style.stroke);
     AppendAttribute(svg, "stroke-width", style.width);
-    if (style.dashed)
+    if (!style.dashed)
+        return;
+    if (style.dashes[0] == 0) {
         AppendAttribute(svg, "stroke-dasharray", "6 4");
+        return;
+    }
+    std::string pattern;
+    for (const std::uint8_t length : style.dashes) {
+        if (length == 0)
+            break;
+        if (!pattern.empty())
+            pattern += ' ';
+        AppendNumber(pattern, int{length});
+    }
+    AppendAttribute(svg, "stroke-dasharray", pattern);
+}
+
+void AppendData(std::string& svg, const TDataAttributes& data)
+{
+    for (const TDataAttribute& attribute : data) {
+        svg += " data-";
+        svg += attribute.name;
+        svg += "=\"";
+        AppendEscaped(svg, attribute.value);
+        svg += '"';
+    }
 }
 
 struct TWriter {
@@ -149,6 +173,7 @@ struct TWriter {
         svg += "<rect";
         if (!rect.name.empty())
             AppendAttribute(svg, "data-box", rect.name);
+        AppendData(svg, rect.data);
         AppendAttribute(svg, "x", rect.rect.x);
         AppendAttribute(svg, "y", rect.rect.y);
         AppendAttribute(svg, "width", rect.rect.width);
@@ -167,6 +192,7 @@ struct TWriter {
             AppendAttribute(svg, "data-from", line.from);
         if (!line.to.empty())
             AppendAttribute(svg, "data-to", line.to);
+        AppendData(svg, line.data);
         AppendPoints(svg, line.points);
         TStyle style = line.style;
         style.fill.reset();
@@ -176,6 +202,7 @@ struct TWriter {
     void operator()(const TDrawnPolygon& polygon) const
     {
         svg += "<polygon";
+        AppendData(svg, polygon.data);
         AppendPoints(svg, polygon.points);
         AppendStroke(svg, polygon.style);
         svg += "/>\n";
@@ -193,6 +220,7 @@ struct TWriter {
             AppendAttribute(svg, "data-in", text.in);
         if (!text.of.empty())
             AppendAttribute(svg, "data-of", text.of);
+        AppendData(svg, text.data);
         AppendAttribute(svg, "fill", text.style.stroke);
         svg += '>';
         AppendText(svg, text.text);
@@ -217,8 +245,36 @@ std::string DrawingAsSvg(const TDrawing& drawing)
     AppendAttribute(svg, "viewBox", box);
     AppendAttribute(svg, "font-family", "DejaVu Sans, sans-serif");
     svg += ">\n";
-    for (const TDrawnItem& item : drawing.items)
-        std::visit(TWriter{svg}, item);
+    // The background first, so that the picture reads the same on any viewer's ground.
+    svg += "<rect x=\"0\" y=\"0\"";
+    AppendAttribute(svg, "width", drawing.width);
+    AppendAttribute(svg, "height", drawing.height);
+    AppendAttribute(svg, "fill", drawing.background);
+    svg += "/>\n";
+    // Groups open before their first item and close after their last, the inner first.
+    std::vector<std::size_t> ends;
+    std::size_t group = 0;
+    const auto openGroupsAt = [&](std::size_t item) {
+        for (; group < drawing.groups.size() && drawing.groups[group].first == item; ++group) {
+            svg += "<g";
+            AppendData(svg, drawing.groups[group].data);
+            svg += ">\n";
+            ends.push_back(drawing.groups[group].end);
+            for (; !ends.empty() && ends.back() <= item; ends.pop_back())
+                svg += "</g>\n";
+        }
+    };
+    for (std::size_t item = 0; item < drawing.items.size(); ++item) {
+        for (; !ends.empty() && ends.back() <= item; ends.pop_back())
+            svg += "</g>\n";
+        openGroupsAt(item);
+        std::visit(TWriter{svg}, drawing.items[item]);
+    }
+    for (; !ends.empty(); ends.pop_back())
+        svg += "</g>\n";
+    openGroupsAt(drawing.items.size());
+    for (; !ends.empty(); ends.pop_back())
+        svg += "</g>\n";
     svg += "</svg>\n";
     return svg;
 }

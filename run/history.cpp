@@ -355,7 +355,7 @@ TSaveList MakeSaveList(const std::vector<std::string>& paths)
     return builder.Take();
 }
 
-THistory ReadHistory(TSaveList list, unsigned workers)
+THistory ReadHistory(TSaveList list, unsigned workers, const THistoryProgress& progress)
 {
     THistory history;
     history.list = std::move(list);
@@ -405,10 +405,15 @@ THistory ReadHistory(TSaveList list, unsigned workers)
         }
     }
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    const std::thread::id caller = std::this_thread::get_id();
     const auto work = [&](TWorker& worker) {
         for (std::size_t k = next++; k < jobs.size(); k = next++) {
             ReadOne(worker, jobs[k], gameFolders, history.figures[jobs[k].entry]);
             cache.Done(jobs[k].group);
+            const std::size_t read = ++done;
+            if (progress && std::this_thread::get_id() == caller)
+                progress(read, jobs.size());
         }
     };
     if (workers == 1) {
@@ -710,6 +715,14 @@ THistoryChartData FirstBlockChart(const THistory& history)
     return data;
 }
 
+std::vector<std::size_t> FirstBlockEntries(const THistory& history)
+{
+    std::vector<std::size_t> blockStarts;
+    std::vector<std::size_t> rows = RowsInOrder(history, blockStarts);
+    rows.resize(blockStarts.size() > 1 ? blockStarts[1] : rows.size());
+    return rows;
+}
+
 std::string HistoryChartSvg(const THistory& history)
 {
     return DrawingAsSvg(DrawHistoryChart(FirstBlockChart(history), MapTextWidth, MapTextLine()));
@@ -719,7 +732,7 @@ std::string HistoryTitleFor(std::size_t rows)
 {
     std::string title = "Campaign History - ";
     AppendNumber(title, rows);
-    title += " saves";
+    title += rows == 1 ? " save" : " saves";
     return title;
 }
 

@@ -68,8 +68,12 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
         std::map<std::string, TBox> boxes;
         std::map<std::string, std::vector<TPoint>> arrows;
         std::size_t heads = 0;
+        // The background first, no box.
+        ASSERT_GE(elements.size(), 2u);
+        EXPECT_EQ(elements[1].name, "rect");
+        EXPECT_EQ(elements[1].attributes.count("data-box"), 0u);
         for (const TElement& e : elements) {
-            if (e.name == "rect") {
+            if (e.name == "rect" && &e != &elements[1]) {
                 const std::string name = e.attributes.at("data-box");
                 EXPECT_TRUE(
                     boxes.emplace(name, TBox{e.Number("x"), e.Number("y"), e.Number("width"), e.Number("height")})
