@@ -1,12 +1,15 @@
 // Tests of the Campaign History button and the history window: the button from the start
 // and in the tab order, the chooser of several saves, the one window it opens with the
-// chart and the history's text, Save Picture and Save Table and their refusals.
+// chart and the history's text, the Changes pane beside it, Save Picture and Save Table
+// and their refusals.
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -20,12 +23,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "changes_pane.h"
 #include "history_window.h"
 #include "main_window.h"
 #include "modal_user.h"
 #include "report/history_chart.h"
+#include "run/changes.h"
 #include "run/history.h"
-#include "run/window_place.h"
 #include "testkit/campaign_saves.h"
 #include "window_helpers.h"
 #include "windows1252.h"
@@ -222,25 +226,23 @@ private Q_SLOTS:
         QCOMPARE(w.HistoryWindows().size(), 1);
     }
 
-    // Also run at 144 dots per inch, where the screen holds two thirds as many pixels.
-    void theWindowOpensBesideTheMainWindowWithinTheWorkArea()
+    // Also run on screens of 1920 x 1080 and 1024 x 768 at 96 and 144 dots per inch.
+    void theWindowOpensOnTheWorkAreaWithoutCoveringTheMainWindowsRow()
     {
         TSaves saves;
         TWindowUnderTest w;
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        SettleFrames();
         w.ShowHistoryOf(saves, {"R01.SAV"});
         THistoryWindow* history = w.TheHistoryWindow();
         QVERIFY(history != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(history));
+        SettleFrames();
         const QRect work = history->screen()->availableGeometry();
         QVERIFY2(history->minimumSizeHint().width() <= work.width(),
                  qPrintable(QString::number(history->minimumSizeHint().width())));
-        QVERIFY(work.contains(history->frameGeometry()));
-        const QRect main = w.window.frameGeometry();
-        const TPixelRect placed = PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
-                                                        {main.x(), main.y(), main.width(), main.height()}, 900, 640);
-        QCOMPARE(history->frameGeometry().topLeft(), QPoint(placed.left, placed.top));
-        QCOMPARE(history->frameGeometry().width(), placed.width);
+        CheckOpenedBesideTheMainWindow(*history, w.window);
         for (const char* name : {"savePicture", "saveTable"}) {
             auto* button = history->findChild<QPushButton*>(QString::fromLatin1(name));
             QVERIFY2(history->rect().contains(QRect(button->mapTo(history, QPoint(0, 0)), button->size())), name);
@@ -268,13 +270,60 @@ private Q_SLOTS:
         QVERIFY(answers.Done());
         QCOMPARE(answers.unexpected, QStringList());
         QCOMPARE(ReadAll(saves.Path(QStringLiteral("empty.CSV"))), QByteArray::fromStdString(HistoryCsv(expected)));
-        QVERIFY(ReadAll(saves.Path(QStringLiteral("empty.CSV"))).startsWith("\xEF\xBB\xBF" "Campaign,Save,"));
+        QVERIFY(ReadAll(saves.Path(QStringLiteral("empty.CSV")))
+                    .startsWith("\xEF\xBB\xBF"
+                                "Campaign,Save,"));
 
         // A history with saves brings the chart and Save Picture back.
         w.ShowHistoryOf(saves, {"R01.SAV"});
         QCOMPARE(w.TheHistoryWindow(), history);
         QVERIFY(history->findChild<QScrollArea*>(QStringLiteral("pictureArea"))->isVisible());
         QVERIFY(history->findChild<QPushButton*>(QStringLiteral("savePicture"))->isEnabled());
+    }
+
+    void theChangesPaneShowsThePairChosenAndCopyGivesItsTextAsUtf8()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        w.ShowHistoryOf(saves, {"R03.SAV", "R01.SAV", "R02.SAV"});
+        THistoryWindow* history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        auto* pane = history->findChild<TChangesPane*>(QStringLiteral("changesPane"));
+        auto* from = history->findChild<QComboBox*>(QStringLiteral("changesFrom"));
+        auto* to = history->findChild<QComboBox*>(QStringLiteral("changesTo"));
+        auto* text = history->findChild<QPlainTextEdit*>(QStringLiteral("changesText"));
+        auto* copy = history->findChild<QPushButton*>(QStringLiteral("changesCopy"));
+        QVERIFY(pane->isVisible());
+        // The saves in the order of play, named as the Save column names them; the last two chosen.
+        QCOMPARE(from->count(), 3);
+        QCOMPARE(from->itemText(0), saves.Save("R01.SAV"));
+        QCOMPARE(to->itemText(2), saves.Save("R03.SAV"));
+        QCOMPARE(from->currentIndex(), 1);
+        QCOMPARE(to->currentIndex(), 2);
+        const auto changes = [&](const char* older, const char* newer) {
+            auto tables = std::make_unique<TRunTables>();
+            TDiskFileSource disk;
+            return RunChanges(*tables, disk, QFile::encodeName(saves.Save(older)).toStdString(),
+                              QFile::encodeName(saves.Save(newer)).toStdString())
+                .text;
+        };
+        QCOMPARE(pane->Text(), changes("R02.SAV", "R03.SAV"));
+        QCOMPARE(text->toPlainText(), AsShown(changes("R02.SAV", "R03.SAV")));
+        // From may come after To.
+        to->setCurrentIndex(0);
+        QCOMPARE(pane->Text(), changes("R02.SAV", "R01.SAV"));
+        QCOMPARE(text->toPlainText(), AsShown(pane->Text()));
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text().toUtf8().toStdString(), changes("R02.SAV", "R01.SAV"));
+
+        // One save: the pane says so and Copy is off; none read: no pane.
+        w.ShowHistoryOf(saves, {"R01.SAV"});
+        QCOMPARE(text->toPlainText(), QString::fromUtf8(kOneSaveToCompare.data(), kOneSaveToCompare.size()));
+        QVERIFY(!copy->isEnabled());
+        w.ShowHistoryOf(saves, {"BROKEN.SAV"});
+        QVERIFY(!pane->isVisible());
     }
 
     void savePictureWritesTheCoresSvgAndThePictureAsPngAndSaveTableTheCoresCsv()
@@ -304,7 +353,8 @@ private Q_SLOTS:
         QCOMPARE(table.name, QStringLiteral("tableChooser"));
         QCOMPARE(table.filter, QStringLiteral("CSV Excel files (*.CSV *.csv)"));
 
-        QCOMPARE(ReadAll(saves.Path(QStringLiteral("chart.svg"))), QByteArray::fromStdString(HistoryChartSvg(expected)));
+        QCOMPARE(ReadAll(saves.Path(QStringLiteral("chart.svg"))),
+                 QByteArray::fromStdString(HistoryChartSvg(expected)));
         const QByteArray png = ReadAll(saves.Path(QStringLiteral("chart.png")));
         QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
         QImage saved;
@@ -324,14 +374,21 @@ private Q_SLOTS:
         const QString picture = QStringLiteral("Could not save the picture.");
         const QString table = QStringLiteral("Could not save the CSV file.");
         const QString refused = QStringLiteral("is one of the game's files, which are only ever read");
-        QTest::newRow("a picture over a read-only file")
-            << "savePicture" << "locked.png" << "" << picture << "locked.png: is read-only";
-        QTest::newRow("a picture over a save read") << "savePicture" << "r01.png" << "R01.SAV" << picture << refused;
-        QTest::newRow("a table over a read-only file")
-            << "saveTable" << "locked.csv" << "" << table << "locked.csv: is read-only";
-        QTest::newRow("a table over a save read") << "saveTable" << "r03.csv" << "R03.SAV" << table << refused;
-        QTest::newRow("a table over a save that could not be read")
-            << "saveTable" << "broken.csv" << "BROKEN.SAV" << table << refused;
+        QTest::newRow("a picture over a read-only file") << "savePicture"
+                                                         << "locked.png"
+                                                         << "" << picture << "locked.png: is read-only";
+        QTest::newRow("a picture over a save read") << "savePicture"
+                                                    << "r01.png"
+                                                    << "R01.SAV" << picture << refused;
+        QTest::newRow("a table over a read-only file") << "saveTable"
+                                                       << "locked.csv"
+                                                       << "" << table << "locked.csv: is read-only";
+        QTest::newRow("a table over a save read") << "saveTable"
+                                                  << "r03.csv"
+                                                  << "R03.SAV" << table << refused;
+        QTest::newRow("a table over a save that could not be read") << "saveTable"
+                                                                    << "broken.csv"
+                                                                    << "BROKEN.SAV" << table << refused;
     }
 
     void aRefusedSaveShowsItsMessageWithTheCauseAndKeepsTheFile()
