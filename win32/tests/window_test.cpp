@@ -1850,24 +1850,37 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     ASSERT_EQ(picture.width, layout.width);
     ASSERT_EQ(picture.height, layout.height);
     const auto inside = [&](const TLayoutBox& box) { return picture.At(box.rect.Right() - 5, box.rect.Bottom() - 5); };
-    EXPECT_EQ(inside(layout.boxes[0]), 0xFFECA0u);  // the current scenario
-    EXPECT_EQ(inside(layout.boxes[1]), 0xF4F4ECu);
-    for (const TLayoutBox& box : layout.boxes)  // the Win and Loss marks
+    const auto pixelOf = [](TColour colour) {
+        return static_cast<std::uint32_t>(colour.red << 16 | colour.green << 8 | colour.blue);
+    };
+    // Each box in the core's fill, the Win and Loss marks apart from each other.
+    std::map<TBoxKind, std::uint32_t> fills;
+    for (const TLayoutBox& box : layout.boxes) {
+        ASSERT_TRUE(BoxStyle(box).fill);
+        EXPECT_EQ(inside(box), pixelOf(*BoxStyle(box).fill)) << box.scenario;
         if (box.kind != TBoxKind::Scenario)
-            EXPECT_EQ(inside(box), box.kind == TBoxKind::Win ? 0xCDF0C8u : 0xF5CDC8u);
+            fills[box.kind] = inside(box);
+    }
+    EXPECT_EQ(fills.size(), 2u);
+    EXPECT_NE(fills[TBoxKind::Win], fills[TBoxKind::Loss]);
     // Every arrow's head is drawn where the core put its end, in its way's colour: a flag
     // branch's two ways apart from the others, the one the flag takes now apart from both.
     // Where arrows end at one point, the last one drawn shows.
     std::map<std::pair<int, int>, std::uint32_t> heads;
+    std::map<int, std::uint32_t> wayColours;  // always, a flag's way, taken now
     int flagWays = 0;
     int takenNow = 0;
     for (const TLayoutArrow& arrow : layout.arrows) {
-        heads[{arrow.points.back().x, arrow.points.back().y}] = arrow.way == TArrowWay::Always ? 0x373737u
-                                                                : arrow.takenNow               ? 0xC82814u
-                                                                                               : 0x1955BEu;
+        const std::uint32_t colour = pixelOf(ArrowStyle(arrow).stroke);
+        heads[{arrow.points.back().x, arrow.points.back().y}] = colour;
+        wayColours[arrow.takenNow ? 2 : arrow.way != TArrowWay::Always ? 1 : 0] = colour;
         flagWays += arrow.way != TArrowWay::Always ? 1 : 0;
         takenNow += arrow.takenNow ? 1 : 0;
     }
+    ASSERT_EQ(wayColours.size(), 3u);
+    EXPECT_NE(wayColours[0], wayColours[1]);
+    EXPECT_NE(wayColours[0], wayColours[2]);
+    EXPECT_NE(wayColours[1], wayColours[2]);
     std::map<std::pair<int, int>, bool> back;
     for (const TLayoutArrow& arrow : layout.arrows)
         back[{arrow.points.back().x, arrow.points.back().y}] = arrow.back;
