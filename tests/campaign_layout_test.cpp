@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "report/campaign_layout.h"
+#include "report/map_look.h"
 #include "testkit/campaign_shapes.h"
 #include "testkit/picture_rules.h"
 
@@ -356,6 +357,38 @@ TEST(CampaignLayout, WritesEachBoxsNumberTitleAndCapAndCutsATitleTooLong)
     EXPECT_EQ(layout.boxes[3].rect.width, 29 * 7 + 12);
     for (const TLayoutBox& box : layout.boxes)
         EXPECT_EQ(box.current, &box == &layout.boxes[0]);
+}
+
+TEST(CampaignLayout, WrapsATitleTooLongOntoASecondLineAtASpaceAndGrowsTheBoxByALine)
+{
+    struct TCase {
+        std::string title;
+        std::vector<std::string> lines;  // without the cap's
+    };
+    // 220 less the padding leaves 208 pixels: 29 characters.
+    const std::vector<TCase> cases = {
+        {"Harvest Storm", {"1: Harvest Storm"}},
+        {"The Tarn Campaign, Chapter Four of Five", {"1: The Tarn Campaign, Chapter", "Four of Five"}},
+        {"The Tarn Campaign, Chapter Four", {"1: The Tarn Campaign, Chapter", "Four"}},
+        {"Short " + std::string(40, 'M'), {"1: Short", std::string(26, 'M') + "..."}},
+        {std::string(40, 'M') + " Hill", {"1: " + std::string(23, 'M') + "..."}},
+        {std::string(26, 'M'), {"1: " + std::string(26, 'M')}},
+    };
+    for (const TCase& c : cases) {
+        const TCampaignMap map = MapOf({Visited(1, 0, {W, L, L, L}, c.title)});
+        const TMapLayout layout = LayOutCampaignMap(map, SevenPixels);
+        const TLayoutBox& box = layout.boxes[0];
+        ASSERT_EQ(box.lines.size(), c.lines.size() + 1) << c.title;
+        for (std::size_t l = 0; l < c.lines.size(); ++l)
+            EXPECT_EQ(box.lines[l].text, c.lines[l]) << c.title;
+        EXPECT_EQ(box.lines.back().text, "cap 101");
+        const TLayoutMetrics metrics;
+        EXPECT_LE(box.rect.width, metrics.maxBoxWidth);
+        EXPECT_GE(box.rect.height, 2 * metrics.padding + metrics.lineHeight * static_cast<int>(box.lines.size()));
+        for (std::size_t l = 1; l < box.lines.size(); ++l)
+            EXPECT_GE(box.lines[l].at.y - box.lines[l - 1].at.y, MapTextLine().pixels);
+        EXPECT_LE(box.lines.back().at.y + metrics.lineHeight, box.rect.Bottom());
+    }
 }
 
 TEST(CampaignLayout, CutsTextsTooWideWithDots)
