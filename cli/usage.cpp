@@ -22,6 +22,9 @@ const std::vector<TUsageOption>& UsageOptions()
         {"--history", "",
          "print one table of many saves instead: each PATH a save or a folder of saves; the report options "
          "change nothing, and --campaign is refused with it"},
+        {"--changes", "",
+         "print what changed from the save OLD to the save NEW instead: the figures, the units and the named "
+         "units, ready for a forum post; no other option goes with it"},
         {"-h,--help", "", "print this help and end"},
         {"--version", "", "print the name and version and end"},
     };
@@ -34,6 +37,7 @@ const std::vector<TUsageForm>& UsageForms()
         {"", {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--csv", "--utf8"}, "EFILE"},
         {"--campaign", {"--utf8"}, "EFILE"},
         {"--history", {"--csv"}, "PATH..."},
+        {"--changes", {}, "OLD NEW"},
     };
     return forms;
 }
@@ -76,7 +80,9 @@ THelpPage HelpPage()
     page.sections.push_back(
         {"Positionals",
          {{"EFILE REQUIRED", "the saved game, in a folder of the game's installation (such as SAVE)"},
-          {"PATH ...", "with --history: the saves, or folders of saves, after the first"}}});
+          {"PATH ...",
+           "with --history: the saves, or folders of saves, after the first; with --changes: NEW, "
+           "after OLD"}}});
     THelpSection options{"Options", {}};
     for (const TUsageOption& option : UsageOptions()) {
         std::string name(option.name);
@@ -106,7 +112,7 @@ THelpPage HelpPage()
         "",
         "Exit status: 0 for a report, a campaign map or \"No core units\"; 1 when the run failed, the CSV file could "
         "not be saved or the report could not be written to stdout; 2 for a wrong command line. With --history: 0 "
-        "when a save was read, else 1.",
+        "when a save was read, else 1. With --changes: 1 when either save failed.",
     };
     return page;
 }
