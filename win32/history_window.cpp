@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <commctrl.h>
 
@@ -32,7 +33,14 @@ const TChildControl kControls[] = {
     {kHistorySaveTable, WC_BUTTONW, L"Save Table", BS_PUSHBUTTON | WS_TABSTOP},
     {kHistoryChart, nullptr, nullptr, 0},  // the drawing view
     {kHistoryText, WC_EDITW, L"", kReadOnlyTextStyle},
+    kChangesControls[0],
+    kChangesControls[1],
+    kChangesControls[2],
+    kChangesControls[3],
+    kChangesControls[4],
+    kChangesControls[5],
 };
+static_assert(std::size(kChangesControls) == 6);
 
 }  // namespace
 
@@ -98,6 +106,15 @@ void THistoryWindow::ShowHistory(const std::wstring& title, const THistory& hist
     PlaceControls();
 }
 
+void THistoryWindow::ShowChanges(const TChangesChoice& choice, const std::string& text, TChangesPane::TTextFor textFor)
+{
+    if (window_ == nullptr)
+        return;
+    changes_.Attach(window_, std::move(textFor));
+    changes_.Show(choice, text);
+    PlaceControls();
+}
+
 void THistoryWindow::ToFront()
 {
     BringToFront(window_);
@@ -153,6 +170,8 @@ void THistoryWindow::PlaceControls()
     const int room = std::max(0, static_cast<int>(client.bottom) - top - gap);
     const int chartHeight = showsChart_ ? std::min(chart_.WantedHeight(dpi_), room * 3 / 4) : 0;
     const int textTop = showsChart_ ? top + chartHeight + gap / 2 : top;
+    // The Changes pane takes the right of the text's room.
+    const int textWidth = changes_.Visible() ? static_cast<int>(client.right) * 3 / 5 : static_cast<int>(client.right);
 
     struct TPlace {
         THistoryControlId id;
@@ -162,11 +181,13 @@ void THistoryWindow::PlaceControls()
         {kHistorySavePicture, gap, gap, width, height},
         {kHistorySaveTable, gap + width + gap, gap, width, height},
         {kHistoryChart, 0, top, static_cast<int>(client.right), chartHeight},
-        {kHistoryText, 0, textTop, static_cast<int>(client.right),
-         std::max(0, static_cast<int>(client.bottom) - textTop)},
+        {kHistoryText, 0, textTop, textWidth, std::max(0, static_cast<int>(client.bottom) - textTop)},
     };
     for (const TPlace& place : places)
         MoveWindow(Control(place.id), place.x, place.y, place.w, place.h, TRUE);
+    if (changes_.Visible())
+        changes_.Place(textWidth + gap, textTop, std::max(0, static_cast<int>(client.right) - textWidth - 2 * gap),
+                       std::max(0, static_cast<int>(client.bottom) - textTop - gap), height, gap / 2);
     placing_ = false;
     chart_.UpdateBars();
 }
@@ -195,6 +216,8 @@ LRESULT THistoryWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
 {
     switch (message) {
     case WM_COMMAND:
+        if (changes_.Command(wParam))
+            return 0;
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kHistorySavePicture)
             SavePicture();
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kHistorySaveTable)

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include "changes_pane.h"
 #include "drawing_view.h"
 #include "opened_window.h"
 #include "run/history.h"
@@ -40,12 +41,16 @@ public:
     // The open window, titled `title`, shows `history`'s chart and `text` (UTF-8, each
     // line ended by CR LF). Without a save read, the text alone and no Save Picture.
     void ShowHistory(const std::wstring& title, const THistory& history, std::string_view text);
+    // The Changes pane beside the text shows `choice` and its pair's `text`; `textFor`
+    // gives the text of another pair. No pane without a save read.
+    void ShowChanges(const TChangesChoice& choice, const std::string& text, TChangesPane::TTextFor textFor);
     // Shows the open window, restored when minimised, in front of the others.
     void ToFront();
     void Close();
 
     HWND Control(THistoryControlId id) const { return window_ != nullptr ? GetDlgItem(window_, id) : nullptr; }
     TDrawingView& Chart() { return chart_; }
+    TChangesPane& Changes() { return changes_; }
 
     // Tab, Enter and Space move between and press its controls as in a dialog; true when
     // `message` was the window's.
@@ -67,6 +72,7 @@ private:
     void PlaceControls();
 
     TDrawingView chart_;
+    TChangesPane changes_;
     TControlFonts fonts_;
     UINT dpi_ = 96;
     double scale_ = 1.0;

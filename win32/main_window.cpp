@@ -13,6 +13,7 @@
 #include <shellapi.h>
 
 #include "choose_file.h"
+#include "clipboard.h"
 #include "dpi.h"
 #include "fonts.h"
 #include "history_window.h"
@@ -470,6 +471,8 @@ void TfMain::ShowHistory(std::string_view title, const THistoryRun& history)
     if (!history_->Open(window_))
         return;
     history_->ShowHistory(DecodeMessage(title), history.history, history.text);
+    history_->ShowChanges(history.changes, history.changesText,
+                          [this](std::size_t from, std::size_t to) { return session_.ChangesText(from, to); });
     history_->ToFront();
 }
 
@@ -504,29 +507,7 @@ void TfMain::ShowText(std::string_view text)
 
 void TfMain::DeliverReport(std::string_view text)
 {
-    const std::wstring unicode = DecodeWindows1252(text);
-    // Another program may hold the clipboard for a moment.
-    bool open = false;
-    for (int attempt = 0; attempt < 10 && !open; ++attempt) {
-        open = OpenClipboard(window_) != FALSE;
-        if (!open)
-            Sleep(10);
-    }
-    if (!open)
-        return;
-    EmptyClipboard();
-    const std::size_t bytes = (unicode.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* at = GlobalLock(memory)) {
-            std::memcpy(at, unicode.c_str(), bytes);
-            GlobalUnlock(memory);
-            if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
-                GlobalFree(memory);
-        } else {
-            GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
+    PutOnClipboard(window_, DecodeWindows1252(text));
 }
 
 bool TfMain::AskSaveAsCsv(std::string_view question)

@@ -37,6 +37,7 @@
 #include "map_window.h"
 #include "message_box.h"
 #include "run/campaign_run.h"
+#include "run/changes.h"
 #include "run/csv_export.h"
 #include "run/history.h"
 #include "run/window_place.h"
@@ -2322,6 +2323,46 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
 
 INSTANTIATE_TEST_SUITE_P(SeveralOrOne, HistoryChoiceTest, ::testing::Values(3, 1));
 
+TEST_F(WindowTest, TheChangesPaneShowsThePairChosenAndCopyGivesItsText)
+{
+    TCampaignOnDisk campaign(3);
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(3));
+    THistoryWindow& history = w.History();
+    HWND from = GetDlgItem(history.Handle(), kChangesFrom);
+    HWND to = GetDlgItem(history.Handle(), kChangesTo);
+    HWND text = GetDlgItem(history.Handle(), kChangesText);
+    HWND copy = GetDlgItem(history.Handle(), kChangesCopy);
+    ASSERT_NE(from, nullptr);
+    EXPECT_TRUE(IsWindowVisible(text));
+    // Beside the history's text, on its right.
+    EXPECT_GE(w.InClient(text).left, w.InClient(history.Control(kHistoryText)).right);
+    // The saves in the order of play, the last two chosen.
+    EXPECT_EQ(SendMessageW(from, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(from, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(to, CB_GETCURSEL, 0, 0), 2);
+    const std::vector<std::string> paths = campaign.Paths(3);
+    const auto changes = [&](std::size_t older, std::size_t newer) {
+        auto tables = std::make_unique<TRunTables>();
+        TDiskFileSource disk;
+        return RunChanges(*tables, disk, paths[older], paths[newer]).text;
+    };
+    EXPECT_EQ(history.Changes().Text(), changes(1, 2));
+    EXPECT_EQ(TextOf(text), platform::Utf8ToWide(changes(1, 2)));
+    // From may come after To.
+    SendMessageW(to, CB_SETCURSEL, 0, 0);
+    SendMessageW(history.Handle(), WM_COMMAND, MAKEWPARAM(kChangesTo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(to));
+    EXPECT_EQ(TextOf(text), platform::Utf8ToWide(changes(1, 0)));
+    SendMessageW(copy, BM_CLICK, 0, 0);
+    EXPECT_EQ(Clipboard(), platform::Utf8ToWide(changes(1, 0)));
+
+    // One save: the pane says so and Copy is off.
+    w.PressHistory(TCampaignOnDisk::Names(1));
+    EXPECT_EQ(TextOf(text), platform::Utf8ToWide(kOneSaveToCompare));
+    EXPECT_FALSE(IsWindowEnabled(copy));
+}
+
 TEST_F(WindowTest, ASecondPressOfCampaignHistoryReusesItsWindowAndACancelChangesNothing)
 {
     TCampaignOnDisk campaign(3);
@@ -2380,12 +2421,14 @@ TEST_F(WindowTest, TheHistoryWindowMovesItsFocusWithTabAndPressesItsButtonsWithE
     SetFocus(history.Control(kHistorySavePicture));
     Pump(w.window);
     std::vector<int> visited;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         PostKey(GetFocus(), VK_TAB);
         Pump(w.window);
         visited.push_back(GetDlgCtrlID(GetFocus()));
     }
-    EXPECT_EQ(visited, (std::vector<int>{kHistorySaveTable, kHistoryChart, kHistoryText, kHistorySavePicture}));
+    // The Changes pane follows the history's text.
+    EXPECT_EQ(visited, (std::vector<int>{kHistorySaveTable, kHistoryChart, kHistoryText, kChangesFrom, kChangesTo,
+                                         kChangesText, kChangesCopy, kHistorySavePicture}));
     for (const THistoryControlId id : {kHistorySavePicture, kHistorySaveTable}) {
         SetFocus(history.Control(id));
         TUser user;
