@@ -43,8 +43,8 @@ constexpr TRule kRules[] = {
     {[](const TGiven& g) { return g.changes && g.paths.size() != 2; },
      "--changes compares two saves: give OLD and NEW"},
     {[](const TGiven& g) { return g.changes && AnyEmpty(g.paths); }, "OLD or NEW is empty; each names a save"},
-    {[](const TGiven& g) { return g.history && (g.campaign || g.svg); },
-     "--history prints a table, not a campaign map: leave out --campaign and --svg"},
+    {[](const TGiven& g) { return g.history && g.campaign; },
+     "--history prints a table, not a campaign map: leave out --campaign"},
     {[](const TGiven& g) { return !g.history && !g.changes && g.paths.size() > 1; },
      "one EFILE only; --history takes several saves"},
     {[](const TGiven& g) { return g.history && AnyEmpty(g.paths); },
@@ -53,8 +53,9 @@ constexpr TRule kRules[] = {
     {[](const TGiven& g) { return g.csv && g.csv->empty(); }, "--csv needs a file name"},
     {[](const TGiven& g) { return g.campaign && g.csv; },
      "--campaign prints the map, which has no CSV file: leave out --csv"},
-    {[](const TGiven& g) { return g.svg && (!g.campaign || g.svg->empty()); },
-     "--svg needs --campaign and a file name"},
+    {[](const TGiven& g) { return g.svg && !g.campaign && !g.history; },
+     "--svg saves a picture of the campaign map or of the history: it needs --campaign or --history"},
+    {[](const TGiven& g) { return g.svg && g.svg->empty(); }, "--svg needs a file name"},
 };
 
 TMode ModeOf(const TGiven& given)

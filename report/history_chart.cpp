@@ -557,4 +557,29 @@ std::optional<std::size_t> HistorySaveAt(const THistoryChart& chart, int x)
     return nearest;
 }
 
+std::string HistoryPointText(const THistoryChartData& data, std::size_t k)
+{
+    const THistoryPoint& point = data.points.at(k);
+    std::string text = "Save ";
+    AppendNumber(text, k + 1);
+    text += " of ";
+    AppendNumber(text, data.points.size());
+    text += ": ";
+    text += point.save;
+    text += "\nScenario ";
+    AppendNumber(text, point.scenario);
+    text += ": ";
+    text += point.scenarioName;
+    const std::array<std::pair<std::string_view, std::int64_t>, 4> figures = {std::pair{std::string_view("\nPrestige "),
+                                                                                        point.prestige},
+                                                                              {", army value ", point.armyValue},
+                                                                              {", killed ", point.killed},
+                                                                              {", lost ", point.lost}};
+    for (const auto& [label, figure] : figures) {
+        text += label;
+        AppendNumber(text, figure);
+    }
+    return text;
+}
+
 }  // namespace tarvik

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gamefiles/paths.h"
 #include "report/history_chart.h"
 #include "report/map_look.h"
 #include "report/svg.h"
@@ -670,8 +671,35 @@ TEST(HistoryChart, ChartsTheFirstBlocksSavesInTheOrderOfPlay)
     EXPECT_EQ(figures, expected);
     for (const THistoryPoint& point : chart.points)
         EXPECT_GT(point.armyValue, 0);
+    const std::string sep(1, FolderSeparator());
+    std::vector<std::string> names;
+    for (const THistoryPoint& point : chart.points)
+        names.push_back(point.save);
+    const std::string folder = (scratch.Path() / "game" / "SAVE").string();
+    EXPECT_EQ(names,
+              (std::vector<std::string>{folder + sep + "C.SAV", folder + sep + "D.SAV", folder + sep + "B.SAV"}));
+    const std::vector<std::string> rows = SplitLines(HistoryText(history));
+    EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                           [&](const std::string& row) {
+                               return row.starts_with(folder + sep + "D.SAV ; 1: " + chart.points[1].scenarioName +
+                                                      " ; ");
+                           }),
+              rows.end())
+        << "the scenario named as the history names it";
 
     EXPECT_EQ(FirstBlockChart(ReadHistory(MakeSaveList({(scratch.Path() / "none.sav").string()}))).points.size(), 0u);
+}
+
+TEST(HistoryChart, TellsASavePointedAtByItsNameScenarioAndFigures)
+{
+    THistoryChartData data{"S.CAM", {}};
+    data.points.push_back({2, 1370, 2740, 43, 7, "R03.SAV", "River Line"});
+    data.points.push_back({0, 0, 0, -5, -2147483648LL, "game/\xC3\xA4 \xEF\xBF\xBD.sav", ""});
+    EXPECT_EQ(HistoryPointText(data, 0),
+              "Save 1 of 2: R03.SAV\nScenario 2: River Line\nPrestige 1370, army value 2740, killed 43, lost 7");
+    EXPECT_EQ(HistoryPointText(data, 1),
+              "Save 2 of 2: game/\xC3\xA4 \xEF\xBF\xBD.sav\nScenario 0: \nPrestige 0, army "
+              "value 0, killed -5, lost -2147483648");
 }
 
 #ifndef _WIN32
