@@ -19,8 +19,9 @@ constexpr TColour kPlotColour{250, 250, 250};
 constexpr TColour kBandColour{236, 238, 242};  // every other scenario's band
 constexpr TColour kWhite{255, 255, 255};
 // Of the Okabe-Ito family, darkened where needed: each at least 3:1 against the plot
-// and its bands, and apart under deuteranopia and protanopia.
-constexpr std::array<TColour, 4> kSeriesColours = {TColour{0, 114, 178}, TColour{192, 96, 0}, TColour{0, 128, 106},
+// and its bands, and any two at least 20 apart (CIEDE2000) for normal eyes and under
+// deuteranopia and protanopia.
+constexpr std::array<TColour, 4> kSeriesColours = {TColour{0, 114, 178}, TColour{184, 92, 0}, TColour{0, 142, 122},
                                                    TColour{17, 17, 17}};
 // Prestige solid, the others each their own dashes.
 constexpr std::array<std::array<std::uint8_t, 4>, 4> kSeriesDashes = {std::array<std::uint8_t, 4>{},

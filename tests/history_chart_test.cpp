@@ -430,7 +430,7 @@ double Contrast(const std::string& a, const std::string& b)
 
 TEST(HistoryChart, WritesAnSvgWhosePartsAReaderFinds)
 {
-    const std::string prestigeColour = "#0072b2", killedColour = "#00806a";
+    const std::string prestigeColour = "#0072b2", killedColour = "#008e7a";
     for (const std::size_t saves : {0u, 1u, 2u, 12u, 100u, 101u, 500u, 1000u}) {
         SCOPED_TRACE(std::to_string(saves) + " saves");
         const std::string svg = DrawingAsSvg(
@@ -590,6 +590,36 @@ TEST(HistoryChart, GivesEachLineItsOwnDashesAndMarkerAndShowsTheSameInTheLegend)
     EXPECT_EQ(plotted[3].shape, 4);
 }
 
+TEST(HistoryChart, KeepsItsLinesApartForEveryEyeAndAtThreeToOneOnThePlotAndItsBands)
+{
+    const TDrawing drawing = DrawHistoryChart(Saves(12, Growing), MapTextWidth, MapTextLine());
+    std::vector<TColour> lines, grounds;
+    for (const std::string_view series : kHistorySeriesNames) {
+        const TDrawnLine* line = SeriesLine(drawing, series);
+        ASSERT_NE(line, nullptr);
+        lines.push_back(line->style.stroke);
+    }
+    for (const TDrawnItem& item : drawing.items)
+        if (const auto* rect = std::get_if<TDrawnRect>(&item); rect != nullptr && Has(rect->data, "scenario"))
+            grounds.push_back(*rect->style.fill);
+    ASSERT_GE(grounds.size(), 2u);
+    for (std::size_t a = 0; a < lines.size(); ++a) {
+        for (const TColour ground : grounds)
+            EXPECT_GE(ContrastRatio(lines[a], ground), 3.0) << kHistorySeriesNames[a];
+        for (std::size_t b = 0; b < a; ++b)
+            for (const TVision vision : {TVision::Normal, TVision::Deuteranopia, TVision::Protanopia})
+                EXPECT_GE(Ciede2000(AsSeen(lines[a], vision), AsSeen(lines[b], vision)), 20.0)
+                    << kHistorySeriesNames[a] << " and " << kHistorySeriesNames[b] << " as seen "
+                    << static_cast<int>(vision);
+    }
+    // The scales' numbers stand on the picture's background.
+    for (const auto& [axis, line] : {std::pair{"left", 0}, std::pair{"right", 2}})
+        for (const TDrawnText* tick : AxisTexts(drawing, axis)) {
+            EXPECT_EQ(tick->style.stroke, lines[static_cast<std::size_t>(line)]) << axis;
+            EXPECT_GE(ContrastRatio(tick->style.stroke, drawing.background), 3.0);
+        }
+}
+
 TEST(HistoryChart, LaysItselfOutForAViewsWidthWithBothScalesInside)
 {
     const THistoryChartData data = Saves(500, Growing);
@@ -744,8 +774,18 @@ TEST(HistoryChart, WritesAnSvgThatRsvgConvertRendersWithoutAWord)
         }
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Campaign IRONVALE.CAM"), texts.end());
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
-    EXPECT_EQ(ReadWholeFile(std::filesystem::path(TARVIK_DOCS) / "history-chart.svg"), svgs[0].second)
-        << "the README's chart is the story's: make history-chart redraws it";
+}
+
+// The picture of the story's 12 saves held byte for byte, so that no change to the
+// chart or to the SVG writer goes unseen.
+TEST(HistoryChart, DrawsTheStorysTwelveSavesAsTheReadmesPictureByteForByte)
+{
+    TScratchFolder scratch("history-chart");
+    writer::StorySaves().WriteTo(scratch.Path() / "game");
+    const THistory history = ReadHistory(MakeSaveList({(scratch.Path() / "game" / "SAVE").string()}));
+    ASSERT_EQ(FirstBlockChart(history).points.size(), 12u);
+    EXPECT_EQ(ReadWholeFile(std::filesystem::path(TARVIK_DOCS) / "history-chart.svg"), HistoryChartSvg(history))
+        << "make history-chart redraws docs/history-chart.svg and its PNG";
 }
 #endif
 

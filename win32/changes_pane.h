@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "opened_window.h"
+#include "child_controls.h"
 #include "run/changes_pane.h"
 
 namespace tarvik::win32 {

@@ -190,15 +190,8 @@ void TDrawingView::ScrollAlong(int bar, int position)
 
 void TDrawingView::ScrollBy(int bar, WPARAM request)
 {
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    if (!GetScrollInfo(window_, bar, &info))
-        return;
-    const std::optional<int> requested = RequestedScrollPosition(info, request, Scaled(20));
-    if (!requested)
-        return;
-    ScrollAlong(bar, *requested);
+    if (const std::optional<int> requested = RequestedPositionOn(window_, bar, request, Scaled(20)))
+        ScrollAlong(bar, *requested);
 }
 
 void TDrawingView::Draw(HDC dc) const
@@ -339,6 +332,12 @@ LRESULT TDrawingView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
         SetFocus(window_);
+        if (onClick_) {
+            const int x = static_cast<short>(LOWORD(lParam));
+            const int y = static_cast<short>(HIWORD(lParam));
+            onClick_(static_cast<int>(std::floor((x + scrollX_) / zoom_)),
+                     static_cast<int>(std::floor((y + scrollY_) / zoom_)));
+        }
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
