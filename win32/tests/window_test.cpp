@@ -2380,8 +2380,8 @@ TEST_F(WindowTest, TheChangesPaneShowsThePairChosenAndCopyGivesItsText)
     // A click on the chart sets To to the save nearest by x and From to the one before;
     // the first save sets both to it.
     const auto clickOn = [&](std::size_t save) {
-        const int x = static_cast<int>(std::lround(history.Chart().saveX.at(save) * history.Zoom())) -
-                      history.ScrollPosition().x;
+        const int x =
+            static_cast<int>(std::lround(history.Chart().saveX.at(save) * history.Zoom())) - history.ScrollPosition().x;
         SendMessageW(history.View().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 10));
         SendMessageW(history.View().Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, 10));
     };
