@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 
-#include "platform/files.h"
-#include "platform/utf8.h"
+#include "platform/windows1252.h"
 #include "report/line_text.h"
 
 namespace tarvik {
@@ -45,18 +44,20 @@ void AppendEscaped(std::string& svg, std::string_view text)
     svg.append(text.substr(plain));
 }
 
-// Single-byte text as UTF-8, escaped; a byte below 0x80 is its own character.
+// The game's single-byte text as UTF-8, shown as every display shows it (each control
+// character and unassigned byte U+FFFD), with the characters XML gives a meaning escaped.
 void AppendText(std::string& svg, std::string_view bytes)
 {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            svg += platform::kReplacementCharacter;
-        else if (byte < 0x80)
-            AppendEscaped(svg, std::string_view(&c, 1));
-        else
-            svg += platform::Windows1252ToUtf8(std::string_view(&c, 1));
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::string_view escape = EscapeOf(bytes[i]);
+        if (escape.empty())
+            continue;
+        platform::AppendShownText(svg, bytes.substr(plain, i - plain), platform::kPictureText);
+        svg.append(escape);
+        plain = i + 1;
     }
+    platform::AppendShownText(svg, bytes.substr(plain), platform::kPictureText);
 }
 
 // A short piece of the file, an attribute's name and number or a point, built by

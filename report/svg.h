@@ -2,7 +2,7 @@
 // coordinates, no transforms, one element a part and a <g> a group; a rectangle's name
 // as data-box, a polyline's as id with data-from and data-to, a text's box or arrow as
 // data-in or data-of, and each part's own data attributes. Texts are UTF-8 through the
-// Windows-1252 table; control bytes become U+FFFD.
+// Windows-1252 table; control bytes and the table's unassigned bytes become U+FFFD.
 #pragma once
 
 #include <string>

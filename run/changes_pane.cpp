@@ -1,5 +1,7 @@
 #include "run/changes_pane.h"
 
+#include "run/display_text.h"
+
 namespace tarvik {
 
 TChangesChoice ChangesChoiceOf(const THistory& history)
@@ -8,9 +10,7 @@ TChangesChoice ChangesChoiceOf(const THistory& history)
     for (const std::size_t entry : FirstBlockEntries(history)) {
         const std::string& name = history.list.entries[entry].name;
         choice.names.push_back(name);
-        std::string shown;
-        AppendShown(shown, name, TTextKind::FileName);
-        choice.saves.push_back(std::move(shown));
+        choice.saves.push_back(HistoryName(name, TNameSource::FileSystem));
     }
     if (choice.CanCompare())
         PickSave(choice, choice.saves.size() - 1);

@@ -1,6 +1,7 @@
 // The campaign's history: the figures of many saves in one table, a block per campaign
 // file and its saves in the order of play, each save read exactly as its own report
-// reads it. The text is UTF-8 and the CSV file UTF-8 with a byte-order mark.
+// reads it. The text is UTF-8 and the CSV file UTF-8 with a byte-order mark, their names
+// shown as AppendHistoryName (run/display_text.h) shows them.
 #pragma once
 
 #include <array>
@@ -122,12 +123,5 @@ std::string HistoryChartSvg(const THistory& history);
 // The history window's title: "Campaign History - 12 saves" (`rows`, the saves read;
 // "1 save" for one).
 std::string HistoryTitleFor(std::size_t rows);
-
-// A name as the history shows it, UTF-8: `bytes` decoded as Windows-1252 (a name from
-// the game's files), or kept where they are UTF-8 with each other byte as U+FFFD (a file
-// name). NUL, CR and LF become a space and the other bytes 0x01-0x1F and 0x7F U+FFFD. A
-// cause is shown as every message is (MessageForDisplay).
-enum class TTextKind { GameName, FileName };
-void AppendShown(std::string& out, std::string_view bytes, TTextKind kind);
 
 }  // namespace tarvik
