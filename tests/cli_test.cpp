@@ -186,6 +186,19 @@ TEST_F(TarvikReport, TakesARelativePathFromTheCurrentFolder)
     EXPECT_EQ(result.out, ReportOf(writer::TSmallGame::Make()));
 }
 
+// Text as stderr receives it: on Windows a text stream, each line end written as CR LF.
+std::string AsStderrWritesIt(const std::string& text)
+{
+#ifdef _WIN32
+    std::string written;
+    for (const char c : text)
+        written += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return written;
+#else
+    return text;
+#endif
+}
+
 TEST_F(TarvikReport, RefusesAWrongCommandLineWithItsReasonThenTheUsage)
 {
     struct TCase {
@@ -203,7 +216,7 @@ TEST_F(TarvikReport, RefusesAWrongCommandLineWithItsReasonThenTheUsage)
         const TResult result = Run(c.arguments);
         EXPECT_EQ(result.status, 2) << c.reason;
         EXPECT_EQ(result.out, "") << c.reason;
-        EXPECT_EQ(result.err, "tarvik-report: " + c.reason + "\n" + cli::HelpText());
+        EXPECT_EQ(result.err, AsStderrWritesIt("tarvik-report: " + c.reason + "\n" + cli::HelpText()));
     }
 }
 
