@@ -19,11 +19,11 @@ const std::vector<TUsageOption>& UsageOptions()
         {"--csv", "FILE",
          "also save the report as a CSV file in the game's own bytes, never converted (with --history, the "
          "table as a CSV file in UTF-8 with a byte-order mark)"},
-        {"--svg", "FILE", "with --campaign: also save the picture as SVG"},
+        {"--svg", "FILE", "with --campaign or --history: also save the map's or the chart's picture as SVG"},
         {"--utf8", "", "convert the report (or the map) to UTF-8 for a pipe or a file too"},
         {"--history", "",
          "print one table of many saves instead: each PATH a save or a folder of saves; the report options "
-         "change nothing, and --campaign and --svg are refused with it"},
+         "change nothing, and --campaign is refused with it"},
         {"-h, --help", "", "print this help and end"},
         {"--version", "", "print the name and version and end"},
     };
@@ -35,7 +35,7 @@ const std::vector<TUsageForm>& UsageForms()
     static const std::vector<TUsageForm> forms = {
         {"", {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--csv", "--utf8"}, "EFILE"},
         {"--campaign", {"--svg", "--utf8"}, "EFILE"},
-        {"--history", {"--csv"}, "PATH..."},
+        {"--history", {"--csv", "--svg"}, "PATH..."},
     };
     return forms;
 }

@@ -95,6 +95,9 @@ struct TDrawing {
     TColour background{255, 255, 255};
     std::vector<TDrawnItem> items;      // painted in this order
     std::vector<TDrawnGroup> groups{};  // by their first item, an outer group before those in it
+    // Strokes of an odd width lie on half pixels in the SVG file, so that they cover
+    // whole pixels and are drawn crisp.
+    bool crispStrokes = false;
 };
 
 }  // namespace tarvik

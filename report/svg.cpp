@@ -81,6 +81,15 @@ public:
         size_ = static_cast<std::size_t>(result.ptr - bytes_);
         return *this;
     }
+    // A whole number, or half a pixel more where `half`.
+    TShortText& Place(int value, bool half)
+    {
+        if (!half)
+            return *this << value;
+        if (value >= 0)
+            return *this << value << ".5";
+        return *this << '-' << -(value + 1) << ".5";
+    }
     void AppendTo(std::string& svg) const { svg.append(bytes_, size_); }
 
 private:
@@ -95,19 +104,22 @@ void AppendAttribute(std::string& svg, const char* name, std::string_view value)
     svg += '"';
 }
 
-void AppendAttribute(std::string& svg, const char* name, int value)
+void AppendAttribute(std::string& svg, const char* name, int value, bool half = false)
 {
-    (TShortText() << ' ' << name << "=\"" << value << '"').AppendTo(svg);
+    TShortText text;
+    text << ' ' << name << "=\"";
+    (text.Place(value, half) << '"').AppendTo(svg);
 }
 
-void AppendPoints(std::string& svg, const std::vector<TLayoutPoint>& points)
+void AppendPoints(std::string& svg, const std::vector<TLayoutPoint>& points, bool half)
 {
     svg += " points=\"";
     for (std::size_t i = 0; i < points.size(); ++i) {
         TShortText point;
         if (i > 0)
             point << ' ';
-        (point << points[i].x << ',' << points[i].y).AppendTo(svg);
+        point.Place(points[i].x, half) << ',';
+        point.Place(points[i].y, half).AppendTo(svg);
     }
     svg += '"';
 }
@@ -168,6 +180,10 @@ void AppendData(std::string& svg, const TDataAttributes& data)
 
 struct TWriter {
     std::string& svg;
+    bool crisp = false;
+
+    // Whether a stroke lies on half pixels.
+    bool Half(const TStyle& style) const { return crisp && style.width % 2 == 1; }
 
     void operator()(const TDrawnRect& rect) const
     {
@@ -175,8 +191,8 @@ struct TWriter {
         if (!rect.name.empty())
             AppendAttribute(svg, "data-box", rect.name);
         AppendData(svg, rect.data);
-        AppendAttribute(svg, "x", rect.rect.x);
-        AppendAttribute(svg, "y", rect.rect.y);
+        AppendAttribute(svg, "x", rect.rect.x, Half(rect.style));
+        AppendAttribute(svg, "y", rect.rect.y, Half(rect.style));
         AppendAttribute(svg, "width", rect.rect.width);
         AppendAttribute(svg, "height", rect.rect.height);
         if (rect.corner > 0)
@@ -194,7 +210,7 @@ struct TWriter {
         if (!line.to.empty())
             AppendAttribute(svg, "data-to", line.to);
         AppendData(svg, line.data);
-        AppendPoints(svg, line.points);
+        AppendPoints(svg, line.points, Half(line.style));
         TStyle style = line.style;
         style.fill.reset();
         AppendStroke(svg, style);
@@ -204,7 +220,7 @@ struct TWriter {
     {
         svg += "<polygon";
         AppendData(svg, polygon.data);
-        AppendPoints(svg, polygon.points);
+        AppendPoints(svg, polygon.points, Half(polygon.style));
         AppendStroke(svg, polygon.style);
         svg += "/>\n";
     }
@@ -269,7 +285,7 @@ std::string DrawingAsSvg(const TDrawing& drawing)
         for (; !ends.empty() && ends.back() <= item; ends.pop_back())
             svg += "</g>\n";
         openGroupsAt(item);
-        std::visit(TWriter{svg}, drawing.items[item]);
+        std::visit(TWriter{svg, drawing.crispStrokes}, drawing.items[item]);
     }
     for (; !ends.empty(); ends.pop_back())
         svg += "</g>\n";
