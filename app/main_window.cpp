@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QMimeData>
@@ -112,6 +113,7 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
+    Memo1->installEventFilter(this);  // for the caret when Tab brings the focus
     Memo1->viewport()->installEventFilter(this);
 
     const auto makeBox = [this](const char* name, const char* caption) {
@@ -227,6 +229,13 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (watched == client_ && event->type() == QEvent::Resize)
         PlaceMemo();
+    // Tab into the text box puts the caret at the start and selects nothing, so that a
+    // key typed next never replaces the report.
+    if (watched == Memo1 && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            Memo1->moveCursor(QTextCursor::Start);
+    }
     if (watched == Memo1->viewport())
         return TakeDrop(event);
     // A box that a chooser shows is polished, its texts set, just before it first shows.

@@ -384,6 +384,45 @@ private Q_SLOTS:
                  (QStringList{"Memo1", "cbName", "cbNation", "cbOverstr", "cbKill", "cbEz", "bHistory", "Button1"}));
     }
 
+    // Whatever was selected or wherever the caret stood before, so that a key typed next
+    // never replaces the report.
+    void tabIntoTheTextBoxPutsTheCaretAtTheStartAndSelectsNothing_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab from Load Saved Game") << QStringLiteral("Button1") << int(Qt::Key_Tab);
+        QTest::newRow("Shift+Tab from Name") << QStringLiteral("cbName") << int(Qt::Key_Backtab);
+    }
+    void tabIntoTheTextBoxPutsTheCaretAtTheStartAndSelectsNothing()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        TGameOnDisk game;
+        game.Write();
+        TWindowUnderTest w;
+        w.window.show();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        TUser user;
+        user.Then(Choose(game.EFile()));
+        user.Then(Press(QMessageBox::No));
+        w.PressButton(user);
+        QVERIFY(user.Done());
+        QPlainTextEdit* memo = w.Memo();
+        QVERIFY(memo->toPlainText().size() > 100);
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        memo->setFocus();
+        memo->selectAll();
+        QVERIFY(memo->textCursor().hasSelection());
+        QWidget* start = w.Get<QWidget>(from.toLatin1().constData());
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), memo);
+        QVERIFY(!memo->textCursor().hasSelection());
+        QCOMPARE(memo->textCursor().position(), 0);
+    }
+
     void enterPressesTheFocusedButtonAndNothingElse_data()
     {
         QTest::addColumn<QString>("control");
