@@ -42,35 +42,6 @@ bool HasPlugin(const QString& platform)
     return false;
 }
 
-// Whether the X server that DISPLAY names accepts a connection, asked through the xcb
-// library that Qt's own X plugin uses.
-bool XServerAnswers()
-{
-#ifdef __unix__
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    void* xcb = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
-    if (xcb == nullptr)
-        return false;
-    using TConnect = void* (*)(const char*, int*);
-    using TQuery = int (*)(void*);
-    using TDisconnect = void (*)(void*);
-    const auto connect = reinterpret_cast<TConnect>(::dlsym(xcb, "xcb_connect"));
-    const auto hasError = reinterpret_cast<TQuery>(::dlsym(xcb, "xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<TDisconnect>(::dlsym(xcb, "xcb_disconnect"));
-    bool answers = false;
-    if (connect != nullptr && hasError != nullptr && disconnect != nullptr) {
-        void* connection = connect(nullptr, nullptr);
-        answers = hasError(connection) == 0;
-        disconnect(connection);
-    }
-    ::dlclose(xcb);
-    return answers;
-#else
-    return true;
-#endif
-}
-
 // Whether the Wayland compositor's socket accepts a connection.
 bool WaylandAnswers()
 {
@@ -102,7 +73,40 @@ bool WaylandAnswers()
 #endif
 }
 
-bool Answers(const QString& platform)
+}  // namespace
+
+TDisplayCheck::TDisplayCheck()
+{
+    QStringList tried;
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        tried = qEnvironmentVariable("QT_QPA_PLATFORM").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    } else {
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            tried << QStringLiteral("wayland");
+        tried << QStringLiteral("xcb");
+    }
+    for (const QString& entry : tried) {
+        if (Answers(entry.section(QLatin1Char(':'), 0, 0))) {
+            platform_ = entry;
+            return;
+        }
+    }
+}
+
+TDisplayCheck::~TDisplayCheck()
+{
+#ifdef __unix__
+    if (connection_ != nullptr) {
+        using TDisconnect = void (*)(void*);
+        if (const auto disconnect = reinterpret_cast<TDisconnect>(::dlsym(xcb_, "xcb_disconnect")))
+            disconnect(connection_);
+    }
+    if (xcb_ != nullptr)
+        ::dlclose(xcb_);
+#endif
+}
+
+bool TDisplayCheck::Answers(const QString& platform)
 {
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return true;
@@ -113,20 +117,36 @@ bool Answers(const QString& platform)
     return HasPlugin(platform);
 }
 
-}  // namespace
-
-QString AnsweringPlatform()
+// Whether the X server that DISPLAY names accepts a connection, asked through the xcb
+// library that Qt's own X plugin uses; the connection is kept.
+bool TDisplayCheck::XServerAnswers()
 {
-    QStringList tried;
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        tried = qEnvironmentVariable("QT_QPA_PLATFORM").split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    } else {
-        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            tried << QStringLiteral("wayland");
-        tried << QStringLiteral("xcb");
+#ifdef __unix__
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    void* xcb = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (xcb == nullptr)
+        return false;
+    using TConnect = void* (*)(const char*, int*);
+    using TQuery = int (*)(void*);
+    using TDisconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<TConnect>(::dlsym(xcb, "xcb_connect"));
+    const auto hasError = reinterpret_cast<TQuery>(::dlsym(xcb, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<TDisconnect>(::dlsym(xcb, "xcb_disconnect"));
+    if (connect == nullptr || hasError == nullptr || disconnect == nullptr) {
+        ::dlclose(xcb);
+        return false;
     }
-    for (const QString& entry : tried)
-        if (Answers(entry.section(QLatin1Char(':'), 0, 0)))
-            return entry;
-    return {};
+    void* connection = connect(nullptr, nullptr);
+    if (hasError(connection) != 0) {
+        disconnect(connection);
+        ::dlclose(xcb);
+        return false;
+    }
+    xcb_ = xcb;
+    connection_ = connection;
+    return true;
+#else
+    return true;
+#endif
 }

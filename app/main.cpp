@@ -94,7 +94,8 @@ int main(int argc, char** argv)
     }
 
     // Qt is told the platform that answers, so that it tries no other first.
-    const QString platform = AnsweringPlatform();
+    auto display = std::make_unique<TDisplayCheck>();
+    const QString platform = display->AnsweringPlatform();
     if (platform.isEmpty()) {
         Print(QStringLiteral("tarvik: no display; set DISPLAY or WAYLAND_DISPLAY, or use tarvik-report\n"), stderr);
         return 1;
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     tarvik::platform::InstallSaveCleanup();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    display.reset();  // the application holds its own connection now
     QApplication::setApplicationName(QStringLiteral("tarvik"));
     const TPrivateSettings settings;  // before the first window
     QApplication::setWindowIcon(TarvikIcon());
