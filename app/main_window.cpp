@@ -47,13 +47,6 @@ using tarvik::TRunEnd;
 
 constexpr int kDesignedFontPixels = 11;
 
-// The run's texts other than the report, as every front end shows them.
-QString DecodeMessage(std::string_view bytes)
-{
-    const std::string text = tarvik::MessageForDisplay(bytes);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 QIcon TarvikIcon()

@@ -192,8 +192,7 @@ std::optional<std::string> TChooserSave::ChooseTarget()
 
 bool TChooserSave::AskToReplace(std::string_view question)
 {
-    return AskYesNo(&window_, QStringLiteral("replace"),
-                    QFile::decodeName(QByteArray(question.data(), static_cast<qsizetype>(question.size()))), false);
+    return AskYesNo(&window_, QStringLiteral("replace"), DecodeMessage(question), false);
 }
 
 // The picture: a drawing at the window's zoom, in the picture's own font.
