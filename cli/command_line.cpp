@@ -43,6 +43,8 @@ constexpr TRule kRules[] = {
     {[](const TGiven& g) { return g.changes && g.paths.size() != 2; },
      "--changes compares two saves: give OLD and NEW"},
     {[](const TGiven& g) { return g.changes && AnyEmpty(g.paths); }, "OLD or NEW is empty; each names a save"},
+    {[](const TGiven& g) { return !g.history && g.paths.empty(); }, "EFILE is required"},
+    {[](const TGiven& g) { return g.history && g.paths.empty(); }, "PATH is required"},
     {[](const TGiven& g) { return g.history && g.campaign; },
      "--history prints a table, not a campaign map: leave out --campaign"},
     {[](const TGiven& g) { return !g.history && !g.changes && g.paths.size() > 1; },
@@ -88,7 +90,7 @@ TParsed ParseCommandLine(const std::vector<std::string>& arguments)
     app.add_option("--csv", csv)->type_name(std::string(OptionValue("--csv")));
     app.add_option("--svg", svg)->type_name(std::string(OptionValue("--svg")));
     app.add_flag("--utf8", given.utf8);
-    app.add_option("EFILE", efile)->required();
+    app.add_option("EFILE", efile);
     app.add_flag("--history", given.history);
     app.add_option("PATH", morePaths);
     CLI::Option* const changes = app.add_flag("--changes", given.changes);
@@ -121,7 +123,8 @@ TParsed ParseCommandLine(const std::vector<std::string>& arguments)
     for (const CLI::Option* option : app.get_options())
         if (option != changes && option->nonpositional() && option->count() > 0)
             given.anyOtherOption = true;
-    given.paths.push_back(efile);
+    if (app.count("EFILE") > 0)
+        given.paths.push_back(efile);
     given.paths.insert(given.paths.end(), morePaths.begin(), morePaths.end());
 
     for (const TRule& rule : kRules)

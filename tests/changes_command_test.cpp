@@ -109,7 +109,7 @@ TEST(ChangesCommandLine, TakesExactlyTwoSavesAndNoOtherOption)
         {{"--changes", "a.sav", "b.sav"}, ""},
         {{"--changes", "a.sav", "a.sav"}, ""},
         {{"--changes", "--", "-a.sav", "b.sav"}, ""},
-        {{"--changes"}, "EFILE is required"},
+        {{"--changes"}, "--changes compares two saves: give OLD and NEW"},
         {{"--changes", "a.sav"}, "--changes compares two saves: give OLD and NEW"},
         {{"--changes", "a.sav", "b.sav", "c.sav"}, "--changes compares two saves: give OLD and NEW"},
         {{"--changes", "", "b.sav"}, "OLD or NEW is empty; each names a save"},
