@@ -147,7 +147,7 @@ TEST(DiskFileSource, NamesAMissingSaveAsTheCauseBeforeAnyGameFileIsLookedUp)
 // on every system.
 void PutFile(const std::string& path, std::string_view bytes)
 {
-    SaveFileAtomically(path, bytes);
+    std::ofstream(fs::path(path), std::ios::binary) << bytes;
 }
 
 // Each save into a folder of its own, checked for its exact bytes and for no other file
@@ -448,7 +448,8 @@ TEST(WritesOverTheGame, KeepsEverySaveOffEachInstallationOfARunThatReadSeveral)
         {"first/SCENARIO/HILLS.txt", true},
         {"out/hills.csv", true},
         {"out/names.csv", true},
-        {"out/older.SAV", true},
+        // A saved game's name is refused by its own rule (IsNamedAsSave), not this one.
+        {"out/older.SAV", false},
         {"out/new.sav", false},
         {"out/army.csv", false},
         {"first/army.csv", false},

@@ -1,6 +1,7 @@
 // A save named in a chooser: the target checked before any question, the question before
 // an existing file is replaced, and No going back to the chooser.
 #include <deque>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,47 @@ TEST(ReplaceQuestionTest, NamesTheFileWithoutItsFolder)
 #ifdef _WIN32
     EXPECT_EQ(ReplaceQuestion("C:\\Games\\SAVE\\DEMO01.SAV"), "DEMO01.SAV already exists. Replace it?");
 #endif
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Between the check and the write the chosen name may come to lead elsewhere: the write
+// then asks the whole rule again, and a name that still leads to the file it was checked
+// as is saved.
+TEST(SaveFlowWrite, AsksTheWholeRuleAgainWhenTheTargetIsNoLongerTheFileItWas)
+{
+    const TScratchFolder scratch("save-flow");
+    const auto at = [&](const std::string& name) { return (scratch.Path() / name).make_preferred().string(); };
+    SaveFileAtomically(at("game.txt"), "game");
+    TGameFilesRead gameFiles;
+    gameFiles.AddFile(platform::InspectSaveTarget(at("game.txt")).identity);
+    const struct {
+        const char* what;
+        std::function<void()> between;  // what happens after the check
+        TSaveEnd end;
+        std::string newAfter;
+    } cases[] = {
+        {"nothing", [] {}, TSaveEnd::Saved, "new"},
+        {"the name became another name of a game file",
+         [&] { fs::create_hard_link(scratch.Path() / "game.txt", scratch.Path() / "new.csv"); }, TSaveEnd::NotSaved,
+         "game"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(scratch.Path() / "new.csv");
+        TFakeSaveWindow window;
+        window.chosen.push_back(at("new.csv"));
+        const TSaveResult result = RunSaveFlow(window, gameFiles, [&](const std::string& path) {
+            c.between();
+            SaveFileAtomically(path, "new", gameFiles);
+        });
+        EXPECT_EQ(result.end, c.end) << c.what;
+        EXPECT_EQ(ReadWholeFile(scratch.Path() / "new.csv"), c.newAfter) << c.what;
+        EXPECT_EQ(ReadWholeFile(scratch.Path() / "game.txt"), "game") << c.what;
+    }
 }
 
 }  // namespace
