@@ -1115,12 +1115,6 @@ std::vector<TCsvCase> CsvCases()
                      },
                      kNamedAsSave,
                      {}});
-#ifdef _WIN32
-    cases.push_back({"onto a name ending in .sav and a dot, which the system drops",
-                     [](const fs::path&, const fs::path& out) { return out / "new.sav."; },
-                     kNamedAsSave,
-                     {}});
-#endif
     cases.push_back({"onto the game's SAVE folder",
                      [](const fs::path& game, const fs::path&) { return game / "SAVE"; },
                      kNotRegular,
@@ -1343,8 +1337,9 @@ struct THistoryCase {
     std::string what;
     std::function<std::vector<std::string>(const fs::path& root)> args;
     int exitCode;
-    std::string firstLine;  // stdout's first line
-    std::string causeText;  // when not empty: the CSV file is refused with this cause
+    std::string firstLine;               // stdout's first line
+    std::string causeText;               // when not empty: the CSV file is refused with this cause
+    std::function<void()> inChild = {};  // in the child, before the program starts
 };
 
 // An installation of the small game at root/games/NAME, and its folder.
@@ -1448,6 +1443,24 @@ std::vector<THistoryCase> HistoryCases()
          {}},
     };
     cases.insert(cases.end(), posix.begin(), posix.end());
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer takes far more address room than any limit a run is held to.
+    cases.push_back({"a folder of 25000 empty saves, in 64 MiB of address room",
+                     [](const fs::path& root) {
+                         const fs::path h = InstallGame(root, "h");
+                         for (int k = 0; k < 25000; ++k)
+                             std::ofstream(h / "SAVE" / ("E" + std::to_string(100000 + k) + ".sav"));
+                         return std::vector<std::string>{Arg(h / "SAVE")};
+                     },
+                     0,
+                     "Campaign history: saves 1, campaigns 1, not read 25000",
+                     {},
+                     [] {
+                         const rlimit limit{64u << 20, 64u << 20};
+                         if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                             tarvik::testing::ChildStepFailed("setrlimit");
+                     }});
+#endif
 #endif
     return cases;
 }
@@ -1469,7 +1482,7 @@ TEST_P(BadHistoryCsv, KeepsEveryInstallationNamedWholeAndCountsEachSaveOnce)
     const auto gamesBefore = Snapshot(root / "games");
     const fs::path out = root / "out";
     const auto outBefore = fs::exists(out) ? Snapshot(out) : decltype(Snapshot(out)){};
-    const auto result = RunChild(program, args, root);
+    const auto result = RunChild(program, args, root, c.inChild);
 
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     const std::vector<std::string> lines = SplitLines(result.out);

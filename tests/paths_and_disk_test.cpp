@@ -461,6 +461,34 @@ TEST(WritesOverTheGame, KeepsEverySaveOffEachInstallationOfARunThatReadSeveral)
     }
 }
 
+TEST(IsNamedAsSave, TellsANameTheGameWouldListAmongItsSavesByItsLastPart)
+{
+    const struct {
+        const char* path;
+        bool save;
+    } cases[] = {
+        {"GAME01.SAV", true},
+        {"out/new.sav", true},
+        {"out/Old.SaV", true},
+        {".sav", true},
+        {"out/army.csv", false},
+        {"out/army.sav.csv", false},
+        {"SAVE.sav/army.csv", false},
+        {"out/army.sa", false},
+#ifdef _WIN32
+        // Windows drops a name's trailing dots and spaces.
+        {"out\\new.sav.", true},
+        {"out\\new.sav . ", true},
+        {"C:new.SAV", true},
+        {"C:\\SAVE.sav\\army.csv", false},
+#else
+        {"out/new.sav.", false},
+#endif
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNamedAsSave(c.path), c.save) << c.path;
+}
+
 TEST(DiskFileSource, ReadsAndSavesAGameWhosePathsPassTheWindowsUsualLimit)
 {
     // Three folders of 100 letters: longer than the 260 characters Windows takes without
