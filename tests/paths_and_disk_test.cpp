@@ -147,7 +147,9 @@ TEST(DiskFileSource, NamesAMissingSaveAsTheCauseBeforeAnyGameFileIsLookedUp)
 // on every system.
 void PutFile(const std::string& path, std::string_view bytes)
 {
-    std::ofstream(fs::path(path), std::ios::binary) << bytes;
+    // The path is UTF-8, which a narrow std::filesystem::path does not take as such on
+    // Windows.
+    std::ofstream(fs::path(std::u8string(path.begin(), path.end())), std::ios::binary) << bytes;
 }
 
 // Each save into a folder of its own, checked for its exact bytes and for no other file
