@@ -1211,6 +1211,35 @@ std::vector<TCsvCase> CsvCases()
                      {},
                      false,
                      [](const fs::path& out) { UnmountPrivateDisk(out / "full"); }});
+    // A link's listed inode is the link's own: the entry is examined, its link followed.
+    cases.push_back({"onto a file that a link in the game's SCENARIO folder leads to",
+                     [](const fs::path& game, const fs::path& out) {
+                         std::ofstream(out / "army.csv") << "an older report";
+                         fs::create_symlink(out / "army.csv", game / "SCENARIO" / "LINKED.txt");
+                         return out / "army.csv";
+                     },
+                     kGameFileRefused,
+                     {}});
+    // The listing of SCENARIO gives a mounted entry the inode of the file beneath it,
+    // never that of the file mounted there: only an examination of the entry finds it.
+    cases.push_back({"onto a file mounted over an entry of the game's SCENARIO folder",
+                     [](const fs::path& game, const fs::path& out) {
+                         MountPrivateDisk(out / "disk", "64k");
+                         std::ofstream(out / "disk" / "army.csv") << "an older report";
+                         std::ofstream(game / "SCENARIO" / "BOUND.txt") << "beneath";
+                         EXPECT_EQ(::mount((out / "disk" / "army.csv").c_str(),
+                                           (game / "SCENARIO" / "BOUND.txt").c_str(), nullptr, MS_BIND, nullptr),
+                                   0)
+                             << std::strerror(errno);
+                         return out / "disk" / "army.csv";
+                     },
+                     kGameFileRefused,
+                     {},
+                     false,
+                     [](const fs::path& out) {
+                         ::umount2((out.parent_path() / "game" / "SCENARIO" / "BOUND.txt").c_str(), MNT_DETACH);
+                         UnmountPrivateDisk(out / "disk");
+                     }});
     cases.push_back({"onto a device",
                      [](const fs::path&, const fs::path& out) {
                          // Only root may make a device, in a disk of its own; for any other
