@@ -10,7 +10,7 @@ PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev qt6-base-dev librsvg2
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test demo bench clean fuzz-deps fuzz test-sanitize memcheck deps-windows windows test-windows format
+.PHONY: all deps configure build test demo bench bench-base clean fuzz-deps fuzz test-sanitize memcheck deps-windows windows test-windows format
 
 all: build
 
@@ -36,42 +36,65 @@ demo: build
 	$(BUILD)/tarvik-report --name --nation --overstr --killed $(DEMO)/SAVE/DEMO01.SAV
 
 # make bench: the stage benchmarks, then the whole process on the largest installation
-# against cat of the files it reads (medians, their ratio, peak memory), the campaign
-# map with its SVG against the map alone (medians of paired runs), then the peak
-# memory of a run whose equip97.txt is 64 MiB of line ends, then --history over a league's
-# folder of 1000 saves against cat of the same files. The first of BENCH_READS is the
-# e-file. BENCH_AGAINST=PATH also times another build of tarvik-report, alternating.
-BENCH_PACKAGES = libbenchmark-dev
+# against cat of the files it reads and against the base build (commit BENCH_BASE, built
+# once into its own folder), with --csv replacing a file and without; its peak memory;
+# the campaign map with its SVG against the map alone; the peak memory of a run whose
+# equip97.txt is 64 MiB of line ends; --history over a league's folder of 1000 saves
+# against cat of the same files. Every figure is printed beside its goal, and make bench
+# fails when any goal is not met. The first of BENCH_READS is the e-file.
+BENCH_PACKAGES = libbenchmark-dev time
 BENCH_RUNS ?= 101
+BENCH_BASE ?= 2cefbb6
+BENCH_BASE_BUILD = $(abspath $(BUILD))/bench-base-$(BENCH_BASE)
 BENCH_GAME = $(abspath $(BUILD))/bench-game
+BENCH_MISSED = $(abspath $(BUILD))/bench-goals-missed
 BENCH_READS = SAVE/LARGEST.SAV equip97.txt gui97.txt equip97.eqp SCENARIO/LARGEST.CAM \
   SCENARIO/TARN_CAMPAIGN_11.txt SCENARIO/TARN_CAMPAIGN_12.txt SCENARIO/TARN_CAMPAIGN_13.txt \
   SCENARIO/TARN_CAMPAIGN_14.txt
 
+# The base build of tarvik-report, from the commit's own sources (git archive), once.
+bench-base: deps
+	@if [ ! -x $(BENCH_BASE_BUILD)/build/tarvik-report ]; then \
+	  echo "Building tarvik-report of commit $(BENCH_BASE) into $(BENCH_BASE_BUILD)"; \
+	  rm -rf $(BENCH_BASE_BUILD) && mkdir -p $(BENCH_BASE_BUILD)/src && \
+	  git archive $(BENCH_BASE) | tar -x -C $(BENCH_BASE_BUILD)/src && \
+	  cmake -S $(BENCH_BASE_BUILD)/src -B $(BENCH_BASE_BUILD)/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_TOOLS=OFF -DTARVIK_BUILD_APP=OFF > /dev/null && \
+	  cmake --build $(BENCH_BASE_BUILD)/build -j $(JOBS) --target tarvik-report > /dev/null; \
+	fi
+
 bench:
 	$(MAKE) deps PACKAGES="$(PACKAGES) $(BENCH_PACKAGES)"
+	$(MAKE) bench-base
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_BUILD_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	rm -rf $(BENCH_GAME)
+	rm -rf $(BENCH_GAME) $(BENCH_MISSED)
 	$(BUILD)/make-bench-game $(BENCH_GAME)
 	$(BUILD)/tarvik-stage-bench
-	$(BUILD)/tarvik-process-bench $(if $(BENCH_AGAINST),--against $(abspath $(BENCH_AGAINST))) \
+	$(BUILD)/tarvik-process-bench --against $(BENCH_BASE_BUILD)/build/tarvik-report \
 	  $(BENCH_RUNS) $(abspath $(BUILD))/bench-report.csv \
 	  $(addprefix $(BENCH_GAME)/,$(BENCH_READS)) -- \
-	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard
-	$(BUILD)/tarvik-process-bench --paired $(BENCH_RUNS) 3 -- \
+	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard \
+	  || echo "the whole run" >> $(BENCH_MISSED)
+	$(BUILD)/tarvik-process-bench --paired $(BENCH_RUNS) 2.5 -- \
 	  $(abspath $(BUILD))/tarvik-report --campaign --svg $(abspath $(BUILD))/bench-map.svg $(BENCH_GAME)/SAVE/LARGEST.SAV -- \
-	  $(abspath $(BUILD))/tarvik-report --campaign $(BENCH_GAME)/SAVE/LARGEST.SAV
+	  $(abspath $(BUILD))/tarvik-report --campaign $(BENCH_GAME)/SAVE/LARGEST.SAV \
+	  || echo "the campaign map's picture" >> $(BENCH_MISSED)
 	rm -rf $(BENCH_GAME)-line-ends
 	$(BUILD)/make-bench-game --line-ends $(BENCH_GAME)-line-ends
 	$(BUILD)/tarvik-process-bench --peak $(BENCH_GAME)-line-ends/equip97.txt -- \
 	  $(abspath $(BUILD))/tarvik-report --name --nation --overstr --killed --ezboard \
-	  $(BENCH_GAME)-line-ends/SAVE/LARGEST.SAV
+	  $(BENCH_GAME)-line-ends/SAVE/LARGEST.SAV \
+	  || echo "a large text file" >> $(BENCH_MISSED)
 	rm -rf $(BENCH_GAME)-line-ends
 	rm -rf $(BENCH_GAME)-league
 	$(BUILD)/make-league-game $(BENCH_GAME)-league
-	$(BUILD)/tarvik-history-bench $(BENCH_RUNS) $(BENCH_GAME)-league -- $(abspath $(BUILD))/tarvik-report
+	$(BUILD)/tarvik-history-bench $(BENCH_RUNS) $(BENCH_GAME)-league -- $(abspath $(BUILD))/tarvik-report \
+	  || echo "the history" >> $(BENCH_MISSED)
 	rm -rf $(BENCH_GAME)-league
+	@uptime
+	@if [ -s $(BENCH_MISSED) ]; then echo "make bench: goals not met in:"; sed 's/^/  /' $(BENCH_MISSED); exit 1; fi
+	@echo "make bench: every goal met"
 
 clean:
 	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(MEMCHECK_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DIST)

@@ -13,9 +13,11 @@
 #include "run/report_run.h"
 #include "run/save_file.h"
 
-THistoryWindow::THistoryWindow(TShowError showError, QWidget* parent)
+THistoryWindow::THistoryWindow(TShowError showError, TChangesPane::TTextFor changesText, QWidget* parent)
     : TPictureWindow(std::move(showError), QStringLiteral("historyWindow"), QStringLiteral("historyText"), parent)
 {
+    changes_ = new TChangesPane(std::move(changesText));
+    PutBesideText(changes_);
     setWindowTitle(QStringLiteral("Campaign History"));
     Buttons().insertStretch(AfterZoom(), 1);
     saveTable_ = new QPushButton(QStringLiteral("Save Table"), this);
@@ -32,6 +34,8 @@ void THistoryWindow::ShowHistory(const tarvik::THistoryRun& run)
 {
     history_ = run.history;
     const QString text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
+    changes_->setVisible(run.changes.Present());
+    changes_->Show(run.changes, run.changesText);
     if (tarvik::CountsOf(history_).rows == 0) {
         ShowTextOnly(text);
         return;

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "changes_pane.h"
 #include "picture_window.h"
 #include "run/window_session.h"
 
@@ -18,10 +19,12 @@ class THistoryWindow final : public TPictureWindow {
     Q_OBJECT
 
 public:
-    explicit THistoryWindow(TShowError showError, QWidget* parent = nullptr);
+    // `changesText` gives the Changes pane its text for a pair of saves.
+    THistoryWindow(TShowError showError, TChangesPane::TTextFor changesText, QWidget* parent = nullptr);
 
     // Shows the chart of `run`, laid out with this window's font, and its text (UTF-8,
-    // each line ended by CR LF); the text alone, without Save Picture, when no save was read.
+    // each line ended by CR LF), with the Changes pane beside it; the text alone, without
+    // Save Picture and the pane, when no save was read.
     void ShowHistory(const tarvik::THistoryRun& run);
 
 public Q_SLOTS:
@@ -34,6 +37,7 @@ private:
     void WritePicture(const std::string& path, std::string_view bytes) const override;
 
     tarvik::THistory history_;
+    TChangesPane* changes_ = nullptr;
     QPushButton* saveTable_ = nullptr;
     QFileDialog* tableChooser_ = nullptr;
     QString lastTable_;  // the table chooser's last chosen path while the program runs

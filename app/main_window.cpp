@@ -383,7 +383,8 @@ std::vector<std::string> TfMain::ChooseSaves()
 void TfMain::ShowHistory(std::string_view title, const tarvik::THistoryRun& history)
 {
     if (!historyWindow_)
-        historyWindow_ = new THistoryWindow(ErrorsShown(), this);
+        historyWindow_ = new THistoryWindow(
+            ErrorsShown(), [this](std::size_t from, std::size_t to) { return session_.ChangesText(from, to); }, this);
     historyWindow_->setWindowTitle(DecodeMessage(title));
     historyWindow_->ShowHistory(history);
     historyWindow_->show();

@@ -310,6 +310,16 @@ tarvik::TTextLine TPictureWindow::TextLine() const
     return {picture_->font().pixelSize(), inLine};
 }
 
+void TPictureWindow::PutBesideText(QWidget* widget)
+{
+    auto* row = new QSplitter(Qt::Horizontal);
+    splitter_->replaceWidget(1, row);
+    row->addWidget(text_);
+    row->addWidget(widget);
+    row->setStretchFactor(0, 3);
+    row->setStretchFactor(1, 2);
+}
+
 void TPictureWindow::ShowDrawing(tarvik::TDrawing drawing, const QString& text)
 {
     for (QPushButton* button : {zoomOut_, zoomIn_, actualSize_, save_})

@@ -81,6 +81,8 @@ protected:
     void ShowDrawing(tarvik::TDrawing drawing, const QString& text);
     // Shows `text` alone: no picture, and no Save Picture.
     void ShowTextOnly(const QString& text);
+    // Puts `widget` on the right of the text, in a split of its own; the window owns it.
+    void PutBesideText(QWidget* widget);
 
     void ShowError(std::string_view text, std::string_view cause) { showError_(this, text, cause); }
 

@@ -6,8 +6,9 @@
 // Runs `cat` of every save in GAME/SAVE and of the game's files that the history reads
 // (equip97.eqp, equip97.txt, gui97.txt and GAME/SCENARIO's files; output to /dev/null)
 // and `REPORT --history GAME/SAVE` (stdout to /dev/null) RUNS times each, in pairs, after
-// a few warm-up runs; prints the median wall time of each, the median of the pairs'
-// ratios and the history's peak resident memory.
+// a few warm-up runs; prints the median wall time of each and the median of the pairs'
+// ratios (goal: at most 0.50, the history reads on every processor) and the history's
+// peak resident memory (goal: at most 32 MiB); exits 1 when a goal is not met.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -55,31 +56,14 @@ int main(int argc, char** argv)
     cat.insert(cat.end(), scenario.begin(), scenario.end());
     const std::vector<std::string> history = {args[3], "--history", (game / "SAVE").string()};
 
-    for (int i = 0; i < 5; ++i) {
-        bench::RunOnce(cat);
-        bench::RunOnce(history);
-    }
-    std::vector<double> catTimes;
-    std::vector<double> historyTimes;
-    std::vector<double> ratios;
-    long peakKiB = 0;
-    for (int i = 0; i < runs; ++i) {
-        const double catSeconds = bench::RunOnce(cat).seconds;
-        const bench::TTiming timing = bench::RunOnce(history);
-        catTimes.push_back(catSeconds);
-        historyTimes.push_back(timing.seconds);
-        ratios.push_back(timing.seconds / catSeconds);
-        peakKiB = std::max(peakKiB, timing.maxRssKiB);
-    }
-    const double ratio = bench::Median(ratios);
-    const double peakMiB = static_cast<double>(peakKiB) / 1024.0;
+    const bench::TPairs pairs = bench::RunPairs(runs, history, cat, 5);
+    const double peakMiB = static_cast<double>(bench::PeakKiB(history)) / 1024.0;
     const std::string catLabel = "cat of the saves and game files (" + std::to_string(cat.size() - 1) + " files)";
     std::printf("--history over %zu saves, %d pairs of runs:\n", saves.size(), runs);
-    std::printf("  %-44s median %.3f ms\n", catLabel.c_str(), bench::Median(catTimes) * 1e3);
-    std::printf("  %-44s median %.3f ms\n", "tarvik-report --history", bench::Median(historyTimes) * 1e3);
-    std::printf("  %-44s %.2f   (goal: at most 1.00, %s)\n", "ratio history / cat, median of the pairs", ratio,
-                ratio <= 1.0 ? "met" : "NOT met");
-    std::printf("  %-44s %.2f MiB (goal: at most 64 MiB, %s)\n", "peak resident memory of the history", peakMiB,
-                peakMiB <= 64.0 ? "met" : "NOT met");
-    return 0;
+    std::printf("  %-52s median %.3f ms\n", catLabel.c_str(), bench::Median(pairs.bTimes) * 1e3);
+    std::printf("  %-52s median %.3f ms\n", "tarvik-report --history", bench::Median(pairs.aTimes) * 1e3);
+    bench::TGoals goals;
+    goals.Report("ratio history / cat, median of the pairs", pairs.Ratio(), "", 0.5, pairs.Steady());
+    goals.Report("peak resident memory of the history", peakMiB, " MiB", 32.0);
+    return goals.Missed() == 0 ? 0 : 1;
 }

@@ -1,27 +1,24 @@
-// process-bench: the whole process against the cost of reading the game's files.
+// process-bench: the whole process against a base build of it and against the cost of
+// reading the game's files. Each mode prints its figures beside their goals and exits 1
+// when a goal is not met.
 //
-//   process-bench RUNS CSVFILE EFILE GAMEFILE... -- REPORT [OPTION...]
+//   process-bench [--against BASE] RUNS CSVFILE EFILE GAMEFILE... -- REPORT [OPTION...]
 //
-// Runs `cat EFILE GAMEFILE...` (output to /dev/null) and `REPORT OPTION... --csv CSVFILE EFILE`
-// (stdout to /dev/null) RUNS times each, alternating, after a few warm-up runs; prints
-// the median wall time of each, their ratio and the report's peak resident memory.
-//
-//   process-bench --against OTHER RUNS CSVFILE EFILE GAMEFILE... -- REPORT [OPTION...]
-//
-// Also runs OTHER (another build of the report) with the same options, alternating with
-// REPORT, and prints the median of each and of their ratios run by run.
+// Runs `REPORT OPTION... --csv CSVFILE EFILE` (stdout to /dev/null; the CSV file is
+// replaced from the first run on) in pairs with `cat EFILE GAMEFILE...` and prints the
+// medians and their ratio (a figure, the floor of reading the files); its peak resident
+// memory (goal: at most 4 MiB). With BASE (another build of the report), also runs it
+// with the same arguments in pairs with REPORT, with --csv and without: REPORT at most
+// 1.00 times BASE's time, each.
 //
 //   process-bench --peak TEXTFILE -- REPORT [OPTION...] EFILE
 //
-// Runs the report a few times on an installation whose text file TEXTFILE is large and
-// prints its peak resident memory beside the size of that file: a text list costs the
-// file's own bytes and little more, however many lines it holds.
+// The peak resident memory of the report on an installation whose text file TEXTFILE is
+// large: at most 4 MiB beyond that file's size, however many lines it holds.
 //
 //   process-bench --paired RUNS GOAL -- COMMAND... -- BASE...
 //
-// Runs COMMAND and BASE (stdout to /dev/null) RUNS times each, alternating, after a few
-// warm-up runs; prints the median of each, the ratio of the medians and the median of
-// the ratios run by run, and whether that ratio is at most GOAL.
+// Runs COMMAND and BASE in pairs; the median of the pairs' ratios at most GOAL.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -33,8 +30,12 @@
 #include "bench/process_runs.h"
 
 using bench::Median;
-using bench::RunOnce;
-using bench::TTiming;
+using bench::TGoals;
+using bench::TPairs;
+
+namespace {
+
+constexpr double kMiB = 1024.0;  // KiB in a MiB
 
 int PeakOfALargeTextFile(const std::string& textFile, const std::vector<std::string>& report)
 {
@@ -43,20 +44,12 @@ int PeakOfALargeTextFile(const std::string& textFile, const std::vector<std::str
         std::perror(textFile.c_str());
         return 2;
     }
-    long peakKiB = 0;
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
-        const TTiming timing = RunOnce(report);
-        peakKiB = std::max(peakKiB, timing.maxRssKiB);
-        times.push_back(timing.seconds);
-    }
     const double fileMiB = static_cast<double>(info.st_size) / (1024.0 * 1024.0);
-    const double peakMiB = static_cast<double>(peakKiB) / 1024.0;
-    std::printf("a text file of %.2f MiB of line ends alone, 5 runs:\n", fileMiB);
-    std::printf("  tarvik-report, every option         median %.3f ms\n", Median(times) * 1e3);
-    std::printf("  peak resident memory of the report  %.2f MiB, %.2f MiB beyond the file (goal: at most 8 MiB, %s)\n",
-                peakMiB, peakMiB - fileMiB, peakMiB - fileMiB <= 8.0 ? "met" : "NOT met");
-    return 0;
+    const double peakMiB = static_cast<double>(bench::PeakKiB(report)) / kMiB;
+    std::printf("a text file of %.2f MiB of line ends alone:\n", fileMiB);
+    TGoals goals;
+    goals.Report("peak resident memory beyond the file's size", peakMiB - fileMiB, " MiB", 4.0);
+    return goals.Missed() == 0 ? 0 : 1;
 }
 
 std::string Joined(const std::vector<std::string>& command)
@@ -72,26 +65,61 @@ std::string Joined(const std::vector<std::string>& command)
 
 int Paired(int runs, double goal, const std::vector<std::string>& command, const std::vector<std::string>& base)
 {
-    for (int i = 0; i < 10; ++i) {
-        RunOnce(command);
-        RunOnce(base);
-    }
-    std::vector<double> commandTimes, baseTimes, pairRatios;
-    for (int i = 0; i < runs; ++i) {
-        commandTimes.push_back(RunOnce(command).seconds);
-        baseTimes.push_back(RunOnce(base).seconds);
-        pairRatios.push_back(commandTimes.back() / baseTimes.back());
-    }
-    const double commandMedian = Median(commandTimes);
-    const double baseMedian = Median(baseTimes);
-    const double ratio = Median(pairRatios);
-    std::printf("two commands, %d runs each, alternating:\n", runs);
-    std::printf("  %s\n    median %.3f ms\n", Joined(command).c_str(), commandMedian * 1e3);
-    std::printf("  %s\n    median %.3f ms\n", Joined(base).c_str(), baseMedian * 1e3);
-    std::printf("  ratio: of the medians %.2f, median of the %d pairs %.2f   (goal: at most %.2f, %s)\n",
-                commandMedian / baseMedian, runs, ratio, goal, ratio <= goal ? "met" : "NOT met");
-    return 0;
+    const TPairs pairs = bench::RunPairs(runs, command, base);
+    std::printf("two commands, %d pairs of runs:\n", runs);
+    std::printf("  %s\n    median %.3f ms\n", Joined(command).c_str(), Median(pairs.aTimes) * 1e3);
+    std::printf("  %s\n    median %.3f ms\n", Joined(base).c_str(), Median(pairs.bTimes) * 1e3);
+    TGoals goals;
+    goals.Report("ratio, median of the pairs", pairs.Ratio(), "", goal, pairs.Steady());
+    return goals.Missed() == 0 ? 0 : 1;
 }
+
+std::vector<std::string> WithoutCsv(std::vector<std::string> report)
+{
+    const auto csv = std::find(report.begin(), report.end(), "--csv");
+    report.erase(csv, csv + 2);
+    return report;
+}
+
+int Whole(int runs, const std::string& base, const std::vector<std::string>& cat, const std::vector<std::string>& report)
+{
+    const TPairs floor = bench::RunPairs(runs, report, cat);
+    std::printf("whole process, %d pairs of runs:\n", runs);
+    std::printf("  %-52s median %.3f ms\n", "tarvik-report, every option, --csv replacing a file",
+                Median(floor.aTimes) * 1e3);
+    std::printf("  %-52s median %.3f ms\n", ("cat of the files it reads (" + std::to_string(cat.size() - 1) + ")").c_str(),
+                Median(floor.bTimes) * 1e3);
+    std::printf("  %-52s %8.3f (a figure: the floor is the files' reading)\n", "ratio report / cat, median of the pairs",
+                floor.Ratio());
+    TGoals goals;
+    goals.Report("peak resident memory of the report", static_cast<double>(bench::PeakKiB(report)) / kMiB, " MiB",
+                 4.0);
+    if (!base.empty()) {
+        std::vector<std::string> baseReport = report;
+        baseReport.front() = base;
+        const TPairs withCsv = bench::RunPairs(runs, report, baseReport);
+        std::printf("  against %s, the same arguments, medians %.3f ms and %.3f ms\n", base.c_str(),
+                    Median(withCsv.aTimes) * 1e3, Median(withCsv.bTimes) * 1e3);
+        goals.Report("ratio report / base, --csv, median of the pairs", withCsv.Ratio(), "", 1.0, withCsv.Steady());
+        const TPairs noCsv = bench::RunPairs(runs, WithoutCsv(report), WithoutCsv(baseReport));
+        std::printf("  the same without --csv, medians %.3f ms and %.3f ms\n", Median(noCsv.aTimes) * 1e3,
+                    Median(noCsv.bTimes) * 1e3);
+        goals.Report("ratio report / base, no --csv, median of the pairs", noCsv.Ratio(), "", 1.0, noCsv.Steady());
+    }
+    return goals.Missed() == 0 ? 0 : 1;
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: process-bench [--against BASE] RUNS CSVFILE EFILE GAMEFILE... -- REPORT [OPTION...]\n"
+                 "       process-bench --peak TEXTFILE -- REPORT [OPTION...] EFILE\n"
+                 "       process-bench --paired RUNS GOAL -- COMMAND... -- BASE...\n"
+                 "(RUNS at least 30)\n");
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -101,80 +129,25 @@ int main(int argc, char** argv)
     if (args.size() >= 6 && args[0] == "--paired" && args[3] == "--") {
         const auto second = std::find(args.begin() + 4, args.end(), "--");
         const int runs = std::atoi(args[1].c_str());
-        if (second == args.begin() + 4 || second == args.end() || second + 1 == args.end() || runs < 30) {
-            std::fprintf(stderr, "usage: process-bench --paired RUNS GOAL -- COMMAND... -- BASE... (RUNS at least 30)\n");
-            return 2;
-        }
+        if (second == args.begin() + 4 || second == args.end() || second + 1 == args.end() || runs < 30)
+            return Usage();
         return Paired(runs, std::atof(args[2].c_str()), std::vector<std::string>(args.begin() + 4, second),
                       std::vector<std::string>(second + 1, args.end()));
     }
-    std::string other;
+    std::string base;
     if (args.size() >= 2 && args[0] == "--against") {
-        other = args[1];
+        base = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     const auto separator = std::find(args.begin(), args.end(), "--");
-    if (args.size() < 4 || separator == args.end() || separator - args.begin() < 4 || separator + 1 == args.end()) {
-        std::fprintf(stderr, "usage: process-bench RUNS CSVFILE EFILE GAMEFILE... -- REPORT [OPTION...]\n");
-        return 2;
-    }
+    if (args.size() < 4 || separator == args.end() || separator - args.begin() < 4 || separator + 1 == args.end())
+        return Usage();
     const int runs = std::atoi(args[0].c_str());
-    const std::string csvFile = args[1];
-    const std::string efile = args[2];
+    if (runs < 30)
+        return Usage();
     std::vector<std::string> cat = {"/bin/cat"};
     cat.insert(cat.end(), args.begin() + 2, separator);  // the e-file and the other files read
     std::vector<std::string> report(separator + 1, args.end());
-    report.push_back("--csv");
-    report.push_back(csvFile);
-    report.push_back(efile);
-    if (runs < 30) {
-        std::fprintf(stderr, "process-bench: at least 30 runs\n");
-        return 2;
-    }
-
-    std::vector<std::string> otherReport = report;
-    otherReport.front() = other;
-    for (int i = 0; i < 10; ++i) {
-        RunOnce(cat);
-        RunOnce(report);
-        if (!other.empty())
-            RunOnce(otherReport);
-    }
-    std::vector<double> catTimes;
-    std::vector<double> reportTimes;
-    std::vector<double> otherTimes;
-    std::vector<double> pairRatios;
-    long peakKiB = 0;
-    long otherPeakKiB = 0;
-    for (int i = 0; i < runs; ++i) {
-        catTimes.push_back(RunOnce(cat).seconds);
-        const TTiming timing = RunOnce(report);
-        reportTimes.push_back(timing.seconds);
-        peakKiB = std::max(peakKiB, timing.maxRssKiB);
-        if (!other.empty()) {
-            const TTiming otherTiming = RunOnce(otherReport);
-            otherTimes.push_back(otherTiming.seconds);
-            otherPeakKiB = std::max(otherPeakKiB, otherTiming.maxRssKiB);
-            pairRatios.push_back(timing.seconds / otherTiming.seconds);
-        }
-    }
-    const double catMedian = Median(catTimes);
-    const double reportMedian = Median(reportTimes);
-    const double ratio = reportMedian / catMedian;
-    const double peakMiB = static_cast<double>(peakKiB) / 1024.0;
-
-    std::printf("whole process, %d runs each, alternating:\n", runs);
-    std::printf("  cat of the game files (%zu files)   median %.3f ms\n", cat.size() - 1, catMedian * 1e3);
-    std::printf("  tarvik-report, every option, --csv  median %.3f ms\n", reportMedian * 1e3);
-    std::printf("  ratio report / cat                  %.2f   (goal: at most 1.50, %s)\n", ratio,
-                ratio <= 1.5 ? "met" : "NOT met");
-    std::printf("  peak resident memory of the report  %.2f MiB (goal: at most 8 MiB, %s)\n", peakMiB,
-                peakMiB <= 8.0 ? "met" : "NOT met");
-    if (!other.empty()) {
-        std::printf("  %s, the same options, alternating  median %.3f ms, peak %.2f MiB\n", other.c_str(),
-                    Median(otherTimes) * 1e3, static_cast<double>(otherPeakKiB) / 1024.0);
-        std::printf("  ratio report / other: of the medians %.3f, median of the %d pairs %.3f\n",
-                    reportMedian / Median(otherTimes), runs, Median(pairRatios));
-    }
-    return 0;
+    report.insert(report.end(), {"--csv", args[1], args[2]});
+    return Whole(runs, base, cat, report);
 }

@@ -1,5 +1,6 @@
 // The benchmarks' runs of a whole process: started with stdout and stdin on /dev/null,
-// timed on the wall clock, with its peak resident memory; and the median of a series.
+// timed on the wall clock; its peak resident memory as /usr/bin/time reports it; the
+// median of a series; and paired runs judged against a goal.
 #pragma once
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,6 @@ namespace bench {
 
 struct TTiming {
     double seconds = 0;
-    long maxRssKiB = 0;
 };
 
 // Runs `command` once; a start that fails or a status other than 0 ends the benchmark.
@@ -44,9 +45,8 @@ inline TTiming RunOnce(const std::vector<std::string>& command)
         std::exit(2);
     }
     int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid) {
-        std::perror("bench: wait4");
+    if (waitpid(pid, &status, 0) != pid) {
+        std::perror("bench: waitpid");
         std::exit(2);
     }
     const auto end = std::chrono::steady_clock::now();
@@ -55,14 +55,91 @@ inline TTiming RunOnce(const std::vector<std::string>& command)
         std::fprintf(stderr, "bench: %s failed (status %d)\n", argv[0], status);
         std::exit(2);
     }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+    return {std::chrono::duration<double>(end - start).count()};
+}
+
+// The largest peak resident memory of `runs` runs of `command`, in KiB, as
+// `/usr/bin/time -f %M` reports it. A spawned child's own ru_maxrss can include what its
+// spawner held before the exec, so the figure comes from time(1), as a user measures it.
+inline long PeakKiB(const std::vector<std::string>& command, int runs = 5)
+{
+    char outName[] = "/tmp/tarvik-bench-peak-XXXXXX";
+    const int fd = mkstemp(outName);
+    if (fd < 0) {
+        std::perror("bench: mkstemp");
+        std::exit(2);
+    }
+    ::close(fd);
+    std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", outName};
+    timed.insert(timed.end(), command.begin(), command.end());
+    long peak = 0;
+    for (int i = 0; i < runs; ++i) {
+        RunOnce(timed);
+        std::ifstream in(outName);
+        long kib = 0;
+        if (!(in >> kib)) {
+            std::fprintf(stderr, "bench: /usr/bin/time gave no figure\n");
+            std::exit(2);
+        }
+        peak = std::max(peak, kib);
+    }
+    ::unlink(outName);
+    return peak;
+}
+
+inline double Quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    const double at = q * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
 }
 
 inline double Median(std::vector<double> values)
 {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return Quantile(std::move(values), 0.5);
+}
+
+// A goal's line: the figure, the goal and whether it is met; counts what is not.
+class TGoals {
+public:
+    void Report(const char* what, double figure, const char* unit, double goal, bool steady = true)
+    {
+        const bool met = steady && figure <= goal;
+        std::printf("  %-52s %8.3f%s (goal: at most %.2f%s, %s)\n", what, figure, unit, goal, unit,
+                    met ? "met" : steady ? "NOT met" : "NOT judged: the pairs scatter, the machine is busy");
+        if (!met)
+            ++missed_;
+    }
+    int Missed() const { return missed_; }
+
+private:
+    int missed_ = 0;
+};
+
+// Paired runs: A B A B ..., a ratio A / B per pair. The median of the ratios is judged
+// only when the pairs agree: their upper quartile at most 0.05 above the median.
+struct TPairs {
+    std::vector<double> aTimes, bTimes, ratios;
+    double Ratio() const { return Median(ratios); }
+    bool Steady() const { return Quantile(ratios, 0.75) - Median(ratios) <= 0.05; }
+};
+
+inline TPairs RunPairs(int runs, const std::vector<std::string>& a, const std::vector<std::string>& b,
+                       int warmUps = 10)
+{
+    for (int i = 0; i < warmUps; ++i) {
+        RunOnce(a);
+        RunOnce(b);
+    }
+    TPairs pairs;
+    for (int i = 0; i < runs; ++i) {
+        pairs.aTimes.push_back(RunOnce(a).seconds);
+        pairs.bTimes.push_back(RunOnce(b).seconds);
+        pairs.ratios.push_back(pairs.aTimes.back() / pairs.bTimes.back());
+    }
+    return pairs;
 }
 
 }  // namespace bench

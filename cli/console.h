@@ -7,9 +7,6 @@
 
 #include "run/display_text.h"
 
-// The command itself, its arguments UTF-8 text (cli/main.cpp).
-int ReportMain(int argc, char** argv);
-
 namespace tarvik::console {
 
 // Writes all of `bytes` to `fd`: a write cut short goes on, and a descriptor that cannot

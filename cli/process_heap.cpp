@@ -146,8 +146,13 @@ bool MapArena(std::size_t needed)
             arena.next = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(room) + kHugePage - 1) &
                                                  ~std::uintptr_t{kHugePage - 1});
         arena.end = arena.next + size;
-        if (size >= kHugePage)
-            madvise(arena.next, size, MADV_HUGEPAGE);
+        // Only the first 2 MB are one huge page: a run's tables fit in it, and room used
+        // beyond it is faulted a page at a time, so that a run needing a little more does
+        // not fault in (and zero) a second 2 MB.
+        if (size >= kHugePage) {
+            madvise(arena.next, kHugePage, MADV_HUGEPAGE);
+            madvise(arena.next + kHugePage, size - kHugePage, MADV_NOHUGEPAGE);
+        }
         return true;
     }
     return false;

@@ -29,6 +29,25 @@ inline void CheckInside(TBytes bytes, std::size_t offset, std::size_t size)
         FailReadOutside(bytes.size(), offset, size);
 }
 
+// The reads of a value at `p`, whose bytes the caller has checked to lie inside its
+// buffer; the checked reads below and the record decodes are built on them.
+inline std::uint16_t LoadU16le(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline std::uint32_t LoadU32le(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+inline std::uint32_t LoadU32be(const std::uint8_t* p)
+{
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+}
+
 inline std::uint8_t u8at(TBytes bytes, std::size_t offset)
 {
     CheckInside(bytes, offset, 1);
@@ -38,15 +57,13 @@ inline std::uint8_t u8at(TBytes bytes, std::size_t offset)
 inline std::uint16_t u16le(TBytes bytes, std::size_t offset)
 {
     CheckInside(bytes, offset, 2);
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+    return LoadU16le(bytes.data() + offset);
 }
 
 inline std::uint32_t u32le(TBytes bytes, std::size_t offset)
 {
     CheckInside(bytes, offset, 4);
-    return static_cast<std::uint32_t>(bytes[offset]) | (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) |
-           (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+    return LoadU32le(bytes.data() + offset);
 }
 
 inline std::int32_t i32le(TBytes bytes, std::size_t offset)
@@ -58,8 +75,7 @@ inline std::int32_t i32le(TBytes bytes, std::size_t offset)
 inline std::uint32_t u32be(TBytes bytes, std::size_t offset)
 {
     CheckInside(bytes, offset, 4);
-    return (static_cast<std::uint32_t>(bytes[offset]) << 24) | (static_cast<std::uint32_t>(bytes[offset + 1]) << 16) |
-           (static_cast<std::uint32_t>(bytes[offset + 2]) << 8) | static_cast<std::uint32_t>(bytes[offset + 3]);
+    return LoadU32be(bytes.data() + offset);
 }
 
 // A text field of fixed size: its characters before the first NUL byte, all of them if
@@ -91,17 +107,25 @@ struct TField {
     // The field of the record that starts at `base` in `bytes`.
     T Read(TBytes bytes, std::size_t base = 0) const
     {
-        const std::size_t at = base + offset;
+        CheckInside(bytes, base + offset, kSize);
+        return ReadFrom(bytes.data() + base);
+    }
+
+    // The field of the record at `record`, which the caller has checked to lie inside its
+    // buffer as far as this field's end.
+    T ReadFrom(const std::uint8_t* record) const
+    {
+        const std::uint8_t* const p = record + offset;
         if constexpr (std::is_same_v<T, std::uint8_t>)
-            return u8at(bytes, at);
+            return p[0];
         else if constexpr (std::is_same_v<T, std::uint16_t>)
-            return u16le(bytes, at);
+            return LoadU16le(p);
         else if constexpr (std::is_same_v<T, std::int32_t>)
-            return i32le(bytes, at);
+            return static_cast<std::int32_t>(LoadU32le(p));
         else if constexpr (std::is_same_v<T, std::uint32_t> && Order == TByteOrder::Big)
-            return u32be(bytes, at);
+            return LoadU32be(p);
         else if constexpr (std::is_same_v<T, std::uint32_t>)
-            return u32le(bytes, at);
+            return LoadU32le(p);
         else
             static_assert(sizeof(T) == 0, "no read for this type");
     }
@@ -118,9 +142,15 @@ struct TFieldArray {
 
     std::array<T, N> Read(TBytes bytes, std::size_t base = 0) const
     {
+        CheckInside(bytes, base + offset, kSize);
+        return ReadFrom(bytes.data() + base);
+    }
+
+    std::array<T, N> ReadFrom(const std::uint8_t* record) const
+    {
         std::array<T, N> values{};
         for (std::size_t i = 0; i < N; ++i)
-            values[i] = (*this)[i].Read(bytes, base);
+            values[i] = (*this)[i].ReadFrom(record);
         return values;
     }
 };
@@ -149,7 +179,7 @@ struct TBoundField {
     typename TFieldFor<M, Order>::Type field;
 
     constexpr TPlace Place() const { return {field.offset, field.kSize}; }
-    void Decode(Record& record, TBytes bytes, std::size_t base) const { record.*member = field.Read(bytes, base); }
+    void DecodeFrom(Record& record, const std::uint8_t* bytes) const { record.*member = field.ReadFrom(bytes); }
 };
 
 // The layout entry of member `member`, at `offset` of its record; its width and read
@@ -166,12 +196,15 @@ constexpr TBoundField<Record, M, Order> Field(M Record::*member, std::size_t off
 template <typename Record, typename... Bound>
 class TFieldTable {
 public:
-    constexpr explicit TFieldTable(Bound... fields) : fields_(fields...) {}
+    constexpr explicit TFieldTable(Bound... fields) : fields_(fields...), end_(End()) {}
 
-    // Reads every field of the record that starts at `base` in `bytes` into `record`.
+    // Reads every field of the record that starts at `base` in `bytes` into `record`: the
+    // record is checked once to lie inside the bytes as far as its last field's end.
     void Decode(Record& record, TBytes bytes, std::size_t base = 0) const
     {
-        std::apply([&](const Bound&... field) { (field.Decode(record, bytes, base), ...); }, fields_);
+        CheckInside(bytes, base, end_);
+        const std::uint8_t* const at = bytes.data() + base;
+        std::apply([&](const Bound&... field) { (field.DecodeFrom(record, at), ...); }, fields_);
     }
 
     // Where the field of `member` lies; a member the table does not hold fails to compile.
@@ -223,6 +256,7 @@ public:
 
 private:
     std::tuple<Bound...> fields_;
+    std::size_t end_;
 };
 
 template <typename Record, typename M, TByteOrder Order, typename... Rest>

@@ -169,11 +169,6 @@ bool NamesAreCaseSensitive();
 // so).
 std::vector<std::string> SpellingsOfGameName(std::string_view name);
 
-// Windows-1252 bytes as UTF-8: 0x00-0x7F and 0xA0-0xFF as in Latin-1, 0x80-0x9F as the
-// code page has them, the unassigned 0x81, 0x8D, 0x8F, 0x90 and 0x9D as U+0081 and so
-// on, as Windows itself decodes them.
-std::string Windows1252ToUtf8(std::string_view bytes);
-
 // `path` made absolute from the current folder, with nothing else changed on Linux (on
 // Windows, as GetFullPathNameW makes it). When the current folder cannot be read, the
 // path as it is, and the system's reason in `whyNot` when given.

@@ -19,6 +19,7 @@
 
 #include "platform/files.h"
 #include "platform/names.h"
+#include "platform/windows1252.h"
 
 namespace tarvik::platform {
 

@@ -1,11 +1,14 @@
 // The Windows-1252 code page's decoding table, the one every decoder of the game's
 // single-byte text uses (to UTF-8 here, to QString and to the Windows API's UTF-16 in
-// the front ends).
+// the front ends), in its two uses: a name's spelling for finding its file, and a text
+// as a person is shown it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace tarvik::platform {
 
@@ -40,5 +43,37 @@ constexpr char16_t Windows1252ToUtf16(std::uint8_t byte)
 {
     return windows1252_detail::kTable[byte];
 }
+
+// Windows-1252 bytes as UTF-8, each through Windows1252ToUtf16: the spelling under which
+// a name of the game's files is looked for where the installation stores its names as
+// UTF-8 (kept under Wine, or unpacked on Linux). A lookup rule, not a display: the five
+// unassigned bytes stay U+0081 and so on, as Windows names such files.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// The character a byte of the game's text is shown as: Windows1252ToUtf16's, but U+FFFD
+// for the five unassigned bytes, so that no display receives a C1 control from them.
+constexpr char16_t Windows1252ShownAs(std::uint8_t byte)
+{
+    const char16_t c = Windows1252ToUtf16(byte);
+    return c >= 0x80 && c < 0xA0 ? char16_t{0xFFFD} : c;
+}
+
+// How a display reads a text's bytes. Whatever the reading, every control character
+// (U+0000-U+001F, U+007F-U+009F) is shown as U+FFFD, or as a space where `breaksAsSpace`
+// says so for NUL, CR and LF (a name inside a line of text).
+struct TShownText {
+    // A file name: each well-formed UTF-8 sequence kept and each maximal subpart of an
+    // ill-formed one U+FFFD. Otherwise the game's text: every byte through Windows1252ShownAs.
+    bool utf8 = false;
+    bool breaksAsSpace = false;
+};
+
+// The readings of the displays that show names and texts this way.
+inline constexpr TShownText kGameNameInLine{false, true};  // the history's game names
+inline constexpr TShownText kFileNameInLine{true, true};   // the history's file names
+inline constexpr TShownText kPictureText{false, false};    // the SVG's texts
+
+// Appends `bytes` to `out` as UTF-8, shown as `how` says.
+void AppendShownText(std::string& out, std::string_view bytes, TShownText how);
 
 }  // namespace tarvik::platform

@@ -76,6 +76,7 @@ struct TLayoutArrow {
     std::size_t outcome = 0;  // 0..3: BV, V, TV, Ls
     TArrowWay way = TArrowWay::Always;
     bool takenNow = false;  // a flag branch's way that the flag takes in this save
+    bool best = false;      // on the way of most outcome prestige to a win
     bool back = false;      // leads to the same or an earlier column: it enters its box from the right
     // A polyline from the right side of its box to a side of the other; its last segment is
     // level and the head lies at the last point.
@@ -83,9 +84,19 @@ struct TLayoutArrow {
     TLayoutText label;
 };
 
+// An entry of the legend below the map: a sample of what it explains and its text.
+enum class TLegendSample { Current, Always, FlagSet, FlagClear, TakenNow, Best, Win, Loss };
+
+struct TLegendEntry {
+    TLegendSample sample = TLegendSample::Always;
+    TLayoutRect room;  // the sample's: a box fills it, a line runs along its middle
+    TLayoutText text;
+};
+
 struct TMapLayout {
     std::vector<TLayoutBox> boxes;  // the scenarios in the order visited, then the Win marks, then the Loss marks
     std::vector<TLayoutArrow> arrows;
+    std::vector<TLegendEntry> legend;
     int width = 0;
     int height = 0;
 };
@@ -152,10 +163,14 @@ void RouteArrows(const TLayeredMap& graph, TMapLayout& layout);
 // Phase 5, the labels: each arrow's label just above where it leaves its box.
 void PlaceLabels(const TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& layout);
 
+// Phase 6, the legend: its entries in rows below the map, as many a row as the picture's
+// width holds (the picture grows to hold the widest), the best way's only where there is one.
+void PlaceLegend(const TMeasureText& measure, const TLayoutMetrics& metrics, TMapLayout& layout);
+
 // `text` if it is no wider than `width`, else as much of it as fits followed by "...".
 std::string FitText(std::string_view text, int width, const TMeasureText& measure);
 
-// The five phases in turn.
+// The six phases in turn.
 TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measure, const TLayoutMetrics& metrics = {});
 
 // The three corners of an arrow's head: its tip at the arrow's last point, pointing

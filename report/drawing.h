@@ -2,6 +2,8 @@
 // each with its style, in whole pixels. The windows paint it, and it is written as SVG.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,8 +24,19 @@ struct TStyle {
     std::optional<TColour> fill;  // none: not filled
     int width = 1;                // of the stroke; 0: none
     bool dashed = false;
+    // A dashed stroke's own pattern: lengths of dash and gap in turn, ended by the first
+    // 0; none given: 6 on, 4 off.
+    std::array<std::uint8_t, 4> dashes{};
     bool bold = false;  // a text's weight
 };
+
+// What a reader of the file finds a part by beside its name: written as
+// data-NAME="VALUE".
+struct TDataAttribute {
+    std::string name;
+    std::string value;
+};
+using TDataAttributes = std::vector<TDataAttribute>;
 
 // Names tie a drawing's parts together for a reader of the file: a box's name, the
 // boxes an arrow joins, the box a text lies in or the arrow it labels.
@@ -32,17 +45,20 @@ struct TDrawnRect {
     int corner = 0;  // the radius of rounded corners
     TStyle style;
     std::string name;
+    TDataAttributes data{};
 };
 
 struct TDrawnLine {
     std::vector<TLayoutPoint> points;
     TStyle style;
     std::string name, from, to;
+    TDataAttributes data{};
 };
 
 struct TDrawnPolygon {
     std::vector<TLayoutPoint> points;
     TStyle style;
+    TDataAttributes data{};
 };
 
 struct TDrawnText {
@@ -53,6 +69,7 @@ struct TDrawnText {
     std::string text;  // single-byte (Windows-1252)
     TStyle style;      // its colour is the stroke
     std::string in, of;
+    TDataAttributes data{};
 };
 
 // How the texts of a picture sit in their lines: their size in pixels, and the baseline
@@ -64,11 +81,23 @@ struct TTextLine {
 
 using TDrawnItem = std::variant<TDrawnRect, TDrawnLine, TDrawnPolygon, TDrawnText>;
 
+// The items from `first` up to `end` taken together, as one <g> carrying `data` in
+// the file; groups nest or stand apart, never overlap.
+struct TDrawnGroup {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    TDataAttributes data{};
+};
+
 struct TDrawing {
     int width = 0;
     int height = 0;
     TColour background{255, 255, 255};
-    std::vector<TDrawnItem> items;  // painted in this order
+    std::vector<TDrawnItem> items;      // painted in this order
+    std::vector<TDrawnGroup> groups{};  // by their first item, an outer group before those in it
+    // Strokes of an odd width lie on half pixels in the SVG file, so that they cover
+    // whole pixels and are drawn crisp.
+    bool crispStrokes = false;
 };
 
 }  // namespace tarvik

@@ -1,14 +1,17 @@
 // The history's chart: the saves of one campaign in the order of play, prestige and the
 // army's value as two lines on the left scale, killed and lost as two more on the right
-// scale, each save a point labelled with its scenario's number, and a legend; laid out
-// as one drawing.
+// scale, each line with its own colour, dashes and marker, the saves' order numbers
+// along the bottom over bands of their scenarios, and a legend; laid out as one drawing
+// for a width, and the save nearest a place along it.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/campaign_layout.h"
 #include "report/drawing.h"
@@ -29,16 +32,41 @@ struct THistoryChartData {
     std::vector<THistoryPoint> points;  // in the order of play
 };
 
-// The chart's four lines as the legend names them, and their names in the drawing: the
-// first two on the left scale, the others on the right. The axes are named "left-axis",
-// "right-axis" and "save-axis"; a tick's label, a save's label and a legend's text name
-// what they label (`of`), the title lies in "chart", the plot's area is "plot".
-inline constexpr std::array<std::string_view, 4> kHistoryLineTitles = {"Prestige", "Army value", "Killed", "Lost"};
-inline constexpr std::array<std::string_view, 4> kHistoryLineNames = {"prestige", "army-value", "killed", "lost"};
+// The chart's four lines as the legend names them, and as the drawing's parts name them
+// (data-series of the lines and their markers): the first two on the left scale, the
+// others on the right.
+inline constexpr std::array<std::string_view, 4> kHistorySeriesTitles = {"Prestige", "Army value", "Killed", "Lost"};
+inline constexpr std::array<std::string_view, 4> kHistorySeriesNames = {"prestige", "army", "killed", "lost"};
 
-// The chart of `data`; `measure` gives a text's width and `line` the texts' size and
-// baseline (the window's font, or DejaVu Sans for the saved SVG). A chart of no point
-// is its frame, its legend and its title.
+// The chart is never wider: more saves stand closer instead.
+inline constexpr int kHistoryChartMostWidth = 1600;
+
+// Saves at least this far apart each have their markers; closer, only the labelled ones.
+inline constexpr int kHistoryMarkedSpacing = 8;
+
+// A chart laid out: the drawing, the plot's area (the scales' span) and each save's
+// place along it, in the order of play.
+struct THistoryChart {
+    TDrawing drawing;
+    TLayoutRect plot;
+    std::vector<int> saveX;
+};
+
+// The chart `width` pixels wide, or as wide as its texts need where that is more (never
+// more than kHistoryChartMostWidth: a title too long is cut). `measure` gives a text's
+// width and `line` the texts' size and baseline (the window's font, or DejaVu Sans for
+// the saved SVG). A chart of no point is its frame, its legend and its title.
+THistoryChart LayOutHistoryChart(const THistoryChartData& data, const TMeasureText& measure, const TTextLine& line,
+                                 int width);
+
+// The width the chart takes of itself: room for its saves, at most kHistoryChartMostWidth.
+int HistoryChartWidth(const THistoryChartData& data, const TMeasureText& measure, const TTextLine& line);
+
+// The chart at its own width: the picture that is saved.
 TDrawing DrawHistoryChart(const THistoryChartData& data, const TMeasureText& measure, const TTextLine& line);
+
+// The save (0 the first) whose place is nearest `x`, when `x` is within half the saves'
+// spacing of it; none otherwise, and none in a chart of no save.
+std::optional<std::size_t> HistorySaveAt(const THistoryChart& chart, int x);
 
 }  // namespace tarvik

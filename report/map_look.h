@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "report/campaign_layout.h"
 #include "report/drawing.h"
@@ -11,7 +12,7 @@
 namespace tarvik {
 
 inline constexpr std::string_view kMapLegend =
-    "A flag's two ways: solid when it is set, dashed when it is clear; red and thick: the way it takes now.";
+    "A flag's two ways: solid when it is set, dashed when it is clear; brown and thick: the way it takes now.";
 
 inline constexpr double kMapZoomStep = 1.25;
 inline constexpr double kMapLeastZoom = 0.25;
@@ -27,7 +28,8 @@ double OpeningZoom(int pictureWidth, int pictureHeight, int viewWidth, int viewH
 // Where a view of that size scrolled to at `zoom` (its top left corner, in zoomed pixels)
 // shows the current scenario's box: from the left edge, the box in the middle of the
 // view's height where the picture allows.
-TLayoutPoint OpeningScroll(const TMapLayout& layout, double zoom, int viewWidth, int viewHeight);  // the picture's texts, at actual size
+TLayoutPoint OpeningScroll(const TMapLayout& layout, double zoom, int viewWidth,
+                           int viewHeight);  // the picture's texts, at actual size
 
 // The saved picture's metrics: lines of DejaVu Sans at kMapTextPixels.
 TLayoutMetrics MapMetrics();
@@ -42,14 +44,24 @@ int MapTextWidth(std::string_view text);
 TStyle BoxStyle(const TLayoutBox& box);
 TStyle ArrowStyle(const TLayoutArrow& arrow);
 TStyle TextStyle(const TLayoutArrow* labelOf = nullptr);
+// The band under the best way's arrows, for texts of that line.
+TStyle BestWayStyle(const TTextLine& line);
+
+// Each colour that tells one of the picture's meanings, with that meaning.
+struct TMapColour {
+    std::string_view meaning;
+    TColour colour;
+};
+std::vector<TMapColour> MapPalette();
 
 // A box's name in the drawing: "s12" for scenario 12; a mark "Win" or "Loss" when the
 // map has one of each, else "Win.s12.BV" (the outcome it ends).
 std::string BoxName(const TMapLayout& layout, std::size_t box);
 
-// The layout as a drawing: arrows and their heads (`headLength` long), then boxes, then
-// texts; `measure` gives the texts' widths (as they were laid out) and `line` their size
-// and baseline.
+// The layout as a drawing: the best way's band, arrows and their heads (`headLength`
+// long for a line of one pixel, longer for a thicker one), then boxes (a Win mark's
+// frame double), then texts, then the legend below; `measure` gives the texts' widths
+// (as they were laid out) and `line` their size and baseline.
 TDrawing DrawCampaignMap(const TMapLayout& layout, const TMeasureText& measure, const TTextLine& line,
                          int headLength = 8);
 

@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 
-#include "platform/files.h"
-#include "platform/utf8.h"
+#include "platform/windows1252.h"
 #include "report/line_text.h"
 
 namespace tarvik {
@@ -45,18 +44,20 @@ void AppendEscaped(std::string& svg, std::string_view text)
     svg.append(text.substr(plain));
 }
 
-// Single-byte text as UTF-8, escaped; a byte below 0x80 is its own character.
+// The game's single-byte text as UTF-8, shown as every display shows it (each control
+// character and unassigned byte U+FFFD), with the characters XML gives a meaning escaped.
 void AppendText(std::string& svg, std::string_view bytes)
 {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            svg += platform::kReplacementCharacter;
-        else if (byte < 0x80)
-            AppendEscaped(svg, std::string_view(&c, 1));
-        else
-            svg += platform::Windows1252ToUtf8(std::string_view(&c, 1));
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::string_view escape = EscapeOf(bytes[i]);
+        if (escape.empty())
+            continue;
+        platform::AppendShownText(svg, bytes.substr(plain, i - plain), platform::kPictureText);
+        svg.append(escape);
+        plain = i + 1;
     }
+    platform::AppendShownText(svg, bytes.substr(plain), platform::kPictureText);
 }
 
 // A short piece of the file, an attribute's name and number or a point, built by
@@ -80,6 +81,15 @@ public:
         size_ = static_cast<std::size_t>(result.ptr - bytes_);
         return *this;
     }
+    // A whole number, or half a pixel more where `half`.
+    TShortText& Place(int value, bool half)
+    {
+        if (!half)
+            return *this << value;
+        if (value >= 0)
+            return *this << value << ".5";
+        return *this << '-' << -(value + 1) << ".5";
+    }
     void AppendTo(std::string& svg) const { svg.append(bytes_, size_); }
 
 private:
@@ -94,19 +104,22 @@ void AppendAttribute(std::string& svg, const char* name, std::string_view value)
     svg += '"';
 }
 
-void AppendAttribute(std::string& svg, const char* name, int value)
+void AppendAttribute(std::string& svg, const char* name, int value, bool half = false)
 {
-    (TShortText() << ' ' << name << "=\"" << value << '"').AppendTo(svg);
+    TShortText text;
+    text << ' ' << name << "=\"";
+    (text.Place(value, half) << '"').AppendTo(svg);
 }
 
-void AppendPoints(std::string& svg, const std::vector<TLayoutPoint>& points)
+void AppendPoints(std::string& svg, const std::vector<TLayoutPoint>& points, bool half)
 {
     svg += " points=\"";
     for (std::size_t i = 0; i < points.size(); ++i) {
         TShortText point;
         if (i > 0)
             point << ' ';
-        (point << points[i].x << ',' << points[i].y).AppendTo(svg);
+        point.Place(points[i].x, half) << ',';
+        point.Place(points[i].y, half).AppendTo(svg);
     }
     svg += '"';
 }
@@ -137,20 +150,49 @@ void AppendStroke(std::string& svg, const TStyle& style)
     }
     AppendAttribute(svg, "stroke", style.stroke);
     AppendAttribute(svg, "stroke-width", style.width);
-    if (style.dashed)
+    if (!style.dashed)
+        return;
+    if (style.dashes[0] == 0) {
         AppendAttribute(svg, "stroke-dasharray", "6 4");
+        return;
+    }
+    std::string pattern;
+    for (const std::uint8_t length : style.dashes) {
+        if (length == 0)
+            break;
+        if (!pattern.empty())
+            pattern += ' ';
+        AppendNumber(pattern, int{length});
+    }
+    AppendAttribute(svg, "stroke-dasharray", pattern);
+}
+
+void AppendData(std::string& svg, const TDataAttributes& data)
+{
+    for (const TDataAttribute& attribute : data) {
+        svg += " data-";
+        svg += attribute.name;
+        svg += "=\"";
+        AppendEscaped(svg, attribute.value);
+        svg += '"';
+    }
 }
 
 struct TWriter {
     std::string& svg;
+    bool crisp = false;
+
+    // Whether a stroke lies on half pixels.
+    bool Half(const TStyle& style) const { return crisp && style.width % 2 == 1; }
 
     void operator()(const TDrawnRect& rect) const
     {
         svg += "<rect";
         if (!rect.name.empty())
             AppendAttribute(svg, "data-box", rect.name);
-        AppendAttribute(svg, "x", rect.rect.x);
-        AppendAttribute(svg, "y", rect.rect.y);
+        AppendData(svg, rect.data);
+        AppendAttribute(svg, "x", rect.rect.x, Half(rect.style));
+        AppendAttribute(svg, "y", rect.rect.y, Half(rect.style));
         AppendAttribute(svg, "width", rect.rect.width);
         AppendAttribute(svg, "height", rect.rect.height);
         if (rect.corner > 0)
@@ -167,7 +209,8 @@ struct TWriter {
             AppendAttribute(svg, "data-from", line.from);
         if (!line.to.empty())
             AppendAttribute(svg, "data-to", line.to);
-        AppendPoints(svg, line.points);
+        AppendData(svg, line.data);
+        AppendPoints(svg, line.points, Half(line.style));
         TStyle style = line.style;
         style.fill.reset();
         AppendStroke(svg, style);
@@ -176,7 +219,8 @@ struct TWriter {
     void operator()(const TDrawnPolygon& polygon) const
     {
         svg += "<polygon";
-        AppendPoints(svg, polygon.points);
+        AppendData(svg, polygon.data);
+        AppendPoints(svg, polygon.points, Half(polygon.style));
         AppendStroke(svg, polygon.style);
         svg += "/>\n";
     }
@@ -193,6 +237,7 @@ struct TWriter {
             AppendAttribute(svg, "data-in", text.in);
         if (!text.of.empty())
             AppendAttribute(svg, "data-of", text.of);
+        AppendData(svg, text.data);
         AppendAttribute(svg, "fill", text.style.stroke);
         svg += '>';
         AppendText(svg, text.text);
@@ -217,8 +262,36 @@ std::string DrawingAsSvg(const TDrawing& drawing)
     AppendAttribute(svg, "viewBox", box);
     AppendAttribute(svg, "font-family", "DejaVu Sans, sans-serif");
     svg += ">\n";
-    for (const TDrawnItem& item : drawing.items)
-        std::visit(TWriter{svg}, item);
+    // The background first, so that the picture reads the same on any viewer's ground.
+    svg += "<rect x=\"0\" y=\"0\"";
+    AppendAttribute(svg, "width", drawing.width);
+    AppendAttribute(svg, "height", drawing.height);
+    AppendAttribute(svg, "fill", drawing.background);
+    svg += "/>\n";
+    // Groups open before their first item and close after their last, the inner first.
+    std::vector<std::size_t> ends;
+    std::size_t group = 0;
+    const auto openGroupsAt = [&](std::size_t item) {
+        for (; group < drawing.groups.size() && drawing.groups[group].first == item; ++group) {
+            svg += "<g";
+            AppendData(svg, drawing.groups[group].data);
+            svg += ">\n";
+            ends.push_back(drawing.groups[group].end);
+            for (; !ends.empty() && ends.back() <= item; ends.pop_back())
+                svg += "</g>\n";
+        }
+    };
+    for (std::size_t item = 0; item < drawing.items.size(); ++item) {
+        for (; !ends.empty() && ends.back() <= item; ends.pop_back())
+            svg += "</g>\n";
+        openGroupsAt(item);
+        std::visit(TWriter{svg, drawing.crispStrokes}, drawing.items[item]);
+    }
+    for (; !ends.empty(); ends.pop_back())
+        svg += "</g>\n";
+    openGroupsAt(drawing.items.size());
+    for (; !ends.empty(); ends.pop_back())
+        svg += "</g>\n";
     svg += "</svg>\n";
     return svg;
 }

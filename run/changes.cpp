@@ -6,10 +6,10 @@
 
 #include "gamefiles/paths.h"
 #include "platform/files.h"
-#include "platform/utf8.h"
 #include "report/line_text.h"
 #include "report/name_tables.h"
 #include "report/roster.h"
+#include "run/display_text.h"
 #include "run/report_run.h"
 
 namespace tarvik {
@@ -18,20 +18,10 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// A name from the game's files as the history shows it; the bytes that Windows-1252
-// leaves unassigned are no character at all.
+// A name from the game's files as the history shows it.
 void AppendGameName(std::string& out, std::string_view bytes)
 {
-    std::size_t run = 0;
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (byte != 0x81 && byte != 0x8D && byte != 0x8F && byte != 0x90 && byte != 0x9D)
-            continue;
-        AppendShown(out, bytes.substr(run, at - run), TTextKind::GameName);
-        out += platform::kReplacementCharacter;
-        run = at + 1;
-    }
-    AppendShown(out, bytes.substr(run), TTextKind::GameName);
+    AppendHistoryName(out, bytes, TNameSource::Game);
 }
 
 void AppendLine(std::string& text, std::string_view line)
@@ -329,9 +319,9 @@ std::string ChangesText(std::string_view oldName, const TChangesSave& oldSave, s
 {
     std::string text;
     std::string line = "Changes from ";
-    AppendShown(line, oldName, TTextKind::FileName);
+    AppendHistoryName(line, oldName, TNameSource::FileSystem);
     line += " to ";
-    AppendShown(line, newName, TTextKind::FileName);
+    AppendHistoryName(line, newName, TNameSource::FileSystem);
     AppendLine(text, line);
     AppendFigureLines(text, oldSave.figures, newSave.figures);
     AppendLine(text, "");

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "run/csv_writer.h"
+
 namespace tarvik {
 
 namespace {
@@ -52,13 +54,7 @@ void BuildCsv(std::string_view reportText, std::string& csv)
         while (end < text.size() && text[end] != ';' && !IsLineEndAt(text, end))
             ++end;
         AppendWithCommas(csv, text.substr(copied, start - copied));
-        csv += '"';
-        for (std::size_t k = start; k < end; ++k) {
-            if (text[k] == '"')
-                csv += '"';
-            csv += text[k];
-        }
-        csv += '"';
+        AppendQuotedCsvField(csv, text.substr(start, end - start));
         copied = end;
     }
     AppendWithCommas(csv, text.substr(copied));

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "gamefiles/file_source.h"
-#include "platform/files.h"
 #include "platform/utf8.h"
 #include "platform/windows1252.h"
 
@@ -104,6 +103,21 @@ std::string ReportForDisplay(std::string_view report, TReportForm form)
         run = at + 1;
     }
     flush(report.size());
+    return out;
+}
+
+void AppendHistoryName(std::string& out, std::string_view bytes, TNameSource source)
+{
+    platform::AppendShownText(out, bytes,
+                              source == TNameSource::FileSystem ? platform::kFileNameInLine
+                                                                : platform::kGameNameInLine);
+}
+
+std::string HistoryName(std::string_view bytes, TNameSource source)
+{
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    AppendHistoryName(out, bytes, source);
     return out;
 }
 

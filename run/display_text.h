@@ -1,5 +1,13 @@
-// The run's texts as a person reads them: the one rule by which every front end shows a
-// message (the windows' boxes, tarvik-report's stderr), and the report as a terminal shows it.
+// The run's texts as a person reads them, each output through one named policy:
+//   report        ReportForDisplay(report, {utf8, false}): a file or a pipe;
+//   terminal      ReportForDisplay(report, {utf8, true}): no control but CR and LF;
+//   message       MessageForDisplay, or MessageWithControlsEscaped for an output of
+//                 unknown character set: every box, stderr, a cause in the history;
+//   history name  AppendHistoryName: a name in the history's text and CSV;
+//   SVG           platform::kPictureText, through which the SVG writer (report/svg.h,
+//                 below this layer) shows the game's text, adding XML's escapes;
+// and apart from them the lookup rule, which is no display: platform::Windows1252ToUtf8
+// spells a name of the game's files as a folder kept under Wine stores it.
 #pragma once
 
 #include <string>
@@ -26,6 +34,17 @@ struct TReportForm {
 
 // The report's bytes in `form`; with neither, exactly the report.
 std::string ReportForDisplay(std::string_view report, TReportForm form);
+
+// Where a name of the history comes from: the game's files (Windows-1252 bytes) or the
+// file system (a file name, UTF-8 where it is well-formed).
+enum class TNameSource { Game, FileSystem };
+
+// A name as the history shows it, UTF-8: a game name decoded as Windows-1252, a file
+// name's well-formed UTF-8 kept and each maximal subpart of an ill-formed sequence U+FFFD.
+// NUL, CR and LF become a space; every other control character (U+0001-U+001F,
+// U+007F-U+009F, and the five bytes Windows-1252 leaves unassigned) U+FFFD.
+void AppendHistoryName(std::string& out, std::string_view bytes, TNameSource source);
+std::string HistoryName(std::string_view bytes, TNameSource source);
 
 // Whether a locale's character set is UTF-8: the first non-empty of LC_ALL, LC_CTYPE and LANG
 // names it when its part after "." (up to an "@modifier") is "UTF-8" or "utf8" in any case.

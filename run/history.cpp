@@ -20,6 +20,7 @@
 #include "report/map_look.h"
 #include "report/summary.h"
 #include "report/svg.h"
+#include "run/csv_writer.h"
 #include "run/display_text.h"
 #include "run/report_run.h"
 #include "run/save_file.h"
@@ -406,7 +407,7 @@ TSaveList MakeSaveList(const std::vector<std::string>& paths)
     return builder.Take();
 }
 
-THistory ReadHistory(TSaveList list, unsigned workers)
+THistory ReadHistory(TSaveList list, unsigned workers, const THistoryProgress& progress)
 {
     THistory history;
     history.list = std::move(list);
@@ -456,10 +457,15 @@ THistory ReadHistory(TSaveList list, unsigned workers)
         }
     }
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    const std::thread::id caller = std::this_thread::get_id();
     const auto work = [&](TWorker& worker) {
         for (std::size_t k = next++; k < jobs.size(); k = next++) {
             ReadOne(worker, jobs[k], gameFolders, history.figures[jobs[k].entry]);
             cache.Done(jobs[k].group);
+            const std::size_t read = ++done;
+            if (progress && std::this_thread::get_id() == caller)
+                progress(read, jobs.size());
         }
     };
     if (workers == 1) {
@@ -491,42 +497,6 @@ THistory ReadHistory(TSaveList list, unsigned workers)
 void SaveHistoryCsv(const std::string& path, const THistory& history)
 {
     SaveFileAtomically(path, HistoryCsv(history), history.filesRead);
-}
-
-namespace {
-
-// A byte below 0x80 as shown: line-breaking ones a space, other controls U+FFFD.
-void AppendAscii(std::string& out, unsigned char byte)
-{
-    if (byte == 0 || byte == '\r' || byte == '\n')
-        out += ' ';
-    else if (byte < 0x20 || byte == 0x7F)
-        out += platform::kReplacementCharacter;
-    else
-        out += static_cast<char>(byte);
-}
-
-}  // namespace
-
-void AppendShown(std::string& out, std::string_view bytes, TTextKind kind)
-{
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (byte < 0x80) {
-            AppendAscii(out, byte);
-            ++at;
-            continue;
-        }
-        const std::size_t length = kind == TTextKind::FileName ? platform::Utf8SequenceAt(bytes, at) : 0;
-        if (length > 0)
-            out += bytes.substr(at, length);
-        else if (kind == TTextKind::FileName)
-            out += platform::kReplacementCharacter;
-        else
-            out += platform::Windows1252ToUtf8(bytes.substr(at, 1));
-        at += std::max<std::size_t>(length, 1);
-    }
 }
 
 namespace {
@@ -603,21 +573,48 @@ void AppendResults(std::string& line, const TSaveFigures& figures)
     }
 }
 
-// The CSV form of a field: enclosed in double quotes, each doubled, when it holds a
-// comma or a double quote.
-void AppendCsvField(std::string& csv, std::string_view field)
+// The six figures of a row after its scenario, in the columns' order.
+std::array<std::int64_t, 6> FiguresInColumns(const TSaveFigures& figures)
 {
-    if (field.find_first_of(",\"") == std::string_view::npos) {
-        csv += field;
-        return;
+    return {figures.currentTurn, figures.prestige, figures.armyValue, figures.coreUnits, figures.killed, figures.lost};
+}
+
+// A row of the history as the text and the CSV show it.
+struct TShownRow {
+    std::size_t entry = 0;
+    bool firstOfBlock = false;
+    bool lastOfBlock = false;
+    std::string campaign;
+    std::string save;
+    std::string scenarioName;
+};
+
+// Walks the read saves in the text's order, each row's names shown as the history
+// shows them, calling `visit(row, figures)`.
+template <typename TVisit>
+void WalkRows(const THistory& history, TVisit&& visit)
+{
+    std::vector<std::size_t> blockStarts;
+    const std::vector<std::size_t> rows = RowsInOrder(history, blockStarts);
+    const auto startsBlock = [&](std::size_t k) {
+        return std::binary_search(blockStarts.begin(), blockStarts.end(), k);
+    };
+    TShownRow row;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const TSaveFigures& figures = history.figures[rows[k]];
+        row.entry = rows[k];
+        row.firstOfBlock = startsBlock(k);
+        row.lastOfBlock = k + 1 == rows.size() || startsBlock(k + 1);
+        if (row.firstOfBlock) {
+            row.campaign.clear();
+            AppendHistoryName(row.campaign, figures.CampaignFile(), TNameSource::Game);
+        }
+        row.save.clear();
+        AppendHistoryName(row.save, history.list.entries[rows[k]].name, TNameSource::FileSystem);
+        row.scenarioName.clear();
+        AppendHistoryName(row.scenarioName, figures.ScenarioName(), TNameSource::Game);
+        visit(row, figures);
     }
-    csv += '"';
-    for (const char c : field) {
-        if (c == '"')
-            csv += '"';
-        csv += c;
-    }
-    csv += '"';
 }
 
 }  // namespace
@@ -651,34 +648,28 @@ std::string HistoryText(const THistory& history)
     AppendLine(text, line);
     AppendLine(text, "");
 
-    std::vector<std::size_t> blockStarts;
-    const std::vector<std::size_t> rows = RowsInOrder(history, blockStarts);
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const TSaveFigures& figures = history.figures[rows[k]];
-        if (std::binary_search(blockStarts.begin(), blockStarts.end(), k)) {
+    WalkRows(history, [&](const TShownRow& row, const TSaveFigures& figures) {
+        if (row.firstOfBlock) {
             line.assign("Campaign ");
-            AppendShown(line, figures.CampaignFile(), TTextKind::GameName);
+            line += row.campaign;
             AppendLine(text, line);
             AppendLine(text, kHistoryColumns);
         }
-        line.clear();
-        AppendShown(line, history.list.entries[rows[k]].name, TTextKind::FileName);
+        line.assign(row.save);
         line += " ; ";
         AppendNumber(line, figures.scenario);
         line += ": ";
-        AppendShown(line, figures.ScenarioName(), TTextKind::GameName);
-        for (const std::int64_t figure :
-             {std::int64_t{figures.currentTurn}, std::int64_t{figures.prestige}, std::int64_t{figures.armyValue},
-              std::int64_t{figures.coreUnits}, std::int64_t{figures.killed}, std::int64_t{figures.lost}}) {
+        line += row.scenarioName;
+        for (const std::int64_t figure : FiguresInColumns(figures)) {
             line += " ; ";
             AppendNumber(line, figure);
         }
         line += " ; ";
         AppendResults(line, figures);
         AppendLine(text, line);
-        if (k + 1 == rows.size() || std::binary_search(blockStarts.begin(), blockStarts.end(), k + 1))
+        if (row.lastOfBlock)
             AppendLine(text, "");
-    }
+    });
 
     if (counts.notRead == 0)
         return text;
@@ -688,7 +679,7 @@ std::string HistoryText(const THistory& history)
             continue;
         const TSaveListEntry& entry = history.list.entries[e];
         line.assign("  ");
-        AppendShown(line, entry.name, TTextKind::FileName);
+        AppendHistoryName(line, entry.name, TNameSource::FileSystem);
         line += ": ";
         switch (entry.kind) {
         case TSaveListEntry::TKind::Save:
@@ -710,41 +701,15 @@ std::string HistoryCsv(const THistory& history)
 {
     std::string csv = "\xEF\xBB\xBF";
     AppendLine(csv, kHistoryCsvHeader);
-    std::vector<std::size_t> blockStarts;
-    const std::vector<std::size_t> rows = RowsInOrder(history, blockStarts);
-    std::string field;
-    std::size_t block = 0;
-    std::string campaign;
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const TSaveFigures& figures = history.figures[rows[k]];
-        if (block < blockStarts.size() && blockStarts[block] == k) {
-            campaign.clear();
-            AppendShown(campaign, figures.CampaignFile(), TTextKind::GameName);
-            ++block;
-        }
-        AppendCsvField(csv, campaign);
-        csv += ',';
-        field.clear();
-        AppendShown(field, history.list.entries[rows[k]].name, TTextKind::FileName);
-        AppendCsvField(csv, field);
-        csv += ',';
-        AppendNumber(csv, figures.scenario);
-        csv += ',';
-        field.clear();
-        AppendShown(field, figures.ScenarioName(), TTextKind::GameName);
-        AppendCsvField(csv, field);
-        for (const std::int64_t figure :
-             {std::int64_t{figures.currentTurn}, std::int64_t{figures.prestige}, std::int64_t{figures.armyValue},
-              std::int64_t{figures.coreUnits}, std::int64_t{figures.killed}, std::int64_t{figures.lost}}) {
-            csv += ',';
-            AppendNumber(csv, figure);
-        }
-        for (const std::uint16_t count : figures.resultCounts) {
-            csv += ',';
-            AppendNumber(csv, count);
-        }
-        csv += kLineEnd;
-    }
+    WalkRows(history, [&](const TShownRow& row, const TSaveFigures& figures) {
+        TCsvRecord record(csv);
+        record.Text(row.campaign).Text(row.save).Number(figures.scenario).Text(row.scenarioName);
+        for (const std::int64_t figure : FiguresInColumns(figures))
+            record.Number(figure);
+        for (const std::uint16_t count : figures.resultCounts)
+            record.Number(count);
+        record.End();
+    });
     return csv;
 }
 
@@ -763,6 +728,14 @@ THistoryChartData FirstBlockChart(const THistory& history)
     return data;
 }
 
+std::vector<std::size_t> FirstBlockEntries(const THistory& history)
+{
+    std::vector<std::size_t> blockStarts;
+    std::vector<std::size_t> rows = RowsInOrder(history, blockStarts);
+    rows.resize(blockStarts.size() > 1 ? blockStarts[1] : rows.size());
+    return rows;
+}
+
 std::string HistoryChartSvg(const THistory& history)
 {
     return DrawingAsSvg(DrawHistoryChart(FirstBlockChart(history), MapTextWidth, MapTextLine()));
@@ -772,7 +745,7 @@ std::string HistoryTitleFor(std::size_t rows)
 {
     std::string title = "Campaign History - ";
     AppendNumber(title, rows);
-    title += " saves";
+    title += rows == 1 ? " save" : " saves";
     return title;
 }
 

@@ -1,11 +1,13 @@
 // The campaign's history: the figures of many saves in one table, a block per campaign
 // file and its saves in the order of play, each save read exactly as its own report
-// reads it. The text is UTF-8 and the CSV file UTF-8 with a byte-order mark.
+// reads it. The text is UTF-8 and the CSV file UTF-8 with a byte-order mark, their names
+// shown as AppendHistoryName (run/display_text.h) shows them.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,10 +92,15 @@ struct THistory {
     TGameFilesRead filesRead;
 };
 
+// Told on the calling thread after each save it has read: the saves read so far, of all
+// the saves to read.
+using THistoryProgress = std::function<void(std::size_t read, std::size_t total)>;
+
 // Reads every save of `list` as `tarvik-report EFILE` reads it, on `workers` threads (0:
 // one per processor). The equipment files, the campaign files and the scenario texts are
 // read once per game folder; each save's report is built with the five options off.
-THistory ReadHistory(TSaveList list, unsigned workers = 0);
+// `progress`, when given, hears of the reading as it goes.
+THistory ReadHistory(TSaveList list, unsigned workers = 0, const THistoryProgress& progress = {});
 
 struct THistoryCounts {
     std::size_t rows = 0;
@@ -116,17 +123,14 @@ void SaveHistoryCsv(const std::string& path, const THistory& history);
 // was read).
 THistoryChartData FirstBlockChart(const THistory& history);
 
+// The entries of the chart's saves, in its order.
+std::vector<std::size_t> FirstBlockEntries(const THistory& history);
+
 // The chart as an SVG file, laid out with DejaVu Sans's widths as the map's SVG is.
 std::string HistoryChartSvg(const THistory& history);
 
-// The history window's title: "Campaign History - 12 saves" (`rows`, the saves read).
+// The history window's title: "Campaign History - 12 saves" (`rows`, the saves read;
+// "1 save" for one).
 std::string HistoryTitleFor(std::size_t rows);
-
-// A name as the history shows it, UTF-8: `bytes` decoded as Windows-1252 (a name from
-// the game's files), or kept where they are UTF-8 with each other byte as U+FFFD (a file
-// name). NUL, CR and LF become a space and the other bytes 0x01-0x1F and 0x7F U+FFFD. A
-// cause is shown as every message is (MessageForDisplay).
-enum class TTextKind { GameName, FileName };
-void AppendShown(std::string& out, std::string_view bytes, TTextKind kind);
 
 }  // namespace tarvik

@@ -49,4 +49,19 @@ TMainRow LayOutMainRow(const TRowNeeds& needs, double scale)
     return row;
 }
 
+TPixelRect OpeningClientArea(const TMainRow& row, double scale)
+{
+    return {0, 0, std::max(ScaledLength(kDesignedClientWidth, scale), row.width),
+            ScaledLength(kDesignedClientHeight, scale)};
+}
+
+TPixelRect PlaceTextBox(int width, int height, double scale)
+{
+    const int left = ScaledLength(kDesignedTextBox.left, scale);
+    const int top = ScaledLength(kDesignedTextBox.top, scale);
+    const int right = ScaledLength(kDesignedClientWidth - kDesignedTextBox.Right(), scale);
+    const int bottom = ScaledLength(kDesignedClientHeight - kDesignedTextBox.Bottom(), scale);
+    return {left, top, std::max(0, width - left - right), std::max(0, height - top - bottom)};
+}
+
 }  // namespace tarvik

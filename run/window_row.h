@@ -1,6 +1,6 @@
-// The row across the top of the main window, the same in both windows: Load Saved Game,
-// the five option boxes and the buttons that follow them, placed for the room their
-// captions need in the font in use.
+// The main window as designed, the same in both windows: its place and size, the report's
+// text box, and the row across its top (Load Saved Game, the five option boxes and the
+// buttons that follow them), placed for the room their captions need in the font in use.
 #pragma once
 
 #include <array>
@@ -38,6 +38,14 @@ struct TMainRow {
     int height = 0;  // one lower than this scrolls down
 };
 
+// The main window as designed at 96 dots per inch: 492 x 332 with its frame, at 148, 101
+// on the screen; its client area 484 x 305 (a sizeable frame of 4 pixels on each side and
+// a 19-pixel caption); the report's text box at 0, 40, 483 x 263 in the client area.
+inline constexpr TPixelRect kDesignedMainWindow{148, 101, 492, 332};
+inline constexpr int kDesignedClientWidth = 484;
+inline constexpr int kDesignedClientHeight = 305;
+inline constexpr TPixelRect kDesignedTextBox{0, 40, 483, 263};
+
 // A length designed at 96 dots per inch, at the window's `scale`, to the nearest pixel.
 int ScaledLength(int designed, double scale);
 
@@ -47,5 +55,14 @@ int ScaledLength(int designed, double scale);
 // need. The buttons after the boxes follow the same gap, and the last one keeps the
 // margin to the right edge that Load Saved Game keeps to the left.
 TMainRow LayOutMainRow(const TRowNeeds& needs, double scale);
+
+// The client area the main window opens with at `scale`: as designed, or as wide as `row`
+// where its captions need more room (width and height in the rectangle; left and top 0).
+TPixelRect OpeningClientArea(const TMainRow& row, double scale);
+
+// The report's text box in a client area of `width` x `height` at `scale` (the area the
+// row scrolls across, where the window is smaller than the row): at its designed distances
+// from the area's four edges, never of a negative size.
+TPixelRect PlaceTextBox(int width, int height, double scale);
 
 }  // namespace tarvik

@@ -1,8 +1,11 @@
 #include "run/window_session.h"
 
 #include <new>
+#include <utility>
 
 #include "platform/names.h"
+#include "run/changes.h"
+#include "run/display_text.h"
 
 namespace tarvik {
 
@@ -92,14 +95,66 @@ void TWindowSession::PressHistory()
     if (paths.empty())
         return;
     THistoryRun run;
-    try {
-        run.history = ReadHistory(MakeSaveList(paths));
-        run.text = HistoryText(run.history);
-    } catch (const std::bad_alloc&) {
+    const bool read = ReadHistoryOf(paths, run);
+    if (!read) {
         window_.ShowMessage(TMessageKind::Error, kCheckYourEFile, "not enough memory for the history");
         return;
     }
+    run.changesText = ChangesText(run.changes.from, run.changes.to);
     window_.ShowHistory(HistoryTitleFor(CountsOf(run.history).rows), run);
+}
+
+bool TWindowSession::ReadHistoryOf(const std::vector<std::string>& paths, THistoryRun& run)
+{
+    // The bar shows once reading has taken a while and is not done, and goes before
+    // whatever follows the reading.
+    const std::chrono::steady_clock::time_point started = clock_();
+    bool shown = false;
+    const THistoryProgress progress = [&](std::size_t read, std::size_t total) {
+        if (read >= total || (!shown && clock_() - started < kProgressAfter))
+            return;
+        shown = true;
+        window_.ShowReadingProgress(read, total);
+    };
+    bool read = true;
+    try {
+        run.history = ReadHistory(MakeSaveList(paths), historyWorkers_, progress);
+        run.text = HistoryText(run.history);
+        run.changes = ChangesChoiceOf(run.history);
+        changesNames_ = run.changes.names;
+    } catch (const std::bad_alloc&) {
+        read = false;
+    }
+    if (shown)
+        window_.EndReadingProgress();
+    return read;
+}
+
+void TWindowSession::SetHistoryReading(TClock clock, unsigned workers)
+{
+    clock_ = std::move(clock);
+    historyWorkers_ = workers;
+}
+
+std::string TWindowSession::ChangesText(std::size_t from, std::size_t to)
+{
+    if (changesNames_.size() < 2)
+        return changesNames_.empty() ? std::string() : std::string(kOneSaveToCompare);
+    if (from >= changesNames_.size() || to >= changesNames_.size())
+        return {};
+    std::string text;
+    try {
+        if (!changesTables_)
+            changesTables_ = std::make_unique<TRunTables>();
+        TDiskFileSource disk;
+        TChangesRun run = RunChanges(*changesTables_, disk, changesNames_[from], changesNames_[to]);
+        if (run.ok)
+            return std::move(run.text);
+        text = run.cause;
+    } catch (const std::bad_alloc&) {
+        text = "not enough memory for the comparison";
+    }
+    return std::string(kCheckYourEFile) + "\r\n" + MessageForDisplay(text) + "\r\n";
 }
 
 }  // namespace tarvik

@@ -5,6 +5,10 @@
 // new report. The window is reached through TWindowFrontEnd only.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "gamefiles/file_source.h"
 #include "gamefiles/paths.h"
 #include "run/campaign_run.h"
+#include "run/changes_pane.h"
 #include "run/front_end.h"
 #include "run/history.h"
 #include "run/report_run.h"
@@ -30,6 +35,10 @@ enum class TMapPlace {
 struct THistoryRun {
     THistory history;
     std::string text;
+    // The Changes pane: its saves and the pair it starts with, and that pair's text
+    // (TWindowSession::ChangesText).
+    TChangesChoice changes;
+    std::string changesText;
 };
 
 // What a window session needs of a window beyond a run's front end.
@@ -50,14 +59,27 @@ public:
     // The map window closes, when it is open.
     virtual void CloseMap() = 0;
 
-    // The system's chooser for several saves (room for 1000 names), starting in the folder
+    // The system's chooser for several saves (any number of them), starting in the folder
     // of the last e-file chosen or given: the chosen full paths, in the chooser's order;
     // none when cancelled.
     virtual std::vector<std::string> ChooseSaves() = 0;
+    // Reading the saves chosen has taken a second and is not done: `read` of `total` saves
+    // are read. Told again as the reading goes on; a progress bar shows from the first time
+    // until EndReadingProgress. The window may repaint here, but the session is running.
+    virtual void ShowReadingProgress(std::size_t read, std::size_t total)
+    {
+        (void)read;
+        (void)total;
+    }
+    // The reading told of by ShowReadingProgress is over: its bar goes.
+    virtual void EndReadingProgress() {}
     // The history window, titled `title`, shows `history`'s chart and text, opened first
     // when it is closed (one window, reused) and brought to the front.
     virtual void ShowHistory(std::string_view title, const THistoryRun& history) = 0;
 };
+
+// How long the saves chosen are read before the window shows the reading's progress.
+inline constexpr std::chrono::milliseconds kProgressAfter{1000};
 
 // The map window's title for the save at `efilePath`: "Campaign Map - DEMO01.SAV".
 std::string MapTitleFor(std::string_view efilePath, TPathStyle style = kHostPathStyle);
@@ -85,21 +107,42 @@ public:
     void PressMap();
 
     // Campaign History: the chooser for several saves, then their history in the history
-    // window (the first block's chart and the whole text). Nothing when cancelled.
+    // window (the first block's chart and the whole text), the reading's progress shown
+    // once it has taken kProgressAfter. Nothing when cancelled.
     void PressHistory();
+
+    // The Changes pane's text for the saves `from` and `to` (places among the `changes`
+    // saves of the last history shown, From after To as well), each save read again from
+    // the disk as the history read it: what changed, or kCheckYourEFile and the cause of
+    // the save that failed, one line each; kOneSaveToCompare with a single save. It uses
+    // tables of its own, so that a run under way is never touched.
+    std::string ChangesText(std::size_t from, std::size_t to);
 
     // The save of the last run that made a report; empty until one has.
     const std::string& MapEFile() const { return mapEFile_; }
 
+    // How Campaign History reads: `clock` tells when reading has taken kProgressAfter, and
+    // `workers` threads read (0: one per processor). The steady clock and 0 unless a test
+    // sets others.
+    using TClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetHistoryReading(TClock clock, unsigned workers);
+
 private:
     // After a run: a report enables Campaign Map and moves an open map window to its save.
     TRunEnd Ran(TRunEnd end);
+    // The history of `paths` and its text into `run`, the reading's progress shown as it
+    // goes; false when memory ran out.
+    bool ReadHistoryOf(const std::vector<std::string>& paths, THistoryRun& run);
 
     TRunTables& tables_;
     TFileSource& files_;
     TWindowFrontEnd& window_;
     bool running_ = false;
     std::string mapEFile_;
+    TClock clock_ = [] { return std::chrono::steady_clock::now(); };
+    unsigned historyWorkers_ = 0;
+    std::vector<std::string> changesNames_;  // the Changes pane's saves, as named to the history
+    std::unique_ptr<TRunTables> changesTables_;
 };
 
 }  // namespace tarvik

@@ -122,8 +122,9 @@ std::string ProgramCopyIn(const std::string& program, const std::filesystem::pat
     return copy.string();
 }
 
-TCaseRoom::TCaseRoom(const std::string& tag, const std::string& program, bool unprivileged)
-    : scratch_(tag, UnprivilegedRoot()), unprivileged_(unprivileged)
+TCaseRoom::TCaseRoom(const std::string& tag, const std::string& program, bool unprivileged,
+                     const std::filesystem::path& root)
+    : scratch_(tag, root.empty() ? UnprivilegedRoot() : root), unprivileged_(unprivileged)
 {
     if (unprivileged) {
         std::filesystem::create_directories(scratch_.Path() / "bin");

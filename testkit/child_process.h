@@ -32,13 +32,14 @@ std::filesystem::path UnprivilegedRoot();
 std::string ProgramCopyIn(const std::string& program, const std::filesystem::path& folder);
 
 // Where a case that may run unprivileged runs: a scratch folder tagged `tag` under
-// UnprivilegedRoot(); the program to start, a copy in the folder's "bin" for an
+// `root` (UnprivilegedRoot() when empty); the program to start, a copy in the folder's "bin" for an
 // unprivileged case (else `program` on the host's path); and the step that drops to the
 // user, empty for a privileged case and where there is no such user (Ready() is then
 // false).
 class TCaseRoom {
 public:
-    TCaseRoom(const std::string& tag, const std::string& program, bool unprivileged);
+    TCaseRoom(const std::string& tag, const std::string& program, bool unprivileged,
+              const std::filesystem::path& root = {});
 
     const std::filesystem::path& Path() const { return scratch_.Path(); }
     const std::string& Program() const { return program_; }

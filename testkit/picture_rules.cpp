@@ -1,6 +1,8 @@
 #include "testkit/picture_rules.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace tarvik::testing {
 
@@ -149,6 +151,113 @@ std::vector<std::string> OverlappingTexts(const TDrawing& drawing)
             if (Overlap(rect(*texts[i]), rect(*texts[j])))
                 overlapping.push_back("text \"" + texts[i]->text + "\" overlaps \"" + texts[j]->text + "\"");
     return overlapping;
+}
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double Linear(std::uint8_t channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+std::uint8_t Encoded(double linear)
+{
+    const double c = std::clamp(linear, 0.0, 1.0);
+    const double encoded = c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+    return static_cast<std::uint8_t>(std::lround(255 * encoded));
+}
+
+struct TLab {
+    double l, a, b;
+};
+
+TLab LabOf(TColour colour)
+{
+    const double r = Linear(colour.red), g = Linear(colour.green), b = Linear(colour.blue);
+    const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
+    const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+    const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+    const auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double Degrees(double radians)
+{
+    const double d = radians * 180 / kPi;
+    return d < 0 ? d + 360 : d;
+}
+
+double Radians(double degrees)
+{
+    return degrees * kPi / 180;
+}
+
+double Luminance(TColour colour)
+{
+    return 0.2126 * Linear(colour.red) + 0.7152 * Linear(colour.green) + 0.0722 * Linear(colour.blue);
+}
+
+}  // namespace
+
+TColour AsSeen(TColour colour, TVision vision)
+{
+    using TMatrix = std::array<std::array<double, 3>, 3>;
+    constexpr TMatrix kDeuteranopia = {
+        {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+    constexpr TMatrix kProtanopia = {
+        {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+    if (vision == TVision::Normal)
+        return colour;
+    const TMatrix& m = vision == TVision::Deuteranopia ? kDeuteranopia : kProtanopia;
+    const double in[3] = {Linear(colour.red), Linear(colour.green), Linear(colour.blue)};
+    double out[3];
+    for (std::size_t i = 0; i < 3; ++i)
+        out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
+    return {Encoded(out[0]), Encoded(out[1]), Encoded(out[2])};
+}
+
+double Ciede2000(TColour first, TColour second)
+{
+    const TLab p = LabOf(first), q = LabOf(second);
+    const double c1 = std::hypot(p.a, p.b), c2 = std::hypot(q.a, q.b);
+    const double meanC7 = std::pow((c1 + c2) / 2, 7);
+    const double g = 0.5 * (1 - std::sqrt(meanC7 / (meanC7 + std::pow(25.0, 7))));
+    const double a1 = (1 + g) * p.a, a2 = (1 + g) * q.a;
+    const double c1p = std::hypot(a1, p.b), c2p = std::hypot(a2, q.b);
+    const double h1p = c1p == 0 ? 0 : Degrees(std::atan2(p.b, a1));
+    const double h2p = c2p == 0 ? 0 : Degrees(std::atan2(q.b, a2));
+    const double dL = q.l - p.l, dC = c2p - c1p;
+    double dh = 0;
+    if (c1p * c2p != 0) {
+        dh = h2p - h1p;
+        dh = dh > 180 ? dh - 360 : dh < -180 ? dh + 360 : dh;
+    }
+    const double dH = 2 * std::sqrt(c1p * c2p) * std::sin(Radians(dh / 2));
+    const double meanL = (p.l + q.l) / 2, meanCp = (c1p + c2p) / 2;
+    double meanH = h1p + h2p;
+    if (c1p * c2p != 0)
+        meanH = std::abs(h1p - h2p) <= 180 ? (h1p + h2p) / 2
+                : h1p + h2p < 360          ? (h1p + h2p + 360) / 2
+                                           : (h1p + h2p - 360) / 2;
+    const double t = 1 - 0.17 * std::cos(Radians(meanH - 30)) + 0.24 * std::cos(Radians(2 * meanH)) +
+                     0.32 * std::cos(Radians(3 * meanH + 6)) - 0.20 * std::cos(Radians(4 * meanH - 63));
+    const double theta = 30 * std::exp(-std::pow((meanH - 275) / 25, 2));
+    const double meanCp7 = std::pow(meanCp, 7);
+    const double rc = 2 * std::sqrt(meanCp7 / (meanCp7 + std::pow(25.0, 7)));
+    const double sl = 1 + 0.015 * std::pow(meanL - 50, 2) / std::sqrt(20 + std::pow(meanL - 50, 2));
+    const double sc = 1 + 0.045 * meanCp;
+    const double sh = 1 + 0.015 * meanCp * t;
+    const double rt = -std::sin(Radians(2 * theta)) * rc;
+    return std::sqrt(std::pow(dL / sl, 2) + std::pow(dC / sc, 2) + std::pow(dH / sh, 2) + rt * (dC / sc) * (dH / sh));
+}
+
+double ContrastRatio(TColour a, TColour b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace tarvik::testing

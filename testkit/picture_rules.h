@@ -34,6 +34,18 @@ std::size_t CountCrossings(const TMapLayout& layout);
 // What breaks the rules in `layout`, one line each; `measure` gives the texts' widths.
 std::vector<std::string> BrokenRules(const TMapLayout& layout, const TMeasureText& measure, int lineHeight);
 
+// How a colour looks to a reader with a colour vision deficiency of full severity, as
+// Machado, Oliveira and Fernandes simulate it on linear RGB.
+enum class TVision { Normal, Deuteranopia, Protanopia };
+TColour AsSeen(TColour colour, TVision vision);
+
+// The CIEDE2000 difference of two sRGB colours (D65), as a reader with normal vision sees them.
+double Ciede2000(TColour a, TColour b);
+
+// The contrast ratio of two sRGB colours as the Web Content Accessibility Guidelines
+// reckon it: 1 to 21.
+double ContrastRatio(TColour a, TColour b);
+
 // The texts of any drawing that overlap another, one line a pair: a text takes its
 // measured width, from its size above its baseline to a third of its size below.
 std::vector<std::string> OverlappingTexts(const TDrawing& drawing);

@@ -17,17 +17,32 @@ int TSvgElement::Number(const std::string& attribute) const
     return std::stoi(found->second);
 }
 
+double TSvgElement::Place(const std::string& attribute) const
+{
+    const auto found = attributes.find(attribute);
+    if (found == attributes.end() || !std::regex_match(found->second, std::regex("-?[0-9]+(\\.5)?")))
+        throw std::runtime_error("<" + name + "> has no whole or half-pixel " + attribute + ": " +
+                                 (found == attributes.end() ? "(none)" : found->second));
+    return std::stod(found->second);
+}
+
 // Read by hand, not by std::regex, whose matcher recurses for every character of a long
 // attribute (a polyline of a thousand points) and runs out of stack.
 std::vector<TSvgElement> ElementsOf(const std::string& svg)
 {
     std::vector<TSvgElement> elements;
+    std::vector<std::size_t> open;  // the elements not yet ended, the innermost last
     const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == ':' || c == '-'; };
     for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at)) {
         ++at;
+        if (at < svg.size() && svg[at] == '/' && !open.empty()) {
+            open.pop_back();
+            continue;
+        }
         if (at >= svg.size() || !std::islower(static_cast<unsigned char>(svg[at])))
-            continue;  // a declaration or an end tag
+            continue;  // a declaration
         TSvgElement element;
+        element.parent = open.empty() ? TSvgElement::kNone : open.back();
         while (at < svg.size() && isName(svg[at]))
             element.name += svg[at++];
         for (;;) {
@@ -50,6 +65,8 @@ std::vector<TSvgElement> ElementsOf(const std::string& svg)
             const std::size_t start = svg.find('>', at) + 1;
             element.text = svg.substr(start, svg.find("</text>", start) - start);
         }
+        if (svg.compare(at, 2, "/>") != 0)
+            open.push_back(elements.size());
         elements.push_back(std::move(element));
     }
     return elements;

@@ -12,20 +12,26 @@
 
 namespace tarvik::testing {
 
-// One element of the file as written: its name, attributes and text.
+// One element of the file as written: its name, attributes and text, and the element
+// it stands in (an index into the elements, or none for the root).
 struct TSvgElement {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
     std::string name;
     std::map<std::string, std::string> attributes;
     std::string text;
+    std::size_t parent = kNone;
 
     // A whole-number attribute; throws when it is missing or not a whole number.
     int Number(const std::string& attribute) const;
+    // A coordinate, whole or half a pixel past; throws when it is missing or another number.
+    double Place(const std::string& attribute) const;
 };
 
 std::vector<TSvgElement> ElementsOf(const std::string& svg);
 
 struct TSvgPoint {
-    int x, y;
+    double x, y;
 };
 
 // A polyline's or polygon's points.

@@ -31,8 +31,28 @@ TScratchFolder::TScratchFolder(const std::string& tag, const std::filesystem::pa
     throw std::runtime_error("no free scratch folder name under " + temp.string());
 }
 
+namespace {
+
+// Gives the owner back every right to `folder` and the folders in it (not through links),
+// so that a case that closed one leaves nothing its runner cannot remove.
+void OpenForRemoval(const std::filesystem::path& folder)
+{
+    std::error_code ignored;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
+    for (std::filesystem::directory_iterator it(folder, ignored), end; it != end; it.increment(ignored))
+        if (it->symlink_status(ignored).type() == std::filesystem::file_type::directory)
+            OpenForRemoval(it->path());
+}
+
+}  // namespace
+
 TScratchFolder::~TScratchFolder()
 {
+    std::error_code failed;
+    if (std::filesystem::remove_all(path_, failed) != static_cast<std::uintmax_t>(-1) && !failed)
+        return;
+    OpenForRemoval(path_);
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

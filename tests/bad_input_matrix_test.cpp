@@ -23,7 +23,6 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -35,6 +34,7 @@
 #include "run/csv_export.h"
 #include "testkit/child_process.h"
 #include "testkit/game_writer.h"
+#include "testkit/private_disk.h"
 #include "testkit/test_support.h"
 
 namespace tarvik {
@@ -1027,6 +1027,7 @@ struct TCsvCase {
     bool unprivileged = false;  // run as a user for whom permissions hold
     // Undoes what `target` set up outside the scratch folder (a mount), before it goes.
     std::function<void(const fs::path& out)> undo = {};
+    bool mounts = false;  // `target` mounts a disk of its own: the room lies where it may
 };
 
 const std::string kGameFileRefused = "is one of the game's files, which are only ever read";
@@ -1035,28 +1036,18 @@ const std::string kNamedAsSave = "is named as a saved game, which the game would
 
 #ifndef _WIN32
 // A small file system of its own at `folder`, seen by this test's process and its
-// children alone (a private mount namespace), never by the machine.
+// children alone; the case is skipped where the machine refuses one.
 void MountPrivateDisk(const fs::path& folder, const std::string& size)
 {
-    fs::create_directories(folder);
-    if (::geteuid() != 0) {
-        // A user who is not root mounts in a user namespace of its own, as itself.
-        const std::string uid = std::to_string(::geteuid());
-        const std::string gid = std::to_string(::getegid());
-        ASSERT_EQ(::unshare(CLONE_NEWUSER | CLONE_NEWNS), 0) << std::strerror(errno);
-        std::ofstream("/proc/self/setgroups") << "deny";
-        std::ofstream("/proc/self/uid_map") << uid << " " << uid << " 1";
-        std::ofstream("/proc/self/gid_map") << gid << " " << gid << " 1";
-    } else {
-        ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << std::strerror(errno);
-    }
-    ASSERT_EQ(::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
-    ASSERT_EQ(::mount("tarvik-test", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()), 0) << std::strerror(errno);
+    const tarvik::testing::TPrivateDisk disk = tarvik::testing::MountPrivateDisk(folder, size);
+    if (disk.outcome == tarvik::testing::TPrivateDisk::TOutcome::Refused)
+        GTEST_SKIP() << disk.why;
+    ASSERT_EQ(disk.outcome, tarvik::testing::TPrivateDisk::TOutcome::Mounted) << disk.why;
 }
 
 void UnmountPrivateDisk(const fs::path& folder)
 {
-    ::umount2(folder.c_str(), MNT_DETACH);
+    tarvik::testing::UnmountPrivateDisk(folder);
 }
 #endif
 
@@ -1201,6 +1192,8 @@ std::vector<TCsvCase> CsvCases()
     cases.push_back({"onto a full disk, over a file there",
                      [](const fs::path&, const fs::path& out) {
                          MountPrivateDisk(out / "full", "64k");
+                         if (::testing::Test::HasFailure() || ::testing::Test::IsSkipped())
+                             return out / "full";
                          std::ofstream(out / "full" / "army.csv") << "an older report";
                          std::ofstream filler(out / "full" / "filler");
                          for (int k = 0; k < 64 * 1024 && filler; ++k)
@@ -1210,7 +1203,8 @@ std::vector<TCsvCase> CsvCases()
                      "cannot be written: No space left on device",
                      {},
                      false,
-                     [](const fs::path& out) { UnmountPrivateDisk(out / "full"); }});
+                     [](const fs::path& out) { UnmountPrivateDisk(out / "full"); },
+                     true});
     // A link's listed inode is the link's own: the entry is examined, its link followed.
     cases.push_back({"onto a file that a link in the game's SCENARIO folder leads to",
                      [](const fs::path& game, const fs::path& out) {
@@ -1225,6 +1219,8 @@ std::vector<TCsvCase> CsvCases()
     cases.push_back({"onto a file mounted over an entry of the game's SCENARIO folder",
                      [](const fs::path& game, const fs::path& out) {
                          MountPrivateDisk(out / "disk", "64k");
+                         if (::testing::Test::HasFailure() || ::testing::Test::IsSkipped())
+                             return out / "disk" / "army.csv";
                          std::ofstream(out / "disk" / "army.csv") << "an older report";
                          std::ofstream(game / "SCENARIO" / "BOUND.txt") << "beneath";
                          EXPECT_EQ(::mount((out / "disk" / "army.csv").c_str(),
@@ -1239,7 +1235,8 @@ std::vector<TCsvCase> CsvCases()
                      [](const fs::path& out) {
                          ::umount2((out.parent_path() / "game" / "SCENARIO" / "BOUND.txt").c_str(), MNT_DETACH);
                          UnmountPrivateDisk(out / "disk");
-                     }});
+                     },
+                     true});
     cases.push_back({"onto a device",
                      [](const fs::path&, const fs::path& out) {
                          // Only root may make a device, in a disk of its own; for any other
@@ -1247,13 +1244,16 @@ std::vector<TCsvCase> CsvCases()
                          if (::geteuid() != 0)
                              return fs::path("/dev/null");
                          MountPrivateDisk(out / "dev", "64k");
+                         if (::testing::Test::HasFailure() || ::testing::Test::IsSkipped())
+                             return out / "dev";
                          EXPECT_EQ(::mknod((out / "dev" / "null.csv").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
                          return out / "dev" / "null.csv";
                      },
                      kNotRegular,
                      {},
                      false,
-                     [](const fs::path& out) { UnmountPrivateDisk(out / "dev"); }});
+                     [](const fs::path& out) { UnmountPrivateDisk(out / "dev"); },
+                     true});
     cases.push_back({"over another user's file that the caller may not write, in a folder open to all",
                      [](const fs::path&, const fs::path& out) {
                          fs::create_directories(out / "shared");
@@ -1278,7 +1278,12 @@ class BadCsvTarget : public ::testing::TestWithParam<TCsvCase> {};
 TEST_P(BadCsvTarget, NeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLinks)
 {
     const TCsvCase& c = GetParam();
-    const tarvik::testing::TCaseRoom room("matrix", TARVIK_REPORT_PATH, c.unprivileged);
+#ifdef _WIN32
+    const fs::path roomRoot;
+#else
+    const fs::path roomRoot = c.mounts ? tarvik::testing::MountableRoot() : fs::path();
+#endif
+    const tarvik::testing::TCaseRoom room("matrix", TARVIK_REPORT_PATH, c.unprivileged, roomRoot);
     if (!room.Ready()) {
         ADD_FAILURE() << "no unprivileged user to run the case as";
         return;
@@ -1303,7 +1308,7 @@ TEST_P(BadCsvTarget, NeverReplacesAGameFileOrAnythingButARegularFileAndFollowsLi
                     c.undo(out);
             }
         } undo{c, out};
-        if (::testing::Test::HasFailure())
+        if (::testing::Test::HasFailure() || ::testing::Test::IsSkipped())
             return;
         const auto past = fs::file_time_type::clock::now() - std::chrono::hours(30 * 24);
         for (const fs::path& folder : {game, out})
@@ -1524,8 +1529,9 @@ TEST_P(BadHistoryCsv, KeepsEveryInstallationNamedWholeAndCountsEachSaveOnce)
         ASSERT_EQ(err.size(), 2u) << result.err;
         EXPECT_EQ(err[0], "Could not save the CSV file.");
         EXPECT_NE(err[1].find(c.causeText), std::string::npos) << err[1];
-        if (fs::exists(out))
+        if (fs::exists(out)) {
             EXPECT_TRUE(Snapshot(out) == outBefore) << "a file was written: " << Differences(outBefore, Snapshot(out));
+        }
     }
     EXPECT_TRUE(Snapshot(root / "games") == gamesBefore)
         << "a game file was changed: " << Differences(gamesBefore, Snapshot(root / "games"));

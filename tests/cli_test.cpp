@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,13 @@
 #include <unistd.h>
 #endif
 
+#include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/paths.h"
 #include "run/campaign_run.h"
 #include "run/display_text.h"
+#include "run/help.h"
 #include "tarvik_version.h"
 #include "testkit/child_process.h"
 #include "testkit/test_support.h"
@@ -686,6 +689,134 @@ TEST_F(TarvikReport, WaitsOnANonBlockingStdoutAndWritesTheReportWhole)
     EXPECT_EQ(out.size(), report.size());
     EXPECT_EQ(out, report);
 #endif
+}
+
+// The parse step on its own, in this process: what each command line becomes.
+TEST(CommandLine, ReadsEachFormIntoItsModeOptionsAndPaths)
+{
+    using cli::TMode;
+    struct TCase {
+        std::vector<std::string> arguments;
+        TMode mode;
+        std::vector<std::string> paths;
+        std::optional<std::string> csv;
+        std::optional<std::string> svg;
+    };
+    const std::vector<TCase> cases = {
+        {{"a.sav"}, TMode::Report, {"a.sav"}, {}, {}},
+        {{"--csv", "r.csv", "a.sav"}, TMode::Report, {"a.sav"}, "r.csv", {}},
+        {{"--csv=r.csv", "a.sav"}, TMode::Report, {"a.sav"}, "r.csv", {}},
+        {{"--", "-a.sav"}, TMode::Report, {"-a.sav"}, {}, {}},
+        {{"--campaign", "a.sav"}, TMode::Campaign, {"a.sav"}, {}, {}},
+        {{"--campaign", "--svg", "m.svg", "a.sav"}, TMode::Campaign, {"a.sav"}, {}, "m.svg"},
+        {{"--history", "a.sav", "SAVE", "b.sav"}, TMode::History, {"a.sav", "SAVE", "b.sav"}, {}, {}},
+        {{"--history", "--csv", "h.csv", "SAVE"}, TMode::History, {"SAVE"}, "h.csv", {}},
+    };
+    for (const TCase& c : cases) {
+        const cli::TParsed parsed = cli::ParseCommandLine(c.arguments);
+        ASSERT_EQ(parsed.kind, cli::TParsed::TKind::Run) << c.arguments.front() << ": " << parsed.why;
+        EXPECT_EQ(parsed.line.mode, c.mode) << c.arguments.front();
+        EXPECT_EQ(parsed.line.paths, c.paths) << c.arguments.front();
+        EXPECT_EQ(parsed.line.csvFile, c.csv) << c.arguments.front();
+        EXPECT_EQ(parsed.line.svgFile, c.svg) << c.arguments.front();
+    }
+    const cli::TParsed all =
+        cli::ParseCommandLine({"--name", "--nation", "--overstr", "--killed", "--ezboard", "--utf8", "a.sav"});
+    const TReportOptions options = all.line.options;
+    EXPECT_TRUE(options.showName && options.showNation && options.showOverstr && options.showKilled &&
+                options.ezboard && all.line.utf8);
+}
+
+TEST(CommandLine, TellsTheFirstRuleAWrongOneBreaks)
+{
+    struct TCase {
+        std::vector<std::string> arguments;
+        std::string why;
+    };
+    const std::vector<TCase> cases = {
+        {{}, "EFILE is required"},
+        {{"a.sav", "b.sav"}, "one EFILE only; --history takes several saves"},
+        {{""}, "EFILE is empty; it names the saved game"},
+        {{"--csv", "", "a.sav"}, "--csv needs a file name"},
+        {{"--history", "--csv", "", "SAVE"}, "--csv needs a file name"},
+        {{"--campaign", "--csv", "", "a.sav"}, "--csv needs a file name"},
+        {{"--campaign", "--csv", "r.csv", "a.sav"},
+         "--campaign prints the map, which has no CSV file: leave out --csv"},
+        {{"--svg", "m.svg", "a.sav"}, "--svg needs --campaign and a file name"},
+        {{"--campaign", "--svg", "", "a.sav"}, "--svg needs --campaign and a file name"},
+        {{"--history", "--campaign", "SAVE"},
+         "--history prints a table, not a campaign map: leave out --campaign and --svg"},
+        {{"--history", "--svg", "m.svg", "SAVE"},
+         "--history prints a table, not a campaign map: leave out --campaign and --svg"},
+        {{"--history", "SAVE", ""}, "a PATH is empty; each names a save or a folder of saves"},
+        {{"--csv", "a", "--csv", "b", "a.sav"}, "--csv: At Most 1 required but received 2"},
+        {{"--csv"}, "--csv: 1 required FILE missing"},
+    };
+    for (const TCase& c : cases) {
+        const cli::TParsed parsed = cli::ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.kind, cli::TParsed::TKind::Wrong) << c.why;
+        EXPECT_EQ(parsed.why, c.why);
+    }
+}
+
+TEST(CommandLine, AsksForTheHelpOrTheVersionWhateverElseItHolds)
+{
+    for (const auto& [arguments, kind] : std::vector<std::pair<std::vector<std::string>, cli::TParsed::TKind>>{
+             {{"--help"}, cli::TParsed::TKind::Help},
+             {{"-h", "a.sav", "b.sav"}, cli::TParsed::TKind::Help},
+             {{"--bogus", "--help"}, cli::TParsed::TKind::Help},
+             {{"--version", "missing.sav"}, cli::TParsed::TKind::Version}})
+        EXPECT_EQ(cli::ParseCommandLine(arguments).kind, kind) << arguments.front();
+}
+
+// The help's layout, free of any program's table.
+TEST(HelpLayout, WrapsWordsAtSpacesAndUsageFormsOnlyBetweenTheirBrackets)
+{
+    struct TCase {
+        std::string words;
+        std::size_t width;
+        bool betweenBrackets;
+        std::string wrapped;
+    };
+    const std::vector<TCase> cases = {
+        {"one two three", 80, false, "one two three"},
+        {"one two three", 7, false, "one two\n  three"},
+        {"one two three", 3, false, "one\n  two\n  three"},
+        {"averylongword x", 5, false, "averylongword\n  x"},
+        {"p [--a B] [--c D] E", 12, true, "p [--a B]\n  [--c D] E"},
+        {"p [--a B] [--c D] E", 6, true, "p\n  [--a B]\n  [--c D]\n  E"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(WrappedText(c.words, c.width, "  ", c.betweenBrackets), c.wrapped) << c.words;
+}
+
+TEST(HelpLayout, LaysOutTheUsageSectionsAndFooterWithinEightyColumns)
+{
+    THelpPage page;
+    page.usage = {"prog [--first] [--second FILE] [--third] [--fourth] [--fifth] [--sixth FILE] [--seventh] NAME",
+                  "prog --other NAME"};
+    page.sections = {{"Options",
+                      {{"--first", "short"},
+                       {"--a-very-long-option", "its sentence"},
+                       {"--second FILE", std::string(70, 'x') + " and more words to wrap"}}}};
+    page.footer = {"A paragraph.", "", "  an example kept as it is"};
+    EXPECT_EQ(HelpText(page),
+              "Usage: prog [--first] [--second FILE] [--third] [--fourth] [--fifth]\n"
+              "            [--sixth FILE] [--seventh] NAME\n"
+              "       prog --other NAME\n"
+              "\n"
+              "Options:\n"
+              "  --first         short\n"
+              "  --a-very-long-option\n"
+              "                  its sentence\n"
+              "  --second FILE   " +
+                  std::string(70, 'x') +
+                  "\n"
+                  "                  and more words to wrap\n"
+                  "\n"
+                  "A paragraph.\n"
+                  "\n"
+                  "  an example kept as it is\n");
 }
 
 #ifdef _WIN32

@@ -1,8 +1,12 @@
-// The one rule by which messages are shown, and the report as a terminal takes it.
+// The rules by which text leaves the program: each display's policy, the lookup spelling
+// apart from them, and the CSV writer both tables share.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/windows1252.h"
+#include "report/svg.h"
+#include "run/csv_writer.h"
 #include "run/display_text.h"
 
 namespace tarvik {
@@ -64,6 +68,69 @@ TEST(ReportForDisplay, ConvertsForUtf8AndReplacesControlsOnATerminalOnly)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReportForDisplay(report, c.form), c.out) << c.form.utf8 << c.form.onTerminal;
+}
+
+TEST(DisplayPolicies, ShowTheUnassignedBytesAsNoControlWhileTheLookupSpellsThemAsWindowsDoes)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::string bytes = "A\x81\x9D\x80";
+    TDrawing drawing;
+    drawing.items.push_back(TDrawnText{.text = bytes + "<&"});
+    const std::string svg = DrawingAsSvg(drawing);
+    const std::size_t text = svg.find(">", svg.find("<text")) + 1;
+    const std::string svgText = svg.substr(text, svg.find("</text>") - text);
+    const struct {
+        const char* policy;
+        std::string shown;
+        std::string expected;
+    } cases[] = {
+        {"lookup", platform::Windows1252ToUtf8(bytes), "A\xC2\x81\xC2\x9D\xE2\x82\xAC"},
+        {"report", ReportForDisplay(bytes, {false, false}), bytes},
+        {"terminal", ReportForDisplay(bytes, {true, true}), "A" + fffd + fffd + "\xE2\x82\xAC"},
+        {"message", MessageForDisplay(bytes), "A\\x81\\x9D\xE2\x82\xAC"},
+        {"history game name", HistoryName(bytes, TNameSource::Game), "A" + fffd + fffd + "\xE2\x82\xAC"},
+        {"history file name", HistoryName("A\xC2\x81\xC2\x9D\xE2\x82\xAC", TNameSource::FileSystem),
+         "A" + fffd + fffd + "\xE2\x82\xAC"},
+        {"svg", svgText, "A" + fffd + fffd + "\xE2\x82\xAC&lt;&amp;"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, c.expected) << c.policy;
+}
+
+TEST(CsvWriter, QuotesWhereNeededAndGuardsTextThatASpreadsheetWouldTakeForAFormula)
+{
+    const struct {
+        std::string field;
+        std::string asText;   // a name others wrote
+        std::string asField;  // the report's field, its bytes kept
+    } cases[] = {
+        {"Plain", "Plain", "Plain"},
+        {"", "", ""},
+        {"a,b", "\"a,b\"", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \"\"hi\"\"\""},
+        {"=1+2", "'=1+2", "=1+2"},
+        {"+1", "'+1", "+1"},
+        {"-1.sav", "'-1.sav", "-1.sav"},
+        {"@SUM(A1)", "'@SUM(A1)", "@SUM(A1)"},
+        {"=HYPERLINK(\"http://example.invalid\";\"x\")", "\"'=HYPERLINK(\"\"http://example.invalid\"\";\"\"x\"\")\"",
+         "\"=HYPERLINK(\"\"http://example.invalid\"\";\"\"x\"\")\""},
+        {"=a,b", "\"'=a,b\"", "\"=a,b\""},
+        {"a=b", "a=b", "a=b"},
+        {" =x", " =x", " =x"},
+        {"'=x", "'=x", "'=x"},
+        {"line\r\nend", "\"line\r\nend\"", "\"line\r\nend\""},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        AppendCsvText(text, c.field);
+        EXPECT_EQ(text, c.asText) << c.field;
+        std::string field;
+        AppendCsvField(field, c.field);
+        EXPECT_EQ(field, c.asField) << c.field;
+    }
+    std::string record;
+    TCsvRecord(record).Text("=x").Number(-5).Text("a,b").Number(7u).End();
+    EXPECT_EQ(record, "'=x,-5,\"a,b\",7\r\n");
 }
 
 TEST(LocaleIsUtf8, TakesTheFirstLocaleSetAndReadsItsCharacterSetInAnyCase)

@@ -1,10 +1,13 @@
-// The history's chart: from no save to a thousand, its texts apart and inside it, its
-// points inside the plot where their scale puts them, nice numbers on both scales, the
-// saves' scenario numbers along the bottom, and its SVG as rsvg-convert reads it.
+// The history's chart: from no save to a thousand, never wider than its most, its texts
+// apart and inside it, its points inside the plot where their scale puts them, nice
+// numbers on both scales, the saves' order numbers along the bottom over their
+// scenarios' bands, a marker shape and dashes of each line's own, the SVG a reader
+// finds its parts in, the save nearest a place, and its SVG as rsvg-convert reads it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -39,7 +42,7 @@ THistoryChartData Saves(std::size_t count, const std::function<THistoryPoint(std
 
 THistoryPoint Growing(std::int64_t k)
 {
-    return {static_cast<std::uint16_t>(k % 40), 1200 + 37 * k, 2500 + 120 * k, 9 + 17 * k, 1 + 3 * k};
+    return {static_cast<std::uint16_t>(k / 3 % 40), 1200 + 37 * k, 2500 + 120 * k, 9 + 17 * k, 1 + 3 * k};
 }
 
 struct TCase {
@@ -53,6 +56,8 @@ std::vector<TCase> Cases()
         {"no save", Saves(0, Growing, "")},
         {"one save", Saves(1, Growing)},
         {"twelve saves", Saves(12, Growing)},
+        {"a hundred saves", Saves(100, Growing)},
+        {"a hundred and one saves", Saves(101, Growing)},
         {"a thousand saves", Saves(1000, Growing)},
         {"negative kills and losses", Saves(12,
                                             [](std::int64_t k) {
@@ -64,11 +69,12 @@ std::vector<TCase> Cases()
                [](std::int64_t k) {
                    return THistoryPoint{65535, 65535, 2147483647 - k, k % 2 == 0 ? 2147483647 : -2147483647 - 1, -k};
                })},
-        {"a thousand saves of wide numbers",
+        {"a thousand saves of wide numbers, each its own scenario",
          Saves(1000,
                [](std::int64_t k) {
                    return THistoryPoint{static_cast<std::uint16_t>(60000 + k), k, k, k, k};
                })},
+        {"a campaign's name longer than the widest chart", Saves(3, Growing, std::string(400, 'W') + ".CAM")},
     };
 }
 
@@ -85,28 +91,38 @@ std::vector<TFont> Fonts()
             {"a larger font", [](std::string_view text) { return static_cast<int>(text.size()) * 11 + 3; }, {17, 17}}};
 }
 
-TLayoutRect RectNamed(const TDrawing& drawing, std::string_view name)
+std::string DataOf(const TDataAttributes& data, std::string_view name)
 {
-    for (const TDrawnItem& item : drawing.items)
-        if (const auto* rect = std::get_if<TDrawnRect>(&item); rect != nullptr && rect->name == name)
-            return rect->rect;
-    ADD_FAILURE() << "no rectangle " << name;
-    return {};
+    for (const TDataAttribute& attribute : data)
+        if (attribute.name == name)
+            return attribute.value;
+    return "\x01none";
 }
 
-const TDrawnLine* LineNamed(const TDrawing& drawing, std::string_view name)
+bool Has(const TDataAttributes& data, std::string_view name)
+{
+    return DataOf(data, name) != "\x01none";
+}
+
+const TDataAttributes& DataOfItem(const TDrawnItem& item)
+{
+    return std::visit([](const auto& part) -> const TDataAttributes& { return part.data; }, item);
+}
+
+const TDrawnLine* SeriesLine(const TDrawing& drawing, std::string_view series)
 {
     for (const TDrawnItem& item : drawing.items)
-        if (const auto* line = std::get_if<TDrawnLine>(&item); line != nullptr && line->name == name)
+        if (const auto* line = std::get_if<TDrawnLine>(&item);
+            line != nullptr && DataOf(line->data, "series") == series)
             return line;
     return nullptr;
 }
 
-std::vector<const TDrawnText*> TextsOf(const TDrawing& drawing, std::string_view of)
+std::vector<const TDrawnText*> AxisTexts(const TDrawing& drawing, std::string_view axis)
 {
     std::vector<const TDrawnText*> texts;
     for (const TDrawnItem& item : drawing.items)
-        if (const auto* text = std::get_if<TDrawnText>(&item); text != nullptr && (text->of == of || text->in == of))
+        if (const auto* text = std::get_if<TDrawnText>(&item); text != nullptr && DataOf(text->data, "axis") == axis)
             texts.push_back(text);
     return texts;
 }
@@ -114,9 +130,8 @@ std::vector<const TDrawnText*> TextsOf(const TDrawing& drawing, std::string_view
 std::vector<std::int64_t> TickFigures(const TDrawing& drawing, std::string_view axis)
 {
     std::vector<std::int64_t> figures;
-    for (const TDrawnText* text : TextsOf(drawing, axis))
-        if (text->text.find_first_not_of("-0123456789") == std::string::npos)
-            figures.push_back(std::stoll(text->text));
+    for (const TDrawnText* text : AxisTexts(drawing, axis))
+        figures.push_back(std::stoll(text->text));
     return figures;
 }
 
@@ -125,14 +140,38 @@ std::int64_t Figure(const THistoryPoint& point, std::size_t line)
     return std::array<std::int64_t, 4>{point.prestige, point.armyValue, point.killed, point.lost}[line];
 }
 
+// Whether `step` is 1, 2 or 5 times a power of ten.
+bool Nice(std::int64_t step)
+{
+    while (step % 10 == 0)
+        step /= 10;
+    return step == 1 || step == 2 || step == 5;
+}
+
+// The saves that have their markers, of each series, from 1.
+std::map<std::string, std::vector<int>> MarkedSaves(const TDrawing& drawing)
+{
+    std::map<std::string, std::vector<int>> marked;
+    for (const TDrawnItem& item : drawing.items) {
+        const TDataAttributes& data = DataOfItem(item);
+        if (Has(data, "save"))
+            marked[DataOf(data, "series")].push_back(std::stoi(DataOf(data, "save")));
+    }
+    for (auto& [series, saves] : marked)
+        std::sort(saves.begin(), saves.end());
+    return marked;
+}
+
 TEST(HistoryChart, KeepsItsTextsApartAndInsideAndItsPointsInThePlotWhereTheirScalePutsThem)
 {
     for (const TFont& font : Fonts())
         for (const TCase& c : Cases()) {
             SCOPED_TRACE(std::string(c.name) + " in " + font.name);
-            const TDrawing drawing = DrawHistoryChart(c.data, font.measure, font.line);
+            const THistoryChart chart =
+                LayOutHistoryChart(c.data, font.measure, font.line, HistoryChartWidth(c.data, font.measure, font.line));
+            const TDrawing& drawing = chart.drawing;
             EXPECT_EQ(OverlappingTexts(drawing), std::vector<std::string>{});
-            EXPECT_LE(drawing.width, 2800) << "it widens with the saves only so far";
+            EXPECT_LE(drawing.width, kHistoryChartMostWidth);
             for (const TDrawnItem& item : drawing.items)
                 if (const auto* text = std::get_if<TDrawnText>(&item)) {
                     EXPECT_GE(text->x, 0) << text->text;
@@ -142,32 +181,24 @@ TEST(HistoryChart, KeepsItsTextsApartAndInsideAndItsPointsInThePlotWhereTheirSca
                     EXPECT_EQ(text->width, font.measure(text->text));
                 }
 
-            std::vector<std::string> legend;
-            for (const std::string_view name : kHistoryLineNames)
-                for (const TDrawnText* text : TextsOf(drawing, name))
-                    legend.push_back(text->text);
-            EXPECT_EQ(legend, (std::vector<std::string>{"Prestige", "Army value", "Killed", "Lost"}));
-            const std::vector<const TDrawnText*> titles = TextsOf(drawing, "chart");
-            ASSERT_EQ(titles.size(), 1u);
-            EXPECT_EQ(titles[0]->text, c.data.points.empty() ? "No save was read" : "Campaign " + c.data.campaign);
-
-            const TLayoutRect plot = RectNamed(drawing, "plot");
+            const TLayoutRect plot = chart.plot;
             const std::size_t saves = c.data.points.size();
-            for (std::size_t l = 0; l < kHistoryLineNames.size(); ++l) {
-                const TDrawnLine* line = LineNamed(drawing, kHistoryLineNames[l]);
-                if (saves < 2) {
-                    EXPECT_EQ(line, nullptr) << "a single save is its markers";
+            ASSERT_EQ(chart.saveX.size(), saves);
+            for (std::size_t l = 0; l < kHistorySeriesNames.size(); ++l) {
+                const TDrawnLine* line = SeriesLine(drawing, kHistorySeriesNames[l]);
+                if (saves == 0) {
+                    EXPECT_EQ(line, nullptr) << "no save, no line";
                     continue;
                 }
-                ASSERT_NE(line, nullptr) << kHistoryLineNames[l];
-                ASSERT_EQ(line->points.size(), saves);
-                EXPECT_EQ(line->style.dashed, l >= 2);
-                const std::vector<std::int64_t> ticks = TickFigures(drawing, l < 2 ? "left-axis" : "right-axis");
+                ASSERT_NE(line, nullptr) << kHistorySeriesNames[l];
+                ASSERT_EQ(line->points.size(), saves) << "one point a save, also for one save";
+                const std::vector<std::int64_t> ticks = TickFigures(drawing, l < 2 ? "left" : "right");
                 ASSERT_GE(ticks.size(), 2u);
                 const double low = ticks.front(), high = ticks.back();
                 int leastStep = plot.width, mostStep = 0;
                 for (std::size_t k = 0; k < saves; ++k) {
                     const TLayoutPoint p = line->points[k];
+                    EXPECT_EQ(p.x, chart.saveX[k]);
                     EXPECT_TRUE(p.x > plot.x && p.x < plot.Right() && p.y >= plot.y && p.y <= plot.Bottom())
                         << "save " << k << " at " << p.x << "," << p.y;
                     const double figure = static_cast<double>(Figure(c.data.points[k], l));
@@ -181,25 +212,30 @@ TEST(HistoryChart, KeepsItsTextsApartAndInsideAndItsPointsInThePlotWhereTheirSca
                 EXPECT_GE(leastStep, 1);
                 EXPECT_LE(mostStep - leastStep, 1) << "evenly spaced";
             }
-            // Markers, where there are any, sit on the saves' places in the plot.
-            for (const TDrawnItem& item : drawing.items)
-                if (const auto* marker = std::get_if<TDrawnRect>(&item); marker != nullptr && marker->name.empty()) {
-                    const int x = marker->rect.x + marker->rect.width / 2, y = marker->rect.y + marker->rect.height / 2;
-                    const bool inLegend = y < plot.y;
-                    EXPECT_TRUE(inLegend || (x > plot.x && x < plot.Right() && y >= plot.y && y <= plot.Bottom()))
-                        << x << "," << y;
-                }
+            // Markers sit on their saves' places in the plot.
+            for (const TDrawnItem& item : drawing.items) {
+                const TDataAttributes& data = DataOfItem(item);
+                if (!Has(data, "save"))
+                    continue;
+                const std::size_t k = static_cast<std::size_t>(std::stoi(DataOf(data, "save")) - 1);
+                ASSERT_LT(k, saves);
+                const auto series = static_cast<std::size_t>(
+                    std::find(kHistorySeriesNames.begin(), kHistorySeriesNames.end(), DataOf(data, "series")) -
+                    kHistorySeriesNames.begin());
+                ASSERT_LT(series, kHistorySeriesNames.size());
+                const TLayoutPoint at = SeriesLine(drawing, kHistorySeriesNames[series])->points[k];
+                std::vector<TLayoutPoint> corners;
+                if (const auto* rect = std::get_if<TDrawnRect>(&item))
+                    corners = {{rect->rect.x, rect->rect.y}, {rect->rect.Right(), rect->rect.Bottom()}};
+                else if (const auto* polygon = std::get_if<TDrawnPolygon>(&item))
+                    corners = polygon->points;
+                ASSERT_FALSE(corners.empty()) << "a marker is a rectangle or a polygon";
+                for (const TLayoutPoint corner : corners)
+                    EXPECT_LE(std::max(std::abs(corner.x - at.x), std::abs(corner.y - at.y)), 5);
+            }
             const TDrawing again = DrawHistoryChart(c.data, font.measure, font.line);
-            EXPECT_EQ(DrawingAsSvg(again), DrawingAsSvg(drawing));
+            EXPECT_EQ(DrawingAsSvg(again), DrawingAsSvg(drawing)) << "the saved chart is the one at its own width";
         }
-}
-
-// Whether `step` is 1, 2 or 5 times a power of ten.
-bool Nice(std::int64_t step)
-{
-    while (step % 10 == 0)
-        step /= 10;
-    return step == 1 || step == 2 || step == 5;
 }
 
 TEST(HistoryChart, LabelsBothScalesWithNiceNumbersFromZeroOrBelowTheLeastFigure)
@@ -230,8 +266,8 @@ TEST(HistoryChart, LabelsBothScalesWithNiceNumbersFromZeroOrBelowTheLeastFigure)
     for (const TScaleCase& c : cases) {
         SCOPED_TRACE(c.name);
         const TDrawing drawing = DrawHistoryChart(c.data, MapTextWidth, MapTextLine());
-        const std::vector<std::int64_t> left = TickFigures(drawing, "left-axis");
-        const std::vector<std::int64_t> right = TickFigures(drawing, "right-axis");
+        const std::vector<std::int64_t> left = TickFigures(drawing, "left");
+        const std::vector<std::int64_t> right = TickFigures(drawing, "right");
         if (!c.left.empty()) {
             EXPECT_EQ(left, c.left);
         }
@@ -265,42 +301,341 @@ TEST(HistoryChart, LabelsBothScalesWithNiceNumbersFromZeroOrBelowTheLeastFigure)
     }
 }
 
-TEST(HistoryChart, LabelsEverySaveWithItsScenarioUnderItsPlaceOrEveryFewWhereTheyWouldNotFit)
+// The saves' order numbers along the bottom, and which saves have markers: every save
+// while they stand 8 pixels apart, else the numbered ones.
+TEST(HistoryChart, NumbersTheSavesFromOneInNiceStepsAndMarksEverySaveWhileTheyStandApart)
 {
     struct TLabelCase {
         std::size_t saves;
-        std::size_t every;
+        int width;         // 0: the chart's own
+        std::size_t step;  // 0: more than 1, nice
+        bool everySave;    // every save has its markers
     };
-    const auto scenario = [](std::int64_t k) { return THistoryPoint{static_cast<std::uint16_t>(3 * k + 1)}; };
-    for (const TLabelCase c : {TLabelCase{1, 1}, TLabelCase{12, 1}, TLabelCase{70, 1}, TLabelCase{1000, 0}}) {
-        SCOPED_TRACE(c.saves);
-        const THistoryChartData data = Saves(c.saves, scenario);
-        const TDrawing drawing = DrawHistoryChart(data, MapTextWidth, MapTextLine());
-        const TLayoutRect plot = RectNamed(drawing, "plot");
-        std::vector<const TDrawnText*> labels;
-        for (const TDrawnText* text : TextsOf(drawing, "save-axis"))
-            if (text->text.find_first_not_of("0123456789") == std::string::npos)
-                labels.push_back(text);
+    const std::vector<TLabelCase> cases = {
+        {1, 0, 1, true},     {2, 0, 1, true},      {12, 0, 1, true},     {40, 0, 1, true},       {100, 0, 0, true},
+        {101, 0, 0, true},   {150, 0, 0, true},    {266, 0, 0, false},   {500, 0, 0, false},     {1000, 0, 0, false},
+        {12, 400, 0, false}, {100, 1000, 0, true}, {100, 700, 0, false}, {1000, 1600, 0, false}, {3, 5000, 1, true},
+    };
+    for (const TLabelCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.saves) + " saves at " + std::to_string(c.width));
+        const THistoryChartData data = Saves(c.saves, Growing);
+        const int width = c.width != 0 ? c.width : HistoryChartWidth(data, MapTextWidth, MapTextLine());
+        const THistoryChart chart = LayOutHistoryChart(data, MapTextWidth, MapTextLine(), width);
+        EXPECT_LE(chart.drawing.width, kHistoryChartMostWidth);
+        if (c.width >= 600) {
+            EXPECT_EQ(chart.drawing.width, std::min(c.width, kHistoryChartMostWidth)) << "the width asked for";
+        }
+        const std::vector<const TDrawnText*> labels = AxisTexts(chart.drawing, "bottom");
         ASSERT_FALSE(labels.empty());
-        const std::size_t every = c.saves / labels.size();
-        if (c.every != 0)
-            EXPECT_EQ(every, c.every);
+        const std::size_t step = labels.size() == 1 ? 1 : std::stoul(labels[1]->text) - 1;
+        if (c.step != 0)
+            EXPECT_EQ(step, c.step);
         else
-            EXPECT_TRUE(every > 1 && Nice(static_cast<std::int64_t>(every))) << every;
+            EXPECT_TRUE(Nice(static_cast<std::int64_t>(step))) << step;
+        EXPECT_EQ(labels.size(), (c.saves + step - 1) / step) << "up to the last save";
+        std::vector<int> numbered;
         for (std::size_t k = 0; k < labels.size(); ++k) {
-            EXPECT_EQ(labels[k]->text, std::to_string(3 * k * every + 1));
-            EXPECT_GT(labels[k]->baseline - labels[k]->size, plot.Bottom()) << "under the plot";
+            EXPECT_EQ(labels[k]->text, std::to_string(1 + k * step)) << "in document order";
+            EXPECT_GT(labels[k]->baseline - labels[k]->size, chart.plot.Bottom()) << "under the plot";
+            EXPECT_LE(std::abs(labels[k]->x + labels[k]->width / 2 - chart.saveX[k * step]), 1);
             if (k > 0) {
                 EXPECT_GT(labels[k]->x, labels[k - 1]->x + labels[k - 1]->width);
             }
+            numbered.push_back(static_cast<int>(1 + k * step));
         }
-        if (c.saves > 1) {
-            const TDrawnLine* prestige = LineNamed(drawing, "prestige");
-            ASSERT_NE(prestige, nullptr);
-            for (std::size_t k = 0; k < labels.size(); ++k)
-                EXPECT_LE(std::abs(labels[k]->x + labels[k]->width / 2 - prestige->points[k * every].x), 1);
+        std::vector<int> every(c.saves);
+        for (std::size_t k = 0; k < c.saves; ++k)
+            every[k] = static_cast<int>(k + 1);
+        const std::map<std::string, std::vector<int>> marked = MarkedSaves(chart.drawing);
+        ASSERT_EQ(marked.size(), 4u);
+        for (const auto& [series, saves] : marked)
+            EXPECT_EQ(saves, c.everySave ? every : numbered) << series;
+        if (c.everySave && c.saves > 1) {
+            EXPECT_GE(chart.saveX[1] - chart.saveX[0], kHistoryMarkedSpacing);
         }
     }
+}
+
+TEST(HistoryChart, BandsEachRunOfOneScenariosSavesAlternatelyAndNumbersTheWideOnes)
+{
+    std::vector<std::uint16_t> scenarios = {4, 4, 4, 5, 5, 4, 7, 7, 7, 7, 7, 7, 12};
+    scenarios.resize(313, 9);
+    THistoryChartData data{"B.CAM", {}};
+    for (const std::uint16_t scenario : scenarios)
+        data.points.push_back({scenario, 10, 20, 1, 2});
+    struct TWidthCase {
+        int width;
+        std::vector<std::string> labelled;
+    };
+    for (const TWidthCase& c : {TWidthCase{1600, {"7", "9"}}, TWidthCase{560, {"9"}}}) {
+        SCOPED_TRACE(c.width);
+        const THistoryChart chart = LayOutHistoryChart(data, MapTextWidth, MapTextLine(), c.width);
+        std::vector<const TDrawnRect*> bands;
+        for (const TDrawnItem& item : chart.drawing.items)
+            if (const auto* rect = std::get_if<TDrawnRect>(&item); rect != nullptr && Has(rect->data, "scenario"))
+                bands.push_back(rect);
+        ASSERT_EQ(bands.size(), 6u);
+        const std::vector<std::string> expected = {"4", "5", "4", "7", "12", "9"};
+        const std::vector<std::size_t> firsts = {0, 3, 5, 6, 12, 13}, ends = {3, 5, 6, 12, 13, 313};
+        std::vector<std::string> labelled;
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            EXPECT_EQ(DataOf(bands[b]->data, "scenario"), expected[b]);
+            const TLayoutRect band = bands[b]->rect;
+            EXPECT_LE(band.x, chart.saveX[firsts[b]]);
+            EXPECT_GE(band.Right(), chart.saveX[ends[b] - 1]);
+            EXPECT_LE(band.y, chart.plot.y);
+            EXPECT_EQ(band.Bottom(), chart.plot.Bottom());
+            if (b > 0) {
+                EXPECT_EQ(band.x, bands[b - 1]->rect.Right()) << "side by side";
+                EXPECT_NE(bands[b]->style.fill, bands[b - 1]->style.fill) << "alternately shaded";
+            }
+            for (const TDrawnItem& item : chart.drawing.items)
+                if (const auto* text = std::get_if<TDrawnText>(&item);
+                    text != nullptr && text->text == expected[b] && text->x >= band.x &&
+                    text->x + text->width <= band.Right() && text->baseline < chart.plot.y)
+                    labelled.push_back(text->text);
+        }
+        EXPECT_EQ(labelled, c.labelled);
+    }
+}
+
+// The parts of an SVG inside its legend, and those outside.
+std::pair<std::vector<TSvgElement>, std::vector<TSvgElement>> SplitAtLegend(const std::string& svg)
+{
+    const std::size_t start = svg.find("<g data-legend=\"\">");
+    const std::size_t end = svg.find("</g>", start);
+    if (start == std::string::npos || end == std::string::npos)
+        return {};
+    std::vector<TSvgElement> outside = ElementsOf(svg.substr(0, start) + svg.substr(end));
+    return {ElementsOf(svg.substr(start, end - start)), outside};
+}
+
+double Luminance(const std::string& hex)
+{
+    double sum = 0;
+    const std::array<double, 3> weights = {0.2126, 0.7152, 0.0722};
+    for (std::size_t c = 0; c < 3; ++c) {
+        const double value = std::stoi(hex.substr(1 + 2 * c, 2), nullptr, 16) / 255.0;
+        sum += weights[c] * (value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+double Contrast(const std::string& a, const std::string& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(HistoryChart, WritesAnSvgWhosePartsAReaderFinds)
+{
+    const std::string prestigeColour = "#0072b2", killedColour = "#00806a";
+    for (const std::size_t saves : {0u, 1u, 2u, 12u, 100u, 101u, 500u, 1000u}) {
+        SCOPED_TRACE(std::to_string(saves) + " saves");
+        const std::string svg = DrawingAsSvg(
+            DrawHistoryChart(Saves(saves, Growing, saves == 0 ? "" : "S.CAM"), MapTextWidth, MapTextLine()));
+        const std::vector<TSvgElement> elements = ElementsOf(svg);
+        ASSERT_GE(elements.size(), 2u);
+        const TSvgElement& root = elements[0];
+        EXPECT_LE(root.Number("width"), kHistoryChartMostWidth);
+        EXPECT_EQ(elements[1].name, "rect");
+        EXPECT_EQ(elements[1].attributes, (std::map<std::string, std::string>{{"x", "0"},
+                                                                              {"y", "0"},
+                                                                              {"width", root.attributes.at("width")},
+                                                                              {"height", root.attributes.at("height")},
+                                                                              {"fill", "#ffffff"}}))
+            << "the background first";
+        EXPECT_EQ(std::count_if(elements.begin(), elements.end(),
+                                [](const TSvgElement& e) {
+                                    return e.name == "g" && e.attributes.count("data-legend");
+                                }),
+                  1);
+        const auto [legend, outside] = SplitAtLegend(svg);
+        std::vector<std::string> legendTexts;
+        for (const TSvgElement& element : legend) {
+            EXPECT_EQ(element.attributes.count("data-series"), 0u) << "not in the legend";
+            EXPECT_EQ(element.attributes.count("data-save"), 0u);
+            if (element.name == "text")
+                legendTexts.push_back(element.text);
+        }
+        EXPECT_EQ(legendTexts, (std::vector<std::string>{"Prestige", "Army value", "Killed", "Lost"}));
+
+        std::map<std::string, std::size_t> points;
+        std::map<std::string, std::set<int>> marked;
+        std::map<std::string, std::string> lineColour;
+        std::vector<std::string> fills;  // of the plot and its bands
+        for (const TSvgElement& element : outside) {
+            const auto& a = element.attributes;
+            if (a.count("data-axis") > 0) {
+                EXPECT_EQ(element.name, "text") << "tick labels only";
+                const std::string axis = a.at("data-axis");
+                EXPECT_TRUE(axis == "left" || axis == "right" || axis == "bottom") << axis;
+                EXPECT_EQ(element.text.find_first_not_of(axis == "bottom" ? "0123456789" : "-0123456789"),
+                          std::string::npos)
+                    << element.text;
+                if (axis != "bottom") {
+                    EXPECT_EQ(a.at("fill"), axis == "left" ? prestigeColour : killedColour);
+                }
+            }
+            if (a.count("data-scenario") > 0) {
+                EXPECT_EQ(element.name, "rect");
+                fills.push_back(a.at("fill"));
+            }
+            if (a.count("data-series") == 0) {
+                EXPECT_EQ(a.count("data-save"), 0u);
+                continue;
+            }
+            const std::string series = a.at("data-series");
+            EXPECT_NE(std::find(kHistorySeriesNames.begin(), kHistorySeriesNames.end(), series),
+                      kHistorySeriesNames.end())
+                << series;
+            if (element.name == "polyline") {
+                EXPECT_EQ(a.count("data-save"), 0u);
+                EXPECT_EQ(points.count(series), 0u) << "one line a series";
+                points[series] = PointsOf(element).size();
+                lineColour[series] = a.at("stroke");
+            } else {
+                ASSERT_EQ(a.count("data-save"), 1u) << element.name;
+                const int save = std::stoi(a.at("data-save"));
+                EXPECT_TRUE(save >= 1 && save <= static_cast<int>(saves)) << save;
+                EXPECT_TRUE(marked[series].insert(save).second) << "one marker a save and series";
+            }
+        }
+        if (saves == 0) {
+            EXPECT_TRUE(points.empty());
+            EXPECT_NE(svg.find(">No save was read</text>"), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(points.size(), 4u);
+        for (const auto& [series, count] : points)
+            EXPECT_EQ(count, saves) << series;
+        EXPECT_EQ(marked.size(), 4u);
+        if (saves <= 100) {
+            for (const auto& [series, saved] : marked)
+                EXPECT_EQ(saved.size(), saves) << series << ": every save up to a hundred";
+        }
+        ASSERT_FALSE(fills.empty());
+        for (const auto& [series, colour] : lineColour)
+            for (const std::string& fill : fills)
+                EXPECT_GE(Contrast(colour, fill), 3.0) << series << " on " << fill;
+    }
+}
+
+// Each line's look in the plot: its own colour, dashes and marker shape, the same in
+// the legend.
+TEST(HistoryChart, GivesEachLineItsOwnDashesAndMarkerAndShowsTheSameInTheLegend)
+{
+    const TDrawing drawing = DrawHistoryChart(Saves(12, Growing), MapTextWidth, MapTextLine());
+    ASSERT_EQ(drawing.groups.size(), 1u);
+    const TDrawnGroup& legend = drawing.groups[0];
+    // Of each series in order: a marker's kind (a rectangle's corner, or a polygon's
+    // corners), the line's dashes, its colour.
+    struct TLook {
+        int shape = -1;
+        std::array<std::uint8_t, 4> dashes{};
+        bool dashed = false;
+        TColour colour;
+        bool operator==(const TLook&) const = default;
+    };
+    const auto shapeOf = [](const TDrawnItem& item) {
+        if (const auto* rect = std::get_if<TDrawnRect>(&item))
+            return rect->corner > 0 ? 1 : 0;
+        return static_cast<int>(std::get<TDrawnPolygon>(item).points.size());
+    };
+    std::array<TLook, 4> plotted, shown;
+    for (std::size_t l = 0; l < 4; ++l) {
+        const TDrawnLine* line = SeriesLine(drawing, kHistorySeriesNames[l]);
+        ASSERT_NE(line, nullptr);
+        plotted[l].dashes = line->style.dashes;
+        plotted[l].dashed = line->style.dashed;
+        plotted[l].colour = line->style.stroke;
+    }
+    for (const TDrawnItem& item : drawing.items) {
+        const TDataAttributes& data = DataOfItem(item);
+        if (Has(data, "save")) {
+            const std::size_t l = static_cast<std::size_t>(
+                std::find(kHistorySeriesNames.begin(), kHistorySeriesNames.end(), DataOf(data, "series")) -
+                kHistorySeriesNames.begin());
+            plotted[l].shape = shapeOf(item);
+        }
+    }
+    std::size_t l = 0;
+    for (std::size_t i = legend.first; i < legend.end; ++i) {
+        const TDrawnItem& item = drawing.items[i];
+        if (const auto* line = std::get_if<TDrawnLine>(&item)) {
+            ASSERT_LT(l, 4u);
+            shown[l].dashes = line->style.dashes;
+            shown[l].dashed = line->style.dashed;
+            shown[l].colour = line->style.stroke;
+        } else if (!std::holds_alternative<TDrawnText>(item)) {
+            shown[l].shape = shapeOf(item);
+            ++l;
+        }
+    }
+    EXPECT_EQ(l, 4u);
+    for (std::size_t s = 0; s < 4; ++s) {
+        SCOPED_TRACE(kHistorySeriesNames[s]);
+        EXPECT_TRUE(shown[s] == plotted[s]);
+        for (std::size_t t = 0; t < s; ++t) {
+            EXPECT_NE(plotted[s].shape, plotted[t].shape);
+            EXPECT_NE(plotted[s].colour, plotted[t].colour);
+            EXPECT_TRUE(plotted[s].dashes != plotted[t].dashes || plotted[s].dashed != plotted[t].dashed);
+        }
+    }
+    // Prestige a square, Army value a round, Killed a triangle, Lost a diamond.
+    EXPECT_EQ(plotted[0].shape, 0);
+    EXPECT_EQ(plotted[1].shape, 1);
+    EXPECT_EQ(plotted[2].shape, 3);
+    EXPECT_EQ(plotted[3].shape, 4);
+}
+
+TEST(HistoryChart, LaysItselfOutForAViewsWidthWithBothScalesInside)
+{
+    const THistoryChartData data = Saves(500, Growing);
+    const int least = LayOutHistoryChart(data, MapTextWidth, MapTextLine(), 0).drawing.width;
+    EXPECT_LT(least, 600);
+    for (const int width : {0, 100, least, 600, 1024, 1599, 1600, 1601, 4000}) {
+        SCOPED_TRACE(width);
+        const THistoryChart chart = LayOutHistoryChart(data, MapTextWidth, MapTextLine(), width);
+        EXPECT_EQ(chart.drawing.width, std::clamp(width, least, kHistoryChartMostWidth));
+        for (const char* axis : {"left", "right"}) {
+            const std::vector<const TDrawnText*> ticks = AxisTexts(chart.drawing, axis);
+            ASSERT_FALSE(ticks.empty());
+            for (const TDrawnText* tick : ticks) {
+                EXPECT_GE(tick->x, 0);
+                EXPECT_LE(tick->x + tick->width, chart.drawing.width);
+                EXPECT_EQ(tick->size, 12);
+            }
+        }
+    }
+}
+
+TEST(HistoryChart, FindsTheSaveNearestAPlaceWithinHalfTheSpacingOfSaves)
+{
+    for (const std::size_t saves : {1u, 2u, 12u, 1000u}) {
+        SCOPED_TRACE(saves);
+        const THistoryChart chart = LayOutHistoryChart(Saves(saves, Growing), MapTextWidth, MapTextLine(), 900);
+        const int half = chart.plot.width / static_cast<int>(2 * saves);
+        for (const std::size_t k : {std::size_t{0}, saves / 2, saves - 1}) {
+            const int x = chart.saveX[k];
+            EXPECT_EQ(HistorySaveAt(chart, x), k);
+            if (half >= 1) {
+                const std::optional<std::size_t> before = HistorySaveAt(chart, x - half + 1);
+                const std::optional<std::size_t> after = HistorySaveAt(chart, x + half - 1);
+                EXPECT_EQ(before, k);
+                EXPECT_EQ(after, k);
+            }
+        }
+        EXPECT_EQ(HistorySaveAt(chart, chart.saveX.front() - half - 2), std::nullopt) << "left of the first";
+        EXPECT_EQ(HistorySaveAt(chart, chart.saveX.back() + half + 2), std::nullopt) << "right of the last";
+        EXPECT_EQ(HistorySaveAt(chart, -100000), std::nullopt);
+        EXPECT_EQ(HistorySaveAt(chart, 100000), std::nullopt);
+        // Every place between the first and the last has a save.
+        for (int x = chart.saveX.front(); x <= chart.saveX.back(); ++x)
+            ASSERT_TRUE(HistorySaveAt(chart, x).has_value()) << x;
+    }
+    EXPECT_EQ(HistorySaveAt(LayOutHistoryChart(Saves(0, Growing, ""), MapTextWidth, MapTextLine(), 900), 300),
+              std::nullopt);
 }
 
 TEST(HistoryChart, ChartsTheFirstBlocksSavesInTheOrderOfPlay)
@@ -372,12 +707,15 @@ TEST(HistoryChart, WritesAnSvgThatRsvgConvertRendersWithoutAWord)
         EXPECT_EQ(rendered.run.err, "");
         EXPECT_GT(rendered.png, 0u);
     }
-    std::vector<std::string> texts;
+    std::vector<std::string> texts, numbers;
     for (const TSvgElement& element : ElementsOf(svgs[0].second))
-        if (element.name == "text")
+        if (element.name == "text") {
             texts.push_back(element.text);
+            if (element.attributes.count("data-axis") > 0 && element.attributes.at("data-axis") == "bottom")
+                numbers.push_back(element.text);
+        }
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Campaign IRONVALE.CAM"), texts.end());
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "13"), 1) << "the last save's scenario, once";
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     EXPECT_EQ(ReadWholeFile(std::filesystem::path(TARVIK_DOCS) / "history-chart.svg"), svgs[0].second)
         << "the README's chart is the story's: make history-chart redraws it";
 }

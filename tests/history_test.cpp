@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gamefiles/paths.h"
+#include "run/display_text.h"
 #include "run/history.h"
 #include "run/report_run.h"
 #include "testkit/campaign_saves.h"
@@ -156,6 +157,51 @@ TEST_F(History, GroupsSavesOfAnyInstallationByCampaignFileAndShowsNamesAsUtf8)
     EXPECT_EQ(lines[13].rfind(first + sep + "SAVE" + sep + "R1.SAV ; 1: River Line ; 5 ;", 0), 0u) << lines[13];
 }
 
+// Names from a shared game or folder reach neither a terminal as a control nor a
+// spreadsheet as a formula, in the text and in the CSV alike.
+TEST_F(History, ShowsHostileNamesWithNoControlAndTheCsvWithNoFormula)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    game.efile.scenarioNames[0] = "=HYPERLINK(\"http://example.invalid\";\"x\")";
+    game.efile.scenarioNames[1] = "C1 \x81\x8D\x8F\x90\x9D end";
+    std::vector<TCampaignSave> saves = {Save("SAVE/-1.sav", 0, 1, 1000, {}, 0, 0, "=C.CAM"),
+                                        Save("SAVE/@x.sav", 1, 2, 1000, {}, 0, 0, "=C.CAM")};
+    struct TRow {
+        std::string shownName;
+        std::string scenario;     // as the text shows it
+        std::string csvScenario;  // as the CSV has it
+    };
+    std::vector<TRow> rows = {
+        {"-1.sav", "0: =HYPERLINK(\"http://example.invalid\";\"x\")",
+         "0,\"'=HYPERLINK(\"\"http://example.invalid\"\";\"\"x\"\")\","},
+        {"@x.sav", "1: C1 " + fffd + fffd + fffd + fffd + fffd + " end",
+         "1,C1 " + fffd + fffd + fffd + fffd + fffd + " end,"},
+    };
+#ifndef _WIN32
+    // File names that are not UTF-8, or hold a C1 control (CSI) written as UTF-8.
+    saves.push_back(
+        Save("SAVE/x\xC2\x9B"
+             "31m.sav",
+             0, 3, 1000, {}, 0, 0, "=C.CAM"));
+    saves.push_back(Save("SAVE/a\xE2\x82x.sav", 0, 4, 1000, {}, 0, 0, "=C.CAM"));
+    rows.push_back({"x" + fffd + "31m.sav", rows[0].scenario, rows[0].csvScenario});
+    rows.push_back({"a" + fffd + "x.sav", rows[0].scenario, rows[0].csvScenario});
+#endif
+    const std::string folder = Install(saves, "game", game) + FolderSeparator() + "SAVE" + FolderSeparator();
+    const THistory history = ReadHistory(MakeSaveList({folder}));
+    const std::vector<std::string> text = LinesOf(HistoryText(history));
+    const std::vector<std::string> csv = LinesOf(HistoryCsv(history));
+    ASSERT_EQ(text.size(), 5 + rows.size()) << HistoryText(history);
+    ASSERT_EQ(csv.size(), 1 + rows.size()) << HistoryCsv(history);
+    EXPECT_EQ(text[2], "Campaign =C.CAM");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string save = folder + rows[r].shownName;
+        EXPECT_EQ(text[4 + r].rfind(save + " ; " + rows[r].scenario + " ; ", 0), 0u) << text[4 + r];
+        EXPECT_EQ(csv[1 + r].rfind("'=C.CAM," + save + "," + rows[r].csvScenario, 0), 0u) << csv[1 + r];
+    }
+}
+
 TEST_F(History, ReadsAFoldersSavesInByteOrderOnceEachWithTheFirstNamingKept)
 {
     const std::string game = Install({Save("SAVE/b.SAV"), Save("SAVE/a.sav"), Save("SAVE/C.Sav")});
@@ -223,18 +269,20 @@ TEST_F(History, ReadsTheSameOnOneWorkerAsOnMany)
 
 TEST(HistoryText, ShowsGameNamesAndFileNamesAsUtf8WithControlBytesReplaced)
 {
+    using enum TNameSource;
+    constexpr std::string_view kFffd = "\xEF\xBF\xBD";
     struct TCase {
-        TTextKind kind;
+        TNameSource source;
         std::string bytes;
         std::string shown;
     };
     const std::vector<TCase> cases = {
-        {TTextKind::GameName,
+        {Game,
          "Fl\xE4"
-         "che \x80\x9D",
+         "che \x80\x9A",
          "Fl\xC3\xA4"
-         "che \xE2\x82\xAC\xC2\x9D"},
-        {TTextKind::GameName,
+         "che \xE2\x82\xAC\xC5\xA1"},
+        {Game,
          std::string("a\0b\rc\nd\x01"
                      "e\x1F"
                      "f\x7F",
@@ -242,16 +290,31 @@ TEST(HistoryText, ShowsGameNamesAndFileNamesAsUtf8WithControlBytesReplaced)
          "a b c d\xEF\xBF\xBD"
          "e\xEF\xBF\xBD"
          "f\xEF\xBF\xBD"},
-        {TTextKind::GameName, "\xC3\xA4", "\xC3\x83\xC2\xA4"},
-        {TTextKind::FileName, "\xC3\xA4.sav", "\xC3\xA4.sav"},
-        {TTextKind::FileName, "\xFF\xC3.sav\t", "\xEF\xBF\xBD\xEF\xBF\xBD.sav\xEF\xBF\xBD"},
-        {TTextKind::FileName, "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {Game, "\xC3\xA4", "\xC3\x83\xC2\xA4"},
+        // The bytes Windows-1252 leaves unassigned would be C1 controls.
+        {Game, "x\x81\x8D\x8F\x90\x9Dy",
+         "x" + std::string(kFffd) + std::string(kFffd) + std::string(kFffd) + std::string(kFffd) + std::string(kFffd) +
+             "y"},
+        {FileSystem, "\xC3\xA4.sav", "\xC3\xA4.sav"},
+        {FileSystem, "\xFF\xC3.sav\t", "\xEF\xBF\xBD\xEF\xBF\xBD.sav\xEF\xBF\xBD"},
+        {FileSystem, "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        // One U+FFFD for each maximal subpart of an ill-formed sequence.
+        {FileSystem, "a\xE2\x82x.sav", "a\xEF\xBF\xBDx.sav"},
+        {FileSystem, "\xF0\x9F\x98", "\xEF\xBF\xBD"},
+        {FileSystem, "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {FileSystem, "\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {FileSystem, "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        // A C1 control written as UTF-8 (U+009B, CSI) and the last one before U+00A0.
+        {FileSystem,
+         "x\xC2\x9B"
+         "31m.sav",
+         "x\xEF\xBF\xBD"
+         "31m.sav"},
+        {FileSystem, "\xC2\x80\xC2\x9F\xC2\xA0", "\xEF\xBF\xBD\xEF\xBF\xBD\xC2\xA0"},
+        {FileSystem, std::string("a\0b\rc\nd", 7), "a b c d"},
     };
-    for (const TCase& c : cases) {
-        std::string shown;
-        AppendShown(shown, c.bytes, c.kind);
-        EXPECT_EQ(shown, c.shown) << c.bytes;
-    }
+    for (const TCase& c : cases)
+        EXPECT_EQ(HistoryName(c.bytes, c.source), c.shown) << c.bytes;
 }
 
 class HistoryCommand : public History {
@@ -373,7 +436,10 @@ TEST_F(HistoryCommand, ListsAFolderThatCannotBeReadUnderNotReadAndReadsTheOthers
     const std::string game = Install({Save("SAVE/A.SAV")});
     fs::create_directory(At("locked"));
     Write("locked/B.SAV", "");
-    fs::permissions(At("locked"), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    // A folder its runner cannot list, whoever runs the suite: root's child runs as another
+    // user, and a user's child as the owner, who keeps no read right either.
+    fs::permissions(At("locked"),
+                    fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
     const TChildResult result =
         RunChild(room.Program(), {"--history", At("locked"), At("game/SAVE")}, scratch_->Path(), room.AsUser());
     EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -14,19 +14,24 @@
 #include "run/campaign_run.h"
 #include "run/save_file.h"
 #include "testkit/campaign_shapes.h"
+#include "testkit/picture_rules.h"
 #include "testkit/svg_elements.h"
 #include "testkit/test_files.h"
 
 namespace tarvik {
 namespace {
 
+using testing::AsSeen;
+using testing::Ciede2000;
+using testing::ContrastRatio;
 using testing::ElementsOf;
 using testing::PointsOf;
+using testing::TVision;
 using TElement = testing::TSvgElement;
 using TPoint = testing::TSvgPoint;
 
 struct TBox {
-    int x, y, width, height;
+    double x, y, width, height;
     bool OnBorder(TPoint p) const
     {
         const bool withinX = p.x >= x - 1 && p.x <= x + width + 1;
@@ -35,7 +40,7 @@ struct TBox {
                (std::abs(p.x - x) <= 1 || std::abs(p.x - x - width) <= 1 || std::abs(p.y - y) <= 1 ||
                 std::abs(p.y - y - height) <= 1);
     }
-    bool Holds(int px, int py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+    bool Holds(double px, double py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
 };
 
 // The distance from a point to a segment.
@@ -46,6 +51,9 @@ double Distance(double px, double py, TPoint a, TPoint b)
     const double t = length == 0 ? 0 : std::clamp(((px - a.x) * dx + (py - a.y) * dy) / length, 0.0, 1.0);
     return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
+
+// The attributes that tie a part to a box or an arrow.
+constexpr const char* kTies[] = {"id", "data-from", "data-to", "data-of", "data-in", "data-box", "data-best"};
 
 TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
 {
@@ -64,16 +72,71 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
         const int width = root.Number("width"), height = root.Number("height");
         EXPECT_EQ(root.attributes.at("viewBox"), "0 0 " + std::to_string(width) + " " + std::to_string(height));
         EXPECT_TRUE(root.attributes.at("font-family").starts_with("DejaVu Sans"));
+        // The background first, as wide and high as the picture.
+        const std::string background = "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(width) + "\" height=\"" +
+                                       std::to_string(height) + "\" fill=\"#ffffff\"/>";
+        EXPECT_NE(svg.find(">\n" + background + "\n"), std::string::npos);
+        ASSERT_GE(elements.size(), 2u);
+        EXPECT_EQ(elements[1].name, "rect");
+        EXPECT_EQ(elements[1].parent, 0u);
+        // One legend, its parts tied to nothing.
+        std::size_t legend = TElement::kNone;
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            if (elements[i].name == "g") {
+                EXPECT_EQ(legend, TElement::kNone) << "a second group";
+                EXPECT_EQ(elements[i].attributes, (std::map<std::string, std::string>{{"data-legend", ""}}));
+                legend = i;
+            }
+        ASSERT_NE(legend, TElement::kNone);
+        std::size_t legendTexts = 0;
+        for (const TElement& e : elements) {
+            if (e.parent != legend)
+                continue;
+            legendTexts += e.name == "text" ? 1 : 0;
+            for (const char* tie : kTies)
+                EXPECT_EQ(e.attributes.count(tie), 0u) << e.name << " " << tie;
+        }
+        EXPECT_GE(legendTexts, 6u);
+
+        // Strokes of an odd width on half pixels, all else whole.
+        for (std::size_t i = 2; i < elements.size(); ++i) {
+            const TElement& e = elements[i];
+            if (e.name != "rect" && e.name != "polyline" && e.name != "polygon")
+                continue;
+            const bool odd = e.attributes.count("stroke-width") > 0 && e.Number("stroke-width") % 2 == 1;
+            const auto onHalf = [&](double v) { return std::abs(v - std::floor(v) - (odd ? 0.5 : 0)) < 1e-9; };
+            if (e.name == "rect") {
+                EXPECT_TRUE(onHalf(e.Place("x")) && onHalf(e.Place("y"))) << e.name << " " << i;
+                EXPECT_NO_THROW(e.Number("width") + e.Number("height"));
+            } else {
+                for (const TPoint p : PointsOf(e))
+                    EXPECT_TRUE(onHalf(p.x) && onHalf(p.y)) << e.name << " " << i;
+            }
+        }
+        // A Win mark's frame is double: an unnamed frame just inside it.
+        for (std::size_t i = 2; i + 1 < elements.size(); ++i) {
+            const TElement& e = elements[i];
+            if (e.name != "rect" || !e.attributes.contains("data-box") ||
+                !e.attributes.at("data-box").starts_with("Win"))
+                continue;
+            const TElement& inner = elements[i + 1];
+            ASSERT_EQ(inner.name, "rect");
+            EXPECT_EQ(inner.attributes.count("data-box"), 0u);
+            EXPECT_GT(inner.Place("x"), e.Place("x"));
+            EXPECT_LT(inner.Number("width"), e.Number("width"));
+        }
 
         std::map<std::string, TBox> boxes;
         std::map<std::string, std::vector<TPoint>> arrows;
         std::size_t heads = 0;
-        for (const TElement& e : elements) {
-            if (e.name == "rect") {
+        for (std::size_t i = 2; i < elements.size(); ++i) {
+            const TElement& e = elements[i];
+            if (e.parent == legend)
+                continue;
+            if (e.name == "rect" && e.attributes.count("data-box") > 0) {
                 const std::string name = e.attributes.at("data-box");
                 EXPECT_TRUE(
-                    boxes.emplace(name, TBox{e.Number("x"), e.Number("y"), e.Number("width"), e.Number("height")})
-                        .second)
+                    boxes.emplace(name, TBox{e.Place("x"), e.Place("y"), e.Place("width"), e.Place("height")}).second)
                     << name;
             }
             if (e.name == "polygon")
@@ -84,7 +147,7 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
             scenarioBoxes += std::regex_match(name, std::regex("s[0-9]+")) ? 1 : 0;
         EXPECT_EQ(scenarioBoxes, map.scenarios.size());
         for (const TElement& e : elements) {
-            if (e.name != "polyline")
+            if (e.name != "polyline" || e.attributes.count("id") == 0)
                 continue;
             const std::string id = e.attributes.at("id");
             const std::vector<TPoint> points = PointsOf(e);
@@ -97,7 +160,7 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
         }
         EXPECT_EQ(heads, arrows.size());
         // Outside their common boxes no two arrows share a segment.
-        std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> segments;
+        std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> segments;
         for (const auto& [id, points] : arrows)
             for (std::size_t s = 1; s < points.size(); ++s) {
                 const auto a = std::make_pair(points[s - 1].x, points[s - 1].y);
@@ -106,7 +169,7 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
             }
         const int lineHeight = MapMetrics().lineHeight;
         for (const TElement& e : elements) {
-            if (e.name != "text")
+            if (e.name != "text" || e.parent == legend)
                 continue;
             const int x = e.Number("x"), y = e.Number("y"), length = e.Number("textLength");
             EXPECT_GT(e.Number("font-size"), 0);
@@ -125,6 +188,63 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
             }
         }
     }
+}
+
+TEST(MapPicture, MeasuresColoursAsTheStandardsReckonThem)
+{
+    struct TCase {
+        TColour a, b;
+        TVision vision;
+        double least, most;  // the difference as that reader sees it
+    };
+    constexpr TColour kWhite{255, 255, 255}, kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 160, 0};
+    const std::vector<TCase> cases = {
+        {kWhite, kWhite, TVision::Normal, 0, 1e-9},
+        {kBlack, kWhite, TVision::Normal, 99.99, 100.01},  // lightness alone, weighed 1 at its middle
+        {kRed, kGreen, TVision::Normal, 60, 100},
+        {kRed, kGreen, TVision::Deuteranopia, 0, 25},  // what the palette must not lean on
+        {kRed, kGreen, TVision::Protanopia, 0, 25},
+        {TColour{0, 0, 255}, TColour{255, 255, 0}, TVision::Deuteranopia, 60, 200},  // blue and yellow stay apart
+    };
+    for (const TCase& c : cases) {
+        const double difference = Ciede2000(AsSeen(c.a, c.vision), AsSeen(c.b, c.vision));
+        EXPECT_GE(difference, c.least) << static_cast<int>(c.vision);
+        EXPECT_LE(difference, c.most) << static_cast<int>(c.vision);
+    }
+    EXPECT_NEAR(ContrastRatio(kBlack, kWhite), 21, 1e-9);
+    EXPECT_NEAR(ContrastRatio(kWhite, kWhite), 1, 1e-9);
+    EXPECT_NEAR(ContrastRatio(TColour{118, 118, 118}, kWhite), 4.54, 0.01);
+}
+
+TEST(MapPicture, KeepsItsColoursApartForEveryReaderAndItsLinesAndTextsReadable)
+{
+    const std::vector<TMapColour> palette = MapPalette();
+    for (const TVision vision : {TVision::Normal, TVision::Deuteranopia, TVision::Protanopia})
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            for (std::size_t j = i + 1; j < palette.size(); ++j)
+                EXPECT_GE(Ciede2000(AsSeen(palette[i].colour, vision), AsSeen(palette[j].colour, vision)), 20)
+                    << palette[i].meaning << " and " << palette[j].meaning << " as seen " << static_cast<int>(vision);
+    // Arrows and their labels on the background and on the best way's band; texts in
+    // boxes on the boxes' fills.
+    const TColour band = BestWayStyle(MapTextLine()).stroke;
+    for (const TArrowWay way : {TArrowWay::Always, TArrowWay::FlagSet, TArrowWay::FlagClear})
+        for (const bool takenNow : {false, true}) {
+            TLayoutArrow arrow;
+            arrow.way = way;
+            arrow.takenNow = takenNow && way != TArrowWay::Always;
+            for (const TColour under : {TColour{255, 255, 255}, band}) {
+                EXPECT_GE(ContrastRatio(ArrowStyle(arrow).stroke, under), 3);
+                EXPECT_GE(ContrastRatio(TextStyle(&arrow).stroke, under), 3);
+            }
+        }
+    for (const TBoxKind kind : {TBoxKind::Scenario, TBoxKind::Win, TBoxKind::Loss})
+        for (const bool current : {false, true}) {
+            TLayoutBox box;
+            box.kind = kind;
+            box.current = current && kind == TBoxKind::Scenario;
+            EXPECT_GE(ContrastRatio(TextStyle().stroke, *BoxStyle(box).fill), 3);
+            EXPECT_GE(ContrastRatio(BoxStyle(box).stroke, TColour{255, 255, 255}), 3);
+        }
 }
 
 TEST(MapPicture, WritesTextsAsUtf8WithXmlsCharactersEscapedAndControlBytesReplaced)

@@ -30,11 +30,15 @@
 #include "gamefiles/paths.h"
 #include "gamefiles/run_error.h"
 #include "platform/files.h"
+#include "platform/windows1252.h"
 #include "run/campaign_run.h"
 #include "run/report_run.h"
 #include "run/save_file.h"
 #include "testkit/child_process.h"
 #include "testkit/game_writer.h"
+#ifndef _WIN32
+#include "testkit/private_disk.h"
+#endif
 #include "testkit/test_support.h"
 
 namespace tarvik {
@@ -929,6 +933,35 @@ TEST(DiskFileSource, SaysAGameFolderThatCannotBeListedCannotBeListed)
     ::chmod(scratch.Path().c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(MountHolding, IsTheDeepestMountAboveAPathTheLastMountedThereAndSaysWhetherItIsShared)
+{
+    const std::string mountinfo =
+        "22 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
+        "30 22 0:27 / /dev/shm rw,relatime shared:5 - tmpfs tmpfs rw\n"
+        "35 30 0:31 / /dev/shm rw,relatime - tmpfs tmpfs rw\n"
+        "40 22 0:40 / /srv/my\\040games rw master:7 - tmpfs tmpfs rw\n"
+        "41 22 0:41 / /dev/shmem rw shared:9 - tmpfs tmpfs rw\n";
+    const struct {
+        const char* path;
+        const char* mount;
+        bool shared;
+    } cases[] = {
+        {"/tmp/tarvik-x", "/", true},
+        {"/dev/shm/tarvik-x", "/dev/shm", false},
+        {"/dev/shm", "/dev/shm", false},
+        {"/dev/shmem/x", "/dev/shmem", true},
+        {"/srv/my games/x", "/srv/my games", false},
+        {"/srv/my", "/", true},
+    };
+    for (const auto& c : cases) {
+        const testing::TMountPoint holding = testing::MountHolding(c.path, mountinfo);
+        EXPECT_EQ(holding.path, fs::path(c.mount)) << c.path;
+        EXPECT_EQ(holding.shared, c.shared) << c.path;
+    }
+    // A chroot lists no mount above its root.
+    EXPECT_EQ(testing::MountHolding("/tmp/x", "30 22 0:27 / /dev/shm rw - tmpfs tmpfs rw\n").path, fs::path());
 }
 
 TEST(DiskFileSource, ReadsAndSavesInAFolderDeeperThanTheLongestPathOneCallTakes)

@@ -1,6 +1,7 @@
 // The main window's row: designed places kept where the captions fit, controls that
-// follow one another where they do not, and the row's width and height; and where the
-// windows that the main window opens stand.
+// follow one another where they do not, and the row's width and height; the window's
+// opening size and its text box; and where the main window, the windows it opens and
+// their views stand.
 #include <gtest/gtest.h>
 
 #include "run/window_place.h"
@@ -132,6 +133,167 @@ TEST(WindowPlaceTest, OpensBesideTheMainWindowWhereHalfOfItFitsThereOtherwiseAtT
     };
     for (const TCase& c : cases)
         EXPECT_EQ(PlaceBesideMainWindow(c.work, c.main, c.width, c.height), c.placed) << c.what;
+}
+
+TEST(WindowRowTest, OpensAsDesignedOrAsWideAsTheRow)
+{
+    struct TCase {
+        double scale;
+        int rowWidth;
+        TPixelRect client;
+    };
+    const TCase cases[] = {
+        {1.0, 481, {0, 0, 484, 305}},
+        {1.0, 667, {0, 0, 667, 305}},
+        {1.5, 700, {0, 0, 726, 458}},
+        {1.5, 800, {0, 0, 800, 458}},
+    };
+    for (const TCase& c : cases) {
+        TMainRow row;
+        row.width = c.rowWidth;
+        EXPECT_EQ(OpeningClientArea(row, c.scale), c.client) << c.scale << " " << c.rowWidth;
+    }
+}
+
+TEST(WindowRowTest, TheTextBoxKeepsItsDesignedDistancesToTheFourEdges)
+{
+    struct TCase {
+        double scale;
+        int width, height;
+        TPixelRect box;
+    };
+    const TCase cases[] = {
+        {1.0, 484, 305, {0, 40, 483, 263}},
+        {1.0, 700, 500, {0, 40, 699, 458}},
+        {1.5, 726, 458, {0, 60, 724, 395}},
+        {1.0, 10, 20, {0, 40, 9, 0}},  // smaller than the row: never negative
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(PlaceTextBox(c.width, c.height, c.scale), c.box) << c.scale << " " << c.width << "x" << c.height;
+}
+
+TEST(WindowPlaceTest, TheMainWindowOpensAtItsDesignedPlaceMovedOnlyAsFarAsTheWorkAreaNeeds)
+{
+    struct TCase {
+        const char* what;
+        TPixelRect work;
+        double scale;
+        int width, height;
+        TPixelRect placed;
+    };
+    const TPixelRect wide{0, 0, 1920, 1050};
+    const TPixelRect small{0, 0, 1024, 738};  // 1024 x 768 less a task bar
+    const TCase cases[] = {
+        {"where it fits", wide, 1.0, 492, 332, {148, 101, 492, 332}},
+        {"at 144 dots per inch, the designed place in the screen's pixels", wide, 1.5, 738, 498, {222, 152, 738, 498}},
+        {"running off the right: moved left just enough", small, 1.5, 958, 485, {66, 152, 958, 485}},
+        {"running off the bottom: moved up just enough", small, 1.5, 700, 650, {222, 88, 700, 650}},
+        {"wider than the work area: as wide as it", small, 1.5, 1214, 458, {0, 152, 1024, 458}},
+        {"taller than the work area: as tall as it", small, 1.0, 492, 900, {148, 0, 492, 738}},
+        {"a work area beside a task bar on the left: never off its left",
+         {200, 40, 824, 728},
+         1.0,
+         492,
+         332,
+         {200, 101, 492, 332}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(PlaceMainWindow(c.work, c.scale, c.width, c.height), c.placed) << c.what;
+}
+
+TEST(WindowPlaceTest, ThePicturesWindowOpensBesideTheMainWindowOrElseKeepsItsRowInView)
+{
+    struct TCase {
+        const char* what;
+        TPixelRect work;
+        TPixelRect main;
+        int rowBottom;
+        int width, height;
+        TPixelRect placed;
+    };
+    const TPixelRect wide{0, 0, 1920, 1050};
+    const TPixelRect small{0, 0, 1024, 738};
+    const TPixelRect designed{148, 101, 492, 332};
+    const TCase cases[] = {
+        {"room for all of it beside", wide, designed, 165, 900, 640, {640, 101, 900, 640}},
+        {"room only on the left", wide, {1300, 101, 492, 332}, 165, 900, 640, {400, 101, 900, 640}},
+        {"half of it beside, moved left over the main window: below the row",
+         small,
+         {0, 101, 492, 332},
+         165,
+         900,
+         500,
+         {124, 165, 900, 500}},
+        {"half of it beside but too tall for below the row: below it, shortened",
+         small,
+         {0, 101, 492, 332},
+         165,
+         900,
+         640,
+         {0, 165, 900, 573}},
+        {"no room beside: below the row, as wide and as tall as the work area less the band",
+         small,
+         designed,
+         165,
+         1350,
+         960,
+         {0, 165, 1024, 573}},
+        {"at 144 dots per inch on 1024 x 768 (in device-independent pixels)",
+         {0, 0, 683, 512},
+         {20, 101, 663, 326},
+         163,
+         900,
+         640,
+         {0, 163, 683, 349}},
+        {"the main window low on the screen: above its row",
+         small,
+         {148, 600, 492, 332},
+         664,
+         900,
+         640,
+         {124, 0, 900, 600}},
+        {"a main window off the work area", small, {2000, 100, 492, 332}, 164, 900, 640, {124, 98, 900, 640}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TPixelRect band = RowBandOf(c.main, c.rowBottom);
+        const TPixelRect placed = PlacePictureWindow(c.work, c.main, band, c.width, c.height);
+        EXPECT_EQ(placed, c.placed);
+        // On the work area, and clear of the part of the row on it.
+        EXPECT_GE(placed.left, c.work.left);
+        EXPECT_GE(placed.top, c.work.top);
+        EXPECT_LE(placed.Right(), c.work.Right());
+        EXPECT_LE(placed.Bottom(), c.work.Bottom());
+        const int bandLeft = std::max(band.left, c.work.left);
+        const int bandRight = std::min(band.Right(), c.work.Right());
+        const int bandTop = std::max(band.top, c.work.top);
+        const int bandBottom = std::min(band.Bottom(), c.work.Bottom());
+        const bool covers = placed.left < bandRight && bandLeft < placed.Right() && placed.top < bandBottom &&
+                            bandTop < placed.Bottom();
+        EXPECT_FALSE(covers);
+    }
+}
+
+TEST(WindowPlaceTest, AViewOpensWithItsTargetAtTheLeftEdgeAndInTheMiddleOfItsHeight)
+{
+    struct TCase {
+        const char* what;
+        TPixelRect target;
+        int pictureWidth, pictureHeight;
+        TScroll scroll;
+    };
+    // A view of 800 x 600, the target 8 pixels from its left edge.
+    const TCase cases[] = {
+        {"a picture that fits the view", {300, 40, 100, 50}, 600, 400, {0, 0}},
+        {"a target within a large picture", {1000, 500, 100, 60}, 3000, 2000, {992, 230}},
+        {"a target near the picture's end: as far as it goes", {2900, 1900, 80, 60}, 3000, 2000, {2200, 1400}},
+        {"a target near the picture's start", {4, 10, 80, 60}, 3000, 2000, {0, 0}},
+    };
+    for (const TCase& c : cases) {
+        const TScroll scroll = ScrollToShow(c.target, c.pictureWidth, c.pictureHeight, 800, 600, 8);
+        EXPECT_EQ(scroll.x, c.scroll.x) << c.what;
+        EXPECT_EQ(scroll.y, c.scroll.y) << c.what;
+    }
 }
 
 }  // namespace

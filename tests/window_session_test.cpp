@@ -1,15 +1,18 @@
 // The window session, through a window that answers as the test says: one run at a
 // time, a given file in place of the open dialog, when Campaign Map is enabled and which
 // save it maps, how an open map window follows each new report, and what Campaign
-// History shows of the saves chosen.
+// History shows of the saves chosen, and the changes between two of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "run/changes.h"
 #include "run/window_session.h"
 #include "testkit/campaign_saves.h"
 #include "testkit/scripted_front_end.h"
@@ -37,12 +40,16 @@ public:
         std::string title;
         std::string text;
         THistoryChartData chart;
+        TChangesChoice changes;
+        std::string changesText;
     };
 
     std::vector<std::string> chosenSaves;  // Campaign History's choice
     int saveChoices = 0;
     std::function<void()> whileChoosing;  // called while the chooser is up
     THistoryShown history;
+    std::vector<std::pair<std::size_t, std::size_t>> progress;  // read, total
+    int progressEnded = 0;
     std::string rememberedEFile;
     bool mapEnabled = false;
     TMapShown map;
@@ -81,12 +88,24 @@ public:
             whileChoosing();
         return chosenSaves;
     }
+    void ShowReadingProgress(std::size_t read, std::size_t total) override
+    {
+        EXPECT_FALSE(history.open) << "the bar shows while the saves are read";
+        progress.emplace_back(read, total);
+    }
+    void EndReadingProgress() override
+    {
+        EXPECT_FALSE(history.open) << "the bar goes before the history shows";
+        ++progressEnded;
+    }
     void ShowHistory(std::string_view title, const THistoryRun& shown) override
     {
         history.open = true;
         history.title = title;
         history.text = shown.text;
         history.chart = FirstBlockChart(shown.history);
+        history.changes = shown.changes;
+        history.changesText = shown.changesText;
     }
 };
 
@@ -342,6 +361,7 @@ TEST(WindowSession, CampaignHistoryShowsTheHistoryOfTheSavesChosenAndNothingWhen
         {"a cancelled chooser", {}, nullptr, {}},
         {"a folder of saves", {folder}, "Campaign History - 3 saves", {0, 1}},
         {"a save named twice", {first, folder}, "Campaign History - 3 saves", {0, 1}},
+        {"one save", {first}, "Campaign History - 1 save", {0}},
         {"a save that cannot be read",
          {(scratch.Path() / "game" / "SAVE" / "NONE.SAV").string()},
          "Campaign History - 0 saves",
@@ -377,6 +397,108 @@ TEST(WindowSession, CampaignHistoryShowsTheHistoryOfTheSavesChosenAndNothingWhen
         EXPECT_EQ(charted, c.charted);
         EXPECT_EQ(s.window.history.chart.campaign, c.charted.empty() ? "" : "CAMPAIGN.CAM");
     }
+}
+
+TEST(WindowSession, CampaignHistoryShowsItsProgressOnlyOnceReadingHasTakenASecondAndIsNotDone)
+{
+    TScratchFolder scratch("session-progress");
+    std::vector<writer::TCampaignSave> saves(5);
+    for (std::size_t i = 0; i < saves.size(); ++i)
+        saves[i].path = "SAVE/S" + std::to_string(i) + ".SAV";
+    writer::CampaignSaves(writer::TSmallGame::Make(), saves).WriteTo(scratch.Path() / "game");
+    struct TCase {
+        const char* name;
+        std::chrono::milliseconds tick;  // how far the clock moves each time it is read
+        std::vector<std::pair<std::size_t, std::size_t>> shown;
+    };
+    const TCase cases[] = {
+        {"a reading that never takes a second", std::chrono::milliseconds(0), {}},
+        {"a second reached at the second save", std::chrono::milliseconds(600), {{2, 5}, {3, 5}, {4, 5}}},
+        {"a second reached at once", std::chrono::milliseconds(1000), {{1, 5}, {2, 5}, {3, 5}, {4, 5}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSession s;
+        std::chrono::steady_clock::time_point now{};
+        s.session.SetHistoryReading(
+            [&] {
+                const auto read = now;
+                now += c.tick;
+                return read;
+            },
+            1);
+        s.window.chosenSaves = {(scratch.Path() / "game" / "SAVE").string()};
+        s.session.PressHistory();
+        EXPECT_EQ(s.window.progress, c.shown);
+        EXPECT_EQ(s.window.progressEnded, c.shown.empty() ? 0 : 1);
+        EXPECT_TRUE(s.window.history.open);
+        EXPECT_EQ(s.window.history.title, "Campaign History - 5 saves");
+    }
+}
+
+TEST(WindowSession, CampaignHistoryOffersTheChangesBetweenTheFirstCampaignsSavesInTheOrderOfPlay)
+{
+    TScratchFolder scratch("session-changes");
+    std::vector<writer::TCampaignSave> saves(4);
+    saves[0].path = "SAVE/D.SAV";
+    saves[0].scenario = 1;
+    saves[0].resultCounts = {1, 0, 0, 0};
+    saves[0].units = 2;
+    saves[1].path = "SAVE/A.SAV";
+    saves[2].path = "SAVE/C.SAV";
+    saves[2].campaignFile = "ZULU.CAM";
+    saves[3].path = "SAVE/B.SAV";
+    saves[3].currentTurn = 5;
+    writer::CampaignSaves(writer::TSmallGame::Make(), saves).WriteTo(scratch.Path() / "game");
+    const auto save = [&](const char* name) { return (scratch.Path() / "game" / "SAVE" / name).string(); };
+    const auto changes = [](const std::string& from, const std::string& to) {
+        auto tables = std::make_unique<TRunTables>();
+        TDiskFileSource disk;
+        return RunChanges(*tables, disk, from, to).text;
+    };
+    const std::string a = save("A.SAV");
+    const std::string b = save("B.SAV");
+    const std::string d = save("D.SAV");
+
+    TSession s;
+    s.window.chosenSaves = {d, (scratch.Path() / "game" / "SAVE").string()};
+    s.session.PressHistory();
+    const TChangesChoice& choice = s.window.history.changes;
+    EXPECT_EQ(choice.saves, (std::vector<std::string>{a, b, d}));
+    EXPECT_EQ(choice.from, 1u);
+    EXPECT_EQ(choice.to, 2u);
+    EXPECT_TRUE(choice.CanCompare());
+    EXPECT_EQ(s.window.history.changesText, changes(b, d));
+    EXPECT_NE(s.window.history.changesText.find("Core units: 3 -> 2 (-1)"), std::string::npos);
+    EXPECT_EQ(s.session.ChangesText(2, 0), changes(d, a));
+    // A save that fails when read again gives its message and cause.
+    std::filesystem::remove(b);
+    const std::string failed = s.session.ChangesText(0, 1);
+    EXPECT_TRUE(failed.starts_with("Error! Check your e-file!\r\n" + b)) << failed;
+    EXPECT_TRUE(failed.ends_with("\r\n"));
+
+    // A chart's pick: To the save, From the one before, the first save both.
+    TChangesChoice picked = choice;
+    const struct {
+        std::size_t save, from, to;
+    } picks[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 2}, {3, 0, 1}};
+    for (const auto& pick : picks) {
+        picked.from = 0;
+        picked.to = 1;
+        PickSave(picked, pick.save);
+        EXPECT_EQ(picked.from, pick.from) << pick.save;
+        EXPECT_EQ(picked.to, pick.to) << pick.save;
+    }
+
+    s.window.chosenSaves = {a};
+    s.session.PressHistory();
+    EXPECT_TRUE(s.window.history.changes.Present());
+    EXPECT_FALSE(s.window.history.changes.CanCompare());
+    EXPECT_EQ(s.window.history.changesText, kOneSaveToCompare);
+    s.window.chosenSaves = {b};
+    s.session.PressHistory();
+    EXPECT_FALSE(s.window.history.changes.Present());
+    EXPECT_EQ(s.window.history.changesText, "");
 }
 
 TEST(WindowSession, TheMapWindowsTitleNamesTheSave)

@@ -1,12 +1,15 @@
 // Tests of the Campaign History button and the history window: the button from the start
 // and in the tab order, the chooser of several saves, the one window it opens with the
-// chart and the history's text, Save Picture and Save Table and their refusals.
+// chart and the history's text, the Changes pane beside it, Save Picture and Save Table
+// and their refusals.
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -20,10 +23,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "changes_pane.h"
 #include "history_window.h"
 #include "main_window.h"
 #include "modal_user.h"
 #include "report/history_chart.h"
+#include "run/changes.h"
 #include "run/history.h"
 #include "run/window_place.h"
 #include "testkit/campaign_saves.h"
@@ -275,6 +280,51 @@ private Q_SLOTS:
         QCOMPARE(w.TheHistoryWindow(), history);
         QVERIFY(history->findChild<QScrollArea*>(QStringLiteral("pictureArea"))->isVisible());
         QVERIFY(history->findChild<QPushButton*>(QStringLiteral("savePicture"))->isEnabled());
+    }
+
+    void theChangesPaneShowsThePairChosenAndCopyGivesItsTextAsUtf8()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        w.ShowHistoryOf(saves, {"R03.SAV", "R01.SAV", "R02.SAV"});
+        THistoryWindow* history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        auto* pane = history->findChild<TChangesPane*>(QStringLiteral("changesPane"));
+        auto* from = history->findChild<QComboBox*>(QStringLiteral("changesFrom"));
+        auto* to = history->findChild<QComboBox*>(QStringLiteral("changesTo"));
+        auto* text = history->findChild<QPlainTextEdit*>(QStringLiteral("changesText"));
+        auto* copy = history->findChild<QPushButton*>(QStringLiteral("changesCopy"));
+        QVERIFY(pane->isVisible());
+        // The saves in the order of play, named as the Save column names them; the last two chosen.
+        QCOMPARE(from->count(), 3);
+        QCOMPARE(from->itemText(0), saves.Save("R01.SAV"));
+        QCOMPARE(to->itemText(2), saves.Save("R03.SAV"));
+        QCOMPARE(from->currentIndex(), 1);
+        QCOMPARE(to->currentIndex(), 2);
+        const auto changes = [&](const char* older, const char* newer) {
+            auto tables = std::make_unique<TRunTables>();
+            TDiskFileSource disk;
+            return RunChanges(*tables, disk, QFile::encodeName(saves.Save(older)).toStdString(),
+                              QFile::encodeName(saves.Save(newer)).toStdString())
+                .text;
+        };
+        QCOMPARE(pane->Text(), changes("R02.SAV", "R03.SAV"));
+        QCOMPARE(text->toPlainText(), AsShown(changes("R02.SAV", "R03.SAV")));
+        // From may come after To.
+        to->setCurrentIndex(0);
+        QCOMPARE(pane->Text(), changes("R02.SAV", "R01.SAV"));
+        QCOMPARE(text->toPlainText(), AsShown(pane->Text()));
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text().toUtf8().toStdString(), changes("R02.SAV", "R01.SAV"));
+
+        // One save: the pane says so and Copy is off; none read: no pane.
+        w.ShowHistoryOf(saves, {"R01.SAV"});
+        QCOMPARE(text->toPlainText(), QString::fromUtf8(kOneSaveToCompare.data(), kOneSaveToCompare.size()));
+        QVERIFY(!copy->isEnabled());
+        w.ShowHistoryOf(saves, {"BROKEN.SAV"});
+        QVERIFY(!pane->isVisible());
     }
 
     void savePictureWritesTheCoresSvgAndThePictureAsPngAndSaveTableTheCoresCsv()

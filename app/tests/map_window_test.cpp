@@ -26,6 +26,7 @@
 #include "main_window.h"
 #include "map_window.h"
 #include "modal_user.h"
+#include "report/map_look.h"
 #include "run/campaign_run.h"
 #include "run/window_place.h"
 #include "testkit/game_writer.h"
@@ -302,12 +303,16 @@ private Q_SLOTS:
         const auto inside = [&](const TLayoutBox& box) {
             return picture.pixelColor(box.rect.Right() - 5, box.rect.Bottom() - 5);
         };
-        QCOMPARE(inside(layout.boxes[0]), QColor(255, 236, 160));
-        QCOMPARE(inside(layout.boxes[1]), QColor(244, 244, 236));
+        const auto fill = [](const TLayoutBox& box) {
+            const TColour colour = *BoxStyle(box).fill;
+            return QColor(colour.red, colour.green, colour.blue);
+        };
+        QCOMPARE(inside(layout.boxes[0]), fill(layout.boxes[0]));
+        QCOMPARE(inside(layout.boxes[1]), fill(layout.boxes[1]));
         int marks = 0;
         for (const TLayoutBox& box : layout.boxes)
             if (box.kind != TBoxKind::Scenario) {
-                QCOMPARE(inside(box), box.kind == TBoxKind::Win ? QColor(205, 240, 200) : QColor(245, 205, 200));
+                QCOMPARE(inside(box), fill(box));
                 ++marks;
             }
         QVERIFY(marks > 0);

@@ -11,6 +11,7 @@ TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measur
     PlaceNodes(graph, metrics, layout);
     RouteArrows(graph, layout);
     PlaceLabels(graph, metrics, layout);
+    PlaceLegend(measure, metrics, layout);
     return layout;
 }
 

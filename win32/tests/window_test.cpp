@@ -2275,7 +2275,7 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
     ASSERT_NE(history, nullptr);
     EXPECT_TRUE(IsWindowVisible(history));
     EXPECT_EQ(ClassOf(history), L"TarvikCampaignHistory");
-    EXPECT_EQ(TextOf(history), L"Campaign History - " + std::to_wstring(count) + L" saves");
+    EXPECT_EQ(TextOf(history), L"Campaign History - " + std::to_wstring(count) + (count == 1 ? L" save" : L" saves"));
     EXPECT_EQ(GetForegroundWindow(), history);
     EXPECT_EQ(GetWindow(history, GW_OWNER), w.window.Handle());
     EXPECT_TRUE(IsWindowEnabled(w.window.Handle()));  // not modal

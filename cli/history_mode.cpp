@@ -1,30 +1,26 @@
-#include "cli/history_command.h"
-
+// --history: the table of many saves on stdout, and on request its CSV file.
 #include <optional>
 
 #include "cli/console.h"
+#include "cli/exit_status.h"
+#include "cli/modes.h"
 #include "cli/stdout_report.h"
 #include "gamefiles/run_error.h"
 #include "platform/files.h"
 #include "run/history.h"
 #include "run/report_run.h"
 
-namespace tarvik {
+namespace tarvik::cli {
 
-int RunHistoryCommand(const THistoryCommandLine& line, const std::function<int(const std::string&)>& usage)
+// Reads every save that the paths name and prints the history, also saved as the CSV
+// file when asked: 0 when a save was read, else 1, and 1 when the CSV file could not be
+// saved or stdout could not take the text.
+int RunHistoryMode(const TCommandLine& line)
 {
-    if (line.campaign)
-        return usage("--history prints a table, not a campaign map: leave out --campaign and --svg");
-    for (const std::string& path : line.paths)
-        if (path.empty())
-            return usage("a PATH is empty; each names a save or a folder of saves");
-    if (line.csvGiven && line.csv.empty())
-        return usage("--csv needs a file name");
-    // A relative name that cannot be made full is kept: its save fails and says why.
     const std::optional<std::string> csvFile =
-        line.csvGiven ? std::optional<std::string>(platform::AbsolutePath(line.csv)) : std::nullopt;
+        line.csvFile ? std::optional<std::string>(platform::AbsolutePath(*line.csvFile)) : std::nullopt;
     const THistory history = ReadHistory(MakeSaveList(line.paths));
-    int status = CountsOf(history).rows > 0 ? 0 : 1;
+    int status = CountsOf(history).rows > 0 ? kExitDone : kExitFailed;
     // The text is UTF-8 already: its bytes go as they are, on a Windows console as its
     // characters, once the CSV file is saved.
     TStdoutReport out(TReportForm{}, console::StdoutIsWindowsConsole());
@@ -35,15 +31,15 @@ int RunHistoryCommand(const THistoryCommandLine& line, const std::function<int(c
         } catch (const TRunError& error) {
             console::WriteErrorLine(kCsvNotSaved);
             console::WriteErrorLine(error.Cause());
-            status = 1;
+            status = kExitFailed;
         }
     }
     if (!out.Finish()) {
         console::WriteErrorLine(kReportNotWritten);
         console::WriteErrorLine(out.Reason());
-        return 1;
+        return kExitFailed;
     }
     return status;
 }
 
-}  // namespace tarvik
+}  // namespace tarvik::cli
