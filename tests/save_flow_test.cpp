@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "run/history.h"
 #include "run/save_file.h"
+#include "testkit/game_writer.h"
 #include "testkit/test_files.h"
 
 namespace tarvik {
@@ -198,6 +200,48 @@ TEST(SaveFlowWrite, AsksTheWholeRuleAgainWhenTheTargetIsNoLongerTheFileItWas)
         EXPECT_EQ(ReadWholeFile(scratch.Path() / "new.csv"), c.newAfter) << c.what;
         EXPECT_EQ(ReadWholeFile(scratch.Path() / "game.txt"), "game") << c.what;
     }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A window's Save Table or Save Picture saves through the flow with the history's files:
+// the installation of every PATH is kept whole even when none of its saves could be
+// read, and no name of a save is taken.
+TEST(SaveFlowOfAHistory, KeepsEachNamedInstallationWholeWhateverBecameOfItsSaves)
+{
+    const TScratchFolder scratch("save-flow");
+    const fs::path game = scratch.Path() / "game";
+    writer::TSmallGame::Make().Install().WriteTo(game);
+    fs::remove(game / "equip97.eqp");
+    const auto at = [](const fs::path& path) { return fs::path(path).make_preferred().string(); };
+    const THistory history = ReadHistory(MakeSaveList({at(game / "SAVE"), at(game / "SAVE" / "GONE.SAV")}));
+    ASSERT_EQ(CountsOf(history).rows, 0u);
+    const struct {
+        fs::path target;
+        const char* cause;
+    } cases[] = {
+        {game / "SCENARIO" / "CAMPAIGN.CAM", "is one of the game's files"},
+        {game / "EQUIP97.EQP", "is one of the game's files"},
+        {game / "SAVE" / "GAME01.SAV", "is one of the game's files"},
+        {scratch.Path() / "table.Sav", "is named as a saved game"},
+        {scratch.Path() / "table.csv", ""},
+    };
+    for (const auto& c : cases) {
+        TFakeSaveWindow window;
+        window.chosen.push_back(at(c.target));
+        window.answers.push_back(true);
+        const TSaveResult result = RunSaveFlow(window, history.filesRead, [&](const std::string& path) {
+            SaveFileAtomically(path, HistoryCsv(history), history.filesRead);
+        });
+        EXPECT_EQ(result.end, *c.cause == '\0' ? TSaveEnd::Saved : TSaveEnd::NotSaved) << c.target;
+        EXPECT_NE(result.cause.find(c.cause), std::string::npos) << result.cause;
+    }
+    EXPECT_FALSE(fs::exists(game / "EQUIP97.EQP"));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "table.Sav"));
 }
 
 }  // namespace
