@@ -10,7 +10,7 @@ PACKAGES = cmake g++ ninja-build libgtest-dev libcli11-dev qt6-base-dev librsvg2
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test demo bench bench-base clean fuzz-deps fuzz test-sanitize memcheck deps-windows windows test-windows format
+.PHONY: all deps configure build test demo bench bench-base clean fuzz-deps fuzz test-sanitize memcheck deps-windows deps-windows-test windows test-windows format
 
 all: build
 
@@ -18,7 +18,8 @@ deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
-	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
 	fi
 
 configure: deps
@@ -27,13 +28,20 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# ctest's lines cut to 120 columns (tools/ctest-lines); a failing test's output whole.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@{ ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); echo $$? > $(BUILD)/ctest-status; } | tools/ctest-lines
+	@exit $$(cat $(BUILD)/ctest-status)
 
+# The demo game and its report; beside it a campaign's story of a dozen saves for
+# tarvik-report --history $(BUILD)/demo-story/SAVE.
+DEMO_STORY ?= $(BUILD)/demo-story
 demo: build
-	rm -rf $(DEMO)
+	rm -rf $(DEMO) $(DEMO_STORY)
 	$(BUILD)/make-demo-game $(DEMO)
+	$(BUILD)/make-story-game $(DEMO_STORY)
 	$(BUILD)/tarvik-report --name --nation --overstr --killed $(DEMO)/SAVE/DEMO01.SAV
+	@echo "A campaign of $$(ls $(DEMO_STORY)/SAVE | wc -l) saves for --history: $(DEMO_STORY)/SAVE"
 
 # make bench: the stage benchmarks, then the whole process on the largest installation
 # against cat of the files it reads and against the base build (commit BENCH_BASE, built
@@ -165,19 +173,28 @@ fuzz: fuzz-deps
 # Windows: cross-built with MinGW-w64, tested under Wine. The programs land in
 # $(WINDOWS_BUILD), such as $(WINDOWS_BUILD)/tarvik-report.exe.
 WINDOWS_BUILD ?= build-windows
-WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth
+# Building needs the cross compiler alone; running the programs and their tests needs
+# Wine and a virtual X server too.
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix
+WINDOWS_TEST_PACKAGES = wine64 wine xvfb xauth
 
 deps-windows:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
 
+deps-windows-test:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_TEST_PACKAGES)"
+
 windows: deps deps-windows
 	@[ -f $(WINDOWS_BUILD)/build.ninja ] || cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+	@# A build configured before Wine was installed finds it now, for running its tests.
+	@if command -v wine >/dev/null && grep -q '^TARVIK_WINE:.*NOTFOUND' $(WINDOWS_BUILD)/CMakeCache.txt; then \
+	  cmake -U TARVIK_WINE $(WINDOWS_BUILD) >/dev/null; fi
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The window's tests draw on a virtual X server of their own (Wine's clipboard is the
 # display's).
-test-windows: build windows
+test-windows: build deps-windows-test windows
 	JOBS=$(JOBS) xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" tools/test-windows.sh $(BUILD) $(WINDOWS_BUILD)
 
 # make format: every C++ file git tracks, formatted in place as .clang-format says.
@@ -249,7 +266,7 @@ package: package-build windows deps-package
 	cd $(PACKAGE_BUILD) && cpack
 	packaging/windows-zip.sh $(WINDOWS_BUILD) $(DIST)
 
-test-package: build package
+test-package: build deps-windows-test package
 	JOBS=$(JOBS) packaging/test-package.sh $(BUILD) $(WINDOWS_BUILD) $(DIST)
 
 # The map window with the demo game's campaign map, drawn the same way into
@@ -286,7 +303,7 @@ map-check: build
 # make screenshot-windows: tarvik.exe with the demo game's report, under Wine inside a
 # Wine desktop on a virtual X server, into docs/window-windows.png, and its map window
 # with the demo game's campaign map into docs/campaign-map-windows.png.
-screenshot-windows: build windows
+screenshot-windows: build deps-windows-test windows
 	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENSHOT_WINDOWS_PACKAGES)"
 	rm -rf $(SHOT_GAME)
 	$(BUILD)/make-demo-game $(SHOT_GAME)

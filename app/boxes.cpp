@@ -1,6 +1,7 @@
 #include "boxes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -160,6 +162,49 @@ QMargins FrameOf(const QWidget& widget)
     const QRect client = widget.geometry();
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
+}
+
+namespace {
+
+// Waits for the first frame around a window, then has it placed again once.
+class TFramedPlacer final : public QObject {
+public:
+    TFramedPlacer(QWidget* window, std::function<void()> place) : QObject(window), place_(std::move(place))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            if (window->isVisible() && !FrameOf(*window).isNull()) {
+                window->removeEventFilter(this);
+                // Not from inside the event: placing moves and sizes the window.
+                QTimer::singleShot(0, window, place_);
+                deleteLater();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> place_;
+};
+
+}  // namespace
+
+void PlaceAgainWhenFramed(QWidget* window, std::function<void()> place)
+{
+    new TFramedPlacer(window, std::move(place));
 }
 
 void KeepPlaced(QWidget* dialog, const QWidget* window, TPlace where)

@@ -2,6 +2,8 @@
 // placed and wrapped alike wherever they are shown, each owned by the window it is for.
 #pragma once
 
+#include <functional>
+
 #include <QMargins>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,10 @@ enum class TPlace {
 
 // The frame that the window manager drew around a top-level widget; none before it has.
 QMargins FrameOf(const QWidget& widget);
+
+// Calls `place` once the window manager has framed `window` (a frame is known only after
+// the window is mapped), so that the window is placed and sized again for its frame.
+void PlaceAgainWhenFramed(QWidget* window, std::function<void()> place);
 
 // Keeps `dialog` where it belongs on the screen of `window` whenever it is sized.
 void KeepPlaced(QWidget* dialog, const QWidget* window, TPlace where);

@@ -31,6 +31,7 @@
 #include "map_window.h"
 #include "run/campaign_run.h"
 #include "run/display_text.h"
+#include "run/window_place.h"
 #include "run/window_row.h"
 #include "tarvik_version.h"
 #include "windows1252.h"
@@ -40,25 +41,7 @@ namespace {
 using tarvik::TMessageKind;
 using tarvik::TRunEnd;
 
-// The client area as designed: the window's 492 x 332 less a sizeable frame of 4 pixels
-// on each side and a 19-pixel caption, at 96 dots per inch.
-constexpr int kClientWidth = 484;
-constexpr int kClientHeight = 305;
-constexpr int kLeft = 148;
-constexpr int kTop = 101;
-// Memo1 at 0, 40, 483 x 263: its distances to the client area's four edges.
-constexpr int kMemoLeft = 0;
-constexpr int kMemoTop = 40;
-constexpr int kMemoRight = kClientWidth - 483;
-constexpr int kMemoBottom = kClientHeight - 40 - 263;
 constexpr int kDesignedFontPixels = 11;
-
-// The run's texts other than the report, as every front end shows them.
-QString DecodeMessage(std::string_view bytes)
-{
-    const std::string text = tarvik::MessageForDisplay(bytes);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -83,6 +66,8 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     // the ratio of the resulting text height to the designed one.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    // Where Qt does not scale for the density, the window's pixels are the screen's.
+    placeScale_ = dpi / 96.0;
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
                       QStringLiteral("Liberation Sans")});
@@ -160,11 +145,39 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     KeepPlaced(SD, this, TPlace::UpperThird);
     SD->installEventFilter(this);  // for the boxes it shows
 
-    const int rowWidth = PlaceRow();
-    // As designed, or as wide as the row where its captions need more.
-    resize(std::max(Scaled(kClientWidth), rowWidth), Scaled(kClientHeight));
-    move(kLeft, kTop);
+    const tarvik::TMainRow row = PlaceRow();
+    rowBottom_ = row.height;
+    const tarvik::TPixelRect client = tarvik::OpeningClientArea(row, scale_);
+    openingClient_ = QSize(client.width, client.height);
+    PlaceOnWorkArea();
+    PlaceAgainWhenFramed(this, [this] { PlaceOnWorkArea(); });
     PlaceMemo();
+}
+
+void TfMain::PlaceOnWorkArea()
+{
+    const QMargins frame = FrameOf(*this);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(openingClient_);
+        move(tarvik::kDesignedMainWindow.left, tarvik::kDesignedMainWindow.top);
+        return;
+    }
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const QRect work = screen->availableGeometry();
+    const tarvik::TPixelRect placed =
+        tarvik::PlaceMainWindow({work.x(), work.y(), work.width(), work.height()}, placeScale_,
+                                openingClient_.width() + frameWidth, openingClient_.height() + frameHeight);
+    resize(std::max(1, placed.width - frameWidth), std::max(1, placed.height - frameHeight));
+    move(placed.left, placed.top);
+}
+
+tarvik::TPixelRect TfMain::RowBand() const
+{
+    const QRect outer = frameGeometry();
+    const int rowBottom = client_->mapToGlobal(QPoint(0, rowBottom_)).y();
+    return tarvik::RowBandOf({outer.x(), outer.y(), outer.width(), outer.height()}, rowBottom);
 }
 
 int TfMain::Scaled(int designed) const
@@ -172,7 +185,7 @@ int TfMain::Scaled(int designed) const
     return tarvik::ScaledLength(designed, scale_);
 }
 
-int TfMain::PlaceRow()
+tarvik::TMainRow TfMain::PlaceRow()
 {
     tarvik::TRowNeeds needs;
     needs.loadButton = Button1->sizeHint().width();
@@ -191,15 +204,14 @@ int TfMain::PlaceRow()
     place(bHistory, row.trailingButtons[1]);
     // The window's own scroll bars appear only when the client area is smaller than the row.
     client_->setMinimumSize(row.width, row.height);
-    return row.width;
+    return row;
 }
 
 // Memo1 keeps its designed distances to the four edges of the client area.
 void TfMain::PlaceMemo()
 {
-    const int width = client_->width() - Scaled(kMemoLeft) - Scaled(kMemoRight);
-    const int height = client_->height() - Scaled(kMemoTop) - Scaled(kMemoBottom);
-    Memo1->setGeometry(Scaled(kMemoLeft), Scaled(kMemoTop), std::max(0, width), std::max(0, height));
+    const tarvik::TPixelRect at = tarvik::PlaceTextBox(client_->width(), client_->height(), scale_);
+    Memo1->setGeometry(at.left, at.top, at.width, at.height);
 }
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event)
@@ -211,7 +223,8 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
     if (watched == Memo1->viewport())
         return TakeDrop(event);
     // A box that a chooser shows is polished, its texts set, just before it first shows.
-    if ((watched == openDialog_ || watched == savesDialog_ || watched == SD) && event->type() == QEvent::ChildPolished) {
+    if ((watched == openDialog_ || watched == savesDialog_ || watched == SD) &&
+        event->type() == QEvent::ChildPolished) {
         if (auto* box = qobject_cast<QMessageBox*>(static_cast<QChildEvent*>(event)->child()))
             FitMessageBox(*box, this);
     }

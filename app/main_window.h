@@ -9,6 +9,7 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +18,7 @@
 #include "run/front_end.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
+#include "run/window_row.h"
 #include "run/window_session.h"
 
 class QCheckBox;
@@ -30,7 +32,7 @@ class TMapWindow;
 // The project's icon, in every size it is drawn at.
 QIcon TarvikIcon();
 
-class TfMain final : public QWidget, public tarvik::TWindowFrontEnd {
+class TfMain final : public QWidget, public tarvik::TWindowFrontEnd, public TPictureOpener {
     Q_OBJECT
 
 public:
@@ -65,6 +67,9 @@ public:
     std::vector<std::string> ChooseSaves() override;
     void ShowHistory(std::string_view title, const tarvik::THistoryRun& history) override;
 
+    // The band of the row of controls on the screen, caption included (run/window_place.h).
+    tarvik::TPixelRect RowBand() const override;
+
 public Q_SLOTS:
     // The button's handler: one whole report run.
     void Button1Click();
@@ -81,8 +86,11 @@ protected:
 
 private:
     int Scaled(int designed) const;
-    // Places the row of buttons and check boxes for the room their captions need; its width.
-    int PlaceRow();
+    // Places the row of buttons and check boxes for the room their captions need.
+    tarvik::TMainRow PlaceRow();
+    // The window at its designed place on the work area of its screen, as large as it opens
+    // (run/window_place.h), for the frame it has now.
+    void PlaceOnWorkArea();
     // A message box owned by `owner`: this window or one it opened.
     void ShowMessageFor(QWidget* owner, tarvik::TMessageKind kind, std::string_view text, std::string_view detail);
     // How a window this one opened shows a failed save: an error box it owns.
@@ -92,9 +100,12 @@ private:
     bool TakeDrop(QEvent* event);
 
     tarvik::TWindowSession session_;
-    double scale_ = 1.0;
-    QString lastEFile_;    // the open dialog's last chosen path
-    QString lastCsvFile_;  // SD's last chosen path
+    double scale_ = 1.0;       // the controls' lengths to the designed ones
+    double placeScale_ = 1.0;  // the window's pixels to device-independent ones
+    QSize openingClient_;      // the client area the window opens with
+    int rowBottom_ = 0;        // the row's bottom in the client area
+    QString lastEFile_;        // the open dialog's last chosen path
+    QString lastCsvFile_;      // SD's last chosen path
 
     QScrollArea* scrollArea_ = nullptr;
     QWidget* client_ = nullptr;

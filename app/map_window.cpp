@@ -44,9 +44,19 @@ void TMapWindow::ShowFailure(const QString& text)
     ShowTextOnly(text);
 }
 
-tarvik::TLayoutPoint TMapWindow::OpeningScroll(double zoom, int viewWidth, int viewHeight) const
+TPictureWindow::TOpening TMapWindow::Opening(int viewWidth, int viewHeight) const
 {
-    return tarvik::OpeningScroll(layout_, zoom, viewWidth, viewHeight);
+    // At actual size, the current scenario at the view's left edge, in the middle of its
+    // height; a map that fits the view is not scrolled.
+    TOpening opening;
+    const auto current = std::find_if(layout_.boxes.begin(), layout_.boxes.end(),
+                                      [](const tarvik::TLayoutBox& box) { return box.current; });
+    if (current == layout_.boxes.end())
+        return opening;
+    const tarvik::TLayoutRect& box = current->rect;
+    opening.scroll = tarvik::ScrollToShow({box.x, box.y, box.width, box.height}, Drawing().width, Drawing().height,
+                                          viewWidth, viewHeight, kOpeningMargin);
+    return opening;
 }
 
 std::string TMapWindow::PictureSvg() const

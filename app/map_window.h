@@ -28,8 +28,9 @@ public:
     const tarvik::TMapLayout& Layout() const { return layout_; }
 
 private:
-    // The current scenario in view.
-    tarvik::TLayoutPoint OpeningScroll(double zoom, int viewWidth, int viewHeight) const override;
+    // At actual size with the current scenario in view.
+    TOpening Opening(int viewWidth, int viewHeight) const override;
+    static constexpr int kOpeningMargin = 8;  // from the view's left edge to the current box
     std::string PictureSvg() const override;
     const tarvik::TGameFilesRead& KeptFiles() const override { return gameFiles_; }
     void WritePicture(const std::string& path, std::string_view bytes) const override;

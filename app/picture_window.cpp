@@ -150,8 +150,7 @@ std::optional<std::string> TChooserSave::ChooseTarget()
 
 bool TChooserSave::AskToReplace(std::string_view question)
 {
-    return AskYesNo(&window_, QStringLiteral("replace"),
-                    QFile::decodeName(QByteArray(question.data(), static_cast<qsizetype>(question.size()))), false);
+    return AskYesNo(&window_, QStringLiteral("replace"), DecodeMessage(question), false);
 }
 
 // The picture: a drawing at the window's zoom, in the picture's own font.
@@ -222,16 +221,22 @@ TPictureWindow::TPictureWindow(TShowError showError, const QString& name, const 
     zoomOut_ = makeButton("zoomOut", QStringLiteral("Zoom Out"));
     zoomIn_ = makeButton("zoomIn", QStringLiteral("Zoom In"));
     actualSize_ = makeButton("actualSize", QStringLiteral("Actual Size"));
+    wholePicture_ = makeButton("wholePicture", QStringLiteral("Whole Picture"));
     save_ = makeButton("savePicture", QStringLiteral("Save Picture"));
     connect(zoomOut_, &QPushButton::clicked, this, [this] { SetZoom(Zoom() / tarvik::kMapZoomStep); });
     connect(zoomIn_, &QPushButton::clicked, this, [this] { SetZoom(Zoom() * tarvik::kMapZoomStep); });
     connect(actualSize_, &QPushButton::clicked, this, [this] { SetZoom(1.0); });
+    connect(wholePicture_, &QPushButton::clicked, this, [this] {
+        const QSize room = ViewRoom();
+        SetZoom(WholePictureZoom(room.width(), room.height()));
+    });
     connect(save_, &QPushButton::clicked, this, &TPictureWindow::SavePicture);
 
     buttons_ = new QHBoxLayout;
     buttons_->addWidget(zoomOut_);
     buttons_->addWidget(zoomIn_);
     buttons_->addWidget(actualSize_);
+    buttons_->addWidget(wholePicture_);
     buttons_->addWidget(save_);
 
     scrollArea_ = new QScrollArea;
@@ -265,28 +270,53 @@ TPictureWindow::TPictureWindow(TShowError showError, const QString& name, const 
     chooser_ = NewSaveChooser(this, QStringLiteral("pictureChooser"), filters.join(QStringLiteral(";;")), QString());
     chooser_->setWindowTitle(QStringLiteral("Save Picture"));
 
-    PlaceBesideMainWindow();
+    resize(kWidth, kHeight);
+    PlaceAgainWhenFramed(this, [this] { Place(); });
 }
 
-void TPictureWindow::PlaceBesideMainWindow()
+QSize TPictureWindow::WantedSize(const QMargins& frame) const
+{
+    QSize client(kWidth, kHeight);
+    if (!scrollArea_->isHidden()) {
+        // The picture at actual size in its area, the buttons above it, and below it the
+        // text, which keeps at least a quarter of the split and room for a few lines.
+        const tarvik::TDrawing& drawing = picture_->Drawing();
+        const QMargins margins = layout()->contentsMargins();
+        const int areaFrame = 2 * scrollArea_->frameWidth();
+        const int pictureRoom = drawing.height + areaFrame;
+        const int textRoom =
+            std::max(pictureRoom / 3, 8 * text_->fontMetrics().lineSpacing() + 2 * text_->frameWidth() +
+                                          text_->horizontalScrollBar()->sizeHint().height());
+        const int width =
+            std::max(drawing.width + areaFrame, layout()->minimumSize().width() - margins.left() - margins.right());
+        const int height =
+            buttons_->sizeHint().height() + layout()->spacing() + pictureRoom + splitter_->handleWidth() + textRoom;
+        client = QSize(width + margins.left() + margins.right(), height + margins.top() + margins.bottom());
+    }
+    return client.grownBy(frame);
+}
+
+void TPictureWindow::Place()
 {
     const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        resize(kWidth, kHeight);
+    const QScreen* screen = main ? main->screen() : this->screen();
+    if (screen == nullptr)
         return;
-    }
-    // The frame the window manager will draw, taken to be the main window's.
-    const QMargins frame = main ? FrameOf(*main) : QMargins();
-    const int frameWidth = frame.left() + frame.right();
-    const int frameHeight = frame.top() + frame.bottom();
+    // Before the window manager has framed this window, its frame is taken to be the main
+    // window's: both come from the same window manager.
+    const QMargins own = FrameOf(*this);
+    const QMargins frame = own.isNull() && main ? FrameOf(*main) : own;
+    const QSize wanted = WantedSize(frame);
     const QRect work = screen->availableGeometry();
     const QRect opener = main ? main->frameGeometry() : QRect(work.topLeft(), QSize());
+    const auto* row = dynamic_cast<const TPictureOpener*>(main);
+    const tarvik::TPixelRect band = row ? row->RowBand() : tarvik::TPixelRect{opener.x(), opener.y(), 0, 0};
     const tarvik::TPixelRect placed =
-        tarvik::PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
-                                      {opener.x(), opener.y(), opener.width(), opener.height()}, kWidth + frameWidth,
-                                      kHeight + frameHeight);
-    resize(std::max(1, placed.width - frameWidth), std::max(1, placed.height - frameHeight));
+        tarvik::PlacePictureWindow({work.x(), work.y(), work.width(), work.height()},
+                                   {opener.x(), opener.y(), opener.width(), opener.height()}, band, wanted.width(),
+                                   wanted.height());
+    resize(std::max(1, placed.width - frame.left() - frame.right()),
+           std::max(1, placed.height - frame.top() - frame.bottom()));
     move(placed.left, placed.top);
 }
 
@@ -322,41 +352,64 @@ void TPictureWindow::PutBesideText(QWidget* widget)
 
 void TPictureWindow::ShowDrawing(tarvik::TDrawing drawing, const QString& text)
 {
-    for (QPushButton* button : {zoomOut_, zoomIn_, actualSize_, save_})
+    for (QPushButton* button : {zoomOut_, zoomIn_, actualSize_, wholePicture_, save_})
         button->setEnabled(true);
     scrollArea_->show();
     picture_->SetDrawing(std::move(drawing));
     text_->setPlainText(text);
-    OpenOnWholePicture();
+    if (!shownOnce_)
+        Place();
+    Open();
 }
 
 void TPictureWindow::ShowTextOnly(const QString& text)
 {
-    for (QPushButton* button : {zoomOut_, zoomIn_, actualSize_, save_})
+    for (QPushButton* button : {zoomOut_, zoomIn_, actualSize_, wholePicture_, save_})
         button->setEnabled(false);
     picture_->SetDrawing({});
     scrollArea_->hide();
     text_->setPlainText(text);
+    if (!shownOnce_)
+        Place();
 }
 
-void TPictureWindow::OpenOnWholePicture()
+TPictureWindow::TOpening TPictureWindow::Opening(int viewWidth, int viewHeight) const
+{
+    const tarvik::TDrawing& drawing = picture_->Drawing();
+    return {tarvik::OpeningZoom(drawing.width, drawing.height, viewWidth, viewHeight), {}};
+}
+
+double TPictureWindow::WholePictureZoom(int viewWidth, int viewHeight) const
+{
+    const tarvik::TDrawing& drawing = picture_->Drawing();
+    if (drawing.width <= 0 || drawing.height <= 0)
+        return 1.0;
+    const double fits =
+        std::min(static_cast<double>(viewWidth) / drawing.width, static_cast<double>(viewHeight) / drawing.height);
+    return std::clamp(fits, tarvik::kMapLeastZoom, tarvik::kMapMostZoom);
+}
+
+QSize TPictureWindow::ViewRoom() const
+{
+    return scrollArea_->maximumViewportSize();
+}
+
+void TPictureWindow::Open()
 {
     if (scrollArea_->isHidden())
         return;
-    // The picture may take up to three quarters of the window's height: the zoom that
-    // shows it whole there, then the split that gives it the room it needs at that zoom.
-    // The area is as wide as the split.
+    // The picture may take up to three quarters of the window's height: the opening zoom
+    // for a view of that room, then the split that gives the picture the room it needs at
+    // that zoom, then the scroll for the view as it then is.
     const int room = std::max(100, splitter_->height());
     const int frame = 2 * scrollArea_->frameWidth();
     const int bar = scrollArea_->horizontalScrollBar()->sizeHint().height();
-    const tarvik::TDrawing& drawing = picture_->Drawing();
-    SetZoom(tarvik::OpeningZoom(drawing.width, drawing.height, std::max(1, splitter_->width() - frame - bar),
-                                std::max(1, room * 3 / 4 - frame - bar)));
+    SetZoom(Opening(std::max(1, splitter_->width() - frame - bar), std::max(1, room * 3 / 4 - frame - bar)).zoom);
     FitSplit();
-    const tarvik::TLayoutPoint scroll =
-        OpeningScroll(Zoom(), scrollArea_->viewport()->width(), scrollArea_->viewport()->height());
     // The scroll bars take their ranges once the picture's new size has been laid out.
-    QTimer::singleShot(0, this, [this, scroll] {
+    QTimer::singleShot(0, this, [this] {
+        const tarvik::TScroll scroll =
+            Opening(scrollArea_->viewport()->width(), scrollArea_->viewport()->height()).scroll;
         scrollArea_->horizontalScrollBar()->setValue(scroll.x);
         scrollArea_->verticalScrollBar()->setValue(scroll.y);
     });
@@ -382,7 +435,7 @@ void TPictureWindow::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         layout()->activate();
-        OpenOnWholePicture();
+        Open();
     }
 }
 

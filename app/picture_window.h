@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include <QImage>
+#include <QMargins>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +19,7 @@
 #include "report/campaign_layout.h"
 #include "report/drawing.h"
 #include "run/save_file.h"
+#include "run/window_place.h"
 
 class QFileDialog;
 class QHBoxLayout;
@@ -44,6 +47,17 @@ protected:
     QString& last_;
 };
 
+// The window that opens picture windows: where its row of controls stands, which they
+// never cover.
+class TPictureOpener {
+public:
+    // The row's band on the screen (run/window_place.h).
+    virtual tarvik::TPixelRect RowBand() const = 0;
+
+protected:
+    ~TPictureOpener() = default;
+};
+
 class TPictureWindow : public QWidget {
     Q_OBJECT
 
@@ -67,10 +81,10 @@ protected:
     // `name` is the window's object name and `textName` its text box's.
     TPictureWindow(TShowError showError, const QString& name, const QString& textName, QWidget* parent);
 
-    // The row of buttons: Zoom Out, Zoom In, Actual Size, then what the window adds at
-    // `afterZoom`, then Save Picture, then what it adds at the end.
+    // The row of buttons: Zoom Out, Zoom In, Actual Size, Whole Picture, then what the
+    // window adds at `afterZoom`, then Save Picture, then what it adds at the end.
     QHBoxLayout& Buttons() { return *buttons_; }
-    int AfterZoom() const { return 3; }
+    int AfterZoom() const { return 4; }
 
     // Texts measured and placed in lines as the picture's font draws them.
     tarvik::TMeasureText Measure() const;
@@ -90,24 +104,39 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
+    // How the picture opens in a view of that size: its zoom and where it is scrolled to
+    // (the picture's zoomed pixel at the view's top left).
+    struct TOpening {
+        double zoom = 1.0;
+        tarvik::TScroll scroll;
+    };
+    // The whole picture where it fits the view at actual size or less, not below half size.
+    virtual TOpening Opening(int viewWidth, int viewHeight) const;
+    // The zoom that shows the whole picture in a view of that size.
+    double WholePictureZoom(int viewWidth, int viewHeight) const;
+
 private:
-    // Where the picture opens scrolled to at `zoom` in a view of that size: its top left.
-    virtual tarvik::TLayoutPoint OpeningScroll(double, int, int) const { return {}; }
     // What Save Picture writes: the SVG file's bytes, the files it never replaces, and
     // the core's save of the picture's bytes at `path`.
     virtual std::string PictureSvg() const = 0;
     virtual const tarvik::TGameFilesRead& KeptFiles() const = 0;
     virtual void WritePicture(const std::string& path, std::string_view bytes) const = 0;
 
-    // The zoom that shows the whole picture where it can, the split, and the opening scroll.
-    void OpenOnWholePicture();
+    // The opening zoom, the split, and the opening scroll.
+    void Open();
     // The split between picture and text: the picture's room at its zoom, up to three
     // quarters of the height.
     void FitSplit();
-    // 900 x 640 within the work area, beside the main window (run/window_place.h).
+    // The view's size without scroll bars: the picture's room in the window as it is.
+    QSize ViewRoom() const;
+    // The window's size, frame included, for the picture at actual size and the text
+    // below it; 900 x 640 for a text alone.
     static constexpr int kWidth = 900;
     static constexpr int kHeight = 640;
-    void PlaceBesideMainWindow();
+    QSize WantedSize(const QMargins& frame) const;
+    // Where that size stands beside the main window (run/window_place.h), for the frame
+    // the window has now, or the main window's before it has one.
+    void Place();
 
     bool shownOnce_ = false;
     TDrawingPicture* picture_ = nullptr;
@@ -118,6 +147,7 @@ private:
     QPushButton* zoomOut_ = nullptr;
     QPushButton* zoomIn_ = nullptr;
     QPushButton* actualSize_ = nullptr;
+    QPushButton* wholePicture_ = nullptr;
     QPushButton* save_ = nullptr;
     QFileDialog* chooser_ = nullptr;
     TShowError showError_;

@@ -37,8 +37,8 @@ struct TRule {
 };
 
 constexpr TRule kRules[] = {
-    {[](const TGiven& g) { return g.history && (g.campaign || g.svg); },
-     "--history prints a table, not a campaign map: leave out --campaign and --svg"},
+    {[](const TGiven& g) { return g.history && g.campaign; },
+     "--history prints a table, not a campaign map: leave out --campaign"},
     {[](const TGiven& g) { return !g.history && g.paths.size() > 1; }, "one EFILE only; --history takes several saves"},
     {[](const TGiven& g) { return g.history && AnyEmpty(g.paths); },
      "a PATH is empty; each names a save or a folder of saves"},
@@ -46,8 +46,9 @@ constexpr TRule kRules[] = {
     {[](const TGiven& g) { return g.csv && g.csv->empty(); }, "--csv needs a file name"},
     {[](const TGiven& g) { return g.campaign && g.csv; },
      "--campaign prints the map, which has no CSV file: leave out --csv"},
-    {[](const TGiven& g) { return g.svg && (!g.campaign || g.svg->empty()); },
-     "--svg needs --campaign and a file name"},
+    {[](const TGiven& g) { return g.svg && !g.campaign && !g.history; },
+     "--svg saves a picture of the campaign map or of the history: it needs --campaign or --history"},
+    {[](const TGiven& g) { return g.svg && g.svg->empty(); }, "--svg needs a file name"},
 };
 
 TMode ModeOf(const TGiven& given)

@@ -17,7 +17,7 @@ const std::vector<TUsageOption>& UsageOptions()
          "print the campaign map instead of the report: every scenario ahead, where each outcome leads and what "
          "it pays; the unit-line options change nothing, and --csv is refused with it"},
         {"--csv", "FILE", "also save the report as a CSV file, its bytes never converted"},
-        {"--svg", "FILE", "with --campaign: also save the picture as SVG"},
+        {"--svg", "FILE", "with --campaign or --history: also save the map's or the chart's picture as SVG"},
         {"--utf8", "", "convert the report (or the map) to UTF-8 for a pipe or a file too"},
         {"--history", "",
          "print one table of many saves instead: each PATH a save or a folder of saves; the report options "
@@ -32,8 +32,8 @@ const std::vector<TUsageForm>& UsageForms()
 {
     static const std::vector<TUsageForm> forms = {
         {"", {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--csv", "--utf8"}, "EFILE"},
-        {"--campaign", {"--utf8"}, "EFILE"},
-        {"--history", {"--csv"}, "PATH..."},
+        {"--campaign", {"--svg", "--utf8"}, "EFILE"},
+        {"--history", {"--csv", "--svg"}, "PATH..."},
     };
     return forms;
 }

@@ -136,6 +136,50 @@ inline TCampaignInput ParseCampaignInput(std::string_view input)
     return campaign;
 }
 
+// The history's input: one part a naming of the save list. A part's first byte gives
+// the entry's kind (bits 0-1: a save, a folder that cannot be read, a folder without a
+// save) and whether a save was read (bit 2); then, each up to a line feed, the name, the
+// campaign file (a folder's reason, a save's cause when it was not read) and the scenario
+// name; then the figures: scenario, turn and prestige (16 bits each), army value, core
+// units, kills and losses (32 bits each) and the four result counts (16 bits each),
+// little-endian, missing bytes zero.
+struct THistoryEntryInput {
+    std::uint8_t kind = 0;
+    bool read = false;
+    std::string name;
+    std::string campaignFile;
+    std::string scenarioName;
+    std::string figures;
+};
+
+inline constexpr std::size_t kHistoryFigureBytes = 3 * 2 + 4 * 4 + 4 * 2;
+
+inline THistoryEntryInput ParseHistoryEntry(std::string_view part)
+{
+    THistoryEntryInput entry;
+    if (part.empty())
+        return entry;
+    entry.kind = static_cast<std::uint8_t>(part[0] & 0x03);
+    entry.read = (part[0] & 0x04) != 0;
+    part.remove_prefix(1);
+    std::string* texts[] = {&entry.name, &entry.campaignFile, &entry.scenarioName};
+    for (std::string* text : texts) {
+        const std::size_t end = part.find('\n');
+        *text = std::string(part.substr(0, end));
+        part.remove_prefix(end == std::string_view::npos ? part.size() : end + 1);
+    }
+    entry.figures = std::string(part.substr(0, kHistoryFigureBytes));
+    entry.figures.resize(kHistoryFigureBytes, '\0');
+    return entry;
+}
+
+inline std::string HistoryEntryInput(const THistoryEntryInput& entry)
+{
+    std::string part(1, static_cast<char>((entry.kind & 0x03) | (entry.read ? 0x04 : 0)));
+    part += entry.name + "\n" + entry.campaignFile + "\n" + entry.scenarioName + "\n" + entry.figures;
+    return part;
+}
+
 inline std::string_view AsView(const std::uint8_t* data, std::size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_csv.h"
 #include "fuzz/fuzz_input.h"
 #include "gamefiles/paths.h"
 #include "gamefiles/run_error.h"
@@ -54,52 +55,6 @@ TReportOptions OptionsOf(std::uint8_t bits)
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-// The records of a CSV text, each cut into its fields, quotes undone.
-std::vector<std::vector<std::string>> ReadCsv(std::string_view csv)
-{
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> fields;
-    std::string field;
-    std::size_t i = 0;
-    while (i < csv.size()) {
-        if (csv[i] == '"') {
-            ++i;
-            for (;;) {
-                FUZZ_CHECK(i < csv.size());
-                if (csv[i] == '"') {
-                    if (i + 1 < csv.size() && csv[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field += csv[i++];
-            }
-            FUZZ_CHECK(i == csv.size() || csv[i] == ',' || csv[i] == '\r');
-            continue;
-        }
-        if (csv[i] == ',') {
-            fields.push_back(field);
-            field.clear();
-            ++i;
-        } else if (csv[i] == '\r') {
-            FUZZ_CHECK(i + 1 < csv.size() && csv[i + 1] == '\n');
-            fields.push_back(field);
-            field.clear();
-            records.push_back(fields);
-            fields.clear();
-            i += 2;
-        } else {
-            FUZZ_CHECK(csv[i] != '\n');
-            field += csv[i++];
-        }
-    }
-    FUZZ_CHECK(field.empty() && fields.empty());
-    return records;
 }
 
 void CheckReport(const TLines& report, const TReportOptions& options)
@@ -229,7 +184,7 @@ void CheckPrestige(const TRunTables& tables)
 
 void CheckCsv(const TLines& report, const std::string& csv)
 {
-    const std::vector<std::vector<std::string>> records = ReadCsv(csv);
+    const std::vector<std::vector<std::string>> records = fuzz::ReadCsv(csv);
     FUZZ_CHECK(records.size() == report.Count());
     for (std::size_t i = 0; i < records.size(); ++i) {
         std::string joined;

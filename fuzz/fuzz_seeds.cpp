@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_seeds.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +103,59 @@ std::vector<TGame> Games()
     return games;
 }
 
+// A history naming: a save read with `figures` (scenario, turn, prestige, army value,
+// core units, kills, losses, then the four result counts), or another kind of entry.
+std::string HistoryEntry(std::uint8_t kind, bool read, const std::string& name, const std::string& campaignFile,
+                         const std::string& scenarioName, const std::vector<std::int64_t>& figures = {})
+{
+    std::string bytes;
+    const std::size_t widths[] = {2, 2, 2, 4, 4, 4, 4, 2, 2, 2, 2};
+    for (std::size_t i = 0; i < std::size(widths); ++i) {
+        const auto value = static_cast<std::uint64_t>(i < figures.size() ? figures[i] : 0);
+        for (std::size_t b = 0; b < widths[i]; ++b)
+            bytes += static_cast<char>((value >> (8 * b)) & 0xFF);
+    }
+    return HistoryEntryInput({kind, read, name, campaignFile, scenarioName, bytes});
+}
+
+// Save lists for the history: ordinary ones from the test game's names, and names that
+// hold what a shared game or folder might (controls, bytes that are no UTF-8, formulas).
+void AddHistorySeeds(std::vector<TSeed>& seeds)
+{
+    const TSmallGame small = TSmallGame::Make();
+    const std::string campaign = small.efile.campaignFile;
+    std::vector<std::string> ordinary;
+    for (std::size_t s = 0; s < small.scenarios.size(); ++s)
+        ordinary.push_back(HistoryEntry(0, true, "/games/SAVE/R" + std::to_string(s) + ".SAV", campaign,
+                                        small.efile.scenarioNames[s],
+                                        {std::int64_t(s), 3, 1200, 5400, 12, 9, 1, std::int64_t(s), 0, 1, 0}));
+    ordinary.push_back(HistoryEntry(0, true, "SAVE/other.sav", "OTHER.CAM", "Elsewhere", {1, 1, 65535, -5, 0, -1}));
+    ordinary.push_back(HistoryEntry(0, false, "SAVE/broken.sav", "SAVE/broken.sav: is shorter than an e-file", ""));
+    ordinary.push_back(HistoryEntry(1, false, "/games/locked", "Permission denied", ""));
+    ordinary.push_back(HistoryEntry(2, false, "/games/EMPTY", "", ""));
+    seeds.push_back({"history", "saves", JoinParts(ordinary)});
+
+    const std::vector<std::string> hostile = {
+        HistoryEntry(0, true,
+                     "x\xC2\x9B"
+                     "31m.sav",
+                     "\x81\x8D\x8F\x90\x9D.CAM",
+                     "CSI \x9B"
+                     " and OSC \x9D",
+                     {0, 1}),
+        HistoryEntry(0, true, "a\xE2\x82x.sav", "=C.CAM", "=HYPERLINK(\"http://example.invalid\";\"x\")", {1, 2}),
+        HistoryEntry(0, true, "-1.sav", "+C.CAM", "@SUM(A1),\"quoted\"", {2, 3}),
+        HistoryEntry(0, true, std::string("\xED\xA0\x80\xF0\x9F\x98\0.sav", 8), "c.cam", "a\rb\nc\x1B[2J\x7F", {3}),
+        HistoryEntry(0, false, "\xFF.sav", "cause \x1B]0;x\x07 \xC2\x9D", ""),
+        HistoryEntry(1, false,
+                     "bad\x01"
+                     "folder",
+                     "reason \xC2\x85", ""),
+    };
+    seeds.push_back({"history", "hostile-names", JoinParts(hostile)});
+    seeds.push_back({"history", "one-save", HistoryEntry(0, true, "GAME01.SAV", campaign, "", {})});
+}
+
 }  // namespace
 
 std::vector<TSeed> FuzzSeeds()
@@ -139,6 +193,7 @@ std::vector<TSeed> FuzzSeeds()
     Write("equipment", "ids-7-3-7",
           fuzz::ToText(EquipFile({{7, 1, 10, 0x40000000}, {3, 2, 20, 0x00000001}, {7, 8, 30, 0x4FFFFFFF}})));
     Write("text_list", "line-ends", std::string("A\r\n\r\nB\n\rC\rD\n\0E", 15));
+    AddHistorySeeds(seeds);
     return seeds;
 }
 

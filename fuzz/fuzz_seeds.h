@@ -9,7 +9,7 @@
 namespace tarvik::fuzz {
 
 struct TSeed {
-    std::string fuzzer;  // efile, equipment, text_list, campaign or report_run
+    std::string fuzzer;  // efile, equipment, text_list, campaign, report_run or history
     std::string name;
     std::string bytes;
 };

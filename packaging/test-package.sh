@@ -72,25 +72,28 @@ owned_by_root() { ! awk '$2 != "root/root"' "$work/contents" | grep .; }
 folders_0755() { ! awk '/^d/ && $1 != "drwxr-xr-x"' "$work/contents" | grep .; }
 check "every entry belongs to root" owned_by_root
 check "every folder is 0755" folders_0755
-# lintian, pedantic: nothing but what the overrides explain. Not counted: a
-# spelling-error-in-binary, which `strings` finds in the 8-byte pieces the compiler
-# builds texts from ("Current s", "cenario "); and hardening-no-fortify-functions, which
-# counts only the fortified calls of lintian's own list (snprintf, read, getcwd..., not
-# memcpy), so that it comes and goes with whether any code calls snprintf with a known
-# size: that the window calls the fortified functions is checked below, by their symbols.
+# lintian, pedantic and with every information tag, as Debian lints: nothing but what the
+# overrides explain. Of the overrides, the two whose tags come and go with the code (the
+# compiler's text pieces, lintian's list of fortified calls) may be unused.
 lintian_clean() {
-    lintian --pedantic --display-info "$deb" >"$work/lintian.out" 2>&1 || true
+    lintian --pedantic -I "$deb" >"$work/lintian.out" 2>&1 || true
     cat "$work/lintian.out"
     ! grep -E '^[EWIPX]: ' "$work/lintian.out" |
-        grep -v -E ': (spelling-error-in-binary |hardening-no-fortify-functions \[usr/bin/tarvik\]$)' | grep -q .
+        grep -v -E ' unused-override (spelling-error-in-binary|hardening-no-fortify-functions) ' | grep -q .
 }
-check "lintian, pedantic, reports nothing but what the overrides explain" lintian_clean
-# The only tags the package may override, each for its measured reason (the file says it).
+check "lintian --pedantic -I reports nothing but what the overrides explain" lintian_clean
+# The only tags the package may override, each for its measured reason in a comment
+# above it (the file says them).
 overrides_allowed() {
     dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/tarvik >"$work/overrides"
-    ! grep -v '^#' "$work/overrides" | grep -v -E '^tarvik: shared-library-lacks-prerequisites ' | grep .
+    ! grep -v '^#' "$work/overrides" | grep -v -x -F -e 'tarvik: shared-library-lacks-prerequisites [usr/bin/tarvik-report]' \
+        -e 'tarvik: spelling-error-in-binary * [usr/bin/*]' -e 'tarvik: hardening-no-fortify-functions [usr/bin/tarvik]' | grep .
 }
-check "the overrides name only shared-library-lacks-prerequisites" overrides_allowed
+check "the overrides name only the static PIE, the compiler's text pieces and lintian's list of fortified calls" overrides_allowed
+overrides_explained() {
+    awk '/^#/ { said = 1; next } /^tarvik:/ { if (!said) { print "no reason above: " $0; bad = 1 } said = 0 } END { exit bad }' "$work/overrides"
+}
+check "each override has its reason in a comment above it" overrides_explained
 check "apt would install it here (a simulated install)" apt-get install --simulate "$deb"
 
 root="$work/root"
@@ -159,14 +162,15 @@ done
 desktop="$root/usr/share/applications/$app_id.desktop"
 check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$desktop"
 check "the entry starts tarvik on a file" contains "$desktop" "Exec=tarvik %f"
-check "the entry is in Game and Utility" contains "$desktop" "Categories=Game;Utility;"
+check "the entry is in one main category, Game, as a strategy game" contains "$desktop" "Categories=Game;StrategyGame;"
+check "desktop-file-validate gives not even a hint about it" test -z "$(desktop-file-validate "$desktop" 2>&1)"
+check "the package names no homepage" test -z "$(field Homepage)"
+check "the metainfo names no homepage" lacks "$root/usr/share/metainfo/$app_id.metainfo.xml" "<url"
 check "the entry names no MIME type (saves have none)" lacks "$desktop" '^MimeType='
 check "its icon is the one installed" contains "$desktop" "Icon=$app_id"
 
-# appstreamcli fails on errors and on warnings. The warnings allowed, with their reason:
-#   url-not-reachable: the homepage is example.org's until the project has one of its own
-#     (only a check with the network can report it).
-allowed_warnings="url-not-reachable"
+# appstreamcli fails on errors and on warnings; none is allowed.
+allowed_warnings=""
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
 # appstream_accepts validate|validate-tree PATH
 appstream_accepts() {

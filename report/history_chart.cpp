@@ -19,8 +19,9 @@ constexpr TColour kPlotColour{250, 250, 250};
 constexpr TColour kBandColour{236, 238, 242};  // every other scenario's band
 constexpr TColour kWhite{255, 255, 255};
 // Of the Okabe-Ito family, darkened where needed: each at least 3:1 against the plot
-// and its bands, and apart under deuteranopia and protanopia.
-constexpr std::array<TColour, 4> kSeriesColours = {TColour{0, 114, 178}, TColour{192, 96, 0}, TColour{0, 128, 106},
+// and its bands, and any two at least 20 apart (CIEDE2000) for normal eyes and under
+// deuteranopia and protanopia.
+constexpr std::array<TColour, 4> kSeriesColours = {TColour{0, 114, 178}, TColour{184, 92, 0}, TColour{0, 142, 122},
                                                    TColour{17, 17, 17}};
 // Prestige solid, the others each their own dashes.
 constexpr std::array<std::array<std::uint8_t, 4>, 4> kSeriesDashes = {std::array<std::uint8_t, 4>{},
@@ -555,6 +556,31 @@ std::optional<std::size_t> HistorySaveAt(const THistoryChart& chart, int x)
     if (2 * std::int64_t{std::abs(chart.saveX[nearest] - x)} * saves > chart.plot.width)
         return std::nullopt;
     return nearest;
+}
+
+std::string HistoryPointText(const THistoryChartData& data, std::size_t k)
+{
+    const THistoryPoint& point = data.points.at(k);
+    std::string text = "Save ";
+    AppendNumber(text, k + 1);
+    text += " of ";
+    AppendNumber(text, data.points.size());
+    text += ": ";
+    text += point.save;
+    text += "\nScenario ";
+    AppendNumber(text, point.scenario);
+    text += ": ";
+    text += point.scenarioName;
+    const std::array<std::pair<std::string_view, std::int64_t>, 4> figures = {std::pair{std::string_view("\nPrestige "),
+                                                                                        point.prestige},
+                                                                              {", army value ", point.armyValue},
+                                                                              {", killed ", point.killed},
+                                                                              {", lost ", point.lost}};
+    for (const auto& [label, figure] : figures) {
+        text += label;
+        AppendNumber(text, figure);
+    }
+    return text;
 }
 
 }  // namespace tarvik

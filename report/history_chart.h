@@ -25,6 +25,8 @@ struct THistoryPoint {
     std::int64_t armyValue = 0;
     std::int64_t killed = 0;
     std::int64_t lost = 0;
+    std::string save{};          // the save's name as the history's Save column shows it (UTF-8)
+    std::string scenarioName{};  // the scenario's name as the history shows it (UTF-8)
 };
 
 struct THistoryChartData {
@@ -68,5 +70,10 @@ TDrawing DrawHistoryChart(const THistoryChartData& data, const TMeasureText& mea
 // The save (0 the first) whose place is nearest `x`, when `x` is within half the saves'
 // spacing of it; none otherwise, and none in a chart of no save.
 std::optional<std::size_t> HistorySaveAt(const THistoryChart& chart, int x);
+
+// What a window shows of save `k` (0 the first) when it is pointed at, UTF-8, three
+// lines: "Save 3 of 12: NAME", "Scenario 2: NAME" and "Prestige 1370, army value 2740,
+// killed 43, lost 7".
+std::string HistoryPointText(const THistoryChartData& data, std::size_t k);
 
 }  // namespace tarvik

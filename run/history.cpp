@@ -723,7 +723,10 @@ THistoryChartData FirstBlockChart(const THistory& history)
         const TSaveFigures& figures = history.figures[rows[k]];
         if (k == 0)
             data.campaign = figures.CampaignFile();
-        data.points.push_back({figures.scenario, figures.prestige, figures.armyValue, figures.killed, figures.lost});
+        THistoryPoint& point = data.points.emplace_back(
+            THistoryPoint{figures.scenario, figures.prestige, figures.armyValue, figures.killed, figures.lost});
+        AppendHistoryName(point.save, history.list.entries[rows[k]].name, TNameSource::FileSystem);
+        AppendHistoryName(point.scenarioName, figures.ScenarioName(), TNameSource::Game);
     }
     return data;
 }

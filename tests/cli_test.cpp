@@ -320,7 +320,8 @@ TEST_F(TarvikReport, HelpShowsBothFormsTheEncodingWhereTheSavesAreAndAnExampleWi
     const std::string help = Flowed(result.out);
     for (const char* part :
          {"Usage: tarvik-report [--name] [--nation] [--overstr] [--killed] [--ezboard] [--csv FILE] [--utf8] EFILE",
-          " tarvik-report --campaign [--utf8] EFILE", "--csv is refused with it", "Windows-1252",
+          " tarvik-report --campaign [--svg FILE] [--utf8] EFILE",
+          " tarvik-report --history [--csv FILE] [--svg FILE] PATH...", "--csv is refused with it", "Windows-1252",
           "each line ended by CR LF", "--utf8 converts it for a pipe or a file too", "The CSV file is never converted",
           "SAVE folder of its installation", "~/.wine/drive_c/", "Steam",
           "Example: tarvik-report --name --killed --csv army.csv ~/Games/Campaign/SAVE/GAME01.SAV"})
@@ -711,6 +712,11 @@ TEST(CommandLine, ReadsEachFormIntoItsModeOptionsAndPaths)
         {{"--campaign", "--svg", "m.svg", "a.sav"}, TMode::Campaign, {"a.sav"}, {}, "m.svg"},
         {{"--history", "a.sav", "SAVE", "b.sav"}, TMode::History, {"a.sav", "SAVE", "b.sav"}, {}, {}},
         {{"--history", "--csv", "h.csv", "SAVE"}, TMode::History, {"SAVE"}, "h.csv", {}},
+        {{"--history", "--svg", "h.svg", "--csv", "h.csv", "SAVE", "a.sav"},
+         TMode::History,
+         {"SAVE", "a.sav"},
+         "h.csv",
+         "h.svg"},
     };
     for (const TCase& c : cases) {
         const cli::TParsed parsed = cli::ParseCommandLine(c.arguments);
@@ -742,12 +748,15 @@ TEST(CommandLine, TellsTheFirstRuleAWrongOneBreaks)
         {{"--campaign", "--csv", "", "a.sav"}, "--csv needs a file name"},
         {{"--campaign", "--csv", "r.csv", "a.sav"},
          "--campaign prints the map, which has no CSV file: leave out --csv"},
-        {{"--svg", "m.svg", "a.sav"}, "--svg needs --campaign and a file name"},
-        {{"--campaign", "--svg", "", "a.sav"}, "--svg needs --campaign and a file name"},
-        {{"--history", "--campaign", "SAVE"},
-         "--history prints a table, not a campaign map: leave out --campaign and --svg"},
-        {{"--history", "--svg", "m.svg", "SAVE"},
-         "--history prints a table, not a campaign map: leave out --campaign and --svg"},
+        {{"--svg", "m.svg", "a.sav"},
+         "--svg saves a picture of the campaign map or of the history: it needs --campaign or --history"},
+        {{"--svg", "", "a.sav"},
+         "--svg saves a picture of the campaign map or of the history: it needs --campaign or --history"},
+        {{"--campaign", "--svg", "", "a.sav"}, "--svg needs a file name"},
+        {{"--history", "--svg", "", "SAVE"}, "--svg needs a file name"},
+        {{"--history", "--campaign", "SAVE"}, "--history prints a table, not a campaign map: leave out --campaign"},
+        {{"--history", "--campaign", "--svg", "m.svg", "SAVE"},
+         "--history prints a table, not a campaign map: leave out --campaign"},
         {{"--history", "SAVE", ""}, "a PATH is empty; each names a save or a folder of saves"},
         {{"--csv", "a", "--csv", "b", "a.sav"}, "--csv: At Most 1 required but received 2"},
         {{"--csv"}, "--csv: 1 required FILE missing"},

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gamefiles/paths.h"
 #include "report/history_chart.h"
 #include "report/map_look.h"
 #include "report/svg.h"
@@ -429,7 +430,7 @@ double Contrast(const std::string& a, const std::string& b)
 
 TEST(HistoryChart, WritesAnSvgWhosePartsAReaderFinds)
 {
-    const std::string prestigeColour = "#0072b2", killedColour = "#00806a";
+    const std::string prestigeColour = "#0072b2", killedColour = "#008e7a";
     for (const std::size_t saves : {0u, 1u, 2u, 12u, 100u, 101u, 500u, 1000u}) {
         SCOPED_TRACE(std::to_string(saves) + " saves");
         const std::string svg = DrawingAsSvg(
@@ -589,6 +590,36 @@ TEST(HistoryChart, GivesEachLineItsOwnDashesAndMarkerAndShowsTheSameInTheLegend)
     EXPECT_EQ(plotted[3].shape, 4);
 }
 
+TEST(HistoryChart, KeepsItsLinesApartForEveryEyeAndAtThreeToOneOnThePlotAndItsBands)
+{
+    const TDrawing drawing = DrawHistoryChart(Saves(12, Growing), MapTextWidth, MapTextLine());
+    std::vector<TColour> lines, grounds;
+    for (const std::string_view series : kHistorySeriesNames) {
+        const TDrawnLine* line = SeriesLine(drawing, series);
+        ASSERT_NE(line, nullptr);
+        lines.push_back(line->style.stroke);
+    }
+    for (const TDrawnItem& item : drawing.items)
+        if (const auto* rect = std::get_if<TDrawnRect>(&item); rect != nullptr && Has(rect->data, "scenario"))
+            grounds.push_back(*rect->style.fill);
+    ASSERT_GE(grounds.size(), 2u);
+    for (std::size_t a = 0; a < lines.size(); ++a) {
+        for (const TColour ground : grounds)
+            EXPECT_GE(ContrastRatio(lines[a], ground), 3.0) << kHistorySeriesNames[a];
+        for (std::size_t b = 0; b < a; ++b)
+            for (const TVision vision : {TVision::Normal, TVision::Deuteranopia, TVision::Protanopia})
+                EXPECT_GE(Ciede2000(AsSeen(lines[a], vision), AsSeen(lines[b], vision)), 20.0)
+                    << kHistorySeriesNames[a] << " and " << kHistorySeriesNames[b] << " as seen "
+                    << static_cast<int>(vision);
+    }
+    // The scales' numbers stand on the picture's background.
+    for (const auto& [axis, line] : {std::pair{"left", 0}, std::pair{"right", 2}})
+        for (const TDrawnText* tick : AxisTexts(drawing, axis)) {
+            EXPECT_EQ(tick->style.stroke, lines[static_cast<std::size_t>(line)]) << axis;
+            EXPECT_GE(ContrastRatio(tick->style.stroke, drawing.background), 3.0);
+        }
+}
+
 TEST(HistoryChart, LaysItselfOutForAViewsWidthWithBothScalesInside)
 {
     const THistoryChartData data = Saves(500, Growing);
@@ -670,8 +701,35 @@ TEST(HistoryChart, ChartsTheFirstBlocksSavesInTheOrderOfPlay)
     EXPECT_EQ(figures, expected);
     for (const THistoryPoint& point : chart.points)
         EXPECT_GT(point.armyValue, 0);
+    const std::string sep(1, FolderSeparator());
+    std::vector<std::string> names;
+    for (const THistoryPoint& point : chart.points)
+        names.push_back(point.save);
+    const std::string folder = (scratch.Path() / "game" / "SAVE").string();
+    EXPECT_EQ(names,
+              (std::vector<std::string>{folder + sep + "C.SAV", folder + sep + "D.SAV", folder + sep + "B.SAV"}));
+    const std::vector<std::string> rows = SplitLines(HistoryText(history));
+    EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                           [&](const std::string& row) {
+                               return row.starts_with(folder + sep + "D.SAV ; 1: " + chart.points[1].scenarioName +
+                                                      " ; ");
+                           }),
+              rows.end())
+        << "the scenario named as the history names it";
 
     EXPECT_EQ(FirstBlockChart(ReadHistory(MakeSaveList({(scratch.Path() / "none.sav").string()}))).points.size(), 0u);
+}
+
+TEST(HistoryChart, TellsASavePointedAtByItsNameScenarioAndFigures)
+{
+    THistoryChartData data{"S.CAM", {}};
+    data.points.push_back({2, 1370, 2740, 43, 7, "R03.SAV", "River Line"});
+    data.points.push_back({0, 0, 0, -5, -2147483648LL, "game/\xC3\xA4 \xEF\xBF\xBD.sav", ""});
+    EXPECT_EQ(HistoryPointText(data, 0),
+              "Save 1 of 2: R03.SAV\nScenario 2: River Line\nPrestige 1370, army value 2740, killed 43, lost 7");
+    EXPECT_EQ(HistoryPointText(data, 1),
+              "Save 2 of 2: game/\xC3\xA4 \xEF\xBF\xBD.sav\nScenario 0: \nPrestige 0, army "
+              "value 0, killed -5, lost -2147483648");
 }
 
 #ifndef _WIN32
@@ -716,8 +774,18 @@ TEST(HistoryChart, WritesAnSvgThatRsvgConvertRendersWithoutAWord)
         }
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Campaign IRONVALE.CAM"), texts.end());
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
-    EXPECT_EQ(ReadWholeFile(std::filesystem::path(TARVIK_DOCS) / "history-chart.svg"), svgs[0].second)
-        << "the README's chart is the story's: make history-chart redraws it";
+}
+
+// The picture of the story's 12 saves held byte for byte, so that no change to the
+// chart or to the SVG writer goes unseen.
+TEST(HistoryChart, DrawsTheStorysTwelveSavesAsTheReadmesPictureByteForByte)
+{
+    TScratchFolder scratch("history-chart");
+    writer::StorySaves().WriteTo(scratch.Path() / "game");
+    const THistory history = ReadHistory(MakeSaveList({(scratch.Path() / "game" / "SAVE").string()}));
+    ASSERT_EQ(FirstBlockChart(history).points.size(), 12u);
+    EXPECT_EQ(ReadWholeFile(std::filesystem::path(TARVIK_DOCS) / "history-chart.svg"), HistoryChartSvg(history))
+        << "make history-chart redraws docs/history-chart.svg and its PNG";
 }
 #endif
 

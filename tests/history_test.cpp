@@ -333,7 +333,8 @@ TEST_F(HistoryCommand, EndsWithTwoForAWrongCommandLine)
         {"--history", ""},
         {"--history", game, ""},
         {"--history", "--campaign", game},
-        {"--history", "--svg", "map.svg", game},
+        {"--history", "--svg", "", game},
+        {"--history", "--campaign", "--svg", "map.svg", game},
         {"--history", "--csv", "", game},
     };
     for (const std::vector<std::string>& arguments : cases) {
@@ -390,6 +391,64 @@ TEST_F(HistoryCommand, RefusesACsvFileThatIsASaveNamedEvenOneNotRead)
     EXPECT_EQ(err[0], "Could not save the CSV file.");
     EXPECT_EQ(err[1], broken + ": is one of the game's files, which are only ever read");
     EXPECT_EQ(ReadWholeFile(broken), "broken");
+}
+
+// --svg saves the chart the windows' Save Picture saves, refused as the CSV file is; the
+// text and the exit status stay as without it but for a picture not saved.
+TEST_F(HistoryCommand, SavesTheChartsPictureAsTheWindowsDoAndRefusesItAsTheCsvFile)
+{
+    Install({Save("SAVE/A.SAV", 1, 3, 1100, {0, 1, 0, 0}), Save("SAVE/B.SAV", 0, 2, 1000)});
+    Write("game/SAVE/BROKEN.SAV", "broken");
+    fs::create_directory(At("nothing"));
+    Write("kept.svg", "kept");
+    struct TCase {
+        const char* name;
+        std::vector<std::string> paths;
+        std::string target;  // in the scratch folder
+        int exitCode;
+        std::string cause;  // empty: saved
+    };
+    const std::vector<TCase> cases = {
+        {"a folder of saves", {At("game/SAVE")}, "chart.svg", 0, ""},
+        {"over an existing picture", {At("game/SAVE"), At("game/SAVE/A.SAV")}, "kept.svg", 0, ""},
+        {"no save read: the chart of no save", {At("nothing")}, "none.svg", 1, ""},
+        {"over a save named, even one not read",
+         {At("game/SAVE")},
+         "game/SAVE/BROKEN.SAV",
+         1,
+         ": is one of the game's files, which are only ever read"},
+        {"onto a folder", {At("game/SAVE")}, "nothing", 1, ": is not a regular file"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = At(c.target);
+        const std::string before = fs::is_regular_file(target) ? ReadWholeFile(target) : "";
+        std::vector<std::string> arguments = {"--history", "--svg", target};
+        arguments.insert(arguments.end(), c.paths.begin(), c.paths.end());
+        const TChildResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.out, TextOf(c.paths)) << "the text as without --svg";
+        const THistory history = ReadHistory(MakeSaveList(c.paths));
+        if (c.cause.empty()) {
+            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(ReadWholeFile(target), HistoryChartSvg(history));
+            continue;
+        }
+        const std::vector<std::string> err = SplitLines(result.err);
+        ASSERT_EQ(err.size(), 2u) << result.err;
+        EXPECT_EQ(err[0], "Could not save the picture.");
+        EXPECT_EQ(err[1], target + c.cause);
+        if (!before.empty()) {
+            EXPECT_EQ(ReadWholeFile(target), before) << "left as it was";
+        }
+    }
+    EXPECT_NE(ReadWholeFile(At("none.svg")).find(">No save was read</text>"), std::string::npos);
+
+    // Both files at once.
+    const TChildResult both = Run({"--history", "--csv", At("both.csv"), "--svg", At("both.svg"), At("game/SAVE")});
+    EXPECT_EQ(both.exitCode, 0) << both.err;
+    EXPECT_EQ(ReadWholeFile(At("both.csv")), HistoryCsv(ReadHistory(MakeSaveList({At("game/SAVE")}))));
+    EXPECT_EQ(ReadWholeFile(At("both.svg")), HistoryChartSvg(ReadHistory(MakeSaveList({At("game/SAVE")}))));
 }
 
 // Each row against the report that `tarvik-report EFILE` prints for its save.

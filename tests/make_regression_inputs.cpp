@@ -2,7 +2,7 @@
 // tests/regressions/: games that once mattered to a reader (cut short at a boundary, over
 // a limit, pointing past a table, control bytes in names) as each fuzzer takes them, and
 // the seeds that reach the most of the readers (every name table, flags, the last
-// scenario, the limits) as they are made now. The
+// scenario, the limits) and the history's save lists as they are made now. The
 // kept files are what the tests check; this program says where they came from and can
 // add more.
 #include <cstdio>
@@ -135,7 +135,8 @@ int main(int argc, char** argv)
             }
         }
         const std::vector<std::string> kept = {"names-options-31", "flags-options-31", "last-scenario-options-31",
-                                               "crowded-short", "names", "line-ends-gui97"};
+                                               "crowded-short", "names", "line-ends-gui97",
+                                               "saves",          "hostile-names", "one-save"};
         for (const fuzz::TSeed& seed : fuzz::FuzzSeeds())
             for (const std::string& name : kept)
                 if (seed.name == name)

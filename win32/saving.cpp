@@ -74,7 +74,7 @@ private:
 void ShowRefusal(HWND window, std::string_view message, const TSaveResult& saved)
 {
     if (saved.end == TSaveEnd::NotSaved)
-        ShowMessageBox(window, TMessageKind::Error, DecodeWindows1252(message), DecodeMessage(saved.cause));
+        ShowMessageBox(window, TMessageKind::Error, DecodeMessage(message), DecodeMessage(saved.cause));
 }
 
 }  // namespace

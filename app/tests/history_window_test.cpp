@@ -30,7 +30,6 @@
 #include "report/history_chart.h"
 #include "run/changes.h"
 #include "run/history.h"
-#include "run/window_place.h"
 #include "testkit/campaign_saves.h"
 #include "window_helpers.h"
 #include "windows1252.h"
@@ -227,25 +226,23 @@ private Q_SLOTS:
         QCOMPARE(w.HistoryWindows().size(), 1);
     }
 
-    // Also run at 144 dots per inch, where the screen holds two thirds as many pixels.
-    void theWindowOpensBesideTheMainWindowWithinTheWorkArea()
+    // Also run on screens of 1920 x 1080 and 1024 x 768 at 96 and 144 dots per inch.
+    void theWindowOpensOnTheWorkAreaWithoutCoveringTheMainWindowsRow()
     {
         TSaves saves;
         TWindowUnderTest w;
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        SettleFrames();
         w.ShowHistoryOf(saves, {"R01.SAV"});
         THistoryWindow* history = w.TheHistoryWindow();
         QVERIFY(history != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(history));
+        SettleFrames();
         const QRect work = history->screen()->availableGeometry();
         QVERIFY2(history->minimumSizeHint().width() <= work.width(),
                  qPrintable(QString::number(history->minimumSizeHint().width())));
-        QVERIFY(work.contains(history->frameGeometry()));
-        const QRect main = w.window.frameGeometry();
-        const TPixelRect placed = PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
-                                                        {main.x(), main.y(), main.width(), main.height()}, 900, 640);
-        QCOMPARE(history->frameGeometry().topLeft(), QPoint(placed.left, placed.top));
-        QCOMPARE(history->frameGeometry().width(), placed.width);
+        CheckOpenedBesideTheMainWindow(*history, w.window);
         for (const char* name : {"savePicture", "saveTable"}) {
             auto* button = history->findChild<QPushButton*>(QString::fromLatin1(name));
             QVERIFY2(history->rect().contains(QRect(button->mapTo(history, QPoint(0, 0)), button->size())), name);
@@ -273,7 +270,9 @@ private Q_SLOTS:
         QVERIFY(answers.Done());
         QCOMPARE(answers.unexpected, QStringList());
         QCOMPARE(ReadAll(saves.Path(QStringLiteral("empty.CSV"))), QByteArray::fromStdString(HistoryCsv(expected)));
-        QVERIFY(ReadAll(saves.Path(QStringLiteral("empty.CSV"))).startsWith("\xEF\xBB\xBF" "Campaign,Save,"));
+        QVERIFY(ReadAll(saves.Path(QStringLiteral("empty.CSV")))
+                    .startsWith("\xEF\xBB\xBF"
+                                "Campaign,Save,"));
 
         // A history with saves brings the chart and Save Picture back.
         w.ShowHistoryOf(saves, {"R01.SAV"});
@@ -354,7 +353,8 @@ private Q_SLOTS:
         QCOMPARE(table.name, QStringLiteral("tableChooser"));
         QCOMPARE(table.filter, QStringLiteral("CSV Excel files (*.CSV *.csv)"));
 
-        QCOMPARE(ReadAll(saves.Path(QStringLiteral("chart.svg"))), QByteArray::fromStdString(HistoryChartSvg(expected)));
+        QCOMPARE(ReadAll(saves.Path(QStringLiteral("chart.svg"))),
+                 QByteArray::fromStdString(HistoryChartSvg(expected)));
         const QByteArray png = ReadAll(saves.Path(QStringLiteral("chart.png")));
         QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
         QImage saved;
@@ -374,14 +374,21 @@ private Q_SLOTS:
         const QString picture = QStringLiteral("Could not save the picture.");
         const QString table = QStringLiteral("Could not save the CSV file.");
         const QString refused = QStringLiteral("is one of the game's files, which are only ever read");
-        QTest::newRow("a picture over a read-only file")
-            << "savePicture" << "locked.png" << "" << picture << "locked.png: is read-only";
-        QTest::newRow("a picture over a save read") << "savePicture" << "r01.png" << "R01.SAV" << picture << refused;
-        QTest::newRow("a table over a read-only file")
-            << "saveTable" << "locked.csv" << "" << table << "locked.csv: is read-only";
-        QTest::newRow("a table over a save read") << "saveTable" << "r03.csv" << "R03.SAV" << table << refused;
-        QTest::newRow("a table over a save that could not be read")
-            << "saveTable" << "broken.csv" << "BROKEN.SAV" << table << refused;
+        QTest::newRow("a picture over a read-only file") << "savePicture"
+                                                         << "locked.png"
+                                                         << "" << picture << "locked.png: is read-only";
+        QTest::newRow("a picture over a save read") << "savePicture"
+                                                    << "r01.png"
+                                                    << "R01.SAV" << picture << refused;
+        QTest::newRow("a table over a read-only file") << "saveTable"
+                                                       << "locked.csv"
+                                                       << "" << table << "locked.csv: is read-only";
+        QTest::newRow("a table over a save read") << "saveTable"
+                                                  << "r03.csv"
+                                                  << "R03.SAV" << table << refused;
+        QTest::newRow("a table over a save that could not be read") << "saveTable"
+                                                                    << "broken.csv"
+                                                                    << "BROKEN.SAV" << table << refused;
     }
 
     void aRefusedSaveShowsItsMessageWithTheCauseAndKeepsTheFile()

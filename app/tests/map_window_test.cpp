@@ -28,7 +28,6 @@
 #include "modal_user.h"
 #include "report/map_look.h"
 #include "run/campaign_run.h"
-#include "run/window_place.h"
 #include "testkit/game_writer.h"
 #include "window_helpers.h"
 #include "windows1252.h"
@@ -217,31 +216,25 @@ private Q_SLOTS:
         QCOMPARE(w.MapWindows().size(), 1);
     }
 
-    // Also run at 144 dots per inch, where the screen holds two thirds as many pixels.
-    void theWindowFitsTheWorkAreaAndOpensBesideTheMainWindow()
+    // Also run on screens of 1920 x 1080 and 1024 x 768 at 96 and 144 dots per inch.
+    void theWindowOpensOnTheWorkAreaWithoutCoveringTheMainWindowsRow()
     {
         TGame game;
         game.Write();
         TWindowUnderTest w;
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        SettleFrames();
         w.OpenMap(game.EFile());
         const QList<TMapWindow*> maps = w.MapWindows();
         QCOMPARE(maps.size(), 1);
         TMapWindow* map = maps.first();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        SettleFrames();
         const QRect work = map->screen()->availableGeometry();
         QVERIFY2(map->minimumSizeHint().width() <= work.width(),
                  qPrintable(QString::number(map->minimumSizeHint().width())));
-        QVERIFY2(work.contains(map->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                     .arg(map->frameGeometry().x())
-                                                                     .arg(map->frameGeometry().y())
-                                                                     .arg(map->frameGeometry().width())
-                                                                     .arg(map->frameGeometry().height())));
-        const QRect main = w.window.frameGeometry();
-        const TPixelRect placed = PlaceBesideMainWindow({work.x(), work.y(), work.width(), work.height()},
-                                                        {main.x(), main.y(), main.width(), main.height()}, 900, 640);
-        QCOMPARE(map->frameGeometry().topLeft(), QPoint(placed.left, placed.top));
-        QCOMPARE(map->frameGeometry().width(), placed.width);
+        CheckOpenedBesideTheMainWindow(*map, w.window);
         // Save Picture stays within the window.
         auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
         QVERIFY(map->rect().contains(QRect(save->mapTo(map, QPoint(0, 0)), save->size())));

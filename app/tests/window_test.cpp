@@ -2,6 +2,8 @@
 // answered through its real boxes and choosers, the options, the remembered paths, drops,
 // the geometry that follows the window's size and the places of its boxes, Qt's own
 // settings kept out, the start forms of the program, and the Windows-1252 decoding.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -288,6 +290,40 @@ private Q_SLOTS:
         QCOMPARE(client->minimumWidth() - (row.last()->x() + row.last()->width()), row.first()->x());
         QVERIFY(client->width() >= client->minimumWidth());
         QCOMPARE(w.window.width(), client->width());
+    }
+
+    // Run on screens of 1920 x 1080 and 1024 x 768 at 96 and 144 dots per inch: once the
+    // window manager has framed it, the window lies on the work area, at its designed
+    // place where it fits there, else moved left and up just enough; where the row is
+    // wider than the work area, the window is as wide as the work area and its row
+    // scrolls to every control.
+    void theWindowLiesWhollyOnTheWorkAreaWithEveryControlInReach()
+    {
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        SettleFrames();
+        const QRect work = w.window.screen()->availableGeometry();
+        const QRect frame = w.window.frameGeometry();
+        QVERIFY2(work.contains(frame), qPrintable(Described(frame) + " on " + Described(work)));
+        // The designed place is in device-independent pixels: where Qt does not scale,
+        // the window's pixels are the screen's.
+        const double scale = w.window.screen()->logicalDotsPerInchY() / 96.0;
+        const int designedLeft = static_cast<int>(std::lround(148 * scale));
+        const int designedTop = static_cast<int>(std::lround(101 * scale));
+        QCOMPARE(frame.x(), std::max(work.x(), std::min(designedLeft, work.x() + work.width() - frame.width())));
+        QCOMPARE(frame.y(), std::max(work.y(), std::min(designedTop, work.y() + work.height() - frame.height())));
+        const QWidget* client = w.Memo()->parentWidget();
+        auto* area = w.window.findChild<QScrollArea*>();
+        const bool narrower = area->viewport()->width() < client->minimumWidth();
+        if (narrower)
+            QCOMPARE(frame.width(), work.width());
+        QCOMPARE(area->horizontalScrollBar()->isVisible(), narrower);
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        auto* last = w.Get<QPushButton>("bHistory");
+        const QRect shown(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(Described(shown)));
     }
 
     void eachSquareTogglesItsOwnOption()

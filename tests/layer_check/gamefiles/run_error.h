@@ -1,0 +1,1 @@
+// A reader's error type, for the includes that reach it.

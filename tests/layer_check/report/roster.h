@@ -1,0 +1,1 @@
+// A report header, for the includes that reach it.
