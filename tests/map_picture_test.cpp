@@ -335,6 +335,25 @@ TEST(MapPicture, SavesInTheFormatATypedExtensionOrElseTheSelectedFilterAsksFor)
     }
 }
 
+TEST(MapPicture, WholePictureFitsTheViewAtMostAtActualSizeAndNotBelowTheLeastZoom)
+{
+    struct TCase {
+        int width, height, viewWidth, viewHeight;
+        double zoom;
+    };
+    const std::vector<TCase> cases = {
+        {400, 300, 800, 600, 1.0},            // fits: actual size, never larger
+        {1000, 300, 800, 600, 0.8},           // the width decides
+        {400, 1200, 800, 600, 0.5},           // the height decides
+        {1001, 300, 800, 600, 800.0 / 1001},  // no zoom step: exactly the fit
+        {9000, 300, 800, 600, 0.25},          // too wide for the least zoom: the least
+        {0, 0, 800, 600, 1.0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_DOUBLE_EQ(WholePictureZoom(c.width, c.height, c.viewWidth, c.viewHeight), c.zoom)
+            << c.width << "x" << c.height;
+}
+
 TEST(MapPicture, OpensOnTheWholePictureAtMostAtActualSizeAndNotBelowHalf)
 {
     struct TCase {
