@@ -67,6 +67,15 @@ double OpeningZoom(int pictureWidth, int pictureHeight, int viewWidth, int viewH
     return zoom > fits ? 0.5 : zoom;
 }
 
+double WholePictureZoom(int pictureWidth, int pictureHeight, int viewWidth, int viewHeight)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return 1.0;
+    const double fits =
+        std::min(static_cast<double>(viewWidth) / pictureWidth, static_cast<double>(viewHeight) / pictureHeight);
+    return std::clamp(fits, kMapLeastZoom, 1.0);
+}
+
 TLayoutPoint OpeningScroll(const TMapLayout& layout, double zoom, int viewWidth, int viewHeight)
 {
     (void)viewWidth;

@@ -25,6 +25,10 @@ inline constexpr int kMapTextPixels = 12;
 // (a power of kMapZoomStep).
 double OpeningZoom(int pictureWidth, int pictureHeight, int viewWidth, int viewHeight);
 
+// The zoom of a window's Whole Picture: the largest at which the whole picture fits a
+// view of that size, at most actual size and not below kMapLeastZoom.
+double WholePictureZoom(int pictureWidth, int pictureHeight, int viewWidth, int viewHeight);
+
 // Where a view of that size scrolled to at `zoom` (its top left corner, in zoomed pixels)
 // shows the current scenario's box: from the left edge, the box in the middle of the
 // view's height where the picture allows.

@@ -190,15 +190,8 @@ void TDrawingView::ScrollAlong(int bar, int position)
 
 void TDrawingView::ScrollBy(int bar, WPARAM request)
 {
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    if (!GetScrollInfo(window_, bar, &info))
-        return;
-    const std::optional<int> requested = RequestedScrollPosition(info, request, Scaled(20));
-    if (!requested)
-        return;
-    ScrollAlong(bar, *requested);
+    if (const std::optional<int> requested = RequestedPositionOn(window_, bar, request, Scaled(20)))
+        ScrollAlong(bar, *requested);
 }
 
 void TDrawingView::Draw(HDC dc) const

@@ -52,14 +52,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
         // The text lists and tables of every run live as long as the process.
         auto tables = std::make_unique<tarvik::TRunTables>();
         tarvik::TDiskFileSource files;
-        tarvik::win32::TfMain fMain(*tables, files);
-        if (fMain.Create(showCommand)) {
-            fMain.QuitWhenClosed();
+        tarvik::win32::TMainWindow window(*tables, files);
+        if (window.Create(showCommand)) {
+            window.QuitWhenClosed();
             if (!command.file.empty())
-                fMain.StartRunOnFile(command.file);
+                window.StartRunOnFile(command.file);
             MSG message{};
             while (GetMessageW(&message, nullptr, 0, 0) > 0)
-                fMain.Dispatch(message);
+                window.Dispatch(message);
             status = static_cast<int>(message.wParam);
         }
     }

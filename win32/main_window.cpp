@@ -1,4 +1,4 @@
-// The window TfMain: its controls as designed, scaled to the screen's density, the
+// The main window: its controls as designed, scaled to the screen's density, the
 // choosers, the message boxes and the window operations through which the report run
 // reaches them.
 #include "main_window.h"
@@ -12,6 +12,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "child_controls.h"
 #include "choose_file.h"
 #include "dpi.h"
 #include "fonts.h"
@@ -37,61 +38,34 @@ constexpr int kWidth = 492;
 constexpr int kHeight = 332;
 // The client area as designed.
 constexpr int kClientWidth = 484;
-// Memo1 at 0, 40 in a client area of 484 x 305 as designed: 1 pixel short of its right
+// The report's text box at 0, 40 in a client area of 484 x 305 as designed: 1 pixel short of its right
 // edge and 2 of its bottom, distances it keeps when the window is sized.
-constexpr int kMemoLeft = 0;
-constexpr int kMemoTop = 40;
-constexpr int kMemoRight = 1;
-constexpr int kMemoBottom = 2;
+constexpr int kTextLeft = 0;
+constexpr int kTextTop = 40;
+constexpr int kTextRight = 1;
+constexpr int kTextBottom = 2;
 constexpr int kFontPoints = 8;
 
 constexpr UINT kStartPendingRun = WM_APP + 1;
 
-struct TControl {
-    TControlId id;
-    const wchar_t* type;
-    const wchar_t* caption;
-    DWORD style;
-};
-
 // The controls in their tab order. The row places the buttons and check boxes
-// (run/window_row.h); Memo1 follows the client area.
-const TControl kControls[] = {
-    {kButton1, WC_BUTTONW, L"Load Saved Game", BS_PUSHBUTTON},
-    {kMemo1, WC_EDITW, L"",
-     ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL},
-    {kCbName, WC_BUTTONW, L"Name", BS_AUTOCHECKBOX},
-    {kCbNation, WC_BUTTONW, L"Nation", BS_AUTOCHECKBOX},
-    {kCbOverstr, WC_BUTTONW, L"Overstr", BS_AUTOCHECKBOX},
-    {kCbKill, WC_BUTTONW, L"Killed", BS_AUTOCHECKBOX},
-    {kCbEz, WC_BUTTONW, L"Ezboard", BS_AUTOCHECKBOX},
+// (run/window_row.h); the report's text box follows the client area.
+constexpr TChildControl kControls[] = {
+    {kLoadButton, WC_BUTTONW, L"Load Saved Game", BS_PUSHBUTTON | WS_TABSTOP},
+    {kReportText, WC_EDITW, L"",
+     ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL |
+         WS_TABSTOP},
+    {kNameBox, WC_BUTTONW, L"Name", BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kNationBox, WC_BUTTONW, L"Nation", BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kOverstrBox, WC_BUTTONW, L"Overstr", BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kKilledBox, WC_BUTTONW, L"Killed", BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kEzboardBox, WC_BUTTONW, L"Ezboard", BS_AUTOCHECKBOX | WS_TABSTOP},
     // After the check boxes, enabled once a run has made a report.
-    {kBMap, WC_BUTTONW, L"Campaign Map", BS_PUSHBUTTON | WS_DISABLED},
-    {kBHistory, WC_BUTTONW, L"Campaign History", BS_PUSHBUTTON},
+    {kMapButton, WC_BUTTONW, L"Campaign Map", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
+    {kHistoryButton, WC_BUTTONW, L"Campaign History", BS_PUSHBUTTON | WS_TABSTOP},
 };
 
-constexpr TControlId kOptionBoxes[kOptionBoxCount] = {kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz};
-
-// The width of `control`'s caption in `font`.
-int CaptionWidth(HWND control, HFONT font)
-{
-    std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    caption.resize(static_cast<std::size_t>(GetWindowTextW(control, caption.data(), static_cast<int>(caption.size()))));
-    HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(control, dc);
-    return size.cx;
-}
-
-// What the button tells of the width it needs (common controls 6), or nothing.
-int IdealWidth(HWND button)
-{
-    SIZE ideal{};
-    return SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) ? ideal.cx : 0;
-}
+constexpr TControlId kOptionBoxes[kOptionBoxCount] = {kNameBox, kNationBox, kOverstrBox, kKilledBox, kEzboardBox};
 
 // The designed face: "MS Sans Serif" at 96 dots per inch, where its bitmaps are drawn
 // for 8 point; at other densities "Microsoft Sans Serif", its outline version, which
@@ -112,12 +86,12 @@ constexpr std::size_t kSavesRoom = 1000;
 
 }  // namespace
 
-TfMain::TfMain(TRunTables& tables, TFileSource& files)
+TMainWindow::TMainWindow(TRunTables& tables, TFileSource& files)
     : session_(tables, files, *this), map_(std::make_unique<TMapWindow>()), history_(std::make_unique<THistoryWindow>())
 {
 }
 
-TfMain::~TfMain()
+TMainWindow::~TMainWindow()
 {
     if (window_ != nullptr)
         DestroyWindow(window_);
@@ -125,10 +99,10 @@ TfMain::~TfMain()
         DeleteObject(font_);
 }
 
-bool TfMain::Create(int showCommand)
+bool TMainWindow::Create(int showCommand)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!RegisterWindowClass(instance, kWindowClass, TBaseWindow<TfMain>::WindowProc))
+    if (!RegisterWindowClass(instance, kWindowClass, TBaseWindow<TMainWindow>::WindowProc))
         return false;
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kWindowClass, kCaption, style, kLeft, kTop,
@@ -136,16 +110,8 @@ bool TfMain::Create(int showCommand)
     if (window_ == nullptr)
         return false;
 
-    for (const TControl& control : kControls) {
-        HWND child = CreateWindowExW(control.id == kMemo1 ? WS_EX_CLIENTEDGE : 0, control.type, control.caption,
-                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | control.style, 0, 0, 0, 0, window_,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
-        if (child == nullptr)
-            return false;
-    }
-    HWND memo = Control(kMemo1);
-    SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
-    LetTabLeave(memo);
+    if (!MakeControls(window_, kControls))
+        return false;
     DragAcceptFiles(window_, TRUE);
 
     // The density of the monitor at the window's place; the position stays as designed.
@@ -157,13 +123,13 @@ bool TfMain::Create(int showCommand)
         SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth) + wider, Scaled(kHeight),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     PlaceControls();
-    focus_ = Control(kButton1);
+    focus_ = Control(kLoadButton);
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
     return true;
 }
 
-void TfMain::ApplyDpi(UINT dpi)
+void TMainWindow::ApplyDpi(UINT dpi)
 {
     // Designed at 96 dots per inch: the font follows the density, the controls the
     // ratio of the resulting text height to the designed one.
@@ -177,7 +143,7 @@ void TfMain::ApplyDpi(UINT dpi)
         if (designedHeight > 0)
             scale_ = static_cast<double>(TextHeight(font)) / designedHeight;
     }
-    for (const TControl& control : kControls)
+    for (const TChildControl& control : kControls)
         SendMessageW(Control(control.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (font_ != nullptr)
         DeleteObject(font_);
@@ -185,46 +151,39 @@ void TfMain::ApplyDpi(UINT dpi)
     LayOutRow();
 }
 
-void TfMain::LayOutRow()
+void TMainWindow::LayOutRow()
 {
     // A check box needs its square, the gap after it and its caption, and a pixel on each
     // side of the caption for the focus frame.
     const int square = MetricForDpi(SM_CXMENUCHECK, dpi_);
-    const auto boxNeeds = [&](TControlId id) {
-        HWND box = Control(id);
-        return std::max(IdealWidth(box), square + Scaled(4) + CaptionWidth(box, font_) + 2);
-    };
-    const auto buttonNeeds = [&](TControlId id) {
-        HWND button = Control(id);
-        return std::max(IdealWidth(button), CaptionWidth(button, font_) + Scaled(16));
-    };
+    const auto boxNeeds = [&](TControlId id) { return ButtonWidth(Control(id), font_, square + Scaled(4) + 2); };
+    const auto buttonNeeds = [&](TControlId id) { return ButtonWidth(Control(id), font_, Scaled(16)); };
     TRowNeeds needs;
-    needs.loadButton = buttonNeeds(kButton1);
+    needs.loadButton = buttonNeeds(kLoadButton);
     for (int i = 0; i < kOptionBoxCount; ++i)
         needs.optionBoxes[static_cast<std::size_t>(i)] = boxNeeds(kOptionBoxes[i]);
-    needs.trailingButtons = {buttonNeeds(kBMap), buttonNeeds(kBHistory)};
+    needs.trailingButtons = {buttonNeeds(kMapButton), buttonNeeds(kHistoryButton)};
     row_ = LayOutMainRow(needs, scale_);
 }
 
-int TfMain::Scaled(int designed) const
+int TMainWindow::Scaled(int designed) const
 {
     return ScaledLength(designed, scale_);
 }
 
-RECT TfMain::RowPlace(TControlId id) const
+TPixelRect TMainWindow::RowPlace(int id) const
 {
-    TPixelRect at = row_.loadButton;
-    if (id == kBMap)
-        at = row_.trailingButtons[0];
-    if (id == kBHistory)
-        at = row_.trailingButtons[1];
+    if (id == kMapButton)
+        return row_.trailingButtons[0];
+    if (id == kHistoryButton)
+        return row_.trailingButtons[1];
     for (int i = 0; i < kOptionBoxCount; ++i)
         if (kOptionBoxes[i] == id)
-            at = row_.optionBoxes[static_cast<std::size_t>(i)];
-    return {at.left, at.top, at.width, at.height};
+            return row_.optionBoxes[static_cast<std::size_t>(i)];
+    return row_.loadButton;
 }
 
-void TfMain::PlaceControls()
+void TMainWindow::PlaceControls()
 {
     if (window_ == nullptr || placing_)
         return;
@@ -249,52 +208,44 @@ void TfMain::PlaceControls()
     const int height = std::max(0, fullHeight - (across ? barHeight : 0));
     const int areaWidth = std::max(width, rowWidth);
     const int areaHeight = std::max(height, rowHeight);
-    scrollX_ = across ? std::clamp(scrollX_, 0, rowWidth - width) : 0;
-    scrollY_ = down ? std::clamp(scrollY_, 0, rowHeight - height) : 0;
+    scroll_.x = across ? std::clamp<LONG>(scroll_.x, 0, rowWidth - width) : 0;
+    scroll_.y = down ? std::clamp<LONG>(scroll_.y, 0, rowHeight - height) : 0;
 
     const auto setBar = [this](int bar, bool shown, int range, int page, int position) {
         ShowScrollBar(window_, bar, shown);
         if (shown)
             SetScrollBar(window_, bar, range, page, position);
     };
-    setBar(SB_HORZ, across, rowWidth, width, scrollX_);
-    setBar(SB_VERT, down, rowHeight, height, scrollY_);
+    setBar(SB_HORZ, across, rowWidth, width, scroll_.x);
+    setBar(SB_VERT, down, rowHeight, height, scroll_.y);
 
     HDWP moves = BeginDeferWindowPos(static_cast<int>(std::size(kControls)));
-    for (const TControl& control : kControls) {
-        RECT at{Scaled(kMemoLeft), Scaled(kMemoTop), std::max(0, areaWidth - Scaled(kMemoLeft) - Scaled(kMemoRight)),
-                std::max(0, areaHeight - Scaled(kMemoTop) - Scaled(kMemoBottom))};
-        if (control.id != kMemo1)
-            at = RowPlace(control.id);
-        const int x = at.left - scrollX_;
-        const int y = at.top - scrollY_;
-        const int w = at.right;
-        const int h = at.bottom;
+    for (const TChildControl& control : kControls) {
+        const TPixelRect at = control.id == kReportText
+                                  ? TPixelRect{Scaled(kTextLeft), Scaled(kTextTop),
+                                               std::max(0, areaWidth - Scaled(kTextLeft) - Scaled(kTextRight)),
+                                               std::max(0, areaHeight - Scaled(kTextTop) - Scaled(kTextBottom))}
+                                  : RowPlace(control.id);
         if (moves != nullptr)
-            moves = DeferWindowPos(moves, Control(control.id), nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+            moves = DeferWindowPos(moves, Control(control.id), nullptr, at.left - scroll_.x, at.top - scroll_.y,
+                                   at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (moves != nullptr)
         EndDeferWindowPos(moves);
     placing_ = false;
 }
 
-void TfMain::ScrollBy(int bar, WPARAM request)
+void TMainWindow::ScrollBy(int bar, WPARAM request)
 {
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    if (!GetScrollInfo(window_, bar, &info))
-        return;
-    const std::optional<int> requested = RequestedScrollPosition(info, request, Scaled(8));
+    const std::optional<int> requested = RequestedPositionOn(window_, bar, request, Scaled(8));
     if (!requested)
         return;
-    const int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
-    (bar == SB_HORZ ? scrollX_ : scrollY_) = std::clamp(*requested, 0, last);
+    (bar == SB_HORZ ? scroll_.x : scroll_.y) = *requested;
     PlaceControls();
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-void TfMain::Dispatch(MSG& message)
+void TMainWindow::Dispatch(MSG& message)
 {
     if (map_->TakeDialogMessage(message) || history_->TakeDialogMessage(message))
         return;
@@ -306,18 +257,20 @@ void TfMain::Dispatch(MSG& message)
     DispatchMessageW(&message);
 }
 
-LRESULT TfMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
         // Enter on a control other than the button arrives as IDOK, Esc as IDCANCEL:
         // the window has no default button and nothing to cancel.
-        if (LOWORD(wParam) == kButton1 && HIWORD(wParam) == BN_CLICKED)
-            Button1Click();
-        if (LOWORD(wParam) == kBMap && HIWORD(wParam) == BN_CLICKED)
-            MapButtonClick();
-        if (LOWORD(wParam) == kBHistory && HIWORD(wParam) == BN_CLICKED)
-            HistoryButtonClick();
+        if (HIWORD(wParam) != BN_CLICKED)
+            return 0;
+        if (LOWORD(wParam) == kLoadButton)
+            session_.Run();  // one whole report run
+        if (LOWORD(wParam) == kMapButton)
+            session_.PressMap();  // the map of the save of the last run that made a report
+        if (LOWORD(wParam) == kHistoryButton)
+            session_.PressHistory();  // the chooser of saves, then their history
         return 0;
     case WM_SIZE:
         PlaceControls();
@@ -327,23 +280,14 @@ LRESULT TfMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (lParam == 0)  // the window's own bars, not the text box's
             ScrollBy(message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam);
         return 0;
-    case WM_DPICHANGED: {
+    case WM_DPICHANGED:
         ApplyDpi(HIWORD(wParam));
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveToSuggested(window_, lParam);
         PlaceControls();
         return 0;
-    }
     case WM_ACTIVATE:
         // The focus comes back to the control that had it.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus != nullptr && IsChild(window_, focus))
-                focus_ = focus;
-        } else if (focus_ != nullptr && !IsIconic(window_)) {
-            SetFocus(focus_);
-        }
+        KeepFocusOnActivate(window_, wParam, focus_, Control(kLoadButton));
         return 0;
     case WM_SETFOCUS:
         if (focus_ != nullptr)
@@ -368,7 +312,7 @@ LRESULT TfMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void TfMain::TakeDrop(HDROP drop)
+void TMainWindow::TakeDrop(HDROP drop)
 {
     // One file at a time, and none while a run is under way (its boxes are modal, but
     // a drop reaches the window all the same).
@@ -384,33 +328,18 @@ void TfMain::TakeDrop(HDROP drop)
         StartRunOnFile(path);
 }
 
-void TfMain::StartRunOnFile(const std::wstring& path)
+void TMainWindow::StartRunOnFile(const std::wstring& path)
 {
     pendingFile_ = path;
     PostMessageW(window_, kStartPendingRun, 0, 0);
 }
 
-void TfMain::Button1Click()
-{
-    session_.Run();
-}
-
-TRunEnd TfMain::RunOnFile(const std::wstring& path)
+TRunEnd TMainWindow::RunOnFile(const std::wstring& path)
 {
     return session_.RunOnFile(platform::AbsolutePath(platform::WideToUtf8(path)));
 }
 
-void TfMain::MapButtonClick()
-{
-    session_.PressMap();
-}
-
-void TfMain::HistoryButtonClick()
-{
-    session_.PressHistory();
-}
-
-std::optional<std::string> TfMain::ChooseEFile()
+std::optional<std::string> TMainWindow::ChooseEFile()
 {
     const std::optional<std::wstring> path = ChooseFile(window_, kEFileChooser, lastEFile_);
     if (!path)
@@ -418,22 +347,22 @@ std::optional<std::string> TfMain::ChooseEFile()
     return platform::WideToUtf8(*path);
 }
 
-void TfMain::RememberEFile(const std::string& path)
+void TMainWindow::RememberEFile(const std::string& path)
 {
     lastEFile_ = platform::Utf8ToWide(path);
 }
 
-void TfMain::EnableMap()
+void TMainWindow::EnableMap()
 {
-    EnableWindow(Control(kBMap), TRUE);
+    EnableWindow(Control(kMapButton), TRUE);
 }
 
-bool TfMain::MapOpen()
+bool TMainWindow::MapOpen()
 {
     return map_->Handle() != nullptr;
 }
 
-void TfMain::ShowMap(std::string_view title, const TCampaignMapRun& map, TMapPlace place)
+void TMainWindow::ShowMap(std::string_view title, const TCampaignMapRun& map, TMapPlace place)
 {
     const bool opens = !MapOpen();
     if (!map_->Open(window_))
@@ -443,13 +372,13 @@ void TfMain::ShowMap(std::string_view title, const TCampaignMapRun& map, TMapPla
         map_->ToFront();
 }
 
-void TfMain::ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause)
+void TMainWindow::ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause)
 {
     if (MapOpen())
         map_->ShowFailure(DecodeMessage(title), DecodeMessage(text) + L"\r\n" + DecodeMessage(cause));
 }
 
-std::vector<std::string> TfMain::ChooseSaves()
+std::vector<std::string> TMainWindow::ChooseSaves()
 {
     // In the folder of the last e-file, no name typed yet.
     const std::size_t cut = lastEFile_.find_last_of(L"\\/");
@@ -465,7 +394,7 @@ std::vector<std::string> TfMain::ChooseSaves()
     return paths;
 }
 
-void TfMain::ShowHistory(std::string_view title, const THistoryRun& history)
+void TMainWindow::ShowHistory(std::string_view title, const THistoryRun& history)
 {
     if (!history_->Open(window_))
         return;
@@ -473,36 +402,30 @@ void TfMain::ShowHistory(std::string_view title, const THistoryRun& history)
     history_->ToFront();
 }
 
-void TfMain::CloseMap()
+void TMainWindow::CloseMap()
 {
     map_->Close();
 }
 
-TReportOptions TfMain::ChosenOptions()
+TReportOptions TMainWindow::ChosenOptions()
 {
     const auto checked = [this](TControlId id) { return IsDlgButtonChecked(window_, id) == BST_CHECKED; };
     TReportOptions options;
-    options.showName = checked(kCbName);
-    options.showNation = checked(kCbNation);
-    options.showOverstr = checked(kCbOverstr);
-    options.showKilled = checked(kCbKill);
-    options.ezboard = checked(kCbEz);
+    options.showName = checked(kNameBox);
+    options.showNation = checked(kNationBox);
+    options.showOverstr = checked(kOverstrBox);
+    options.showKilled = checked(kKilledBox);
+    options.ezboard = checked(kEzboardBox);
     return options;
 }
 
-void TfMain::ShowText(std::string_view text)
+void TMainWindow::ShowText(std::string_view text)
 {
-    // The text box takes each CR LF as one line break. Nothing selected, the caret and
-    // the view at the start.
-    HWND memo = Control(kMemo1);
-    SetWindowTextW(memo, DecodeWindows1252(text).c_str());
-    SendMessageW(memo, EM_SETSEL, 0, 0);
-    SendMessageW(memo, WM_VSCROLL, SB_TOP, 0);
-    SendMessageW(memo, WM_HSCROLL, SB_LEFT, 0);
-    SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+    // The text box takes each CR LF as one line break.
+    ShowFromTheStart(Control(kReportText), DecodeWindows1252(text));
 }
 
-void TfMain::DeliverReport(std::string_view text)
+void TMainWindow::DeliverReport(std::string_view text)
 {
     const std::wstring unicode = DecodeWindows1252(text);
     // Another program may hold the clipboard for a moment.
@@ -529,17 +452,17 @@ void TfMain::DeliverReport(std::string_view text)
     CloseClipboard();
 }
 
-bool TfMain::AskSaveAsCsv(std::string_view question)
+bool TMainWindow::AskSaveAsCsv(std::string_view question)
 {
     return AskYesNo(window_, DecodeMessage(question), IDYES);
 }
 
-bool TfMain::AskToReplace(std::string_view question)
+bool TMainWindow::AskToReplace(std::string_view question)
 {
     return AskYesNo(window_, DecodeMessage(question), IDNO);
 }
 
-std::optional<std::string> TfMain::ChooseCsvFile()
+std::optional<std::string> TMainWindow::ChooseCsvFile()
 {
     const std::optional<std::wstring> path = ChooseFile(window_, kCsvChooser, lastCsvFile_);
     if (!path)
@@ -547,7 +470,7 @@ std::optional<std::string> TfMain::ChooseCsvFile()
     return platform::WideToUtf8(*path);
 }
 
-void TfMain::ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail)
+void TMainWindow::ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail)
 {
     ShowMessageBox(window_, kind, DecodeMessage(text), DecodeMessage(detail));
 }

@@ -1,7 +1,7 @@
-// TfMain, the program's main window on Windows, written against the Win32 API: the
-// button, the five option boxes, Campaign Map and Campaign History, the report's text
-// box, the file choosers and the message boxes. It is the native front end of the report run and the window of a window
-// session (run/window_session.h).
+// TMainWindow, the program's main window on Windows, written against the Win32 API:
+// Load Saved Game, the five option boxes, Campaign Map and Campaign History, the report's
+// text box, the file choosers and the message boxes. It is the native front end of the
+// report run and the window of a window session (run/window_session.h).
 #pragma once
 
 #include <memory>
@@ -26,31 +26,33 @@ namespace tarvik::win32 {
 
 // The controls' ids, in the order of their creation, which is the tab order.
 enum TControlId : int {
-    kButton1 = 101,
-    kMemo1,
-    kCbName,
-    kCbNation,
-    kCbOverstr,
-    kCbKill,
-    kCbEz,
-    kBMap,
-    kBHistory,
+    kLoadButton = 101,
+    kReportText,
+    kNameBox,
+    kNationBox,
+    kOverstrBox,
+    kKilledBox,
+    kEzboardBox,
+    kMapButton,
+    kHistoryButton,
 };
 
 class TMapWindow;
 class THistoryWindow;
 
+// The window's class, by which other programs (and the tests) find it: the name it has
+// always had.
 inline constexpr wchar_t kWindowClass[] = L"TfMain";
 // "Tarvik v" and the major and minor version of project(VERSION).
 inline constexpr wchar_t kCaption[] = L"Tarvik v" TARVIK_VERSION_MAJOR_MINOR;
 
-class TfMain final : public TBaseWindow<TfMain>, public TWindowFrontEnd {
+class TMainWindow final : public TBaseWindow<TMainWindow>, public TWindowFrontEnd {
 public:
     // The tables and the file source belong to the process and outlive the window.
-    TfMain(TRunTables& tables, TFileSource& files);
-    ~TfMain() override;
-    TfMain(const TfMain&) = delete;
-    TfMain& operator=(const TfMain&) = delete;
+    TMainWindow(TRunTables& tables, TFileSource& files);
+    ~TMainWindow() override;
+    TMainWindow(const TMainWindow&) = delete;
+    TMainWindow& operator=(const TMainWindow&) = delete;
 
     // Creates the window with its controls and shows it as `showCommand` asks (the
     // nCmdShow of the program's start). False when the system refuses.
@@ -58,7 +60,7 @@ public:
     // Ends the message loop when the window is closed (the program's own window only).
     void QuitWhenClosed() { quitWhenClosed_ = true; }
 
-    HWND Control(TControlId id) const { return GetDlgItem(window_, id); }
+    HWND Control(int id) const { return GetDlgItem(window_, id); }
     // The font that every control takes.
     HFONT Font() const { return font_; }
     // The campaign map's window, open or not.
@@ -75,8 +77,8 @@ public:
     // The same once the messages waiting now have been handled (a drop, the command line).
     void StartRunOnFile(const std::wstring& path);
 
-    // The run's front end: the open dialog, the check boxes, Memo1, the clipboard, the
-    // question box, the save chooser and the message boxes.
+    // The run's front end: the open dialog, the option boxes, the report's text box, the
+    // clipboard, the question box, the CSV chooser and the message boxes.
     std::optional<std::string> ChooseEFile() override;
     TReportOptions ChosenOptions() override;
     void ShowText(std::string_view text) override;
@@ -98,24 +100,18 @@ public:
     void ShowHistory(std::string_view title, const THistoryRun& history) override;
 
 private:
-    friend class TBaseWindow<TfMain>;
+    friend class TBaseWindow<TMainWindow>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // The button's handler: one whole report run.
-    void Button1Click();
     void TakeDrop(HDROP drop);
-    // The Campaign Map button: the map of the save of the last run that made a report.
-    void MapButtonClick();
-    // The Campaign History button: the chooser of saves, then their history.
-    void HistoryButtonClick();
 
     // Density: the designed font for `dpi` and the scale of every designed length.
     void ApplyDpi(UINT dpi);
     int Scaled(int designed) const;
     // The row of buttons and check boxes for the room their captions need in the font.
     void LayOutRow();
-    // Where a control of the row stands, unscrolled: left, top, width and height.
-    RECT RowPlace(TControlId id) const;
+    // Where a control of the row stands, unscrolled.
+    TPixelRect RowPlace(int id) const;
     // The window's own scroll bars, shown only when the client area is smaller than the
     // row of button and check boxes; then every control at its place less the scroll.
     void PlaceControls();
@@ -126,14 +122,13 @@ private:
     UINT dpi_ = 96;
     double scale_ = 1.0;
     TMainRow row_;
-    int scrollX_ = 0;
-    int scrollY_ = 0;
+    POINT scroll_{};  // the row scrolled by this much across and down
     bool placing_ = false;
     bool quitWhenClosed_ = false;
     HWND focus_ = nullptr;      // the control that had the focus when the window was left
     std::wstring pendingFile_;  // the e-file of a run that is still to start
     std::wstring lastEFile_;    // the open dialog's last chosen path
-    std::wstring lastCsvFile_;  // SD's last chosen path
+    std::wstring lastCsvFile_;  // the CSV chooser's last chosen path
     std::unique_ptr<TMapWindow> map_;
     std::unique_ptr<THistoryWindow> history_;
 };

@@ -27,6 +27,19 @@ std::optional<int> RequestedScrollPosition(const SCROLLINFO& info, WPARAM reques
     }
 }
 
+std::optional<int> RequestedPositionOn(HWND window, int bar, WPARAM request, int line)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (!GetScrollInfo(window, bar, &info))
+        return std::nullopt;
+    const std::optional<int> requested = RequestedScrollPosition(info, request, line);
+    if (!requested)
+        return std::nullopt;
+    return std::clamp(*requested, 0, std::max(0, info.nMax - static_cast<int>(info.nPage) + 1));
+}
+
 void SetScrollBar(HWND window, int bar, int range, int page, int position)
 {
     SCROLLINFO info{};

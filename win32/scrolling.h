@@ -15,6 +15,11 @@ namespace tarvik::win32 {
 // nothing (SB_ENDSCROLL).
 std::optional<int> RequestedScrollPosition(const SCROLLINFO& info, WPARAM request, int line);
 
+// The position that a scroll request asks for on `window`'s bar `bar` (SB_HORZ or
+// SB_VERT), as RequestedScrollPosition reads it on the bar's state, kept within the
+// bar's range; nothing where the bar has no state or the request moves nothing.
+std::optional<int> RequestedPositionOn(HWND window, int bar, WPARAM request, int line);
+
 // Sets `window`'s bar to a view of `page` pixels at `position` within `range` pixels,
 // and redraws the bar.
 void SetScrollBar(HWND window, int bar, int range, int page, int position);

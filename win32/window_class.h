@@ -56,7 +56,8 @@ protected:
 bool PressFocusedButtonOnEnter(HWND window, const MSG& message);
 
 // Tab leaves the multi-line text box `edit` for the next control instead of typing a
-// tab; every other key, Enter included, stays the box's own.
+// tab, and Tab into it selects nothing (the caret stays where it was: at the start of a
+// text just shown); every other key, Enter included, stays the box's own.
 void LetTabLeave(HWND edit);
 
 }  // namespace tarvik::win32

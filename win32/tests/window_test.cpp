@@ -30,12 +30,15 @@
 
 #include <gtest/gtest.h>
 
+#include "child_controls.h"
 #include "command_line.h"
 #include "fonts.h"
 #include "history_window.h"
 #include "main_window.h"
 #include "map_window.h"
 #include "message_box.h"
+#include "picture_window.h"
+#include "report/map_look.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
 #include "run/history.h"
@@ -83,7 +86,7 @@ std::vector<HWND> ChildrenOf(HWND parent)
 }
 
 // Handles every message that is waiting, as the program's loop does.
-void Pump(TfMain& window)
+void Pump(TMainWindow& window)
 {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
@@ -403,7 +406,7 @@ void SetClipboard(const std::wstring& text)
 struct TWindowUnderTest {
     std::unique_ptr<TRunTables> tables = std::make_unique<TRunTables>();
     TDiskFileSource files;
-    TfMain window{*tables, files};
+    TMainWindow window{*tables, files};
 
     explicit TWindowUnderTest(int show = SW_SHOWNORMAL)
     {
@@ -411,11 +414,11 @@ struct TWindowUnderTest {
         Pump(window);
     }
 
-    HWND Memo() const { return window.Control(kMemo1); }
+    HWND Memo() const { return window.Control(kReportText); }
     std::wstring MemoText() const { return TextOf(Memo()); }
     void PressButton(TUser& user)
     {
-        user.Play([this] { SendMessageW(window.Control(kButton1), BM_CLICK, 0, 0); });
+        user.Play([this] { SendMessageW(window.Control(kLoadButton), BM_CLICK, 0, 0); });
     }
     RECT InClient(HWND control) const
     {
@@ -425,7 +428,10 @@ struct TWindowUnderTest {
         return rect;
     }
     // The row's width: Campaign History's right edge and Load Saved Game's margin after it.
-    int RowWidth() const { return InClient(window.Control(kBHistory)).right + InClient(window.Control(kButton1)).left; }
+    int RowWidth() const
+    {
+        return InClient(window.Control(kHistoryButton)).right + InClient(window.Control(kLoadButton)).left;
+    }
     // Sets the client area, scroll bars included, to `width` x `height`.
     void SizeClient(int width, int height)
     {
@@ -496,7 +502,7 @@ TEST_F(WindowTest, StartsAsDesigned)
     // Nothing but the designed controls, Campaign Map and Campaign History, each in the
     // designed font; Campaign History can be pressed from the start.
     EXPECT_EQ(ChildrenOf(window).size(), 9u);
-    EXPECT_TRUE(IsWindowEnabled(w.window.Control(kBHistory)));
+    EXPECT_TRUE(IsWindowEnabled(w.window.Control(kHistoryButton)));
     LOGFONTW font{};
     ASSERT_NE(GetObjectW(w.window.Font(), sizeof font, &font), 0);
     EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
@@ -547,10 +553,10 @@ TEST_F(WindowTest, TheRowGivesEachControlTheRoomItsCaptionNeedsAtEachDensity)
         int designedLeft;
     };
     const TControlCase row[] = {
-        {kButton1, L"Button", L"Load Saved Game", 8}, {kCbName, L"Button", L"Name", 120},
-        {kCbNation, L"Button", L"Nation", 176},       {kCbOverstr, L"Button", L"Overstr", 232},
-        {kCbKill, L"Button", L"Killed", 288},         {kCbEz, L"Button", L"Ezboard", 336},
-        {kBMap, L"Button", L"Campaign Map", 0},       {kBHistory, L"Button", L"Campaign History", 0},
+        {kLoadButton, L"Button", L"Load Saved Game", 8}, {kNameBox, L"Button", L"Name", 120},
+        {kNationBox, L"Button", L"Nation", 176},         {kOverstrBox, L"Button", L"Overstr", 232},
+        {kKilledBox, L"Button", L"Killed", 288},         {kEzboardBox, L"Button", L"Ezboard", 336},
+        {kMapButton, L"Button", L"Campaign Map", 0},     {kHistoryButton, L"Button", L"Campaign History", 0},
     };
     for (const UINT dpi : {96u, 144u}) {
         SCOPED_TRACE(testing::Message() << dpi << " dots per inch");
@@ -581,7 +587,7 @@ TEST_F(WindowTest, TheRowGivesEachControlTheRoomItsCaptionNeedsAtEachDensity)
             const RECT place = w.InClient(control);
             SIZE caption{};
             GetTextExtentPoint32W(dc, c.caption, static_cast<int>(wcslen(c.caption)), &caption);
-            const bool box = c.id != kButton1 && c.id != kBMap && c.id != kBHistory;
+            const bool box = c.id != kLoadButton && c.id != kMapButton && c.id != kHistoryButton;
             if (box) {
                 EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
                 EXPECT_EQ(IsDlgButtonChecked(window, c.id), BST_UNCHECKED);
@@ -594,7 +600,7 @@ TEST_F(WindowTest, TheRowGivesEachControlTheRoomItsCaptionNeedsAtEachDensity)
             }
             if (i == 0) {
                 EXPECT_NEAR(place.left, 8 * scale, 1.0);
-            } else if (c.id == kBMap || c.id == kBHistory) {
+            } else if (c.id == kMapButton || c.id == kHistoryButton) {
                 EXPECT_EQ(place.left, before.right + gap);  // right after Ezboard, then Campaign Map
             } else {
                 // Where it was designed, or the gap after the one before where that is further.
@@ -609,7 +615,7 @@ TEST_F(WindowTest, TheRowGivesEachControlTheRoomItsCaptionNeedsAtEachDensity)
         SelectObject(dc, old);
         ReleaseDC(window, dc);
         // Campaign History keeps Load Saved Game's margin to the right end of the row.
-        EXPECT_EQ(w.RowWidth() - before.right, w.InClient(w.window.Control(kButton1)).left);
+        EXPECT_EQ(w.RowWidth() - before.right, w.InClient(w.window.Control(kLoadButton)).left);
 
         for (std::size_t i = 1; i <= kOptionBoxCount; ++i) {
             const RECT place = w.InClient(w.window.Control(row[i].id));
@@ -638,7 +644,7 @@ TEST_F(WindowTest, TabMovesTheFocusInTheDesignedOrder)
 {
     TWindowUnderTest w;
     SetForegroundWindow(w.window.Handle());
-    SetFocus(w.window.Control(kButton1));
+    SetFocus(w.window.Control(kLoadButton));
     Pump(w.window);
     std::vector<int> visited;
     for (int i = 0; i < 8; ++i) {
@@ -647,7 +653,8 @@ TEST_F(WindowTest, TabMovesTheFocusInTheDesignedOrder)
         visited.push_back(GetDlgCtrlID(GetFocus()));
     }
     // Campaign Map is greyed until a report.
-    EXPECT_EQ(visited, (std::vector<int>{kMemo1, kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz, kBHistory, kButton1}));
+    EXPECT_EQ(visited, (std::vector<int>{kReportText, kNameBox, kNationBox, kOverstrBox, kKilledBox, kEzboardBox,
+                                         kHistoryButton, kLoadButton}));
 }
 
 TEST_F(WindowTest, EnterInTheTextBoxStartsANewLine)
@@ -680,7 +687,7 @@ TEST_F(WindowTest, EnterPressesTheFocusedButtonAtTheStartAndAfterEachChooserAndB
     TWindowUnderTest w;
     SetForegroundWindow(w.window.Handle());
     Pump(w.window);
-    ASSERT_EQ(GetFocus(), w.window.Control(kButton1));
+    ASSERT_EQ(GetFocus(), w.window.Control(kLoadButton));
     for (const bool keypad : {false, true, false}) {
         SCOPED_TRACE(keypad ? "the keypad's Enter" : "Enter");
         TUser user;
@@ -692,7 +699,7 @@ TEST_F(WindowTest, EnterPressesTheFocusedButtonAtTheStartAndAfterEachChooserAndB
         EXPECT_TRUE(user.Done());
         EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
         Pump(w.window);
-        EXPECT_EQ(GetFocus(), w.window.Control(kButton1));
+        EXPECT_EQ(GetFocus(), w.window.Control(kLoadButton));
     }
     // And after a box: a run that fails, then Enter again.
     TGameOnDisk broken;
@@ -712,7 +719,7 @@ TEST_F(WindowTest, EnterPressesTheFocusedButtonAtTheStartAndAfterEachChooserAndB
         EXPECT_TRUE(user.Done());
         EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
         Pump(w.window);
-        EXPECT_EQ(GetFocus(), w.window.Control(kButton1));
+        EXPECT_EQ(GetFocus(), w.window.Control(kLoadButton));
     }
     // And the Campaign Map button, once a run has made a report.
     TUser run;
@@ -720,7 +727,7 @@ TEST_F(WindowTest, EnterPressesTheFocusedButtonAtTheStartAndAfterEachChooserAndB
     run.Then(Press(IDNO));
     w.PressButton(run);
     ASSERT_TRUE(run.Done());
-    SetFocus(w.window.Control(kBMap));
+    SetFocus(w.window.Control(kMapButton));
     PostEnter(GetFocus(), false);
     Pump(w.window);
     EXPECT_TRUE(IsWindowVisible(w.window.MapWindow().Handle()));
@@ -730,7 +737,7 @@ TEST_F(WindowTest, EnterOnACheckBoxDoesNothing)
 {
     TWindowUnderTest w;
     SetForegroundWindow(w.window.Handle());
-    for (const TControlId id : {kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz}) {
+    for (const TControlId id : {kNameBox, kNationBox, kOverstrBox, kKilledBox, kEzboardBox}) {
         SetFocus(w.window.Control(id));
         TUser user;
         user.Play([&] {
@@ -903,7 +910,7 @@ TEST_P(OptionBoxTest, ReachesTheReport)
     TReportOptions options;
     bool* const fields[] = {&options.showName, &options.showNation, &options.showOverstr, &options.showKilled,
                             &options.ezboard};
-    *fields[box - kCbName] = true;
+    *fields[box - kNameBox] = true;
     const std::string report = game.Report(options);
     ASSERT_NE(report, game.Report());
 
@@ -920,7 +927,8 @@ TEST_P(OptionBoxTest, ReachesTheReport)
     EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), box), BST_CHECKED);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachBox, OptionBoxTest, ::testing::Values(kCbName, kCbNation, kCbOverstr, kCbKill, kCbEz));
+INSTANTIATE_TEST_SUITE_P(EachBox, OptionBoxTest,
+                         ::testing::Values(kNameBox, kNationBox, kOverstrBox, kKilledBox, kEzboardBox));
 
 TEST_F(WindowTest, BothChoosersStartWithTheirLastChosenPath)
 {
@@ -1025,7 +1033,7 @@ TEST_F(WindowTest, CancellingTheOpenDialogChangesNothing)
 {
     TWindowUnderTest w;
     SetWindowTextW(w.Memo(), L"my own notes");
-    SendMessageW(w.window.Control(kCbKill), BM_CLICK, 0, 0);
+    SendMessageW(w.window.Control(kKilledBox), BM_CLICK, 0, 0);
     TUser user;
     user.Then(Cancel(w.Memo()));
     w.PressButton(user);
@@ -1033,7 +1041,7 @@ TEST_F(WindowTest, CancellingTheOpenDialogChangesNothing)
     EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
     EXPECT_EQ(w.MemoText(), L"my own notes");
     EXPECT_EQ(Clipboard(), L"before the run");
-    EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), kCbKill), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(w.window.Handle(), kKilledBox), BST_CHECKED);
 }
 
 TEST_F(WindowTest, AGameWithoutCoreUnitsSaysSoInTheBoxAndTheTextBox)
@@ -1147,7 +1155,7 @@ HDROP DropOf(const std::vector<std::wstring>& paths)
     return static_cast<HDROP>(memory);
 }
 
-void PumpUntil(TfMain& window, const std::function<bool()>& done)
+void PumpUntil(TMainWindow& window, const std::function<bool()>& done)
 {
     for (int i = 0; i < 1000 && !done(); ++i) {
         MSG message{};
@@ -1256,7 +1264,7 @@ TEST_F(WindowTest, TheProgramStartsARunOnTheFileOfItsCommandLine)
     HWND window = WaitForWindowOf(program.dwProcessId, L"TfMain", L"Tarvik v3.5");
     EXPECT_NE(question, nullptr);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(RemoteTextOf(GetDlgItem(window, kMemo1)), Shown(game.Report()));
+    EXPECT_EQ(RemoteTextOf(GetDlgItem(window, kReportText)), Shown(game.Report()));
     EXPECT_EQ(Clipboard(), Shown(game.Report()));
     if (question != nullptr)
         PostMessageW(GetDlgItem(question, IDNO), BM_CLICK, 0, 0);
@@ -1398,9 +1406,9 @@ TEST_P(WindowSizeTest, KeepsTheTextBoxAtItsEdgesAndScrollsBelowTheRow)
     // Scrolled to the far end, Campaign History keeps its margin to the client area's edge.
     SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
     SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
-    const RECT history = w.InClient(w.window.Control(kBHistory));
+    const RECT history = w.InClient(w.window.Control(kHistoryButton));
     EXPECT_EQ(history.right + 8, c.scrollsAcross ? client.right : rowWidth);
-    const RECT button = w.InClient(w.window.Control(kButton1));
+    const RECT button = w.InClient(w.window.Control(kLoadButton));
     EXPECT_EQ(button.bottom, c.scrollsDown ? client.bottom : 33);
 }
 
@@ -1434,16 +1442,16 @@ TEST_F(WindowTest, ANewDensityScalesTheFontTheControlsAndTheWindow)
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), w.window.Font());
     // The controls grow with the text: the ratio of the text heights at 144 and at 96
     // dots per inch, which is near 1.5.
-    const RECT button = w.InClient(w.window.Control(kButton1));
+    const RECT button = w.InClient(w.window.Control(kLoadButton));
     const double scale = ScaleAt(144);
     EXPECT_GE(button.right - button.left, 105 * scale - 1.0);
     EXPECT_GT(scale, 1.2);
     EXPECT_LT(scale, 1.8);
     EXPECT_NEAR(button.left, 8 * scale, 1.0);
     EXPECT_NEAR(button.bottom - button.top, 25 * scale, 1.0);
-    const RECT ezboard = w.InClient(w.window.Control(kCbEz));
+    const RECT ezboard = w.InClient(w.window.Control(kEzboardBox));
     EXPECT_GE(ezboard.left, 336 * scale - 1.0);
-    const RECT map = w.InClient(w.window.Control(kBMap));
+    const RECT map = w.InClient(w.window.Control(kMapButton));
     EXPECT_GE(map.right - map.left, 78 * scale - 1.0);
     RECT client{};
     GetClientRect(window, &client);
@@ -1515,7 +1523,7 @@ TEST_F(WindowTest, TakesVisualStylesAndPerMonitorDensityFromItsManifest)
     // visual styles and tell the size their caption needs (the older ones do not).
     TWindowUnderTest w;
     SIZE ideal{};
-    EXPECT_TRUE(SendMessageW(w.window.Control(kButton1), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+    EXPECT_TRUE(SendMessageW(w.window.Control(kLoadButton), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
     EXPECT_GT(ideal.cx, 0);
     // Every window of the process is told its monitor's density.
     EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()), DPI_AWARENESS_PER_MONITOR_AWARE);
@@ -1586,9 +1594,9 @@ std::string OutputOf(std::wstring command)
 }
 
 struct TMapUnderTest : TWindowUnderTest {
-    HWND MapButton() const { return window.Control(kBMap); }
+    HWND MapButton() const { return window.Control(kMapButton); }
     TMapWindow& Map() { return window.MapWindow(); }
-    std::wstring MapText() { return TextOf(Map().Control(kMapText)); }
+    std::wstring MapText() { return TextOf(Map().Control(kPictureText)); }
 
     // A run on `efile` as the open dialog's choice, its question answered with No and
     // any box with OK.
@@ -1614,7 +1622,7 @@ struct TMapUnderTest : TWindowUnderTest {
         PressMap(none);
         EXPECT_EQ(none.unexpected, std::vector<std::wstring>());
     }
-    void PressInMap(TMapControlId id, TUser& user)
+    void PressInMap(int id, TUser& user)
     {
         user.Play([&] {
             SendMessageW(Map().Control(id), BM_CLICK, 0, 0);
@@ -1643,7 +1651,7 @@ TEST_F(WindowTest, TheMapButtonFollowsEzboardInTheTabOrderOnceEnabledAndCampaign
     TMapUnderTest w;
     ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
     SetForegroundWindow(w.window.Handle());
-    SetFocus(w.window.Control(kCbEz));
+    SetFocus(w.window.Control(kEzboardBox));
     Pump(w.window);
     std::vector<int> visited;
     for (int i = 0; i < 3; ++i) {
@@ -1651,7 +1659,7 @@ TEST_F(WindowTest, TheMapButtonFollowsEzboardInTheTabOrderOnceEnabledAndCampaign
         Pump(w.window);
         visited.push_back(GetDlgCtrlID(GetFocus()));
     }
-    EXPECT_EQ(visited, (std::vector<int>{kBMap, kBHistory, kButton1}));
+    EXPECT_EQ(visited, (std::vector<int>{kMapButton, kHistoryButton, kLoadButton}));
 }
 
 TEST_F(WindowTest, AnOpenMapWindowShowsTheMapOfEachNewReportOrWhyThereIsNoneAndStaysBehind)
@@ -1680,7 +1688,7 @@ TEST_F(WindowTest, AnOpenMapWindowShowsTheMapOfEachNewReportOrWhyThereIsNoneAndS
     w.PressMap();
     HWND map = w.Map().Handle();
     ASSERT_TRUE(IsWindowVisible(map));
-    HWND save = w.Map().Control(kMapSavePicture);
+    HWND save = w.Map().Control(kSavePicture);
     SetForegroundWindow(w.window.Handle());
     Pump(w.window);
 
@@ -1787,7 +1795,7 @@ TEST_F(WindowTest, TheMapWindowHoldsTheTextOfTheCommandDecodedAndItCanBeCopied)
     EXPECT_NE(w.MapText().find(L"  BV: 700 -> 1 R\u00e9servoir \u201c"
                                L"Crossing\u201d"),
               std::wstring::npos);
-    HWND text = w.Map().Control(kMapText);
+    HWND text = w.Map().Control(kPictureText);
     EXPECT_TRUE(HasStyle(text, ES_READONLY | ES_MULTILINE));
     SendMessageW(text, EM_SETSEL, 0, -1);
     SendMessageW(text, WM_COPY, 0, 0);
@@ -1842,24 +1850,37 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     ASSERT_EQ(picture.width, layout.width);
     ASSERT_EQ(picture.height, layout.height);
     const auto inside = [&](const TLayoutBox& box) { return picture.At(box.rect.Right() - 5, box.rect.Bottom() - 5); };
-    EXPECT_EQ(inside(layout.boxes[0]), 0xFFECA0u);  // the current scenario
-    EXPECT_EQ(inside(layout.boxes[1]), 0xF4F4ECu);
-    for (const TLayoutBox& box : layout.boxes)  // the Win and Loss marks
+    const auto pixelOf = [](TColour colour) {
+        return static_cast<std::uint32_t>(colour.red << 16 | colour.green << 8 | colour.blue);
+    };
+    // Each box in the core's fill, the Win and Loss marks apart from each other.
+    std::map<TBoxKind, std::uint32_t> fills;
+    for (const TLayoutBox& box : layout.boxes) {
+        ASSERT_TRUE(BoxStyle(box).fill);
+        EXPECT_EQ(inside(box), pixelOf(*BoxStyle(box).fill)) << box.scenario;
         if (box.kind != TBoxKind::Scenario)
-            EXPECT_EQ(inside(box), box.kind == TBoxKind::Win ? 0xCDF0C8u : 0xF5CDC8u);
+            fills[box.kind] = inside(box);
+    }
+    EXPECT_EQ(fills.size(), 2u);
+    EXPECT_NE(fills[TBoxKind::Win], fills[TBoxKind::Loss]);
     // Every arrow's head is drawn where the core put its end, in its way's colour: a flag
     // branch's two ways apart from the others, the one the flag takes now apart from both.
     // Where arrows end at one point, the last one drawn shows.
     std::map<std::pair<int, int>, std::uint32_t> heads;
+    std::map<int, std::uint32_t> wayColours;  // always, a flag's way, taken now
     int flagWays = 0;
     int takenNow = 0;
     for (const TLayoutArrow& arrow : layout.arrows) {
-        heads[{arrow.points.back().x, arrow.points.back().y}] = arrow.way == TArrowWay::Always ? 0x373737u
-                                                                : arrow.takenNow               ? 0xC82814u
-                                                                                               : 0x1955BEu;
+        const std::uint32_t colour = pixelOf(ArrowStyle(arrow).stroke);
+        heads[{arrow.points.back().x, arrow.points.back().y}] = colour;
+        wayColours[arrow.takenNow ? 2 : arrow.way != TArrowWay::Always ? 1 : 0] = colour;
         flagWays += arrow.way != TArrowWay::Always ? 1 : 0;
         takenNow += arrow.takenNow ? 1 : 0;
     }
+    ASSERT_EQ(wayColours.size(), 3u);
+    EXPECT_NE(wayColours[0], wayColours[1]);
+    EXPECT_NE(wayColours[0], wayColours[2]);
+    EXPECT_NE(wayColours[1], wayColours[2]);
     std::map<std::pair<int, int>, bool> back;
     for (const TLayoutArrow& arrow : layout.arrows)
         back[{arrow.points.back().x, arrow.points.back().y}] = arrow.back;
@@ -1970,7 +1991,7 @@ TEST_F(WindowTest, TheMapWindowZoomsWithItsButtonsAndWithCtrlAndTheWheelAndScrol
     ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
     w.PressMap();
     TMapWindow& map = w.Map();
-    HWND picture = map.Control(kMapPicture);
+    HWND picture = map.Control(kPicture);
     const int width = map.Layout().width;
     const auto range = [&] {
         SCROLLINFO info{};
@@ -1979,20 +2000,19 @@ TEST_F(WindowTest, TheMapWindowZoomsWithItsButtonsAndWithCtrlAndTheWheelAndScrol
         GetScrollInfo(picture, SB_HORZ, &info);
         return info.nMax + 1;
     };
-    // It opens at the zoom that shows the whole picture where it can.
-    EXPECT_LE(map.Zoom(), 1.0);
-    EXPECT_GE(map.Zoom(), 0.5);
+    // It opens at actual size.
+    EXPECT_EQ(map.Zoom(), 1.0);
     TUser none;
-    w.PressInMap(kMapActualSize, none);
+    w.PressInMap(kActualSize, none);
     EXPECT_EQ(map.Zoom(), 1.0);
     EXPECT_EQ(range(), width);
-    w.PressInMap(kMapZoomIn, none);
+    w.PressInMap(kZoomIn, none);
     EXPECT_EQ(map.Zoom(), 1.25);
     EXPECT_EQ(range(), static_cast<int>(std::lround(width * 1.25)));
-    w.PressInMap(kMapZoomOut, none);
-    w.PressInMap(kMapZoomOut, none);
+    w.PressInMap(kZoomOut, none);
+    w.PressInMap(kZoomOut, none);
     EXPECT_DOUBLE_EQ(map.Zoom(), 0.8);
-    w.PressInMap(kMapActualSize, none);
+    w.PressInMap(kActualSize, none);
     EXPECT_EQ(map.Zoom(), 1.0);
     SendMessageW(picture, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), 0);
     EXPECT_EQ(map.Zoom(), 1.25);
@@ -2055,12 +2075,12 @@ TEST_F(WindowTest, SavePictureWritesAPngThroughTheChooser)
     TMapUnderTest w;
     ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
     w.PressMap();
-    HWND save = w.Map().Control(kMapSavePicture);
+    HWND save = w.Map().Control(kSavePicture);
     EXPECT_EQ(TextOf(save), L"Save Picture");
     TUser user;
     TSeenChooser seen;
-    user.Then(Choose(w.Map().Control(kMapText), game.Path(L"campaign"), &seen));
-    w.PressInMap(kMapSavePicture, user);
+    user.Then(Choose(w.Map().Control(kPictureText), game.Path(L"campaign"), &seen));
+    w.PressInMap(kSavePicture, user);
     EXPECT_TRUE(user.Done());
     EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
     EXPECT_EQ(seen.types, (std::vector<std::wstring>{L"PNG picture (*.png)", L"SVG picture (*.svg)"}));
@@ -2077,8 +2097,8 @@ TEST_F(WindowTest, SavePictureWritesAPngThroughTheChooser)
     // The chooser starts with the last chosen path; cancelling writes nothing.
     TUser cancel;
     TSeenChooser again;
-    cancel.Then(Cancel(w.Map().Control(kMapText), &again));
-    w.PressInMap(kMapSavePicture, cancel);
+    cancel.Then(Cancel(w.Map().Control(kPictureText), &again));
+    w.PressInMap(kSavePicture, cancel);
     EXPECT_EQ(CompareStringOrdinal(again.path.c_str(), -1, game.Path(L"campaign.png").c_str(), -1, TRUE), CSTR_EQUAL)
         << platform::WideToUtf8(again.path);
 }
@@ -2091,8 +2111,8 @@ TEST_F(WindowTest, SavePictureWritesTheCommandsSvgWhenTheNameAsksForIt)
     ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
     w.PressMap();
     TUser user;
-    user.Then(Choose(w.Map().Control(kMapText), game.Path(L"campaign.SVG")));
-    w.PressInMap(kMapSavePicture, user);
+    user.Then(Choose(w.Map().Control(kPictureText), game.Path(L"campaign.SVG")));
+    w.PressInMap(kSavePicture, user);
     EXPECT_TRUE(user.Done());
     const TCampaignMapRun run = MapOf(game.EFile());
     ASSERT_TRUE(run.ok);
@@ -2126,9 +2146,9 @@ TEST_P(SavePictureRefusalTest, KeepsTheFileAndNamesTheCause)
     w.PressMap();
     TUser user;
     TSeenBox seen;
-    user.Then(Choose(w.Map().Control(kMapText), target));  // refused before anything is asked
+    user.Then(Choose(w.Map().Control(kPictureText), target));  // refused before anything is asked
     user.Then(Press(IDOK, &seen));
-    w.PressInMap(kMapSavePicture, user);
+    w.PressInMap(kSavePicture, user);
     EXPECT_TRUE(user.Done());
     EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
     EXPECT_EQ(seen.title, L"Error");
@@ -2225,7 +2245,7 @@ THistory HistoryOf(const std::vector<std::string>& paths)
 
 struct THistoryUnderTest : TMapUnderTest {
     THistoryWindow& History() { return window.HistoryWindow(); }
-    std::wstring HistoryText() { return TextOf(History().Control(kHistoryText)); }
+    std::wstring HistoryText() { return TextOf(History().Control(kPictureText)); }
     // Campaign History pressed, the chooser answered with `names` in the folder it starts in.
     void PressHistory(const std::wstring& names, TSeenChooser* seen = nullptr)
     {
@@ -2238,11 +2258,11 @@ struct THistoryUnderTest : TMapUnderTest {
     void PressHistory(TUser& user)
     {
         user.Play([this] {
-            SendMessageW(window.Control(kBHistory), BM_CLICK, 0, 0);
+            SendMessageW(window.Control(kHistoryButton), BM_CLICK, 0, 0);
             Pump(window);
         });
     }
-    void PressInHistory(THistoryControlId id, TUser& user)
+    void PressInHistory(int id, TUser& user)
     {
         user.Play([&] {
             SendMessageW(History().Control(id), BM_CLICK, 0, 0);
@@ -2282,24 +2302,24 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
     const THistory expected = HistoryOf(campaign.Paths(count));
     ASSERT_EQ(CountsOf(expected).rows, static_cast<std::size_t>(count));
     EXPECT_EQ(w.HistoryText(), platform::Utf8ToWide(tarvik::HistoryText(expected)));
-    HWND text = w.History().Control(kHistoryText);
+    HWND text = w.History().Control(kPictureText);
     EXPECT_TRUE(HasStyle(text, ES_READONLY | ES_MULTILINE));
     SendMessageW(text, EM_SETSEL, 0, -1);
     SendMessageW(text, WM_COPY, 0, 0);
     EXPECT_EQ(Clipboard(), platform::Utf8ToWide(tarvik::HistoryText(expected)));
 
     // The chart, painted, in view whole, above the text.
-    EXPECT_TRUE(IsWindowEnabled(w.History().Control(kHistorySavePicture)));
-    HWND chart = w.History().Chart().Handle();
+    EXPECT_TRUE(IsWindowEnabled(w.History().Control(kSavePicture)));
+    HWND chart = w.History().View().Handle();
     EXPECT_TRUE(IsWindowVisible(chart));
-    const TDrawing& drawing = w.History().Chart().Drawing();
+    const TDrawing& drawing = w.History().View().Drawing();
     EXPECT_GT(drawing.items.size(), 1u);
     RECT view{};
     GetClientRect(chart, &view);
-    EXPECT_GE(view.right, std::lround(drawing.width * w.History().Chart().Zoom()));
-    EXPECT_GE(view.bottom, std::lround(drawing.height * w.History().Chart().Zoom()));
+    EXPECT_GE(view.right, std::lround(drawing.width * w.History().View().Zoom()));
+    EXPECT_GE(view.bottom, std::lround(drawing.height * w.History().View().Zoom()));
     EXPECT_LT(w.InClient(chart).bottom, w.InClient(text).top + 1);
-    const TPixels picture = w.History().Chart().Picture();
+    const TPixels picture = w.History().View().Picture();
     EXPECT_EQ(picture.width, drawing.width);
     EXPECT_EQ(picture.height, drawing.height);
     EXPECT_GT(std::count_if(picture.pixels.begin(), picture.pixels.end(),
@@ -2330,7 +2350,7 @@ TEST_F(WindowTest, ASecondPressOfCampaignHistoryReusesItsWindowAndACancelChanges
     // Enter and Space on the button press it too.
     SetForegroundWindow(w.window.Handle());
     for (const WPARAM key : {VK_RETURN, VK_SPACE}) {
-        SetFocus(w.window.Control(kBHistory));
+        SetFocus(w.window.Control(kHistoryButton));
         TUser cancel;
         cancel.Then(Cancel(w.Memo()));
         cancel.Play([&] {
@@ -2377,19 +2397,20 @@ TEST_F(WindowTest, TheHistoryWindowMovesItsFocusWithTabAndPressesItsButtonsWithE
     w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
     w.PressHistory(TCampaignOnDisk::Names(2));
     THistoryWindow& history = w.History();
-    SetFocus(history.Control(kHistorySavePicture));
+    SetFocus(history.Control(kSavePicture));
     Pump(w.window);
     std::vector<int> visited;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         PostKey(GetFocus(), VK_TAB);
         Pump(w.window);
         visited.push_back(GetDlgCtrlID(GetFocus()));
     }
-    EXPECT_EQ(visited, (std::vector<int>{kHistorySaveTable, kHistoryChart, kHistoryText, kHistorySavePicture}));
-    for (const THistoryControlId id : {kHistorySavePicture, kHistorySaveTable}) {
+    EXPECT_EQ(visited, (std::vector<int>{kSaveTable, kPicture, kPictureText, kZoomOut, kZoomIn, kActualSize,
+                                         kWholePicture, kSavePicture}));
+    for (const int id : std::initializer_list<int>{kSavePicture, kSaveTable}) {
         SetFocus(history.Control(id));
         TUser user;
-        user.Then(Cancel(history.Control(kHistoryText)));
+        user.Then(Cancel(history.Control(kPictureText)));
         user.Play([&] {
             PostEnter(GetFocus(), false);
             Pump(w.window);
@@ -2406,19 +2427,19 @@ TEST_F(WindowTest, SavePictureAndSaveTableWriteTheCoresSvgAPngOfTheChartAndTheHi
     w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
     w.PressHistory(TCampaignOnDisk::Names(4));
     const THistory expected = HistoryOf(campaign.Paths(4));
-    HWND text = w.History().Control(kHistoryText);
-    EXPECT_EQ(TextOf(w.History().Control(kHistorySavePicture)), L"Save Picture");
-    EXPECT_EQ(TextOf(w.History().Control(kHistorySaveTable)), L"Save Table");
+    HWND text = w.History().Control(kPictureText);
+    EXPECT_EQ(TextOf(w.History().Control(kSavePicture)), L"Save Picture");
+    EXPECT_EQ(TextOf(w.History().Control(kSaveTable)), L"Save Table");
 
     TUser user;
     TSeenChooser pictures;
     TSeenChooser tables;
     user.Then(Choose(text, campaign.Path(L"chart.svg"), &pictures));
-    w.PressInHistory(kHistorySavePicture, user);
+    w.PressInHistory(kSavePicture, user);
     user.Then(Choose(text, campaign.Path(L"chart")));  // a name without an extension gets ".png"
-    w.PressInHistory(kHistorySavePicture, user);
+    w.PressInHistory(kSavePicture, user);
     user.Then(Choose(text, campaign.Path(L"table"), &tables));  // and for the table ".CSV"
-    w.PressInHistory(kHistorySaveTable, user);
+    w.PressInHistory(kSaveTable, user);
     EXPECT_TRUE(user.Done());
     EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
     EXPECT_EQ(pictures.types, (std::vector<std::wstring>{L"PNG picture (*.png)", L"SVG picture (*.svg)"}));
@@ -2428,9 +2449,9 @@ TEST_F(WindowTest, SavePictureAndSaveTableWriteTheCoresSvgAPngOfTheChartAndTheHi
     EXPECT_EQ(ReadAll(campaign.Path(L"chart.svg")), HistoryChartSvg(expected));
     EXPECT_EQ(ReadAll(campaign.Path(L"table.CSV")), HistoryCsv(expected));
     const TPixels saved = DecodePng(campaign.Path(L"chart.png"));
-    const TPixels picture = w.History().Chart().Picture();
-    EXPECT_EQ(saved.width, w.History().Chart().Drawing().width);
-    EXPECT_EQ(saved.height, w.History().Chart().Drawing().height);
+    const TPixels picture = w.History().View().Picture();
+    EXPECT_EQ(saved.width, w.History().View().Drawing().width);
+    EXPECT_EQ(saved.height, w.History().View().Drawing().height);
     EXPECT_TRUE(saved.pixels == picture.pixels);
 }
 
@@ -2447,26 +2468,26 @@ TEST_F(WindowTest, AHistoryOfNoSaveReadShowsItsTextAloneAndSavesItsTableButNoPic
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(TextOf(history), L"Campaign History - 0 saves");
     EXPECT_EQ(w.HistoryText(), platform::Utf8ToWide(tarvik::HistoryText(expected)));
-    EXPECT_FALSE(IsWindowEnabled(w.History().Control(kHistorySavePicture)));
-    EXPECT_FALSE(IsWindowVisible(w.History().Chart().Handle()));
+    EXPECT_FALSE(IsWindowEnabled(w.History().Control(kSavePicture)));
+    EXPECT_FALSE(IsWindowVisible(w.History().View().Handle()));
     EXPECT_EQ(GetForegroundWindow(), history);
-    EXPECT_NE(GetFocus(), w.History().Control(kHistorySavePicture));
+    EXPECT_NE(GetFocus(), w.History().Control(kSavePicture));
 
     TUser user;
-    user.Then(Choose(w.History().Control(kHistoryText), campaign.Path(L"table.csv")));
-    w.PressInHistory(kHistorySaveTable, user);
+    user.Then(Choose(w.History().Control(kPictureText), campaign.Path(L"table.csv")));
+    w.PressInHistory(kSaveTable, user);
     EXPECT_TRUE(user.Done());
     EXPECT_EQ(ReadAll(campaign.Path(L"table.csv")), HistoryCsv(expected));
 
     // A history with saves read brings the chart and Save Picture back.
     w.PressHistory(TCampaignOnDisk::Names(1));
-    EXPECT_TRUE(IsWindowEnabled(w.History().Control(kHistorySavePicture)));
-    EXPECT_TRUE(IsWindowVisible(w.History().Chart().Handle()));
+    EXPECT_TRUE(IsWindowEnabled(w.History().Control(kSavePicture)));
+    EXPECT_TRUE(IsWindowVisible(w.History().View().Handle()));
 }
 
 struct THistoryRefusal {
     const char* name;
-    THistoryControlId button;
+    int button;
     const wchar_t* target;  // in the campaign's folder
     const wchar_t* message;
 };
@@ -2487,7 +2508,7 @@ TEST_P(HistorySaveRefusalTest, KeepsTheFileAndNamesTheCause)
     ASSERT_TRUE(before);
     // A picture's name without ".png" or ".svg" gets the filter's extension: the save is
     // reached through a hard link of a picture's name.
-    if (r.button == kHistorySavePicture) {
+    if (r.button == kSavePicture) {
         const std::wstring link = target + L".png";
         ASSERT_TRUE(CreateHardLinkW(link.c_str(), target.c_str(), nullptr));
         target = link;
@@ -2497,7 +2518,7 @@ TEST_P(HistorySaveRefusalTest, KeepsTheFileAndNamesTheCause)
     w.PressHistory(TCampaignOnDisk::Names(2));
     TUser user;
     TSeenBox seen;
-    user.Then(Choose(w.History().Control(kHistoryText), target));  // refused before anything is asked
+    user.Then(Choose(w.History().Control(kPictureText), target));  // refused before anything is asked
     user.Then(Press(IDOK, &seen));
     w.PressInHistory(r.button, user);
     EXPECT_TRUE(user.Done());
@@ -2512,10 +2533,10 @@ TEST_P(HistorySaveRefusalTest, KeepsTheFileAndNamesTheCause)
 INSTANTIATE_TEST_SUITE_P(
     EachSave, HistorySaveRefusalTest,
     ::testing::Values(
-        THistoryRefusal{"TableOverASaveNamed", kHistorySaveTable, L"SAVE\\R2.SAV", L"Could not save the CSV file."},
-        THistoryRefusal{"TableOverTheGamesFile", kHistorySaveTable, L"equip97.eqp", L"Could not save the CSV file."},
-        THistoryRefusal{"PictureOverASaveNamed", kHistorySavePicture, L"SAVE\\R1.SAV", L"Could not save the picture."},
-        THistoryRefusal{"PictureOverTheCampaignFile", kHistorySavePicture, L"SCENARIO\\CAMPAIGN.CAM",
+        THistoryRefusal{"TableOverASaveNamed", kSaveTable, L"SAVE\\R2.SAV", L"Could not save the CSV file."},
+        THistoryRefusal{"TableOverTheGamesFile", kSaveTable, L"equip97.eqp", L"Could not save the CSV file."},
+        THistoryRefusal{"PictureOverASaveNamed", kSavePicture, L"SAVE\\R1.SAV", L"Could not save the picture."},
+        THistoryRefusal{"PictureOverTheCampaignFile", kSavePicture, L"SCENARIO\\CAMPAIGN.CAM",
                         L"Could not save the picture."}),
     [](const ::testing::TestParamInfo<THistoryRefusal>& info) { return std::string(info.param.name); });
 
@@ -2526,7 +2547,7 @@ TEST_F(WindowTest, TheHistoryWindowFollowsANewDensity)
     w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
     w.PressHistory(TCampaignOnDisk::Names(2));
     HWND history = w.History().Handle();
-    const int line = w.History().Chart().LineHeight();
+    const int line = w.History().View().LineHeight();
     RECT suggested{10, 10, 10 + 1000, 10 + 740};
     SendMessageW(history, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     Pump(w.window);
@@ -2535,8 +2556,220 @@ TEST_F(WindowTest, TheHistoryWindowFollowsANewDensity)
     EXPECT_EQ(frame.right - frame.left, 1000);
     EXPECT_EQ(frame.bottom - frame.top, 740);
     // The chart's texts half as large again, the chart laid out for them.
-    EXPECT_GT(w.History().Chart().LineHeight(), line * 13 / 10);
-    EXPECT_EQ(w.History().Chart().Picture().width, w.History().Chart().Drawing().width);
+    EXPECT_GT(w.History().View().LineHeight(), line * 13 / 10);
+    EXPECT_EQ(w.History().View().Picture().width, w.History().View().Drawing().width);
+}
+
+// Where `control` stands in the client area of `window`.
+RECT PlaceIn(HWND window, HWND control)
+{
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// A picture window of either kind, opened from the main window with a picture or with
+// its text alone (a map that cannot be made, a history of no save read).
+struct TPictureCase {
+    const char* name;
+    bool history;  // the history window, else the map window
+    bool picture;
+};
+
+void PrintTo(const TPictureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+struct TOpenedPicture : THistoryUnderTest {
+    TGameOnDisk game{LeadOn};
+    TGameOnDisk noMap{[](TSmallGame& g) {
+                          LeadOn(g);
+                          g.scenarioTexts.erase("OPENING.txt");
+                      },
+                      "SAVE/NOMAP.SAV"};
+    TCampaignOnDisk campaign{2};
+    TPictureWindow* opened = nullptr;
+
+    explicit TOpenedPicture(const TPictureCase& c)
+    {
+        game.Write();
+        noMap.Write();
+        if (c.history) {
+            window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+            WriteAll(campaign.Path(L"SAVE\\BROKEN.SAV"), "not a save");
+            PressHistory(c.picture ? TCampaignOnDisk::Names(2) : std::wstring(L"\"BROKEN.SAV\""));
+            opened = &History();
+        } else {
+            EXPECT_EQ(RunOn(game.EFile()), TRunEnd::Reported);
+            PressMap();
+            if (!c.picture)
+                EXPECT_EQ(RunOn(noMap.EFile()), TRunEnd::Reported);
+            opened = &Map();
+        }
+    }
+    void Press(int id)
+    {
+        SendMessageW(opened->Control(id), BM_CLICK, 0, 0);
+        Pump(window);
+    }
+};
+
+class PictureWindowTest : public WindowTest, public ::testing::WithParamInterface<TPictureCase> {};
+
+TEST_P(PictureWindowTest, HasTheZoomButtonsAndSavePictureInARowEnabledOnlyWithAPicture)
+{
+    const TPictureCase c = GetParam();
+    TOpenedPicture w(c);
+    TPictureWindow& window = *w.opened;
+    ASSERT_NE(window.Handle(), nullptr);
+    EXPECT_EQ(IsWindowVisible(window.View().Handle()) != FALSE, c.picture);
+    const std::vector<std::pair<int, std::wstring>> buttons = {{kZoomOut, L"Zoom Out"},
+                                                               {kZoomIn, L"Zoom In"},
+                                                               {kActualSize, L"Actual Size"},
+                                                               {kWholePicture, L"Whole Picture"},
+                                                               {kSavePicture, L"Save Picture"}};
+    RECT client{};
+    GetClientRect(window.Handle(), &client);
+    LONG reached = 0;
+    for (const auto& [id, caption] : buttons) {
+        HWND button = window.Control(id);
+        EXPECT_EQ(TextOf(button), caption);
+        EXPECT_EQ(IsWindowEnabled(button) != FALSE, c.picture) << platform::WideToUtf8(caption);
+        // Left to right, none over another, each wide enough for its caption.
+        const RECT at = PlaceIn(window.Handle(), button);
+        EXPECT_GT(at.left, reached) << platform::WideToUtf8(caption);
+        EXPECT_LE(at.right, client.right);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
+        EXPECT_GE(at.right - at.left, CaptionWidth(button, font) + 8) << platform::WideToUtf8(caption);
+        reached = at.right;
+    }
+    if (!c.picture)
+        return;
+
+    w.Press(kActualSize);
+    EXPECT_EQ(window.Zoom(), 1.0);
+    w.Press(kZoomIn);
+    EXPECT_EQ(window.Zoom(), 1.25);
+    w.Press(kZoomOut);
+    w.Press(kZoomOut);
+    EXPECT_DOUBLE_EQ(window.Zoom(), 0.8);
+    // Whole Picture in a window too small for the picture at actual size: all of it in
+    // view, from its top left corner.
+    SetWindowPos(window.Handle(), nullptr, 0, 0, 360, 420, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(w.window);
+    w.Press(kZoomIn);
+    w.Press(kWholePicture);
+    const TDrawing& drawing = window.Drawing();
+    RECT view{};
+    GetClientRect(window.View().Handle(), &view);
+    EXPECT_LT(window.Zoom(), 1.0);
+    EXPECT_GE(view.right, std::lround(drawing.width * window.Zoom()));
+    EXPECT_GE(view.bottom, std::lround(drawing.height * window.Zoom()));
+    EXPECT_EQ(window.ScrollPosition().x, 0);
+    EXPECT_EQ(window.ScrollPosition().y, 0);
+}
+
+TEST_P(PictureWindowTest, TabIntoTheTextBoxPutsTheCaretAtTheStartAndSelectsNothing)
+{
+    const TPictureCase c = GetParam();
+    TOpenedPicture w(c);
+    TPictureWindow& window = *w.opened;
+    HWND text = window.Control(kPictureText);
+    ASSERT_GT(GetWindowTextLengthW(text), 0);
+    // From the control before the box: the picture, or the last button still enabled.
+    SetFocus(c.picture ? window.View().Handle() : GetNextDlgTabItem(window.Handle(), text, TRUE));
+    Pump(w.window);
+    PostKey(GetFocus(), VK_TAB);
+    Pump(w.window);
+    ASSERT_EQ(GetFocus(), text);
+    DWORD start = 1;
+    DWORD end = 1;
+    SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, PictureWindowTest,
+                         ::testing::Values(TPictureCase{"MapWithItsPicture", false, true},
+                                           TPictureCase{"MapThatCannotBeMade", false, false},
+                                           TPictureCase{"HistoryWithItsChart", true, true},
+                                           TPictureCase{"HistoryOfNoSaveRead", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, TabIntoTheReportPutsTheCaretAtTheStartAndSelectsNothing)
+{
+    TGameOnDisk game(LeadOn);
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    ASSERT_GT(GetWindowTextLengthW(w.Memo()), 0);
+    SetForegroundWindow(w.window.Handle());
+    SetFocus(w.window.Control(kLoadButton));
+    Pump(w.window);
+    PostKey(GetFocus(), VK_TAB);
+    Pump(w.window);
+    ASSERT_EQ(GetFocus(), w.Memo());
+    DWORD start = 1;
+    DWORD end = 1;
+    SendMessageW(w.Memo(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+}
+
+// The key to the map's lines at the window's widths: all of its text, wrapped onto as
+// many lines as it needs beside or below the buttons, never cut and never over the
+// buttons or the picture.
+TEST_F(WindowTest, TheMapsKeyWrapsOntoTheLinesItNeedsAtEveryWidth)
+{
+    TOpenedPicture w({"MapWithItsPicture", false, true});
+    TMapWindow& map = w.Map();
+    HWND key = map.Control(kMapKey);
+    EXPECT_EQ(TextOf(key), DecodeWindows1252(kMapLegend));
+    EXPECT_EQ(GetWindowLongW(key, GWL_STYLE) & (SS_TYPEMASK | SS_ELLIPSISMASK), SS_LEFT);
+    for (const int width : {1000, 900, 640, 420}) {
+        SetWindowPos(map.Handle(), nullptr, 0, 0, width, 640, SWP_NOMOVE | SWP_NOZORDER);
+        Pump(w.window);
+        RECT client{};
+        GetClientRect(map.Handle(), &client);
+        const RECT at = PlaceIn(map.Handle(), key);
+        HDC dc = GetDC(key);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(key, WM_GETFONT, 0, 0)));
+        TEXTMETRICW font{};
+        GetTextMetricsW(dc, &font);
+        const std::wstring text = TextOf(key);
+        RECT needs{0, 0, at.right - at.left, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needs, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        SIZE whole{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &whole);
+        SelectObject(dc, old);
+        ReleaseDC(key, dc);
+        EXPECT_LE(needs.right, at.right - at.left) << width;
+        EXPECT_GE(at.bottom - at.top, needs.bottom) << width;
+        EXPECT_GE(at.left, 0) << width;
+        EXPECT_LE(at.right, client.right) << width;
+        // As many lines as the text takes at this width.
+        EXPECT_GE((at.bottom - at.top) / font.tmHeight, whole.cx / (at.right - at.left)) << width;
+        for (const int id : {kZoomOut, kZoomIn, kActualSize, kWholePicture, kSavePicture, kPicture})
+            EXPECT_FALSE(Overlap(at, PlaceIn(map.Handle(), map.Control(id)))) << width << " " << id;
+    }
+}
+
+TEST_F(WindowTest, TheMapOpensAtActualSizeWithTheCurrentScenarioInView)
+{
+    TOpenedPicture w({"MapWithItsPicture", false, true});
+    TMapWindow& map = w.Map();
+    EXPECT_EQ(map.Zoom(), 1.0);
+    ASSERT_FALSE(map.Layout().boxes.empty());
+    const TLayoutRect& current = map.Layout().boxes.front().rect;
+    RECT view{};
+    GetClientRect(map.View().Handle(), &view);
+    const POINT scroll = map.ScrollPosition();
+    EXPECT_GE(current.x, scroll.x);
+    EXPECT_LE(current.Right(), scroll.x + view.right);
+    EXPECT_GE(current.y, scroll.y);
+    EXPECT_LE(current.Bottom(), scroll.y + view.bottom);
 }
 
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)

@@ -1,7 +1,11 @@
-#include "opened_window.h"
+#include "child_controls.h"
 
+#include <algorithm>
+
+#include <commctrl.h>
+
+#include "drawing_view.h"
 #include "fonts.h"
-#include "run/window_place.h"
 #include "window_class.h"
 
 namespace tarvik::win32 {
@@ -10,17 +14,17 @@ namespace {
 
 bool IsTextBox(const TChildControl& control)
 {
-    return control.type != nullptr && lstrcmpW(control.type, L"Edit") == 0;
+    return control.type != nullptr && lstrcmpW(control.type, WC_EDITW) == 0;
 }
 
 }  // namespace
 
-bool MakeControls(HWND window, std::span<const TChildControl> controls, TDrawingView& view)
+bool MakeControls(HWND window, std::span<const TChildControl> controls, TDrawingView* view)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const TChildControl& control : controls) {
         if (control.type == nullptr) {
-            if (!view.Create(window, control.id))
+            if (view == nullptr || !view->Create(window, control.id))
                 return false;
             continue;
         }
@@ -55,12 +59,33 @@ void TControlFonts::Apply(HWND window, std::span<const TChildControl> controls, 
                      reinterpret_cast<WPARAM>(IsTextBox(control) ? text_ : control_), TRUE);
 }
 
+int CaptionWidth(HWND control, HFONT font)
+{
+    std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    caption.resize(static_cast<std::size_t>(GetWindowTextW(control, caption.data(), static_cast<int>(caption.size()))));
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
+
+int ButtonWidth(HWND button, HFONT font, int margins)
+{
+    SIZE ideal{};
+    const int told = SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) ? ideal.cx : 0;
+    return std::max(told, CaptionWidth(button, font) + margins);
+}
+
 void ShowFromTheStart(HWND box, const std::wstring& text)
 {
     SetWindowTextW(box, text.c_str());
     SendMessageW(box, EM_SETSEL, 0, 0);
     SendMessageW(box, WM_VSCROLL, SB_TOP, 0);
     SendMessageW(box, WM_HSCROLL, SB_LEFT, 0);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
 void MoveToSuggested(HWND window, LPARAM lParam)
@@ -68,33 +93,6 @@ void MoveToSuggested(HWND window, LPARAM lParam)
     const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
     SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                  suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void PlaceBesideOwner(HWND window, HWND owner, int width, int height)
-{
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    RECT opener{};
-    if (owner == nullptr || !GetWindowRect(owner, &opener) ||
-        !GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return;
-    }
-    const RECT work = monitor.rcWork;
-    const TPixelRect placed =
-        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
-                              {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top}, width,
-                              height);
-    SetWindowPos(window, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void BringToFront(HWND window)
-{
-    if (window == nullptr)
-        return;
-    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
-    BringWindowToTop(window);
-    SetForegroundWindow(window);
 }
 
 bool TakeDialogMessageOf(HWND window, MSG& message)
@@ -110,7 +108,7 @@ void KeepFocusOnActivate(HWND window, WPARAM wParam, HWND& focus, HWND fallback)
         if (focused != nullptr && IsChild(window, focused))
             focus = focused;
     } else if (!IsIconic(window)) {
-        SetFocus(focus != nullptr && IsWindow(focus) ? focus : fallback);
+        SetFocus(focus != nullptr && IsWindow(focus) && IsWindowEnabled(focus) ? focus : fallback);
     }
 }
 

@@ -1,7 +1,7 @@
-// What the windows that the main window opens (the map window, the history window)
-// share: their controls made from a table in the tab order, the drawing view among them,
-// the controls' fonts at the window's density, the read-only text box, the place beside
-// the main window, the front, and the keys and focus of a dialog.
+// What every window of the program does with its controls: makes them from a table in
+// the tab order, gives them fonts at the window's density, measures a caption, shows a
+// text from its start, keeps the focus across activations, moves the window to the
+// place a new density suggests, and runs Tab, Enter and Space as in a dialog.
 #pragma once
 
 #include <span>
@@ -9,12 +9,11 @@
 
 #include <windows.h>
 
-#include "drawing_view.h"
-
 namespace tarvik::win32 {
 
-// A control of such a window: no type for the drawing view; the one of WC_EDITW is the
-// window's text box.
+class TDrawingView;
+
+// A control of a window: no type for the drawing view; one of WC_EDITW is a text box.
 struct TChildControl {
     int id;
     const wchar_t* type;
@@ -26,13 +25,13 @@ struct TChildControl {
 inline constexpr DWORD kReadOnlyTextStyle =
     ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL | WS_TABSTOP;
 
-// Makes `controls` in `window` in their order, which is the tab order, the drawing view
-// as `view`; the text box takes a sunken edge, any length, and lets Tab leave it. False
-// when the system refuses one.
-bool MakeControls(HWND window, std::span<const TChildControl> controls, TDrawingView& view);
+// Makes `controls` in `window` in their order, which is the tab order, the one without a
+// type as `view`; a text box takes a sunken edge, any length, and lets Tab leave it
+// (window_class.h). False when the system refuses one.
+bool MakeControls(HWND window, std::span<const TChildControl> controls, TDrawingView* view = nullptr);
 
 // The controls' fonts at a density: Microsoft Sans Serif at 8 points, Courier New at 9
-// in the text box.
+// in a text box.
 class TControlFonts {
 public:
     TControlFonts() = default;
@@ -41,23 +40,23 @@ public:
     TControlFonts& operator=(const TControlFonts&) = delete;
     // Makes the fonts for `dpi` and gives them to the controls of `window`.
     void Apply(HWND window, std::span<const TChildControl> controls, UINT dpi);
+    HFONT ControlFont() const { return control_; }
 
 private:
     HFONT control_ = nullptr;
     HFONT text_ = nullptr;
 };
 
-// `box` shows `text`, nothing selected, scrolled to its start.
+// The width of `control`'s caption in `font`.
+int CaptionWidth(HWND control, HFONT font);
+// The width a push button needs to show its caption in `font` whole: what the button
+// tells (common controls 6) or the caption and `margins` across.
+int ButtonWidth(HWND button, HFONT font, int margins);
+
+// `box` shows `text`, nothing selected, the caret and the view at the start.
 void ShowFromTheStart(HWND box, const std::wstring& text);
 // WM_DPICHANGED: `window` at the rectangle its lParam suggests.
 void MoveToSuggested(HWND window, LPARAM lParam);
-
-// Places `window`, opened from `owner` (the main window), at `width` x `height` within
-// the work area of the owner's monitor, beside the owner where there is room
-// (run/window_place.h).
-void PlaceBesideOwner(HWND window, HWND owner, int width, int height);
-// Shows `window`, restored when minimised, in front of the others.
-void BringToFront(HWND window);
 // Tab, Enter and Space move between and press the controls of `window` as in a dialog;
 // true when `message` was the window's.
 bool TakeDialogMessageOf(HWND window, MSG& message);

@@ -1,0 +1,328 @@
+// The picture windows' frame: the controls from one table, the row that fits their
+// captions and wraps a window's text, the split between picture and text, the zoom
+// buttons, Save Picture, and the place beside the main window.
+#include "picture_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <commctrl.h>
+
+#include "dpi.h"
+#include "report/map_look.h"
+#include "run/window_place.h"
+#include "saving.h"
+
+namespace tarvik::win32 {
+
+namespace {
+
+// At 96 dots per inch: the gap around the controls, a button's height and its least
+// width, and the margins a caption needs inside a button.
+constexpr int kGap = 8;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonWidth = 78;
+constexpr int kCaptionMargins = 16;
+// A window's text in the row takes a line of its own below the buttons where less than
+// this is left beside them.
+constexpr int kLeastTextWidth = 200;
+
+constexpr TChildControl kPictureButtons[] = {
+    {kZoomOut, WC_BUTTONW, L"Zoom Out", BS_PUSHBUTTON | WS_TABSTOP},
+    {kZoomIn, WC_BUTTONW, L"Zoom In", BS_PUSHBUTTON | WS_TABSTOP},
+    {kActualSize, WC_BUTTONW, L"Actual Size", BS_PUSHBUTTON | WS_TABSTOP},
+    {kWholePicture, WC_BUTTONW, L"Whole Picture", BS_PUSHBUTTON | WS_TABSTOP},
+    {kSavePicture, WC_BUTTONW, L"Save Picture", BS_PUSHBUTTON | WS_TABSTOP},
+};
+constexpr TChildControl kPictureAndText[] = {
+    {kPicture, nullptr, nullptr, 0},  // the drawing view
+    {kPictureText, WC_EDITW, L"", kReadOnlyTextStyle},
+};
+
+bool IsButton(const TChildControl& control)
+{
+    return control.type != nullptr && lstrcmpW(control.type, WC_BUTTONW) == 0;
+}
+
+// The height that `text` takes in `control`'s font, wrapped at word breaks within `width`.
+int WrappedHeight(HWND control, HFONT font, int width)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT room{0, 0, std::max(1, width), 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &room,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return room.bottom - room.top;
+}
+
+// Places `window`, opened from `owner` (the main window), at `width` x `height` within
+// the work area of the owner's monitor, beside the owner where there is room
+// (run/window_place.h).
+void PlaceBesideOwner(HWND window, HWND owner, int width, int height)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT opener{};
+    if (owner == nullptr || !GetWindowRect(owner, &opener) ||
+        !GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    const RECT work = monitor.rcWork;
+    const TPixelRect placed =
+        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                              {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top}, width,
+                              height);
+    SetWindowPos(window, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+TPictureWindow::TPictureWindow(const wchar_t* windowClass, const wchar_t* title,
+                               std::span<const TChildControl> ownControls, int width, int height)
+    : windowClass_(windowClass), title_(title), width_(width), height_(height)
+{
+    controls_.assign(std::begin(kPictureButtons), std::end(kPictureButtons));
+    controls_.insert(controls_.end(), ownControls.begin(), ownControls.end());
+    controls_.insert(controls_.end(), std::begin(kPictureAndText), std::end(kPictureAndText));
+}
+
+TPictureWindow::~TPictureWindow()
+{
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+}
+
+bool TPictureWindow::Open(HWND owner)
+{
+    if (window_ != nullptr)
+        return true;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!RegisterWindowClass(instance, windowClass_, TBaseWindow<TPictureWindow>::WindowProc))
+        return false;
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, windowClass_, title_, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              CW_USEDEFAULT, CW_USEDEFAULT, width_, height_, owner, nullptr, instance, this);
+    if (window_ == nullptr)
+        return false;
+    if (!MakeControls(window_, controls_, &view_)) {
+        DestroyWindow(window_);
+        return false;
+    }
+    // The picture's height follows the zoom.
+    view_.OnZoom([this] { PlaceControls(); });
+    EnablePictureButtons(false);
+    ApplyDpi(DpiOfWindow(window_));
+    PlaceBesideOwner(window_, owner, Scaled(width_), Scaled(height_));
+    return true;
+}
+
+void TPictureWindow::ToFront()
+{
+    if (window_ == nullptr)
+        return;
+    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+    BringWindowToTop(window_);
+    SetForegroundWindow(window_);
+}
+
+void TPictureWindow::Close()
+{
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+}
+
+bool TPictureWindow::TakeDialogMessage(MSG& message)
+{
+    return TakeDialogMessageOf(window_, message);
+}
+
+void TPictureWindow::ShowDrawing(const std::wstring& title, const std::wstring& text)
+{
+    Show(title, text, true);
+}
+
+void TPictureWindow::ShowTextOnly(const std::wstring& title, const std::wstring& text)
+{
+    Show(title, text, false);
+}
+
+void TPictureWindow::Show(const std::wstring& title, const std::wstring& text, bool picture)
+{
+    if (window_ == nullptr)
+        return;
+    SetWindowTextW(window_, title.c_str());
+    showsPicture_ = picture;
+    EnablePictureButtons(picture);
+    ShowWindow(view_.Handle(), picture ? SW_SHOWNA : SW_HIDE);
+    view_.Show(picture ? LayOut() : TDrawing{});
+    ShowFromTheStart(Control(kPictureText), text);
+    // The view's size at actual size first, then the window's opening view in it; the
+    // view's height follows that zoom.
+    view_.SetView(1.0, 0, 0);
+    PlaceControls();
+    if (!picture)
+        return;
+    RECT view{};
+    GetClientRect(view_.Handle(), &view);
+    const TPictureView opening = OpeningView(view.right, view.bottom);
+    view_.SetView(opening.zoom, opening.x, opening.y);
+    PlaceControls();
+}
+
+void TPictureWindow::EnablePictureButtons(bool enabled)
+{
+    // The focus, now or when the window is next activated, leaves the controls taken away.
+    HWND text = Control(kPictureText);
+    for (const int id : {kZoomOut, kZoomIn, kActualSize, kWholePicture, kSavePicture, kPicture}) {
+        HWND control = Control(id);
+        if (!enabled && GetFocus() == control)
+            SetFocus(text);
+        if (!enabled && focus_ == control)
+            focus_ = text;
+        if (id != kPicture)
+            EnableWindow(control, enabled);
+    }
+}
+
+void TPictureWindow::ShowWholePicture()
+{
+    const TDrawing& drawing = view_.Drawing();
+    const SIZE room = PictureRoom();
+    view_.SetView(WholePictureZoom(drawing.width, drawing.height, room.cx, room.cy), 0, 0);
+    PlaceControls();
+}
+
+int TPictureWindow::Scaled(int designed) const
+{
+    return static_cast<int>(std::lround(designed * scale_));
+}
+
+void TPictureWindow::ApplyDpi(UINT dpi)
+{
+    dpi_ = dpi;
+    scale_ = static_cast<double>(dpi) / kDesignedDpi;
+    fonts_.Apply(window_, controls_, dpi);
+    view_.ApplyDpi(dpi);
+}
+
+SIZE TPictureWindow::PictureRoom() const
+{
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int room = std::max(0, static_cast<int>(client.bottom) - pictureTop_ - Scaled(kGap));
+    const int edgeX = 2 * GetSystemMetrics(SM_CXEDGE) + MetricForDpi(SM_CXVSCROLL, dpi_);
+    const int edgeY = 2 * GetSystemMetrics(SM_CYEDGE) + MetricForDpi(SM_CYHSCROLL, dpi_);
+    return {std::max(1, static_cast<int>(client.right) - edgeX), std::max(1, room * 3 / 4 - edgeY)};
+}
+
+void TPictureWindow::PlaceControls()
+{
+    if (window_ == nullptr || placing_)
+        return;
+    placing_ = true;
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int gap = Scaled(kGap);
+    const int height = Scaled(kButtonHeight);
+    HFONT font = fonts_.ControlFont();
+
+    // The row: each button as wide as its caption needs, then a text in the rest of the
+    // row, or on a line of its own below the buttons, as many lines as it takes.
+    int x = gap;
+    int rowBottom = gap + height;
+    for (const TChildControl& control : controls_) {
+        HWND child = Control(control.id);
+        if (IsButton(control)) {
+            const int width = std::max(Scaled(kButtonWidth), ButtonWidth(child, font, Scaled(kCaptionMargins)));
+            MoveWindow(child, x, gap, width, height, TRUE);
+            x += width + gap;
+        } else if (control.type != nullptr && lstrcmpW(control.type, WC_STATICW) == 0) {
+            const bool beside = client.right - gap - x >= Scaled(kLeastTextWidth);
+            const int left = beside ? x : gap;
+            const int top = beside ? gap : gap + height + gap;
+            const int width = std::max(0, static_cast<int>(client.right) - gap - left);
+            const int textHeight = WrappedHeight(child, font, width);
+            const int y = beside ? top + std::max(0, (height - textHeight) / 2) : top;
+            MoveWindow(child, left, y, width, textHeight, TRUE);
+            rowBottom = std::max(rowBottom, y + textHeight);
+        }
+    }
+    pictureTop_ = rowBottom + gap;
+
+    // The picture gets the room it needs, up to three quarters; the text the rest.
+    const int room = std::max(0, static_cast<int>(client.bottom) - pictureTop_ - gap);
+    const int pictureHeight = showsPicture_ ? std::min(view_.WantedHeight(dpi_), room * 3 / 4) : 0;
+    const int textTop = showsPicture_ ? pictureTop_ + pictureHeight + gap / 2 : pictureTop_;
+    MoveWindow(view_.Handle(), 0, pictureTop_, client.right, pictureHeight, TRUE);
+    MoveWindow(Control(kPictureText), 0, textTop, client.right, std::max(0, static_cast<int>(client.bottom) - textTop),
+               TRUE);
+    placing_ = false;
+    view_.UpdateBars();
+}
+
+void TPictureWindow::SavePicture()
+{
+    if (window_ == nullptr || !showsPicture_)
+        return;
+    win32::SavePicture(
+        window_, lastPicture_, KeptFiles(), [this] { return PictureSvg(); }, [this] { return Picture(); },
+        [this](const std::string& path, std::string_view bytes) { WritePicture(path, bytes); });
+}
+
+LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) != BN_CLICKED)
+            return 0;
+        switch (LOWORD(wParam)) {
+        case kZoomOut:
+            SetZoom(Zoom() / kMapZoomStep);
+            break;
+        case kZoomIn:
+            SetZoom(Zoom() * kMapZoomStep);
+            break;
+        case kActualSize:
+            SetZoom(1.0);
+            break;
+        case kWholePicture:
+            ShowWholePicture();
+            break;
+        case kSavePicture:
+            SavePicture();
+            break;
+        default:
+            OwnCommand(LOWORD(wParam));
+            break;
+        }
+        return 0;
+    case WM_SIZE:
+        PlaceControls();
+        return 0;
+    case WM_MOUSEWHEEL:
+        // The wheel over the window's other parts still moves the picture.
+        return showsPicture_ ? SendMessageW(view_.Handle(), message, wParam, lParam) : 0;
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it.
+        KeepFocusOnActivate(window_, wParam, focus_, showsPicture_ ? view_.Handle() : Control(kPictureText));
+        return 0;
+    case WM_DPICHANGED:
+        ApplyDpi(HIWORD(wParam));
+        view_.Show(showsPicture_ ? LayOut() : TDrawing{});
+        MoveToSuggested(window_, lParam);
+        PlaceControls();
+        return 0;
+    case WM_NCDESTROY:
+        focus_ = nullptr;
+        showsPicture_ = false;
+        return DefWindowProcW(window_, message, wParam, lParam);
+    default:
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+}  // namespace tarvik::win32

@@ -1,0 +1,135 @@
+// TPictureWindow: what the map window and the history window share on Windows. A
+// drawing that the core laid out, in the drawing view that scrolls and zooms, a
+// read-only text below it, and a row of Zoom Out, Zoom In, Actual Size, Whole Picture
+// and Save Picture (PNG or SVG through the core's save) with the window's own controls
+// after them; the controls' fonts at the window's density, the place beside the main
+// window, the front, and the keys and focus of a dialog. Not modal: the main window
+// opens one of each kind and reuses it.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <windows.h>
+
+#include "child_controls.h"
+#include "drawing_view.h"
+#include "gamefiles/save_rule.h"
+#include "report/drawing.h"
+#include "window_class.h"
+
+namespace tarvik::win32 {
+
+// The controls every picture window has, in the tab order; a window's own controls
+// (from kFirstOwnControl) stand after Save Picture in the row and in the tab order.
+enum TPictureControlId : int {
+    kZoomOut = 201,
+    kZoomIn,
+    kActualSize,
+    kWholePicture,
+    kSavePicture,
+    kPicture,
+    kPictureText,
+    kFirstOwnControl,
+};
+
+// Where the picture opens: its zoom and the top left corner in view, in zoomed pixels.
+struct TPictureView {
+    double zoom = 1.0;
+    int x = 0;
+    int y = 0;
+};
+
+class TPictureWindow : public TBaseWindow<TPictureWindow> {
+public:
+    virtual ~TPictureWindow();
+    TPictureWindow(const TPictureWindow&) = delete;
+    TPictureWindow& operator=(const TPictureWindow&) = delete;
+
+    // Makes the window (owned by `owner`, not shown yet) when it is not open, placed
+    // beside the owner. False when the system refuses it.
+    bool Open(HWND owner);
+    // Shows the open window, restored when minimised, in front of the others.
+    void ToFront();
+    void Close();
+
+    HWND Control(int id) const { return window_ != nullptr ? GetDlgItem(window_, id) : nullptr; }
+    // Tab, Enter and Space move between and press its controls as in a dialog; true when
+    // `message` was the window's.
+    bool TakeDialogMessage(MSG& message);
+
+    // The drawing on show (none while the window shows only its text).
+    const TDrawing& Drawing() const { return view_.Drawing(); }
+    // The whole picture at its own size, as Save Picture writes it.
+    TPixels Picture() const { return view_.Picture(); }
+    double Zoom() const { return view_.Zoom(); }
+    void SetZoom(double zoom) { view_.SetZoom(zoom); }
+    // The zoom that shows the whole picture in the room the window gives it.
+    void ShowWholePicture();
+    // The top left corner of the part of the picture in view, in zoomed pixels.
+    POINT ScrollPosition() const { return view_.ScrollPosition(); }
+    TDrawingView& View() { return view_; }
+
+    // The save chooser, then the picture as a PNG or an SVG file.
+    void SavePicture();
+
+protected:
+    // A window of the class `windowClass`, first titled `title`, designed at `width` x
+    // `height` at 96 dots per inch, with `ownControls` after Save Picture: push buttons,
+    // or one text (a static control) that takes the rest of the row and wraps.
+    TPictureWindow(const wchar_t* windowClass, const wchar_t* title, std::span<const TChildControl> ownControls,
+                   int width, int height);
+
+    // Titled `title`, the drawing that LayOut() makes and `text` below it, opened at
+    // OpeningView(); every button enabled.
+    void ShowDrawing(const std::wstring& title, const std::wstring& text);
+    // Titled `title`, `text` alone: no picture, and the picture's buttons disabled.
+    void ShowTextOnly(const std::wstring& title, const std::wstring& text);
+    bool ShowsPicture() const { return showsPicture_; }
+    // A length designed at 96 dots per inch, at the window's density.
+    int Scaled(int designed) const;
+
+    // A press of one of the window's own buttons.
+    virtual void OwnCommand(int) {}
+    // The drawing laid out for the view's font and density (on show and at a new density).
+    virtual TDrawing LayOut() = 0;
+    // Where the picture opens in a view of that size (the drawing on show already).
+    virtual TPictureView OpeningView(int viewWidth, int viewHeight) const = 0;
+    // What Save Picture writes: the SVG file's bytes, the files it never replaces, and the
+    // core's save of the picture's bytes at `path`.
+    virtual std::string PictureSvg() const = 0;
+    virtual const TGameFilesRead& KeptFiles() const = 0;
+    virtual void WritePicture(const std::string& path, std::string_view bytes) const = 0;
+
+private:
+    friend class TBaseWindow<TPictureWindow>;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void Show(const std::wstring& title, const std::wstring& text, bool picture);
+    void ApplyDpi(UINT dpi);
+    void PlaceControls();
+    // The room of the picture at most: the client area's width and three quarters of the
+    // height below the row, less the view's edges and scroll bars.
+    SIZE PictureRoom() const;
+    // The buttons that act on the picture, enabled or not; the focus leaves a disabled one.
+    void EnablePictureButtons(bool enabled);
+
+    const wchar_t* windowClass_;
+    const wchar_t* title_;
+    std::vector<TChildControl> controls_;  // the buttons, the window's own, the picture and the text
+    int width_;
+    int height_;
+    TDrawingView view_;
+    TControlFonts fonts_;
+    UINT dpi_ = 96;
+    double scale_ = 1.0;
+    int pictureTop_ = 0;
+    bool showsPicture_ = false;
+    bool placing_ = false;
+    HWND focus_ = nullptr;      // the control that had the focus when the window was left
+    std::wstring lastPicture_;  // the chooser's last chosen path while the program runs
+};
+
+}  // namespace tarvik::win32
