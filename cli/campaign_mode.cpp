@@ -23,8 +23,8 @@ int RunCampaignMode(const TCommandLine& line)
             frontEnd.ShowMessage(TMessageKind::Error, kCheckYourEFile, run.cause);
             return kExitFailed;
         }
-        // The map is what --campaign reports.
-        frontEnd.DeliverReport(run.text);
+        // The map is what --campaign reports; its text ends with this call.
+        frontEnd.DeliverCopy(run.text);
         if (!svgFile)
             return kExitDone;
         try {

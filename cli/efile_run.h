@@ -24,8 +24,11 @@ public:
     TReportOptions ChosenOptions() override { return options_; }
     void ShowText(std::string_view) override {}
     // The command hands the report out on stdout: its exact bytes, nothing else, once
-    // every file is saved.
-    void DeliverReport(std::string_view text) override { out_.Hold(text); }
+    // every file is saved. The run's report lies in its tables, which outlive stdout's
+    // writing, so it is held without a copy.
+    void DeliverReport(std::string_view text) override { out_.HoldLasting(text); }
+    // A text of the mode's own that ends before stdout is written, held as a copy.
+    void DeliverCopy(std::string_view text) { out_.Hold(text); }
     bool AskSaveAsCsv(std::string_view) override { return csvFile_.has_value(); }
     std::optional<std::string> ChooseCsvFile() override { return csvFile_; }
     void ShowMessage(TMessageKind kind, std::string_view text, std::string_view detail) override;

@@ -63,7 +63,12 @@ TStdoutReport::TStdoutReport(TReportForm form, bool windowsConsole) : form_(form
 
 void TStdoutReport::Hold(std::string_view bytes)
 {
-    held_ += bytes;
+    held_.push_back(copies_.emplace_back(bytes));
+}
+
+void TStdoutReport::HoldLasting(std::string_view bytes)
+{
+    held_.push_back(bytes);
 }
 
 void TStdoutReport::Write(std::string_view bytes)
@@ -71,7 +76,10 @@ void TStdoutReport::Write(std::string_view bytes)
     if (failed_)
         return;
     wrote_ = true;
-    const std::string shown = ReportForDisplay(bytes, form_);
+    // In neither form, the display is the bytes themselves: they go without a copy.
+    const bool asTheyAre = !form_.utf8 && !form_.onTerminal;
+    const std::string converted = asTheyAre ? std::string() : ReportForDisplay(bytes, form_);
+    const std::string_view shown = asTheyAre ? bytes : std::string_view(converted);
     int error = 0;
     const bool whole = windowsConsole_ ? console::WriteToWindowsConsole(shown, error)
                                        : console::WriteWhole(StdoutNumber(), shown, error);
@@ -82,8 +90,10 @@ void TStdoutReport::Write(std::string_view bytes)
 bool TStdoutReport::Finish()
 {
     if (!held_.empty()) {
-        Write(held_);
+        for (const std::string_view bytes : held_)
+            Write(bytes);
         held_.clear();
+        copies_.clear();
     }
     if (failed_ || !wrote_)
         return !failed_;

@@ -3,8 +3,10 @@
 // tarvik-report never ends as if the report had been given when it was not.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/display_text.h"
 
@@ -30,6 +32,9 @@ public:
     // calls once every file it saves is saved: a reader that stops early (SIGPIPE, at its
     // default, then ends the command) can never keep a file from being saved.
     void Hold(std::string_view bytes);
+    // The same without a copy, for bytes that stay as they are until Finish (the report,
+    // which lies in the run's tables).
+    void HoldLasting(std::string_view bytes);
 
     // Writes `bytes` to stdout now. After a failure nothing more is written.
     void Write(std::string_view bytes);
@@ -47,7 +52,8 @@ private:
 
     TReportForm form_;
     bool windowsConsole_;
-    std::string held_;
+    std::vector<std::string_view> held_;  // in order, each a lasting text or one of copies_
+    std::deque<std::string> copies_;      // a deque: a new copy moves none before it
     bool wrote_ = false;
     bool failed_ = false;
     std::string reason_;
