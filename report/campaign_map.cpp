@@ -134,6 +134,31 @@ void MeasureWaysToWin(TCampaignMap& map)
         return best;
     };
     map.mostPrestige = mostFrom(0);
+    // The best way, from the current scenario: at each, the first way that pays the most.
+    for (std::size_t i = 0, steps = 0; steps < count; ++steps) {
+        bool found = false, won = false;
+        std::size_t next = 0;
+        for (TMapOutcome& outcome : map.scenarios[i].outcomes) {
+            for (const bool alternative : {false, true}) {
+                if (found || (alternative && !outcome.Branches()))
+                    continue;
+                const std::uint16_t destination = alternative ? outcome.alternative : outcome.primary;
+                const bool wins = destination == kWinMarker;
+                if (!wins && (destination == kLossMarker || !onAWay[map.IndexOf(destination)]))
+                    continue;
+                const std::int64_t sum = outcome.figure + (wins ? 0 : mostFrom(map.IndexOf(destination)));
+                if (sum != *most[i])
+                    continue;
+                (alternative ? outcome.bestAlternative : outcome.bestPrimary) = true;
+                found = true;
+                won = wins;
+                next = wins ? 0 : map.IndexOf(destination);
+            }
+        }
+        if (!found || won)
+            break;
+        i = next;
+    }
 }
 
 void PutDestination(TReportLines& text, const TCampaignMap& map, std::uint16_t destination)

@@ -22,6 +22,10 @@ struct TMapOutcome {
     std::uint16_t flag = 0;  // 0: unconditional, and `alternative` is not a way
     std::uint16_t alternative = kLossMarker;
     bool flagSetNow = false;  // the flag's byte in this save
+    // Its way lies on the best way, that of most outcome prestige to a win when there is
+    // a way and no loop (where ways tie, at each scenario the first outcome in BV, V, TV,
+    // Ls, a flag's primary way before its alternative): its primary, or its alternative.
+    bool bestPrimary = false, bestAlternative = false;
 
     bool Branches() const { return flag != 0; }
     // The destination the campaign takes now.

@@ -135,6 +135,26 @@ TCaseRoom::TCaseRoom(const std::string& tag, const std::string& program, bool un
     }
 }
 
+std::string WhyNoPseudoTerminal()
+{
+#ifdef _WIN32
+    return "Windows has no pseudo-terminals";
+#else
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0)
+        return std::string("no pseudo-terminal can be opened here: ") + std::strerror(errno);
+    std::string why;
+    const char* name = ::grantpt(master) == 0 && ::unlockpt(master) == 0 ? ::ptsname(master) : nullptr;
+    const int terminal = name == nullptr ? -1 : ::open(name, O_RDWR | O_NOCTTY);
+    if (terminal < 0)
+        why = std::string("a pseudo-terminal's other end cannot be opened here: ") + std::strerror(errno);
+    else
+        ::close(terminal);
+    ::close(master);
+    return why;
+#endif
+}
+
 std::string HostPath(const std::string& path)
 {
 #ifdef _WIN32

@@ -65,6 +65,10 @@ private:
 TChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                       const std::filesystem::path& scratch, const std::function<void()>& inChild = {});
 
+// Why this machine gives no pseudo-terminal (a chroot without /dev/pts, say), empty when
+// one can be opened: a case that runs a program on a terminal is skipped with it.
+std::string WhyNoPseudoTerminal();
+
 // The path of a program as the running system names it: on Windows (also under Wine) a
 // path that starts with "/" names a file of drive Z:, the drive Wine maps the Linux root to.
 std::string HostPath(const std::string& path);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "report/campaign_layout.h"
+#include "report/map_look.h"
 #include "testkit/campaign_shapes.h"
 #include "testkit/picture_rules.h"
 
@@ -151,26 +152,33 @@ TEST(CampaignLayout, LeadsALongArrowThroughEveryColumnBetweenItsEnds)
             EXPECT_EQ(phases.graph.nodes[n].column, c);
 }
 
-TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsThatNeedNotCrossDoNot)
+TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsCrossNoMoreThanTheGamesOrderForces)
 {
     struct TCase {
         const char* what;
         TCampaignMap map;
+        std::size_t most;  // where the arrows leave each box in the game's order
     };
     const std::vector<TCase> cases = {
         {"two roads met in the wrong order",
          MapOf({Visited(0, 0, {1, 2, L, L}), Visited(1, 1, {4, 4, 4, L}), Visited(2, 1, {3, 3, 3, L}),
-                Visited(3, 2, {W, W, W, L}), Visited(4, 2, {W, W, W, L})})},
-        {"a long arrow past a column of boxes",
+                Visited(3, 2, {W, W, W, L}), Visited(4, 2, {W, W, W, L})}),
+         0},
+        {// The Ls of 3 and 4 stand below the BV, V and TV into 5, as does the TV of 0 past them.
+         "a long arrow past a column of boxes",
          MapOf({Visited(0, 0, {1, 2, 5, L}), Visited(1, 1, {3, 3, 3, L}), Visited(2, 1, {4, 4, 4, L}),
-                Visited(3, 2, {5, 5, 5, L}), Visited(4, 2, {5, 5, 5, L}), Visited(5, 3, {W, W, W, L})})},
-        {"losses that fall back", MapOf({Visited(0, 0, {1, 1, 1, L}), Visited(1, 1, {2, 2, 2, 0}),
-                                         Visited(2, 2, {3, 3, 3, 1}), Visited(3, 3, {W, W, W, 2})})},
+                Visited(3, 2, {5, 5, 5, L}), Visited(4, 2, {5, 5, 5, L}), Visited(5, 3, {W, W, W, L})}),
+         4},
+        {// The Loss mark of 0's Ls stands below 1, the Ls of 1 coming back into 0 below that.
+         "losses that fall back",
+         MapOf({Visited(0, 0, {1, 1, 1, L}), Visited(1, 1, {2, 2, 2, 0}), Visited(2, 2, {3, 3, 3, 1}),
+                Visited(3, 3, {W, W, W, 2})}),
+         1},
     };
     for (const TCase& c : cases) {
         TPhases phases = Layered(c.map);
         OrderColumns(phases.graph);
-        EXPECT_EQ(CountOrderCrossings(phases.graph), 0u) << c.what;
+        EXPECT_LE(CountOrderCrossings(phases.graph), c.most) << c.what;
         // The same campaign gets the same order.
         TPhases again = Layered(c.map);
         OrderColumns(again.graph);
@@ -181,25 +189,50 @@ TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsThatNeedNotCrossDoNot)
 }
 
 // The crossings of the columns' order counted plainly: every two pieces of arrows in
-// one gap whose ends lie in opposite orders in both columns (pieces that share a node
-// lie level at that end and never count).
+// one gap whose ends lie in opposite orders in both columns. An end's order is its
+// node's place, then its rank on the node's side: the arrows that leave a box on a side
+// in their order, those that come in all alike, after them on a right side and before
+// them on a left side (so pieces that meet a node at one rank never count).
 std::size_t PairwiseCrossings(const TLayeredMap& graph)
 {
     std::vector<std::size_t> place(graph.nodes.size());
     for (const std::vector<std::size_t>& column : graph.columns)
         for (std::size_t i = 0; i < column.size(); ++i)
             place[column[i]] = i;
+    // leaving[2n]: the arrows that leave node n on its left, leaving[2n + 1] on its right.
+    std::vector<std::size_t> leaving(2 * graph.nodes.size(), 0);
+    std::vector<std::size_t> rankLeaving(graph.chains.size());
+    for (std::size_t a = 0; a < graph.chains.size(); ++a) {
+        const std::vector<std::size_t>& chain = graph.chains[a];
+        const bool right = graph.nodes[chain[0]].column < graph.nodes[chain[1]].column;
+        rankLeaving[a] = leaving[2 * chain[0] + (right ? 1 : 0)]++;
+    }
+    struct TEnd {
+        std::size_t place, rank;
+        auto operator<=>(const TEnd&) const = default;
+    };
     struct TPiece {
-        std::size_t gap, left, right;
+        std::size_t gap;
+        TEnd left, right;
     };
     std::vector<TPiece> pieces;
-    for (const std::vector<std::size_t>& chain : graph.chains)
+    for (std::size_t a = 0; a < graph.chains.size(); ++a) {
+        const std::vector<std::size_t>& chain = graph.chains[a];
         for (std::size_t i = 1; i < chain.size(); ++i) {
             const std::size_t p = chain[i - 1], q = chain[i];
             const bool rightwards = graph.nodes[p].column < graph.nodes[q].column;
             const std::size_t left = rightwards ? p : q, right = rightwards ? q : p;
-            pieces.push_back({graph.nodes[left].column, place[left], place[right]});
+            // On the left node the piece meets its right side, on the right node its left.
+            const auto rank = [&](std::size_t node, bool rightSide) {
+                const bool leaves = i == 1 && node == chain[0];
+                if (rightSide)
+                    return leaves ? rankLeaving[a] : leaving[2 * node + 1];
+                return leaves ? rankLeaving[a] + 1 : 0;
+            };
+            pieces.push_back(
+                {graph.nodes[left].column, {place[left], rank(left, true)}, {place[right], rank(right, false)}});
         }
+    }
     std::size_t crossings = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i)
         for (std::size_t j = i + 1; j < pieces.size(); ++j) {
@@ -356,6 +389,38 @@ TEST(CampaignLayout, WritesEachBoxsNumberTitleAndCapAndCutsATitleTooLong)
     EXPECT_EQ(layout.boxes[3].rect.width, 29 * 7 + 12);
     for (const TLayoutBox& box : layout.boxes)
         EXPECT_EQ(box.current, &box == &layout.boxes[0]);
+}
+
+TEST(CampaignLayout, WrapsATitleTooLongOntoASecondLineAtASpaceAndGrowsTheBoxByALine)
+{
+    struct TCase {
+        std::string title;
+        std::vector<std::string> lines;  // without the cap's
+    };
+    // 220 less the padding leaves 208 pixels: 29 characters.
+    const std::vector<TCase> cases = {
+        {"Harvest Storm", {"1: Harvest Storm"}},
+        {"The Tarn Campaign, Chapter Four of Five", {"1: The Tarn Campaign, Chapter", "Four of Five"}},
+        {"The Tarn Campaign, Chapter Four", {"1: The Tarn Campaign, Chapter", "Four"}},
+        {"Short " + std::string(40, 'M'), {"1: Short", std::string(26, 'M') + "..."}},
+        {std::string(40, 'M') + " Hill", {"1: " + std::string(23, 'M') + "..."}},
+        {std::string(26, 'M'), {"1: " + std::string(26, 'M')}},
+    };
+    for (const TCase& c : cases) {
+        const TCampaignMap map = MapOf({Visited(1, 0, {W, L, L, L}, c.title)});
+        const TMapLayout layout = LayOutCampaignMap(map, SevenPixels);
+        const TLayoutBox& box = layout.boxes[0];
+        ASSERT_EQ(box.lines.size(), c.lines.size() + 1) << c.title;
+        for (std::size_t l = 0; l < c.lines.size(); ++l)
+            EXPECT_EQ(box.lines[l].text, c.lines[l]) << c.title;
+        EXPECT_EQ(box.lines.back().text, "cap 101");
+        const TLayoutMetrics metrics;
+        EXPECT_LE(box.rect.width, metrics.maxBoxWidth);
+        EXPECT_GE(box.rect.height, 2 * metrics.padding + metrics.lineHeight * static_cast<int>(box.lines.size()));
+        for (std::size_t l = 1; l < box.lines.size(); ++l)
+            EXPECT_GE(box.lines[l].at.y - box.lines[l - 1].at.y, MapTextLine().pixels);
+        EXPECT_LE(box.lines.back().at.y + metrics.lineHeight, box.rect.Bottom());
+    }
 }
 
 TEST(CampaignLayout, CutsTextsTooWideWithDots)

@@ -226,6 +226,57 @@ TEST(CampaignMap, CountsTheFewestScenariosAndTheMostPrestigeOnTheWaysToAWin)
         EXPECT_EQ(SummaryOf(MapGame(c.scenarios)), c.summary) << c.what;
 }
 
+// The outcomes marked as the best way: "<scenario> <tag>", with " primary" or
+// " alternative" for a flag's ways, in the order visited.
+std::vector<std::string> BestWayOf(const writer::TSmallGame& game)
+{
+    const TCampaignMapRun run = MapRun(game);
+    std::vector<std::string> best;
+    for (const TMapScenario& scenario : run.map.scenarios)
+        for (std::size_t k = 0; k < 4; ++k) {
+            const TMapOutcome& outcome = scenario.outcomes[k];
+            const std::string name = std::to_string(scenario.number) + " " + kOutcomeTags[k];
+            if (outcome.bestPrimary)
+                best.push_back(name + (outcome.Branches() ? " primary" : ""));
+            if (outcome.bestAlternative)
+                best.push_back(name + " alternative");
+        }
+    return best;
+}
+
+TEST(CampaignMap, MarksTheWayOfMostPrestigeToAWinTheFirstOutcomeWhereWaysTie)
+{
+    struct TCase {
+        const char* what;
+        std::vector<TScenario> scenarios;
+        std::vector<std::string> best;
+    };
+    const std::vector<TCase> cases = {
+        {"the longer way pays more",
+         {Scenario({5, 100, 0, 0}, {kWin, To(1), kLoss, kLoss}), Scenario({1, 0, 0, 0}, {kWin, kLoss, kLoss, kLoss})},
+         {"0 V", "1 BV"}},
+        {"two outcomes pay alike: the first in BV, V, TV, Ls",
+         {Scenario({0, 7, 7, 0}, {kLoss, kWin, kWin, kWin})},
+         {"0 V"}},
+        {"a flag's two ways tie: the primary way, whatever the flag is now",
+         {Scenario({3, 0, 0, 0}, {IfFlag(2, 1, 2), kLoss, kLoss, kLoss}),
+          Scenario({4, 0, 0, 0}, {kWin, kLoss, kLoss, kLoss}), Scenario({4, 0, 0, 0}, {kWin, kLoss, kLoss, kLoss})},
+         {"0 BV primary", "1 BV"}},
+        {"a flag's other way pays more",
+         {Scenario({3, 0, 0, 0}, {IfFlag(2, 1, 2), kLoss, kLoss, kLoss}),
+          Scenario({4, 0, 0, 0}, {kWin, kLoss, kLoss, kLoss}), Scenario({9, 0, 0, 0}, {kWin, kLoss, kLoss, kLoss})},
+         {"0 BV alternative", "2 BV"}},
+        {"no way leads to a win",
+         {Scenario({5, 5, 5, 5}, {To(1), kLoss, kLoss, kLoss}), Scenario({9, 9, 9, 9}, {To(0), To(1), kLoss, kLoss})},
+         {}},
+        {"a loop on a way to a win",
+         {Scenario({1, 1, 0, 0}, {kWin, To(1), kLoss, kLoss}), Scenario({0, 0, 0, 0}, {To(0), kLoss, kLoss, kLoss})},
+         {}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(BestWayOf(MapGame(c.scenarios)), c.best) << c.what;
+}
+
 TEST(CampaignMap, FailsNamingTheScenarioThatCannotBeRead)
 {
     struct TCase {

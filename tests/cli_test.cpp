@@ -537,6 +537,8 @@ TEST_F(TarvikReport, ConvertsTheReportForAUtf8TerminalAndLeavesItsBytesForAPipeO
 #ifdef _WIN32
     GTEST_SKIP() << "a terminal here is a pseudo-terminal, which Windows lacks";
 #else
+    if (const std::string why = WhyNoPseudoTerminal(); !why.empty())
+        GTEST_SKIP() << why;
     const writer::TSmallGame game = GameWithControlsInItsNames();
     const fs::path efile = Install(game);
     const std::string report = ReportOf(game);
@@ -585,6 +587,8 @@ TEST_F(TarvikReport, ShowsCausesOnAUtf8TerminalAsUtf8WithTheirControlsEscaped)
 #ifdef _WIN32
     GTEST_SKIP() << "a terminal here is a pseudo-terminal, which Windows lacks";
 #else
+    if (const std::string why = WhyNoPseudoTerminal(); !why.empty())
+        GTEST_SKIP() << why;
     const fs::path efile = InstallNamingAMissingCampaignWithControls();
     const std::string command =
         ShellQuoted(HostPath(TARVIK_REPORT)) + " " + ShellQuoted(efile.string()) + " >/dev/null";

@@ -190,6 +190,42 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
     }
 }
 
+TEST(MapPicture, DrawsABandUnderTheBestWaysArrowsWhichAloneCarryDataBest)
+{
+    const TCampaignMap map = writer::DemoCampaignMap();
+    const TMapLayout layout = LayOutCampaignMap(map, MapTextWidth, MapMetrics());
+    std::set<std::string> best;
+    for (std::size_t a = 0; a < layout.arrows.size(); ++a)
+        if (layout.arrows[a].best)
+            best.insert("a" + std::to_string(a));
+    ASSERT_FALSE(best.empty());
+    const std::vector<TElement> elements = ElementsOf(CampaignMapSvg(map));
+    std::set<std::string> marked;
+    std::size_t bands = 0;
+    const std::string band = "#dff073";
+    for (const TElement& e : elements) {
+        if (e.attributes.count("data-best") > 0) {
+            EXPECT_EQ(e.name, "polyline");
+            EXPECT_EQ(e.attributes.at("data-best"), "");
+            marked.insert(e.attributes.at("id"));
+        }
+        if (e.name == "polyline" && e.attributes.count("id") == 0) {
+            for (const char* tie : kTies)
+                EXPECT_EQ(e.attributes.count(tie), 0u) << tie;
+            bands += e.attributes.at("stroke") == band ? 1 : 0;
+        }
+        if (e.name == "polygon")
+            for (const char* tie : kTies)
+                EXPECT_EQ(e.attributes.count(tie), 0u) << tie;
+    }
+    EXPECT_EQ(marked, best);
+    EXPECT_EQ(bands, best.size() + 1);  // and the legend's sample
+    // Where the campaign can loop there is no best way, and no band.
+    const std::string looping = CampaignMapSvg(writer::ShapedCampaignMap(3, 20));
+    EXPECT_EQ(looping.find("data-best"), std::string::npos);
+    EXPECT_EQ(looping.find(band), std::string::npos);
+}
+
 TEST(MapPicture, MeasuresColoursAsTheStandardsReckonThem)
 {
     struct TCase {

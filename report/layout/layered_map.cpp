@@ -2,6 +2,8 @@
 // order as one array.
 #include "report/layout/layered_map.h"
 
+#include <algorithm>
+
 namespace tarvik::layout {
 
 namespace {
@@ -32,6 +34,31 @@ std::vector<TPiece> PiecesOf(const TLayeredMap& graph)
 TPieceIndex::TPieceIndex(const TLayeredMap& graph) : pieces(PiecesOf(graph))
 {
     const std::size_t nodes = graph.nodes.size();
+    // Ranks: the arrows that leave a box on a side in their order (an arrow's first piece
+    // is its first), then those that come in.
+    std::vector<TIndex> leaving(2 * nodes, 0);
+    std::vector<std::uint8_t> first(pieces.size(), 0);
+    for (std::size_t p = 0, a = 0; p < pieces.size(); p += graph.chains[a].size() - 1, ++a)
+        first[p] = 1;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        TPiece& piece = pieces[p];
+        if (!first[p])
+            continue;
+        const bool rightwards = graph.chains[piece.arrow][0] == piece.left;
+        const std::size_t side = rightwards ? 2 * piece.left + 1 : 2 * piece.right;
+        // On a left side those that come in stand above, at rank 0.
+        (rightwards ? piece.leftRank : piece.rightRank) = leaving[side]++ + (rightwards ? 0 : 1);
+    }
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        TPiece& piece = pieces[p];
+        const bool leavesLeftNode = first[p] && graph.chains[piece.arrow][0] == piece.left;
+        const bool leavesRightNode = first[p] && graph.chains[piece.arrow][0] == piece.right;
+        if (!leavesLeftNode)
+            piece.leftRank = leaving[2 * piece.left + 1];
+        if (!leavesRightNode)
+            piece.rightRank = 0;
+        ranks = std::max({ranks, piece.leftRank + 1, piece.rightRank + 1});
+    }
     sideStart.assign(2 * nodes + 1, 0);
     for (const TPiece& piece : pieces) {
         ++sideStart[2 * piece.right + 1];
@@ -41,25 +68,39 @@ TPieceIndex::TPieceIndex(const TLayeredMap& graph) : pieces(PiecesOf(graph))
         sideStart[k] += sideStart[k - 1];
     sidePieces.resize(2 * pieces.size());
     neighbours.resize(2 * pieces.size());
+    ownRank.resize(2 * pieces.size());
+    otherRank.resize(2 * pieces.size());
     std::vector<TIndex> next(sideStart.begin(), sideStart.end() - 1);
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         const TIndex onLeft = next[2 * pieces[p].right]++;
         sidePieces[onLeft] = static_cast<TIndex>(p);
-        neighbours[onLeft] = static_cast<TIndex>(pieces[p].left);
         const TIndex onRight = next[2 * pieces[p].left + 1]++;
         sidePieces[onRight] = static_cast<TIndex>(p);
-        neighbours[onRight] = static_cast<TIndex>(pieces[p].right);
+    }
+    for (std::size_t k = 0; k + 1 < sideStart.size(); ++k) {
+        const bool leftSide = k % 2 == 0;
+        const std::span<TIndex> side(sidePieces.data() + sideStart[k], sideStart[k + 1] - sideStart[k]);
+        const auto rankOf = [&](TIndex p) { return leftSide ? pieces[p].rightRank : pieces[p].leftRank; };
+        InsertionSort(side, [&](TIndex a, TIndex b) { return rankOf(a) < rankOf(b); });
+        for (std::size_t i = sideStart[k]; i < sideStart[k + 1]; ++i) {
+            const TPiece& piece = pieces[sidePieces[i]];
+            neighbours[i] = static_cast<TIndex>(leftSide ? piece.left : piece.right);
+            ownRank[i] = leftSide ? piece.rightRank : piece.leftRank;
+            otherRank[i] = leftSide ? piece.leftRank : piece.rightRank;
+        }
     }
     single.assign(nodes, 0);
     only.assign(2 * nodes, 0);
+    onlyRank.assign(2 * nodes, 0);
     column.resize(nodes);
     for (std::size_t n = 0; n < nodes; ++n) {
         column[n] = static_cast<TIndex>(graph.nodes[n].column);
         single[n] = sideStart[2 * n + 1] - sideStart[2 * n] == 1 && sideStart[2 * n + 2] - sideStart[2 * n + 1] == 1;
-        if (single[n]) {
-            only[2 * n] = neighbours[sideStart[2 * n]];
-            only[2 * n + 1] = neighbours[sideStart[2 * n + 1]];
-        }
+        if (single[n])
+            for (std::size_t side = 0; side < 2; ++side) {
+                only[2 * n + side] = neighbours[sideStart[2 * n + side]];
+                onlyRank[2 * n + side] = otherRank[sideStart[2 * n + side]];
+            }
     }
 }
 

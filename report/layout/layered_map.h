@@ -14,27 +14,39 @@
 namespace tarvik::layout {
 
 // A piece of an arrow between neighbouring columns: its node in the left column and in
-// the right one, and where on each it meets them (below their tops).
+// the right one, its rank on each (below), and where on each it meets them (below their
+// tops).
 struct TPiece {
     std::size_t left, right, arrow;
     int leftOffset = 0, rightOffset = 0;
+    std::uint32_t leftRank = 0, rightRank = 0;
 };
 
 // Node and piece numbers in the ordering's arrays: a map holds a few thousand at most.
 using TIndex = std::uint32_t;
 
-// The pieces by node: each node's left side, then its right side, each in the pieces'
-// order, in one array (node n's left side from sideStart[2n], its right side from
+// The pieces by node: each node's left side, then its right side, each by its rank on
+// the node, in one array (node n's left side from sideStart[2n], its right side from
 // sideStart[2n + 1]); beside it the other end of each of those pieces.
+//
+// A rank fixes where a piece meets a box's side, as the game orders outcomes: the arrows
+// that leave the box on that side rank in the order BV, V, TV, Ls (a flag's way when
+// set before its way when clear), those that come in alike, after them on the right
+// side (0, 1, ..., then all of those that come in) and before them on the left (those
+// that come in at 0, then 1, 2, ...). Ends are compared by their keys: place in the column times `ranks`, plus rank.
 struct TPieceIndex {
     std::vector<TPiece> pieces;
     std::vector<TIndex> sideStart;
     std::vector<TIndex> sidePieces;
     std::vector<TIndex> neighbours;
+    std::vector<TIndex> ownRank;    // each piece's rank on this node
+    std::vector<TIndex> otherRank;  // and on its other end
+    TIndex ranks = 1;               // more than any rank
     // A node with one neighbour on either side, as most passes have, and those two.
     std::vector<std::uint8_t> single;
-    std::vector<TIndex> only;    // node n's left neighbour at 2n, its right one at 2n + 1
-    std::vector<TIndex> column;  // each node's column
+    std::vector<TIndex> only;      // node n's left neighbour at 2n, its right one at 2n + 1
+    std::vector<TIndex> onlyRank;  // the rank of that piece on that neighbour
+    std::vector<TIndex> column;    // each node's column
 
     explicit TPieceIndex(const TLayeredMap& graph);
 

@@ -20,6 +20,7 @@ struct TWayOn {
     TArrowWay way;
     std::uint16_t destination;  // a scenario number, kWinMarker or kLossMarker
     bool takenNow;
+    bool best;
 };
 
 std::vector<TWayOn> WaysOn(const TCampaignMap& map)
@@ -29,11 +30,12 @@ std::vector<TWayOn> WaysOn(const TCampaignMap& map)
         for (std::size_t k = 0; k < scenario_record::kOutcomes; ++k) {
             const TMapOutcome& outcome = map.scenarios[i].outcomes[k];
             if (!outcome.Branches()) {
-                ways.push_back({i, k, TArrowWay::Always, outcome.primary, false});
+                ways.push_back({i, k, TArrowWay::Always, outcome.primary, false, outcome.bestPrimary});
                 continue;
             }
-            ways.push_back({i, k, TArrowWay::FlagSet, outcome.primary, outcome.flagSetNow});
-            ways.push_back({i, k, TArrowWay::FlagClear, outcome.alternative, !outcome.flagSetNow});
+            ways.push_back({i, k, TArrowWay::FlagSet, outcome.primary, outcome.flagSetNow, outcome.bestPrimary});
+            ways.push_back(
+                {i, k, TArrowWay::FlagClear, outcome.alternative, !outcome.flagSetNow, outcome.bestAlternative});
         }
     return ways;
 }
@@ -55,6 +57,27 @@ std::string LabelOf(const TCampaignMap& map, const TWayOn& way)
 bool IsEnd(std::uint16_t destination)
 {
     return destination == kWinMarker || destination == kLossMarker;
+}
+
+// A box's first lines: its number and title on one line where they fit, else broken at
+// the last space that lets the first line fit, the rest on a second line (cut with "..."
+// where it is still too wide); a title without such a space is cut on the first line.
+std::vector<std::string> TitleLines(std::string head, std::string_view title, int width, const TMeasureText& measure)
+{
+    const std::size_t numberLength = head.size();
+    head += title;
+    if (measure(head) <= width)
+        return {head};
+    for (std::size_t space = title.rfind(' '); space != std::string_view::npos && space > 0;
+         space = title.rfind(' ', space - 1)) {
+        head.resize(numberLength + space);
+        if (measure(head) <= width)
+            return {head, FitText(title.substr(space + 1), width, measure)};
+    }
+    head.resize(numberLength);
+    const int room = width - measure(head);
+    head += FitText(title, room, measure);
+    return {head};
 }
 
 }  // namespace
@@ -136,10 +159,11 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         head += ": ";
         std::string title;
         AppendName(title, scenario.title);
-        head += FitText(title, textRoom - measure(head), measure);
+        for (std::string& line : TitleLines(std::move(head), title, textRoom, measure))
+            box.lines.push_back({{}, std::move(line)});
         std::string cap = "cap ";
         AppendNumber(cap, scenario.cap);
-        box.lines = {{{}, head}, {{}, cap}};
+        box.lines.push_back({{}, std::move(cap)});
         layout.boxes.push_back(std::move(box));
     }
 
@@ -186,6 +210,7 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         arrow.outcome = way.outcome;
         arrow.way = way.way;
         arrow.takenNow = way.takenNow;
+        arrow.best = way.best;
         arrow.label.text = LabelOf(map, way);
         graph.labelWidths.push_back(measure(arrow.label.text));
         const std::size_t start = layout.boxes[arrow.from].column;
@@ -224,7 +249,7 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
             box.rect.width = std::clamp(widest + 2 * metrics.padding, metrics.minBoxWidth, metrics.maxBoxWidth);
             // Arrows that leave on the left put their side's ends on lines too.
             const std::size_t left = leftLines[b] > 0 ? leftLines[b] + leftPorts[b] : (leftPorts[b] + 1) / 2;
-            const std::size_t lines = std::max({std::size_t{2}, rightPorts[b], left});
+            const std::size_t lines = std::max({box.lines.size(), rightPorts[b], left});
             box.rect.height = 2 * metrics.padding + metrics.lineHeight * static_cast<int>(lines);
         } else {
             box.rect.width = widest + 2 * metrics.padding;

@@ -15,31 +15,40 @@ using namespace layout;
 
 namespace {
 
-// The crossings in one gap, by bilayer cross counting: the left column's nodes from the top, each piece counting
-// the pieces of the nodes above whose right ends lie strictly below its own (a tree of
-// counts over the right column), so pieces sharing a node never count.
+// The crossings in one gap, by bilayer cross counting: the left column's pieces from the
+// top (by node, then rank), each counting the pieces above whose right ends' keys lie
+// strictly below its own (a tree of counts over the right column's keys), so pieces
+// that meet a node at one rank never count.
 std::size_t GapCrossings(const TPieceIndex& index, const TColumnOrder& order, std::size_t gap, const TIndex* position,
                          std::vector<TIndex>& tree)
 {
     if (gap + 1 >= order.Count())
         return 0;
-    const std::size_t size = order.start[gap + 2] - order.start[gap + 1];
+    const TIndex ranks = index.ranks;
+    const std::size_t size = (order.start[gap + 2] - order.start[gap + 1]) * ranks;
     tree.assign(size + 1, 0);
     TIndex* const counts = tree.data();
+    const TIndex* const neighbours = index.neighbours.data();
+    const TIndex* const ownRank = index.ownRank.data();
+    const TIndex* const otherRank = index.otherRank.data();
     std::size_t crossings = 0;
     std::size_t added = 0;
     for (const TIndex node : order.Column(gap)) {
-        const std::span<const TIndex> right = index.Side(node, false);
-        for (const TIndex other : right) {
-            std::size_t atOrAbove = 0;
-            for (std::size_t i = position[other] + 1; i > 0; i -= i & (~i + 1))
-                atOrAbove += counts[i];
-            crossings += added - atOrAbove;
+        const std::size_t end = index.sideStart[2 * node + 2];
+        for (std::size_t first = index.sideStart[2 * node + 1], last = first; first < end; first = last) {
+            while (last < end && ownRank[last] == ownRank[first])
+                ++last;
+            for (std::size_t s = first; s < last; ++s) {
+                std::size_t atOrAbove = 0;
+                for (std::size_t i = position[neighbours[s]] * ranks + otherRank[s] + 1; i > 0; i -= i & (~i + 1))
+                    atOrAbove += counts[i];
+                crossings += added - atOrAbove;
+            }
+            for (std::size_t s = first; s < last; ++s)
+                for (std::size_t i = position[neighbours[s]] * ranks + otherRank[s] + 1; i <= size; i += i & (~i + 1))
+                    ++counts[i];
+            added += last - first;
         }
-        for (const TIndex other : right)
-            for (std::size_t i = position[other] + 1; i <= size; i += i & (~i + 1))
-                ++counts[i];
-        added += right.size();
     }
     return crossings;
 }
@@ -61,17 +70,21 @@ inline TIndex LessThan(TIndex a, TIndex b)
 }
 
 // The crossings among the pieces of u and w when u lies just above w (first) and when
-// w lies just above u (second).
+// w lies just above u (second), their other ends compared by key.
 inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& index, std::size_t u, std::size_t w,
                                                          const TIndex* position)
 {
     const TIndex* const only = index.only.data();
+    const TIndex* const onlyRank = index.onlyRank.data();
     const TIndex* const start = index.sideStart.data();
     const TIndex* const neighbours = index.neighbours.data();
+    const TIndex* const otherRank = index.otherRank.data();
+    const TIndex ranks = index.ranks;
     const bool singleU = index.single[u], singleW = index.single[w];
+    const auto onlyKey = [&](std::size_t side) { return position[only[side]] * ranks + onlyRank[side]; };
     if (singleU && singleW) {
-        const TIndex xl = position[only[2 * u]], yl = position[only[2 * w]];
-        const TIndex xr = position[only[2 * u + 1]], yr = position[only[2 * w + 1]];
+        const TIndex xl = onlyKey(2 * u), yl = onlyKey(2 * w);
+        const TIndex xr = onlyKey(2 * u + 1), yr = onlyKey(2 * w + 1);
         return {std::size_t{xl > yl} + std::size_t{xr > yr}, std::size_t{xl < yl} + std::size_t{xr < yr}};
     }
     std::size_t above = 0, below = 0;
@@ -79,12 +92,12 @@ inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& inde
         // One neighbour a side against the other's many.
         const std::size_t many = singleU ? w : u;
         for (std::size_t side = 0; side < 2; ++side) {
-            const TIndex one = position[only[2 * (singleU ? u : w) + side]];
-            const TIndex* const end = neighbours + start[2 * many + side + 1];
-            // Counted in the places' width, so that the loop runs four places at a time.
+            const TIndex one = onlyKey(2 * (singleU ? u : w) + side);
+            const std::size_t end = start[2 * many + side + 1];
+            // Counted in the keys' width, so that the loop runs four keys at a time.
             TIndex greater = 0, less = 0;
-            for (const TIndex* a = neighbours + start[2 * many + side]; a != end; ++a) {
-                const TIndex x = position[*a];
+            for (std::size_t a = start[2 * many + side]; a != end; ++a) {
+                const TIndex x = position[neighbours[a]] * ranks + otherRank[a];
                 greater += LessThan(one, x);
                 less += LessThan(x, one);
             }
@@ -95,13 +108,13 @@ inline std::pair<std::size_t, std::size_t> PairCrossings(const TPieceIndex& inde
         return {above, below};
     }
     for (std::size_t side = 0; side < 2; ++side) {
-        const TIndex* const ofW = neighbours + start[2 * w + side];
-        const TIndex* const ofWEnd = neighbours + start[2 * w + side + 1];
-        const TIndex* const ofUEnd = neighbours + start[2 * u + side + 1];
-        for (const TIndex* a = neighbours + start[2 * u + side]; a != ofUEnd; ++a) {
-            const TIndex x = position[*a];
-            for (const TIndex* b = ofW; b != ofWEnd; ++b) {
-                const TIndex y = position[*b];
+        const std::size_t ofW = start[2 * w + side];
+        const std::size_t ofWEnd = start[2 * w + side + 1];
+        const std::size_t ofUEnd = start[2 * u + side + 1];
+        for (std::size_t a = start[2 * u + side]; a != ofUEnd; ++a) {
+            const TIndex x = position[neighbours[a]] * ranks + otherRank[a];
+            for (std::size_t b = ofW; b != ofWEnd; ++b) {
+                const TIndex y = position[neighbours[b]] * ranks + otherRank[b];
                 above += LessThan(y, x);
                 below += LessThan(x, y);
             }
@@ -168,16 +181,22 @@ void SortByCentres(const TPieceIndex& index, std::span<TIndex> column, bool from
     std::vector<std::uint8_t>& fixed = room.fixed;
     fixed.resize(column.size());
     std::vector<double>& places = room.places;
+    // A neighbour's place, its rank there a fraction of a place below.
+    const double step = 1.0 / index.ranks;
     for (std::size_t i = 0; i < column.size(); ++i) {
         const TIndex node = column[i];
+        const std::size_t first = index.sideStart[2 * node + (fromLeft ? 0 : 1)];
         const std::span<const TIndex> side = index.Side(node, fromLeft);
+        const auto placeOf = [&](std::size_t k) {
+            return static_cast<double>(position[side[k]]) + step * index.otherRank[first + k];
+        };
         double place;
         if (side.size() == 1) {
-            place = static_cast<double>(position[side[0]]);  // every centre of one place
+            place = placeOf(0);  // every centre of one place
         } else {
             places.resize(side.size());
             for (std::size_t k = 0; k < side.size(); ++k)
-                places[k] = static_cast<double>(position[side[k]]);
+                places[k] = placeOf(k);
             place = CentreOf(places, centre);
         }
         fixed[i] = place < 0;

@@ -99,9 +99,15 @@ void SetPortOffsets(const TLayeredMap& graph, const std::vector<bool>& leavesLef
         for (const bool leftSide : {true, false}) {
             const std::span<const TIndex> side = index.PiecesOn(n, leftSide);
             pieces.assign(side.begin(), side.end());
+            // By rank: the arrows that leave in the game's order, then those that come
+            // in by the order of their other ends.
             const auto before = [&](TIndex a, TIndex b) {
                 const TPiece& pa = index.pieces[a];
                 const TPiece& pb = index.pieces[b];
+                const std::uint32_t ra = leftSide ? pa.rightRank : pa.leftRank;
+                const std::uint32_t rb = leftSide ? pb.rightRank : pb.leftRank;
+                if (ra != rb)
+                    return ra < rb;
                 const std::size_t oa = position[leftSide ? pa.left : pa.right];
                 const std::size_t ob = position[leftSide ? pb.left : pb.right];
                 return oa != ob ? oa < ob : pa.arrow < pb.arrow;
@@ -195,8 +201,8 @@ void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics&
 }
 
 // The straightening of positions, as layered drawings straighten long edges: a road
-// through passes runs level where the nodes beside it leave room, at the height it
-// leaves its box or as near to it as that room allows.
+// through passes runs level at the height it leaves its box, or just below what lies
+// above it in any of its columns; what lies below it moves down to make room.
 void LevelRoads(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics& metrics)
 {
     const std::vector<std::size_t> place = PositionsOf(graph);
@@ -204,7 +210,7 @@ void LevelRoads(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetri
         const std::vector<std::size_t>& chain = graph.chains[a];
         if (chain.size() < 3)
             continue;
-        int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+        int low = std::numeric_limits<int>::min();
         for (std::size_t i = 1; i + 1 < chain.size(); ++i) {
             const std::size_t n = chain[i];
             const std::vector<std::size_t>& column = graph.columns[graph.nodes[n].column];
@@ -212,13 +218,7 @@ void LevelRoads(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetri
                 const std::size_t above = column[place[n] - 1];
                 low = std::max(low, graph.nodes[above].y + GapAbove(graph, metrics, above, n));
             }
-            if (place[n] + 1 < column.size()) {
-                const std::size_t below = column[place[n] + 1];
-                high = std::min(high, graph.nodes[below].y - GapAbove(graph, metrics, n, below));
-            }
         }
-        if (low > high)
-            continue;
         int start = graph.nodes[chain[0]].y;
         for (const TIndex p : index.PiecesOn(chain[0], false))
             if (index.pieces[p].arrow == a)
@@ -226,8 +226,18 @@ void LevelRoads(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetri
         for (const TIndex p : index.PiecesOn(chain[0], true))
             if (index.pieces[p].arrow == a)
                 start += index.pieces[p].rightOffset;
-        for (std::size_t i = 1; i + 1 < chain.size(); ++i)
-            graph.nodes[chain[i]].y = std::clamp(start, low, high);
+        // The road at its box's height, or below what lies above it; what lies below
+        // makes room.
+        const int level = std::max(start, low);
+        for (std::size_t i = 1; i + 1 < chain.size(); ++i) {
+            const std::size_t n = chain[i];
+            const std::vector<std::size_t>& column = graph.columns[graph.nodes[n].column];
+            graph.nodes[n].y = level;
+            for (std::size_t k = place[n] + 1; k < column.size(); ++k) {
+                const int least = graph.nodes[column[k - 1]].y + GapAbove(graph, metrics, column[k - 1], column[k]);
+                graph.nodes[column[k]].y = std::max(graph.nodes[column[k]].y, least);
+            }
+        }
     }
     int highest = std::numeric_limits<int>::max();
     for (const TLayerNode& node : graph.nodes)
