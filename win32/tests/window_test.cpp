@@ -1872,7 +1872,7 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     }
 }
 
-TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndCutsALongTitle)
+TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndWrapsALongTitle)
 {
     TGameOnDisk game([](TSmallGame& g) {
         LeadOn(g);
@@ -1926,11 +1926,15 @@ TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndCutsALongTitle)
     EXPECT_EQ(layout.width, expected.width);
     EXPECT_EQ(layout.height, expected.height);
 
-    // The long title is cut to the widest box.
+    // The long title wraps onto a second line within the widest box, cut there if it must.
     const std::size_t hills = run.map.IndexOf(2);
     ASSERT_LT(hills, layout.boxes.size());
-    ASSERT_FALSE(layout.boxes[hills].lines.empty());
-    EXPECT_TRUE(layout.boxes[hills].lines[0].text.ends_with("...")) << layout.boxes[hills].lines[0].text;
+    ASSERT_GE(layout.boxes[hills].lines.size(), 2u);
+    const std::string first = layout.boxes[hills].lines[0].text;
+    const std::string second = layout.boxes[hills].lines[1].text;
+    const std::string title = "2: Hill Country beyond the River of the Nine Long Valleys";
+    EXPECT_EQ(title.rfind(first + " ", 0), 0u) << first;
+    EXPECT_TRUE(title.ends_with(second) || second.ends_with("...")) << second;
     EXPECT_LE(layout.boxes[hills].rect.width, TLayoutMetrics{}.maxBoxWidth);
     EXPECT_GT(layout.boxes[hills].rect.width, TLayoutMetrics{}.maxBoxWidth - 20);
 }
