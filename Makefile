@@ -293,9 +293,11 @@ history-chart: build
 	$(BUILD)/make-history-chart $(SHOT_GAME)-story docs/history-chart.svg > /dev/null
 	rsvg-convert docs/history-chart.svg -o docs/history-chart.png
 
-# make map-check: the campaign map's crossings against Graphviz's dot, the field's
-# reference for layered drawings, on 40 campaigns shaped as published ones
-# (tools/compare-with-dot); fails when the map crosses more often.
+# make map-check: the campaign map against Graphviz's dot, the field's reference for
+# layered drawings, drawn with a mark for each outcome that ends the campaign and with
+# two sinks, on 40 campaigns shaped as published ones (tools/compare-with-dot):
+# crossings, turning per arrow, room, the picture's rules and the game's order on each
+# box side; fails when the map does worse than dot with marks or breaks a rule.
 map-check: build
 	@$(MAKE) --no-print-directory deps PACKAGES="graphviz"
 	tools/compare-with-dot $(BUILD)

@@ -37,6 +37,8 @@ struct TRule {
 };
 
 constexpr TRule kRules[] = {
+    {[](const TGiven& g) { return !g.history && g.paths.empty(); }, "EFILE is required"},
+    {[](const TGiven& g) { return g.history && g.paths.empty(); }, "PATH is required"},
     {[](const TGiven& g) { return g.history && g.campaign; },
      "--history prints a table, not a campaign map: leave out --campaign"},
     {[](const TGiven& g) { return !g.history && g.paths.size() > 1; }, "one EFILE only; --history takes several saves"},
@@ -79,7 +81,7 @@ TParsed ParseCommandLine(const std::vector<std::string>& arguments)
     app.add_option("--csv", csv)->type_name(std::string(OptionValue("--csv")));
     app.add_option("--svg", svg)->type_name(std::string(OptionValue("--svg")));
     app.add_flag("--utf8", given.utf8);
-    app.add_option("EFILE", efile)->required();
+    app.add_option("EFILE", efile);
     app.add_flag("--history", given.history);
     app.add_option("PATH", morePaths);
     app.set_help_flag("-h,--help");
@@ -108,7 +110,8 @@ TParsed ParseCommandLine(const std::vector<std::string>& arguments)
         given.csv = csv;
     if (app.count("--svg") > 0)
         given.svg = svg;
-    given.paths.push_back(efile);
+    if (app.count("EFILE") > 0)
+        given.paths.push_back(efile);
     given.paths.insert(given.paths.end(), morePaths.begin(), morePaths.end());
 
     for (const TRule& rule : kRules)

@@ -59,8 +59,23 @@ endif()
 if(TARGET tarvik)
   list(APPEND programs tarvik)
 endif()
+# tarvik-report's synopsis is made at build time from the command's usage table, the
+# table its --help is made from, by tarvik-report-manual (cli/manual_page.cpp).
+if(TARGET tarvik-report)
+  add_executable(tarvik-report-manual cli/manual_page.cpp)
+  target_link_libraries(tarvik-report-manual PRIVATE tarvik_cli)
+  set_target_properties(tarvik-report-manual PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARVIK_PACKAGING_OUT})
+  configure_file(${TARVIK_PACKAGING_SOURCE}/man/tarvik-report.1.in ${TARVIK_PACKAGING_OUT}/tarvik-report.1.configured
+    @ONLY)
+  add_custom_command(OUTPUT ${TARVIK_PACKAGING_OUT}/tarvik-report.1
+    COMMAND tarvik-report-manual ${TARVIK_PACKAGING_OUT}/tarvik-report.1.configured ${TARVIK_PACKAGING_OUT}/tarvik-report.1
+    DEPENDS tarvik-report-manual ${TARVIK_PACKAGING_OUT}/tarvik-report.1.configured
+    VERBATIM)
+endif()
 foreach(program ${programs})
-  configure_file(${TARVIK_PACKAGING_SOURCE}/man/${program}.1.in ${TARVIK_PACKAGING_OUT}/${program}.1 @ONLY)
+  if(NOT program STREQUAL "tarvik-report")
+    configure_file(${TARVIK_PACKAGING_SOURCE}/man/${program}.1.in ${TARVIK_PACKAGING_OUT}/${program}.1 @ONLY)
+  endif()
   tarvik_compress(${TARVIK_PACKAGING_OUT}/${program}.1 ${program}.1)
   install(FILES ${TARVIK_PACKAGING_OUT}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()

@@ -260,4 +260,101 @@ double ContrastRatio(TColour a, TColour b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+double Turning(const std::vector<TPlaneArrow>& arrows)
+{
+    double turning = 0;
+    for (const TPlaneArrow& arrow : arrows) {
+        double before = 0;
+        bool any = false;
+        for (std::size_t i = 1; i < arrow.points.size(); ++i) {
+            const double dx = arrow.points[i].x - arrow.points[i - 1].x;
+            const double dy = arrow.points[i].y - arrow.points[i - 1].y;
+            if (dx == 0 && dy == 0)
+                continue;
+            const double direction = std::atan2(dy, dx);
+            if (any) {
+                double change = std::abs(direction - before);
+                if (change > kPi)
+                    change = 2 * kPi - change;
+                turning += change * 180 / kPi;
+            }
+            before = direction;
+            any = true;
+        }
+    }
+    return turning;
+}
+
+double Turning(const TMapLayout& layout)
+{
+    return Turning(PlaneArrows(layout));
+}
+
+double Room(const std::vector<TPlaneArrow>& arrows, const std::vector<TPlaneRect>& boxes,
+            const std::vector<TPlaneRect>& scenarios)
+{
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    const auto take = [&](double x, double y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    };
+    for (const TPlaneRect& box : boxes) {
+        take(box.x, box.y);
+        take(box.x + box.width, box.y + box.height);
+    }
+    for (const TPlaneArrow& arrow : arrows)
+        for (const TPlanePoint& p : arrow.points)
+            take(p.x, p.y);
+    double area = 0;
+    for (const TPlaneRect& box : scenarios)
+        area += box.width * box.height;
+    return area == 0 ? 0 : 10 * (right - left) * (bottom - top) / area;
+}
+
+double Room(const TMapLayout& layout)
+{
+    std::vector<TPlaneRect> boxes, scenarios;
+    for (const TLayoutBox& box : layout.boxes) {
+        boxes.push_back(Plane(box.rect));
+        if (box.kind == TBoxKind::Scenario)
+            scenarios.push_back(Plane(box.rect));
+    }
+    return Room(PlaneArrows(layout), boxes, scenarios);
+}
+
+std::vector<std::string> OutOfOrder(const TMapLayout& layout)
+{
+    std::vector<std::string> broken;
+    // Each side's leaving arrows, from the top.
+    std::vector<std::vector<std::size_t>> sides(2 * layout.boxes.size());
+    for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
+        const TLayoutArrow& arrow = layout.arrows[a];
+        const bool right = arrow.points[1].x > arrow.points[0].x;
+        sides[2 * arrow.from + (right ? 1 : 0)].push_back(a);
+    }
+    const auto rank = [&](std::size_t a) {
+        const TLayoutArrow& arrow = layout.arrows[a];
+        return 2 * arrow.outcome + (arrow.way == TArrowWay::FlagClear ? 1 : 0);
+    };
+    for (std::size_t s = 0; s < sides.size(); ++s) {
+        std::vector<std::size_t>& side = sides[s];
+        std::stable_sort(side.begin(), side.end(), [&](std::size_t a, std::size_t b) {
+            return layout.arrows[a].points[0].y < layout.arrows[b].points[0].y;
+        });
+        const std::string where = "box " + std::to_string(s / 2) + (s % 2 == 1 ? " right" : " left");
+        for (std::size_t i = 1; i < side.size(); ++i)
+            if (rank(side[i]) < rank(side[i - 1]))
+                broken.push_back(where + ": " + layout.arrows[side[i]].label.text + " below " +
+                                 layout.arrows[side[i - 1]].label.text);
+        for (std::size_t i = 0; i < side.size(); ++i)
+            for (std::size_t j = i + 2; j < side.size(); ++j)
+                if (layout.arrows[side[i]].outcome == layout.arrows[side[j]].outcome &&
+                    layout.arrows[side[i]].way != TArrowWay::Always)
+                    broken.push_back(where + ": a flag's ways apart, " + layout.arrows[side[i]].label.text);
+    }
+    return broken;
+}
+
 }  // namespace tarvik::testing

@@ -31,6 +31,21 @@ std::size_t CountCrossings(const std::vector<TPlaneArrow>& arrows, const std::ve
 // The crossings of a layout's arrows.
 std::size_t CountCrossings(const TMapLayout& layout);
 
+// The total change of direction along the arrows, in degrees.
+double Turning(const std::vector<TPlaneArrow>& arrows);
+double Turning(const TMapLayout& layout);
+
+// The room a drawing takes: 10 times the area of the bounding box of its boxes and its
+// arrows' points, over the area of its scenarios' boxes.
+double Room(const std::vector<TPlaneArrow>& arrows, const std::vector<TPlaneRect>& boxes,
+            const std::vector<TPlaneRect>& scenarios);
+double Room(const TMapLayout& layout);
+
+// Where the arrows that leave a side of a box do not stand top to bottom as BV, V, TV,
+// Ls (a flag's way when set above its way when clear), and where another arrow leaving
+// that side stands between a flag's two ways, one line each.
+std::vector<std::string> OutOfOrder(const TMapLayout& layout);
+
 // What breaks the rules in `layout`, one line each; `measure` gives the texts' widths.
 std::vector<std::string> BrokenRules(const TMapLayout& layout, const TMeasureText& measure, int lineHeight);
 

@@ -490,6 +490,8 @@ TEST(CampaignLayout, KeepsThePicturesRulesOnCampaignsShapedAsPublishedOnes)
         const TLayoutMetrics metrics;
         EXPECT_EQ(testing::BrokenRules(layout, SevenPixels, metrics.lineHeight), std::vector<std::string>{})
             << "seed " << seed;
+        // Every side of a box in the game's order, a flag's two ways together.
+        EXPECT_EQ(testing::OutOfOrder(layout), std::vector<std::string>{}) << "seed " << seed;
         for (const TLayoutArrow& arrow : layout.arrows) {
             EXPECT_LE(std::max_element(arrow.points.begin(), arrow.points.end(),
                                        [](TLayoutPoint a, TLayoutPoint b) { return a.x < b.x; })

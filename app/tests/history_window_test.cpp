@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -247,6 +248,36 @@ private Q_SLOTS:
             auto* button = history->findChild<QPushButton*>(QString::fromLatin1(name));
             QVERIFY2(history->rect().contains(QRect(button->mapTo(history, QPoint(0, 0)), button->size())), name);
         }
+    }
+
+    // Reading that has taken a second shows a bar of the saves read; it goes before the
+    // history shows.
+    void aReadingThatTakesASecondShowsItsProgressUntilTheHistoryShows()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        std::chrono::steady_clock::time_point now{};
+        QStringList seen;  // the bar each time the clock is read
+        w.window.SetHistoryReading(
+            [&] {
+                auto* bar = w.window.findChild<QProgressDialog*>(QStringLiteral("readingProgress"));
+                seen << (bar == nullptr || !bar->isVisible() ? QStringLiteral("none")
+                                                             : QStringLiteral("%1 of %2, %3")
+                                                                   .arg(bar->value())
+                                                                   .arg(bar->maximum())
+                                                                   .arg(bar->labelText()));
+                now += std::chrono::milliseconds(600);
+                return now;
+            },
+            1);
+        w.ShowHistoryOf(saves, {"R01.SAV", "R02.SAV", "R03.SAV", "BROKEN.SAV"});
+        QVERIFY(w.TheHistoryWindow() != nullptr);
+        // The clock is read as the reading starts and after each save but the last: the
+        // bar shows from the second save, when a second has passed.
+        QCOMPARE(seen, (QStringList{"none", "none", "none", "2 of 4, Reading the saves: 2 of 4"}));
+        QCOMPARE(w.window.findChild<QProgressDialog*>(QStringLiteral("readingProgress")), nullptr);
     }
 
     void withNoSaveReadTheWindowShowsTheTextAloneAndSavesTheTablesHeader()

@@ -1343,6 +1343,23 @@ TBoxEnd BoxOfTheProgram(const std::wstring& arguments)
     return end;
 }
 
+TEST(HelpText, FitsEightyColumnsAndNamesEveryExitStatus)
+{
+    const std::wstring help = HelpText();
+    std::wstring line;
+    for (const wchar_t c : help + L'\n')
+        if (c != L'\n') {
+            line += c;
+        } else {
+            EXPECT_LE(line.size(), 80u) << platform::WideToUtf8(line);
+            line.clear();
+        }
+    std::wstring flowed = help;
+    std::replace(flowed.begin(), flowed.end(), L'\n', L' ');
+    for (const wchar_t* part : {L"0 when the window is closed", L"1 when there is no display", L"2 for a wrong"})
+        EXPECT_NE(flowed.find(part), std::wstring::npos) << platform::WideToUtf8(part);
+}
+
 TEST_F(WindowTest, HelpVersionAndAWrongCommandLineShowABoxAndEndWhenItCloses)
 {
     struct TCase {
