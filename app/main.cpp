@@ -11,14 +11,10 @@
 // `tarvik --map-screenshot EFILE PNG` (for `make map-screenshot`) does the same with the
 // map window of EFILE's campaign map.
 //
-// Without a display (no QT_QPA_PLATFORM, no WAYLAND_DISPLAY, and a DISPLAY that is unset
-// or does not answer) the program says so in one line and ends with status 1.
+// Without a display (no platform of those Qt would try answers: display_check.h) the
+// program says so in one line and ends with status 1.
 #include <cstdio>
 #include <memory>
-
-#ifdef __unix__
-#include <dlfcn.h>
-#endif
 
 #include <QApplication>
 #include <QFile>
@@ -28,6 +24,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "display_check.h"
 #include "gamefiles/file_source.h"
 #include "main_window.h"
 #include "map_window.h"
@@ -45,47 +42,6 @@ int Print(const QString& text, std::FILE* stream)
     const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
                          static_cast<std::size_t>(bytes.size());
     return written && std::fflush(stream) == 0 && !std::ferror(stream) ? 0 : 1;
-}
-
-// Whether the X server that DISPLAY names accepts a connection, asked through the xcb
-// library that Qt's own X plugin uses; where that library cannot be loaded, Qt is left
-// to find out.
-bool XServerAnswers()
-{
-#ifdef __unix__
-    void* xcb = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
-    if (xcb == nullptr)
-        return true;
-    using TConnect = void* (*)(const char*, int*);
-    using TQuery = int (*)(void*);
-    using TDisconnect = void (*)(void*);
-    const auto connect = reinterpret_cast<TConnect>(::dlsym(xcb, "xcb_connect"));
-    const auto hasError = reinterpret_cast<TQuery>(::dlsym(xcb, "xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<TDisconnect>(::dlsym(xcb, "xcb_disconnect"));
-    bool answers = true;
-    if (connect != nullptr && hasError != nullptr && disconnect != nullptr) {
-        void* connection = connect(nullptr, nullptr);
-        answers = hasError(connection) == 0;
-        disconnect(connection);
-    }
-    ::dlclose(xcb);
-    return answers;
-#else
-    return true;
-#endif
-}
-
-// Whether there is a display to show the window on. With QT_QPA_PLATFORM set, Qt was
-// told where and is left to it; a Wayland display named is taken as there.
-bool HasDisplay()
-{
-#ifdef __unix__
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") && XServerAnswers();
-#else
-    return true;
-#endif
 }
 
 int Screenshot(QApplication& app, TfMain& window, const QString& efile, const QString& png)
@@ -137,14 +93,19 @@ int main(int argc, char** argv)
         break;
     }
 
-    if (!HasDisplay()) {
+    // Qt is told the platform that answers, so that it tries no other first.
+    auto display = std::make_unique<TDisplayCheck>();
+    const QString platform = display->AnsweringPlatform();
+    if (platform.isEmpty()) {
         Print(QStringLiteral("tarvik: no display; set DISPLAY or WAYLAND_DISPLAY, or use tarvik-report\n"), stderr);
         return 1;
     }
+    qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
 
     tarvik::platform::InstallSaveCleanup();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    display.reset();  // the application holds its own connection now
     QApplication::setApplicationName(QStringLiteral("tarvik"));
     const TPrivateSettings settings;  // before the first window
     QApplication::setWindowIcon(TarvikIcon());

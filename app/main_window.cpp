@@ -3,7 +3,9 @@
 #include "main_window.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,10 +15,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -105,6 +109,7 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
+    Memo1->installEventFilter(this);  // for the caret when Tab brings the focus
     Memo1->viewport()->installEventFilter(this);
 
     const auto makeBox = [this](const char* name, const char* caption) {
@@ -220,6 +225,13 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (watched == client_ && event->type() == QEvent::Resize)
         PlaceMemo();
+    // Tab into the text box puts the caret at the start and selects nothing, so that a
+    // key typed next never replaces the report.
+    if (watched == Memo1 && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            Memo1->moveCursor(QTextCursor::Start);
+    }
     if (watched == Memo1->viewport())
         return TakeDrop(event);
     // A box that a chooser shows is polished, its texts set, just before it first shows.
@@ -391,6 +403,38 @@ std::vector<std::string> TfMain::ChooseSaves()
         for (const QString& file : chooser->selectedFiles())
             paths.push_back(NativePath(file));
     return paths;
+}
+
+void TfMain::ShowReadingProgress(std::size_t read, std::size_t total)
+{
+    if (readingProgress_ == nullptr) {
+        readingProgress_ = new QProgressDialog(this);
+        readingProgress_->setObjectName(QStringLiteral("readingProgress"));
+        readingProgress_->setWindowTitle(QStringLiteral("Campaign History"));
+        readingProgress_->setCancelButton(nullptr);
+        readingProgress_->setMinimumDuration(0);
+        readingProgress_->setAutoClose(false);
+        readingProgress_->setAutoReset(false);
+        KeepPlaced(readingProgress_, this, TPlace::Centre);
+    }
+    const int most = static_cast<int>(std::min<std::size_t>(total, INT_MAX));
+    readingProgress_->setMaximum(most);
+    readingProgress_->setValue(static_cast<int>(std::min<std::size_t>(read, static_cast<std::size_t>(most))));
+    readingProgress_->setLabelText(QStringLiteral("Reading the saves: %1 of %2").arg(read).arg(total));
+    readingProgress_->show();
+    // The bar is drawn while the reading goes on; the player's input waits until it is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfMain::EndReadingProgress()
+{
+    delete readingProgress_;
+    readingProgress_ = nullptr;
+}
+
+void TfMain::SetHistoryReading(tarvik::TWindowSession::TClock clock, unsigned workers)
+{
+    session_.SetHistoryReading(std::move(clock), workers);
 }
 
 void TfMain::ShowHistory(std::string_view title, const tarvik::THistoryRun& history)

@@ -24,6 +24,7 @@
 class QCheckBox;
 class QFileDialog;
 class QPlainTextEdit;
+class QProgressDialog;
 class QPushButton;
 class QScrollArea;
 class THistoryWindow;
@@ -65,7 +66,11 @@ public:
     void ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause) override;
     void CloseMap() override;
     std::vector<std::string> ChooseSaves() override;
+    void ShowReadingProgress(std::size_t read, std::size_t total) override;
+    void EndReadingProgress() override;
     void ShowHistory(std::string_view title, const tarvik::THistoryRun& history) override;
+    // How Campaign History reads the saves chosen (run/window_session.h): for tests.
+    void SetHistoryReading(tarvik::TWindowSession::TClock clock, unsigned workers);
 
     // The band of the row of controls on the screen, caption included (run/window_place.h).
     tarvik::TPixelRect RowBand() const override;
@@ -124,4 +129,5 @@ private:
     QPointer<TMapWindow> mapWindow_;
     QPushButton* bHistory = nullptr;
     QPointer<THistoryWindow> historyWindow_;
+    QProgressDialog* readingProgress_ = nullptr;  // while Campaign History reads, once it takes a while
 };

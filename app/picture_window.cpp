@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <variant>
 
 #include <QApplication>
@@ -12,15 +13,20 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextLayout>
 #include <QTimer>
+#include <QTransform>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -40,11 +46,12 @@ QColor ColourOf(tarvik::TColour colour)
     return {colour.red, colour.green, colour.blue};
 }
 
-QPolygon PolygonOf(const std::vector<tarvik::TLayoutPoint>& points)
+// The points, moved by `shift` across and down.
+QPolygonF PolygonOf(const std::vector<tarvik::TLayoutPoint>& points, double shift)
 {
-    QPolygon polygon;
+    QPolygonF polygon;
     for (const tarvik::TLayoutPoint& point : points)
-        polygon << QPoint(point.x, point.y);
+        polygon << QPointF(point.x + shift, point.y + shift);
     return polygon;
 }
 
@@ -56,8 +63,19 @@ QPen PenOf(const tarvik::TStyle& style)
     pen.setWidth(style.width);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setCapStyle(Qt::FlatCap);
-    if (style.dashed)  // 6 on, 4 off, as the saved picture has it
-        pen.setDashPattern({6.0 / style.width, 4.0 / style.width});
+    if (style.dashed) {  // as the saved picture has it: its own pattern, or 6 on, 4 off
+        QList<qreal> pattern;
+        for (const std::uint8_t length : style.dashes) {
+            if (length == 0)
+                break;
+            pattern << static_cast<qreal>(length) / style.width;
+        }
+        if (pattern.size() % 2 != 0)
+            pattern << pattern.back();
+        if (pattern.isEmpty())
+            pattern = {6.0 / style.width, 4.0 / style.width};
+        pen.setDashPattern(pattern);
+    }
     return pen;
 }
 
@@ -69,40 +87,65 @@ QBrush BrushOf(const tarvik::TStyle& style)
 // Paints any drawing, item by item in its order.
 class TPainterOfDrawing {
 public:
-    TPainterOfDrawing(QPainter& painter, const QFont& font) : painter_(painter), font_(font) {}
+    // `crisp`: strokes of an odd width lie on half pixels, as in the saved picture.
+    TPainterOfDrawing(QPainter& painter, const QFont& font, bool crisp) : painter_(painter), font_(font), crisp_(crisp)
+    {
+    }
 
     void operator()(const tarvik::TDrawnRect& item) const
     {
         painter_.setPen(PenOf(item.style));
         painter_.setBrush(BrushOf(item.style));
-        painter_.drawRoundedRect(QRect(item.rect.x, item.rect.y, item.rect.width, item.rect.height), item.corner,
-                                 item.corner);
+        const double shift = Shift(item.style);
+        painter_.drawRoundedRect(QRectF(item.rect.x + shift, item.rect.y + shift, item.rect.width, item.rect.height),
+                                 item.corner, item.corner);
     }
     void operator()(const tarvik::TDrawnLine& item) const
     {
         painter_.setPen(PenOf(item.style));
         painter_.setBrush(Qt::NoBrush);
-        painter_.drawPolyline(PolygonOf(item.points));
+        painter_.drawPolyline(PolygonOf(item.points, Shift(item.style)));
     }
     void operator()(const tarvik::TDrawnPolygon& item) const
     {
         painter_.setPen(PenOf(item.style));
         painter_.setBrush(BrushOf(item.style));
-        painter_.drawPolygon(PolygonOf(item.points));
+        painter_.drawPolygon(PolygonOf(item.points, Shift(item.style)));
     }
+    // Each glyph stands on a whole pixel of the device, so that at any zoom and density
+    // a text's glyphs stand as evenly as its advances allow, and alike glyphs look alike.
     void operator()(const tarvik::TDrawnText& item) const
     {
         QFont font = font_;
         font.setPixelSize(item.size);
         font.setBold(item.style.bold);
-        painter_.setFont(font);
         painter_.setPen(ColourOf(item.style.stroke));
-        painter_.drawText(QPoint(item.x, item.baseline), DecodeWindows1252(item.text));
+        QTextLayout layout(DecodeWindows1252(item.text), font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid())
+            return;
+        const QTransform toDevice = painter_.deviceTransform();
+        const QTransform fromDevice = toDevice.inverted();
+        const QPointF origin(item.x, item.baseline - line.ascent());
+        for (QGlyphRun run : layout.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions) {
+                const QPointF device = toDevice.map(origin + position);
+                position = fromDevice.map(QPointF(std::round(device.x()), std::round(device.y()))) - origin;
+            }
+            run.setPositions(positions);
+            painter_.drawGlyphRun(origin, run);
+        }
     }
 
 private:
+    double Shift(const tarvik::TStyle& style) const { return crisp_ && style.width % 2 == 1 ? 0.5 : 0.0; }
+
     QPainter& painter_;
     const QFont& font_;
+    bool crisp_;
 };
 
 // The filter of the picture chooser whose label is `label` (the first when none is).
@@ -182,7 +225,7 @@ public:
     {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(QRect(0, 0, drawing_.width, drawing_.height), ColourOf(drawing_.background));
-        const TPainterOfDrawing paint(painter, font());
+        const TPainterOfDrawing paint(painter, font(), drawing_.crispStrokes);
         for (const tarvik::TDrawnItem& item : drawing_.items)
             std::visit(paint, item);
     }
@@ -245,6 +288,7 @@ TPictureWindow::TPictureWindow(TShowError showError, const QString& name, const 
     picture_ = new TDrawingPicture(scrollArea_);
     scrollArea_->setWidget(picture_);
     scrollArea_->viewport()->installEventFilter(this);
+    picture_->installEventFilter(this);
 
     text_ = new QPlainTextEdit;
     text_->setObjectName(textName);
@@ -480,6 +524,13 @@ bool TPictureWindow::eventFilter(QObject* watched, QEvent* event)
             if (steps != 0)
                 SetZoom(Zoom() * std::pow(tarvik::kMapZoomStep, steps));
             return true;
+        }
+    }
+    if (watched == picture_ && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QPointF at = mouse->position() / picture_->Zoom();
+            PictureClicked(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
         }
     }
     return QWidget::eventFilter(watched, event);

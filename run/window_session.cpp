@@ -111,7 +111,10 @@ bool TWindowSession::ReadHistoryOf(const std::vector<std::string>& paths, THisto
     const std::chrono::steady_clock::time_point started = clock_();
     bool shown = false;
     const THistoryProgress progress = [&](std::size_t read, std::size_t total) {
-        if (read >= total || (!shown && clock_() - started < kProgressAfter))
+        if (read >= total)
+            return;
+        const std::chrono::steady_clock::time_point now = clock_();
+        if (!shown && now - started < kProgressAfter)
             return;
         shown = true;
         window_.ShowReadingProgress(read, total);

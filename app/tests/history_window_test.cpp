@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -249,6 +250,36 @@ private Q_SLOTS:
         }
     }
 
+    // Reading that has taken a second shows a bar of the saves read; it goes before the
+    // history shows.
+    void aReadingThatTakesASecondShowsItsProgressUntilTheHistoryShows()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        std::chrono::steady_clock::time_point now{};
+        QStringList seen;  // the bar each time the clock is read
+        w.window.SetHistoryReading(
+            [&] {
+                auto* bar = w.window.findChild<QProgressDialog*>(QStringLiteral("readingProgress"));
+                seen << (bar == nullptr || !bar->isVisible() ? QStringLiteral("none")
+                                                             : QStringLiteral("%1 of %2, %3")
+                                                                   .arg(bar->value())
+                                                                   .arg(bar->maximum())
+                                                                   .arg(bar->labelText()));
+                now += std::chrono::milliseconds(600);
+                return now;
+            },
+            1);
+        w.ShowHistoryOf(saves, {"R01.SAV", "R02.SAV", "R03.SAV", "BROKEN.SAV"});
+        QVERIFY(w.TheHistoryWindow() != nullptr);
+        // The clock is read as the reading starts and after each save but the last: the
+        // bar shows from the second save, when a second has passed.
+        QCOMPARE(seen, (QStringList{"none", "none", "none", "2 of 4, Reading the saves: 2 of 4"}));
+        QCOMPARE(w.window.findChild<QProgressDialog*>(QStringLiteral("readingProgress")), nullptr);
+    }
+
     void withNoSaveReadTheWindowShowsTheTextAloneAndSavesTheTablesHeader()
     {
         TSaves saves;
@@ -317,6 +348,22 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(copy, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text().toUtf8().toStdString(), changes("R02.SAV", "R01.SAV"));
+
+        // A click on the chart sets To to the save nearest by x and From to the one
+        // before; the first save sets both to it.
+        auto* picture = history->findChild<QWidget*>(QStringLiteral("picture"));
+        const auto clickOn = [&](std::size_t save) {
+            const int x = static_cast<int>(std::lround(history->Chart().saveX.at(save) * history->Zoom()));
+            QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(x, picture->height() / 2));
+        };
+        clickOn(0);
+        QCOMPARE(from->currentIndex(), 0);
+        QCOMPARE(to->currentIndex(), 0);
+        QCOMPARE(pane->Text(), changes("R01.SAV", "R01.SAV"));
+        clickOn(2);
+        QCOMPARE(from->currentIndex(), 1);
+        QCOMPARE(to->currentIndex(), 2);
+        QCOMPARE(text->toPlainText(), AsShown(changes("R02.SAV", "R03.SAV")));
 
         // One save: the pane says so and Copy is off; none read: no pane.
         w.ShowHistoryOf(saves, {"R01.SAV"});

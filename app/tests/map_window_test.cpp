@@ -3,6 +3,8 @@
 // report, the picture drawn from the core's layout, zoom, the map's text, a failing map's
 // error box and Save Picture.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QImage>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -134,6 +137,41 @@ struct TWindowUnderTest {
     }
 };
 
+// A picture window that shows one drawing of the test's.
+class TDrawingWindow final : public TPictureWindow {
+public:
+    explicit TDrawingWindow(TDrawing drawing)
+        : TPictureWindow([](QWidget*, std::string_view, std::string_view) {}, QStringLiteral("drawingWindow"),
+                         QStringLiteral("drawingText"), nullptr)
+    {
+        ShowDrawing(std::move(drawing), QString());
+    }
+
+private:
+    std::string PictureSvg() const override { return {}; }
+    const TGameFilesRead& KeptFiles() const override { return files_; }
+    void WritePicture(const std::string&, std::string_view) const override {}
+
+    TGameFilesRead files_;
+};
+
+// The left ends of the dark runs of columns in `image` from `left` on: where each glyph
+// of a drawn text begins.
+QList<int> GlyphStarts(const QImage& image, int left)
+{
+    QList<int> starts;
+    bool inGlyph = false;
+    for (int x = left; x < image.width(); ++x) {
+        bool dark = false;
+        for (int y = 0; y < image.height() && !dark; ++y)
+            dark = qGray(image.pixel(x, y)) < 128;
+        if (dark && !inGlyph)
+            starts << x;
+        inGlyph = dark;
+    }
+    return starts;
+}
+
 }  // namespace
 
 class TMapWindowTest : public QObject {
@@ -238,6 +276,48 @@ private Q_SLOTS:
         // Save Picture stays within the window.
         auto* save = map->findChild<QPushButton*>(QStringLiteral("savePicture"));
         QVERIFY(map->rect().contains(QRect(save->mapTo(map, QPoint(0, 0)), save->size())));
+    }
+
+    // A number's digits stand evenly at every zoom: successive gaps within it differ by
+    // at most one of the screen's pixels.
+    void theDigitsOfANumberStandEvenlyAtEveryZoom_data()
+    {
+        QTest::addColumn<double>("zoom");
+        for (const double zoom : {0.5, 0.512, 0.64, 0.75, 0.8, 1.0, 1.5, 2.0})
+            QTest::newRow(qPrintable(QString::number(zoom))) << zoom;
+    }
+    void theDigitsOfANumberStandEvenlyAtEveryZoom()
+    {
+        QFETCH(double, zoom);
+        TDrawing drawing;
+        drawing.width = 320;
+        drawing.height = 40;
+        // Numbers of one digit, whose glyphs stand apart at every zoom, so that each gap is
+        // one advance; at places that fall on different fractions of a pixel when zoomed.
+        for (const int x : {10, 113, 217}) {
+            TDrawnText text;
+            text.x = x;
+            text.baseline = 25;
+            text.size = 12;
+            text.text = "11111111";
+            drawing.items.push_back(text);
+        }
+        TDrawingWindow window(drawing);
+        window.SetZoom(zoom);
+        QWidget* picture = window.findChild<QWidget*>(QStringLiteral("picture"));
+        const QImage image = picture->grab().toImage();
+        const QList<int> starts = GlyphStarts(image, 0);
+        QCOMPARE(starts.size(), 24);
+        for (int number = 0; number < 3; ++number) {
+            int least = INT_MAX;
+            int most = 0;
+            for (int i = number * 8 + 1; i < number * 8 + 8; ++i) {
+                least = std::min(least, starts[i] - starts[i - 1]);
+                most = std::max(most, starts[i] - starts[i - 1]);
+            }
+            QVERIFY2(most - least <= static_cast<int>(std::ceil(picture->devicePixelRatioF())),
+                     qPrintable(QStringLiteral("gaps from %1 to %2").arg(least).arg(most)));
+        }
     }
 
     void aMapThatFailsShowsTheErrorBoxWithItsCause()

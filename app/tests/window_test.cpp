@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -381,6 +382,45 @@ private Q_SLOTS:
         // Campaign Map waits for a report; Campaign History is there from the start.
         QCOMPARE(TabFrom(w.Get<QPushButton>("Button1"), 8),
                  (QStringList{"Memo1", "cbName", "cbNation", "cbOverstr", "cbKill", "cbEz", "bHistory", "Button1"}));
+    }
+
+    // Whatever was selected or wherever the caret stood before, so that a key typed next
+    // never replaces the report.
+    void tabIntoTheTextBoxPutsTheCaretAtTheStartAndSelectsNothing_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab from Load Saved Game") << QStringLiteral("Button1") << int(Qt::Key_Tab);
+        QTest::newRow("Shift+Tab from Name") << QStringLiteral("cbName") << int(Qt::Key_Backtab);
+    }
+    void tabIntoTheTextBoxPutsTheCaretAtTheStartAndSelectsNothing()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        TGameOnDisk game;
+        game.Write();
+        TWindowUnderTest w;
+        w.window.show();
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        TUser user;
+        user.Then(Choose(game.EFile()));
+        user.Then(Press(QMessageBox::No));
+        w.PressButton(user);
+        QVERIFY(user.Done());
+        QPlainTextEdit* memo = w.Memo();
+        QVERIFY(memo->toPlainText().size() > 100);
+        QApplication::setActiveWindow(&w.window);
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        memo->setFocus();
+        memo->selectAll();
+        QVERIFY(memo->textCursor().hasSelection());
+        QWidget* start = w.Get<QWidget>(from.toLatin1().constData());
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), memo);
+        QVERIFY(!memo->textCursor().hasSelection());
+        QCOMPARE(memo->textCursor().position(), 0);
     }
 
     void enterPressesTheFocusedButtonAndNothingElse_data()
@@ -1162,6 +1202,16 @@ private Q_SLOTS:
         QCOMPARE(end.err, QByteArray());
     }
 
+    void theHelpFitsEightyColumnsAndNamesEveryExitStatus()
+    {
+        const QString help = HelpText();
+        for (const QString& line : help.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() <= 80, qPrintable(line));
+        QVERIFY(help.startsWith(UsageText()));
+        for (const char* part : {"0 when the window is closed", "1 when there is no display", "2 for a wrong"})
+            QVERIFY2(help.simplified().contains(QLatin1String(part)), part);
+    }
+
     void aWrongCommandLineShowsTheUsageWithoutADisplay_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -1219,23 +1269,55 @@ private Q_SLOTS:
         QVERIFY(filter.testFlag(QDir::Hidden));
     }
 
+    // No platform that Qt would try answers: the message and status 1, never Qt's abort.
     void withoutADisplayTheProgramSaysSoInOneLine_data()
     {
-        QTest::addColumn<QString>("display");
-        QTest::newRow("no display named") << QString();
-        QTest::newRow("a DISPLAY that does not answer") << QStringLiteral(":4711");
+        QTest::addColumn<QStringList>("set");
+        QTest::newRow("no display named") << QStringList();
+        QTest::newRow("a DISPLAY that does not answer") << QStringList{"DISPLAY=:4711"};
+        QTest::newRow("a Wayland name that does not answer") << QStringList{"WAYLAND_DISPLAY=wayland-9"};
+        QTest::newRow("a Wayland path that does not answer")
+            << QStringList{"WAYLAND_DISPLAY=/nonexistent/wayland-1", "DISPLAY=:4711"};
+        QTest::newRow("Wayland asked for where no compositor answers") << QStringList{"QT_QPA_PLATFORM=wayland"};
+        QTest::newRow("X asked for where no X server answers") << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711"};
+        QTest::newRow("a platform whose plugin is not there") << QStringList{"QT_QPA_PLATFORM=nowhere"};
+        QTest::newRow("a list of platforms none of which answers")
+            << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=wayland-9", "DISPLAY=:4711"};
     }
-
     void withoutADisplayTheProgramSaysSoInOneLine()
     {
-        QFETCH(QString, display);
-        QList<std::pair<QString, QString>> set;
-        if (!display.isEmpty())
-            set.push_back({QStringLiteral("DISPLAY"), display});
-        const TProgramEnd end = RunProgram({}, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, set);
+        QFETCH(QStringList, set);
+        QList<std::pair<QString, QString>> variables;
+        for (const QString& variable : set)
+            variables.push_back({variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1)});
+        const TProgramEnd end =
+            RunProgram({}, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"}, variables);
         QCOMPARE(end.status, 1);
         QCOMPARE(end.err, QByteArray("tarvik: no display; set DISPLAY or WAYLAND_DISPLAY, or use tarvik-report\n"));
         QCOMPARE(end.out, QByteArray());
+    }
+
+    // Qt would try Wayland first: the program goes to the X display that answers.
+    void aWaylandNameThatDoesNotAnswerBesideALiveXDisplayRunsOnX()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (xvfb.isEmpty())
+            QSKIP("xvfb-run is not installed: no X display to run on");
+        TGameOnDisk game;
+        game.Write();
+        const QString png = game.Path(QStringLiteral("window.png"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_SOCKET"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-9"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(xvfb, {QStringLiteral("-a"), QStringLiteral(TARVIK_PROGRAM), QStringLiteral("--screenshot"),
+                             game.EFile(), png});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+        QVERIFY(QImage(png).width() > 0);
     }
 
 #ifdef Q_OS_UNIX
