@@ -14,6 +14,7 @@
 
 #include "child_controls.h"
 #include "choose_file.h"
+#include "clipboard.h"
 #include "dpi.h"
 #include "fonts.h"
 #include "history_window.h"
@@ -399,6 +400,8 @@ void TMainWindow::ShowHistory(std::string_view title, const THistoryRun& history
     if (!history_->Open(window_))
         return;
     history_->ShowHistory(DecodeMessage(title), history.history, history.text);
+    history_->ShowChanges(history.changes, history.changesText,
+                          [this](std::size_t from, std::size_t to) { return session_.ChangesText(from, to); });
     history_->ToFront();
 }
 
@@ -427,29 +430,7 @@ void TMainWindow::ShowText(std::string_view text)
 
 void TMainWindow::DeliverReport(std::string_view text)
 {
-    const std::wstring unicode = DecodeWindows1252(text);
-    // Another program may hold the clipboard for a moment.
-    bool open = false;
-    for (int attempt = 0; attempt < 10 && !open; ++attempt) {
-        open = OpenClipboard(window_) != FALSE;
-        if (!open)
-            Sleep(10);
-    }
-    if (!open)
-        return;
-    EmptyClipboard();
-    const std::size_t bytes = (unicode.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* at = GlobalLock(memory)) {
-            std::memcpy(at, unicode.c_str(), bytes);
-            GlobalUnlock(memory);
-            if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
-                GlobalFree(memory);
-        } else {
-            GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
+    PutOnClipboard(window_, DecodeWindows1252(text));
 }
 
 bool TMainWindow::AskSaveAsCsv(std::string_view question)

@@ -83,12 +83,15 @@ void PlaceBesideOwner(HWND window, HWND owner, int width, int height)
 }  // namespace
 
 TPictureWindow::TPictureWindow(const wchar_t* windowClass, const wchar_t* title,
-                               std::span<const TChildControl> ownControls, int width, int height)
+                               std::span<const TChildControl> ownControls, int width, int height,
+                               std::span<const TChildControl> besideText)
     : windowClass_(windowClass), title_(title), width_(width), height_(height)
 {
     controls_.assign(std::begin(kPictureButtons), std::end(kPictureButtons));
     controls_.insert(controls_.end(), ownControls.begin(), ownControls.end());
+    rowEnd_ = controls_.size();
     controls_.insert(controls_.end(), std::begin(kPictureAndText), std::end(kPictureAndText));
+    controls_.insert(controls_.end(), besideText.begin(), besideText.end());
 }
 
 TPictureWindow::~TPictureWindow()
@@ -234,7 +237,8 @@ void TPictureWindow::PlaceControls()
     // row, or on a line of its own below the buttons, as many lines as it takes.
     int x = gap;
     int rowBottom = gap + height;
-    for (const TChildControl& control : controls_) {
+    for (std::size_t c = 0; c < rowEnd_; ++c) {
+        const TChildControl& control = controls_[c];
         HWND child = Control(control.id);
         if (IsButton(control)) {
             const int width = std::max(Scaled(kButtonWidth), ButtonWidth(child, font, Scaled(kCaptionMargins)));
@@ -258,8 +262,13 @@ void TPictureWindow::PlaceControls()
     const int pictureHeight = showsPicture_ ? std::min(view_.WantedHeight(dpi_), room * 3 / 4) : 0;
     const int textTop = showsPicture_ ? pictureTop_ + pictureHeight + gap / 2 : pictureTop_;
     MoveWindow(view_.Handle(), 0, pictureTop_, client.right, pictureHeight, TRUE);
-    MoveWindow(Control(kPictureText), 0, textTop, client.right, std::max(0, static_cast<int>(client.bottom) - textTop),
+    const int beside = BesideTextWidth(client.right);
+    const int textWidth = std::max(0, static_cast<int>(client.right) - (beside > 0 ? beside + gap : 0));
+    MoveWindow(Control(kPictureText), 0, textTop, textWidth, std::max(0, static_cast<int>(client.bottom) - textTop),
                TRUE);
+    if (beside > 0)
+        PlaceBesideText(textWidth + gap, textTop, std::max(0, beside - gap),
+                        std::max(0, static_cast<int>(client.bottom) - textTop - gap), height, gap / 2);
     placing_ = false;
     view_.UpdateBars();
 }
@@ -277,7 +286,7 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
 {
     switch (message) {
     case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED)
+        if (OwnNotification(wParam) || HIWORD(wParam) != BN_CLICKED)
             return 0;
         switch (LOWORD(wParam)) {
         case kZoomOut:

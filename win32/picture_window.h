@@ -78,9 +78,10 @@ public:
 protected:
     // A window of the class `windowClass`, first titled `title`, designed at `width` x
     // `height` at 96 dots per inch, with `ownControls` after Save Picture: push buttons,
-    // or one text (a static control) that takes the rest of the row and wraps.
+    // or one text (a static control) that takes the rest of the row and wraps; and
+    // `besideText`, after the text in the tab order, that PlaceBesideText places.
     TPictureWindow(const wchar_t* windowClass, const wchar_t* title, std::span<const TChildControl> ownControls,
-                   int width, int height);
+                   int width, int height, std::span<const TChildControl> besideText = {});
 
     // Titled `title`, the drawing that LayOut() makes and `text` below it, opened at
     // OpeningView(); every button enabled.
@@ -90,9 +91,18 @@ protected:
     bool ShowsPicture() const { return showsPicture_; }
     // A length designed at 96 dots per inch, at the window's density.
     int Scaled(int designed) const;
+    // Places the controls in the client area anew.
+    void PlaceControls();
 
     // A press of one of the window's own buttons.
     virtual void OwnCommand(int) {}
+    // Any WM_COMMAND, before the buttons' presses: true when the window took it.
+    virtual bool OwnNotification(WPARAM) { return false; }
+    // The width the window's controls beside the text take of `width` (0: none), and
+    // their place: the rectangle at `x`, `y` right of the text, with the row's button
+    // height and gap.
+    virtual int BesideTextWidth(int) const { return 0; }
+    virtual void PlaceBesideText(int, int, int, int, int, int) {}
     // The drawing laid out for the view's font and density (on show and at a new density).
     virtual TDrawing LayOut() = 0;
     // Where the picture opens in a view of that size (the drawing on show already).
@@ -109,7 +119,6 @@ private:
 
     void Show(const std::wstring& title, const std::wstring& text, bool picture);
     void ApplyDpi(UINT dpi);
-    void PlaceControls();
     // The room of the picture at most: the client area's width and three quarters of the
     // height below the row, less the view's edges and scroll bars.
     SIZE PictureRoom() const;
@@ -118,7 +127,8 @@ private:
 
     const wchar_t* windowClass_;
     const wchar_t* title_;
-    std::vector<TChildControl> controls_;  // the buttons, the window's own, the picture and the text
+    std::vector<TChildControl> controls_;  // the buttons, the window's own, the picture, the text, beside it
+    std::size_t rowEnd_ = 0;               // the controls of the row: the buttons and the window's own
     int width_;
     int height_;
     TDrawingView view_;

@@ -40,6 +40,7 @@
 #include "picture_window.h"
 #include "report/map_look.h"
 #include "run/campaign_run.h"
+#include "run/changes.h"
 #include "run/csv_export.h"
 #include "run/history.h"
 #include "run/window_place.h"
@@ -2359,6 +2360,63 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
 
 INSTANTIATE_TEST_SUITE_P(SeveralOrOne, HistoryChoiceTest, ::testing::Values(3, 1));
 
+TEST_F(WindowTest, TheChangesPaneShowsThePairChosenAndCopyGivesItsText)
+{
+    TCampaignOnDisk campaign(3);
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(3));
+    THistoryWindow& history = w.History();
+    HWND from = GetDlgItem(history.Handle(), kChangesFrom);
+    HWND to = GetDlgItem(history.Handle(), kChangesTo);
+    HWND text = GetDlgItem(history.Handle(), kChangesText);
+    HWND copy = GetDlgItem(history.Handle(), kChangesCopy);
+    ASSERT_NE(from, nullptr);
+    EXPECT_TRUE(IsWindowVisible(text));
+    // Beside the history's text, on its right.
+    EXPECT_GE(w.InClient(text).left, w.InClient(history.Control(kPictureText)).right);
+    // The saves in the order of play, the last two chosen.
+    EXPECT_EQ(SendMessageW(from, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(from, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(to, CB_GETCURSEL, 0, 0), 2);
+    const std::vector<std::string> paths = campaign.Paths(3);
+    const auto changes = [&](std::size_t older, std::size_t newer) {
+        auto tables = std::make_unique<TRunTables>();
+        TDiskFileSource disk;
+        return RunChanges(*tables, disk, paths[older], paths[newer]).text;
+    };
+    EXPECT_EQ(history.Changes().Text(), changes(1, 2));
+    EXPECT_EQ(TextOf(text), platform::Utf8ToWide(changes(1, 2)));
+    // From may come after To.
+    SendMessageW(to, CB_SETCURSEL, 0, 0);
+    SendMessageW(history.Handle(), WM_COMMAND, MAKEWPARAM(kChangesTo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(to));
+    EXPECT_EQ(TextOf(text), platform::Utf8ToWide(changes(1, 0)));
+    SendMessageW(copy, BM_CLICK, 0, 0);
+    EXPECT_EQ(Clipboard(), platform::Utf8ToWide(changes(1, 0)));
+
+    // A click on the chart sets To to the save nearest by x and From to the one before;
+    // the first save sets both to it.
+    const auto clickOn = [&](std::size_t save) {
+        const int x =
+            static_cast<int>(std::lround(history.Chart().saveX.at(save) * history.Zoom())) - history.ScrollPosition().x;
+        SendMessageW(history.View().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 10));
+        SendMessageW(history.View().Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, 10));
+    };
+    clickOn(0);
+    EXPECT_EQ(SendMessageW(from, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(to, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(history.Changes().Text(), changes(0, 0));
+    clickOn(2);
+    EXPECT_EQ(SendMessageW(from, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(to, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(TextOf(text), platform::Utf8ToWide(changes(1, 2)));
+
+    // One save: the pane says so and Copy is off.
+    w.PressHistory(TCampaignOnDisk::Names(1));
+    EXPECT_EQ(TextOf(text), platform::Utf8ToWide(kOneSaveToCompare));
+    EXPECT_FALSE(IsWindowEnabled(copy));
+}
+
 TEST_F(WindowTest, ASecondPressOfCampaignHistoryReusesItsWindowAndACancelChangesNothing)
 {
     TCampaignOnDisk campaign(3);
@@ -2417,13 +2475,14 @@ TEST_F(WindowTest, TheHistoryWindowMovesItsFocusWithTabAndPressesItsButtonsWithE
     SetFocus(history.Control(kSavePicture));
     Pump(w.window);
     std::vector<int> visited;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 12; ++i) {
         PostKey(GetFocus(), VK_TAB);
         Pump(w.window);
         visited.push_back(GetDlgCtrlID(GetFocus()));
     }
-    EXPECT_EQ(visited, (std::vector<int>{kSaveTable, kPicture, kPictureText, kZoomOut, kZoomIn, kActualSize,
-                                         kWholePicture, kSavePicture}));
+    // The Changes pane follows the history's text.
+    EXPECT_EQ(visited, (std::vector<int>{kSaveTable, kPicture, kPictureText, kChangesFrom, kChangesTo, kChangesText,
+                                         kChangesCopy, kZoomOut, kZoomIn, kActualSize, kWholePicture, kSavePicture}));
     for (const int id : std::initializer_list<int>{kSavePicture, kSaveTable}) {
         SetFocus(history.Control(id));
         TUser user;
