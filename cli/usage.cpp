@@ -119,7 +119,7 @@ THelpPage HelpPage()
             std::string(kShownConverted) +
             ", each control character but CR and LF as U+FFFD; --utf8 converts it for a pipe or "
             "a file too. The report's CSV file holds the game's bytes, never converted. The history's text and its "
-            "CSV file are UTF-8, the CSV file with a byte-order mark.",
+            "CSV file are UTF-8, the CSV file with a byte-order mark. The text of --changes is UTF-8 too.",
         "",
         "The game's files are looked up from the folder of EFILE: equip97.eqp, equip97.txt and gui97.txt in the "
         "folder above it, the campaign file and the scenario texts in that folder's SCENARIO folder. Names that "
