@@ -36,11 +36,21 @@ void THistoryWindow::ShowHistory(const tarvik::THistoryRun& run)
     const QString text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
     changes_->setVisible(run.changes.Present());
     changes_->Show(run.changes, run.changesText);
+    chart_ = {};
     if (tarvik::CountsOf(history_).rows == 0) {
         ShowTextOnly(text);
         return;
     }
-    ShowDrawing(tarvik::DrawHistoryChart(tarvik::FirstBlockChart(history_), Measure(), TextLine()), text);
+    const tarvik::THistoryChartData data = tarvik::FirstBlockChart(history_);
+    chart_ =
+        tarvik::LayOutHistoryChart(data, Measure(), TextLine(), tarvik::HistoryChartWidth(data, Measure(), TextLine()));
+    ShowDrawing(chart_.drawing, text);
+}
+
+void THistoryWindow::PictureClicked(int x, int)
+{
+    if (const std::optional<std::size_t> save = tarvik::HistorySaveAt(chart_, x))
+        changes_->PickSave(*save);
 }
 
 std::string THistoryWindow::PictureSvg() const

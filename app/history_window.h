@@ -10,6 +10,7 @@
 
 #include "changes_pane.h"
 #include "picture_window.h"
+#include "report/history_chart.h"
 #include "run/window_session.h"
 
 class QFileDialog;
@@ -27,6 +28,9 @@ public:
     // Save Picture and the pane, when no save was read.
     void ShowHistory(const tarvik::THistoryRun& run);
 
+    // The chart on show, laid out.
+    const tarvik::THistoryChart& Chart() const { return chart_; }
+
 public Q_SLOTS:
     // The save chooser for CSV files, then the history's table (run/save_file.h).
     void SaveTable();
@@ -35,8 +39,11 @@ private:
     std::string PictureSvg() const override;
     const tarvik::TGameFilesRead& KeptFiles() const override { return history_.filesRead; }
     void WritePicture(const std::string& path, std::string_view bytes) const override;
+    // A click on the chart picks the save nearest by x for the Changes pane.
+    void PictureClicked(int x, int y) override;
 
     tarvik::THistory history_;
+    tarvik::THistoryChart chart_;
     TChangesPane* changes_ = nullptr;
     QPushButton* saveTable_ = nullptr;
     QFileDialog* tableChooser_ = nullptr;

@@ -24,6 +24,9 @@ const std::vector<TUsageOption>& UsageOptions()
         {"--history", "",
          "print one table of many saves instead: each PATH a save or a folder of saves; the report options "
          "change nothing, and --campaign is refused with it"},
+        {"--changes", "",
+         "print what changed from the save OLD to the save NEW instead: the figures, the units and the named "
+         "units, ready for a forum post; no other option goes with it"},
         {"-h, --help", "", "print this help and end"},
         {"--version", "", "print the name and version and end"},
     };
@@ -36,6 +39,7 @@ const std::vector<TUsageForm>& UsageForms()
         {"", {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--csv", "--utf8"}, "EFILE"},
         {"--campaign", {"--svg", "--utf8"}, "EFILE"},
         {"--history", {"--csv", "--svg"}, "PATH..."},
+        {"--changes", {}, "OLD NEW"},
     };
     return forms;
 }
@@ -73,12 +77,14 @@ THelpPage HelpPage()
 {
     THelpPage page;
     page.description =
-        "Writes the report of a saved game (an e-file), its campaign map or the history of many saves to stdout.";
+        "Writes the report of a saved game (an e-file), its campaign map, the history of many saves or what "
+        "changed from one save to another to stdout.";
     for (const TUsageForm& form : UsageForms())
         page.usage.push_back(UsageLine(form));
     page.sections.push_back({"Operands",
                              {{"EFILE", "the saved game, in a folder of the game's installation (such as SAVE)"},
-                              {"PATH...", "with --history: each a save, or a folder of saves"}}});
+                              {"PATH...", "with --history: each a save, or a folder of saves"},
+                              {"OLD NEW", "with --changes: the save before and the save after"}}});
     THelpSection options{"Options", {}};
     for (const TUsageOption& option : UsageOptions()) {
         std::string name(option.name);
@@ -122,7 +128,7 @@ THelpPage HelpPage()
         "",
         "Exit status: 0 for a report, a campaign map or \"No core units\"; 1 when the run failed, the CSV file or "
         "the picture could not be saved or the report could not be written to stdout; 2 for a wrong command "
-        "line. With --history: 0 when a save was read, else 1.",
+        "line. With --history: 0 when a save was read, else 1. With --changes: 1 when either save failed.",
     };
     return page;
 }

@@ -13,7 +13,7 @@ file(MAKE_DIRECTORY ${TARVIK_PACKAGING_OUT})
 string(REGEX REPLACE "^.*<(.*)>$" "\\1" TARVIK_CONTACT_EMAIL "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
 
 # The manual pages: both share the sections on the game's files and on the messages. The
-# lists of causes are the README's own tables, turned into roff by packaging/man/readme-causes.
+# lists of causes are docs/reference.md's own tables, turned into roff by packaging/man/readme-causes.
 include(${TARVIK_PACKAGING_SOURCE}/man/causes.cmake)
 foreach(part game-files)
   set(file ${TARVIK_PACKAGING_SOURCE}/man/${part}.roff)
