@@ -10,6 +10,7 @@
 
 #include "changes_pane.h"
 #include "picture_window.h"
+#include "report/history_chart.h"
 #include "run/window_session.h"
 
 class QFileDialog;
@@ -31,12 +32,31 @@ public Q_SLOTS:
     // The save chooser for CSV files, then the history's table (run/save_file.h).
     void SaveTable();
 
+    // The chart on show: laid out for the view's width.
+    const tarvik::THistoryChart& Chart() const { return chart_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // At actual size, the chart as wide as the view and its left end in view.
+    TOpening Opening(int viewWidth, int viewHeight) const override;
+    // The chart laid out again for the view's width, when that has changed.
+    void ViewResized() override;
+    void FitChartToView();
+    // The chart at its own width, as `tarvik-report --history --svg` draws it.
+    tarvik::TDrawing SavedDrawing() const override;
+    // The save nearest `x` (in zoomed pixels of the picture) told at `at` on the screen,
+    // or nothing where no save is near.
+    void PointAt(int x, const QPoint& at);
+
     std::string PictureSvg() const override;
     const tarvik::TGameFilesRead& KeptFiles() const override { return history_.filesRead; }
     void WritePicture(const std::string& path, std::string_view bytes) const override;
 
     tarvik::THistory history_;
+    tarvik::THistoryChartData chartData_;
+    tarvik::THistoryChart chart_;
     TChangesPane* changes_ = nullptr;
     QPushButton* saveTable_ = nullptr;
     QFileDialog* tableChooser_ = nullptr;
