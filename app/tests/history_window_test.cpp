@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QListView>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -305,6 +308,45 @@ private Q_SLOTS:
             QTest::mouseClick(picture, Qt::LeftButton, {}, at);
             QCOMPARE(QToolTip::text(), QString::fromStdString(told));
         }
+    }
+
+    // The chooser takes any number of saves: 5,000 chosen by name open in the window.
+    void fiveThousandSavesChosenOpenInTheWindow()
+    {
+        QTemporaryDir folder;
+        std::vector<TCampaignSave> list(5000);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i].path = "SAVE/" + QStringLiteral("S%1.SAV").arg(i, 4, 10, QLatin1Char('0')).toStdString();
+            list[i].scenario = static_cast<std::uint16_t>(i / 2000);  // the small game's three
+        }
+        CampaignSaves(TSmallGame::Make(), list).WriteTo(folder.path().toStdString());
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        // All of the folder's saves selected in the chooser's list, as Ctrl+A there does
+        // (typed one key at a time, 5,000 names take Qt's chooser minutes).
+        w.window.RememberEFile(QFile::encodeName(folder.filePath(QStringLiteral("SAVE/S0000.SAV"))).toStdString());
+        TUser answers;
+        answers.Then([&](QWidget* widget) {
+            auto* chooser = qobject_cast<QFileDialog*>(widget);
+            if (chooser == nullptr)
+                return;
+            auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"));
+            const QModelIndex root = list->rootIndex();
+            QDeadlineTimer loading(60000);  // a guard only: the folder is listed in the background
+            while (list->model()->rowCount(root) < 5000 && !loading.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            list->setFocus();
+            list->selectAll();
+            auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+        });
+        w.PressHistory(answers);
+        QVERIFY(answers.Done());
+        THistoryWindow* history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        QCOMPARE(history->windowTitle(), QStringLiteral("Campaign History - 5000 saves"));
+        QCOMPARE(history->Chart().saveX.size(), std::size_t{5000});
     }
 
     // Reading that has taken a second shows a bar of the saves read; it goes before the
