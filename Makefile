@@ -46,7 +46,8 @@ demo: build
 # make bench: the stage benchmarks, then the whole process on the largest installation
 # against cat of the files it reads and against the base build (commit BENCH_BASE, built
 # once into its own folder), with --csv replacing a file and without; its peak memory;
-# the campaign map with its SVG against the map alone; the peak memory of a run whose
+# the campaign map with its SVG against the map alone; --changes of the largest save
+# against itself beside its report; the peak memory of a run whose
 # equip97.txt is 64 MiB of line ends; --history over a league's folder of 1000 saves
 # against cat of the same files. Every figure is printed beside its goal, and make bench
 # fails when any goal is not met. The first of BENCH_READS is the e-file.
@@ -88,6 +89,10 @@ bench:
 	  $(abspath $(BUILD))/tarvik-report --campaign --svg $(abspath $(BUILD))/bench-map.svg $(BENCH_GAME)/SAVE/LARGEST.SAV -- \
 	  $(abspath $(BUILD))/tarvik-report --campaign $(BENCH_GAME)/SAVE/LARGEST.SAV \
 	  || echo "the campaign map's picture" >> $(BENCH_MISSED)
+	$(BUILD)/tarvik-process-bench --paired $(BENCH_RUNS) 2 -- \
+	  $(abspath $(BUILD))/tarvik-report --changes $(BENCH_GAME)/SAVE/LARGEST.SAV $(BENCH_GAME)/SAVE/LARGEST.SAV -- \
+	  $(abspath $(BUILD))/tarvik-report $(BENCH_GAME)/SAVE/LARGEST.SAV \
+	  || echo "the changes of a pair of saves" >> $(BENCH_MISSED)
 	rm -rf $(BENCH_GAME)-line-ends
 	$(BUILD)/make-bench-game --line-ends $(BENCH_GAME)-line-ends
 	$(BUILD)/tarvik-process-bench --peak $(BENCH_GAME)-line-ends/equip97.txt -- \

@@ -105,6 +105,12 @@ void THistoryWindow::PointAt(int x, const QPoint& at)
     QToolTip::showText(at, QString::fromUtf8(told.data(), static_cast<qsizetype>(told.size())), PictureWidget());
 }
 
+void THistoryWindow::PictureClicked(int x, int)
+{
+    if (const std::optional<std::size_t> save = tarvik::HistorySaveAt(chart_, x))
+        changes_->PickSave(*save);
+}
+
 std::string THistoryWindow::PictureSvg() const
 {
     return tarvik::HistoryChartSvg(history_);

@@ -28,12 +28,12 @@ public:
     // Save Picture and the pane, when no save was read.
     void ShowHistory(const tarvik::THistoryRun& run);
 
+    // The chart on show: laid out for the view's width.
+    const tarvik::THistoryChart& Chart() const { return chart_; }
+
 public Q_SLOTS:
     // The save chooser for CSV files, then the history's table (run/save_file.h).
     void SaveTable();
-
-    // The chart on show: laid out for the view's width.
-    const tarvik::THistoryChart& Chart() const { return chart_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +53,8 @@ private:
     std::string PictureSvg() const override;
     const tarvik::TGameFilesRead& KeptFiles() const override { return history_.filesRead; }
     void WritePicture(const std::string& path, std::string_view bytes) const override;
+    // A click on the chart picks the save nearest by x for the Changes pane.
+    void PictureClicked(int x, int y) override;
 
     tarvik::THistory history_;
     tarvik::THistoryChartData chartData_;

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPolygonF>
@@ -288,6 +289,7 @@ TPictureWindow::TPictureWindow(TShowError showError, const QString& name, const 
     picture_ = new TDrawingPicture(scrollArea_);
     scrollArea_->setWidget(picture_);
     scrollArea_->viewport()->installEventFilter(this);
+    picture_->installEventFilter(this);
 
     text_ = new QPlainTextEdit;
     text_->setObjectName(textName);
@@ -542,6 +544,13 @@ bool TPictureWindow::eventFilter(QObject* watched, QEvent* event)
             if (steps != 0)
                 SetZoom(Zoom() * std::pow(tarvik::kMapZoomStep, steps));
             return true;
+        }
+    }
+    if (watched == picture_ && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QPointF at = mouse->position() / picture_->Zoom();
+            PictureClicked(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -135,6 +135,8 @@ private:
     virtual std::string PictureSvg() const = 0;
     virtual const tarvik::TGameFilesRead& KeptFiles() const = 0;
     virtual void WritePicture(const std::string& path, std::string_view bytes) const = 0;
+    // A press of the left button on the picture at `x`, `y`, in the drawing's own pixels.
+    virtual void PictureClicked(int, int) {}
 
     // The opening zoom, the split, and the opening scroll.
     void Open();

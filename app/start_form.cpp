@@ -1,6 +1,7 @@
 // tarvik's command line, its help and its version.
 #include "start_form.h"
 
+#include "run/help.h"
 #include "tarvik_version.h"
 
 TStartForm ReadStartForm(const QStringList& arguments)
@@ -27,36 +28,45 @@ TStartForm ReadStartForm(const QStringList& arguments)
     return {TKind::Wrong, {}, {}};
 }
 
+namespace {
+
+// The help, laid out by the formatter every program's help shares.
+tarvik::THelpPage HelpPage()
+{
+    tarvik::THelpPage page;
+    page.usage = {"tarvik [FILE]", "tarvik --help | --version"};
+    page.sections = {
+        {"Options", {{"--help", "show this help and exit"}, {"--version", "show the name and version and exit"}}}};
+    page.footer = {
+        "Shows Tarvik's window. Load Saved Game (or a saved game dropped onto the window) reads a saved game of a "
+        "campaign with the game's own files and shows a report: the core units by class with their prestige "
+        "value, the army's value and the prestige, what the map's hexes and the remaining turns are worth, kill "
+        "and loss totals, and where the campaign goes after each outcome. The report is copied to the clipboard "
+        "and, on request, saved as a CSV file for a spreadsheet.",
+        "",
+        "With FILE, the window starts with a report on FILE, as if it had been dropped onto it.",
+        "",
+        "The saved game must lie in a folder of the game's installation (such as SAVE): the game's files are "
+        "looked up in the folder above it (equip97.eqp, equip97.txt and gui97.txt) and in its SCENARIO folder "
+        "(the campaign file and the scenario texts). The game's files are only ever read. Nothing is stored "
+        "between starts.",
+        "",
+        "Exit status: 0 when the window is closed (or after --help and --version), 1 when there is no display "
+        "or the help or the version could not be written, 2 for a wrong command line.",
+    };
+    return page;
+}
+
+}  // namespace
+
 QString UsageText()
 {
-    return QStringLiteral(
-        "Usage: tarvik [FILE]\n"
-        "       tarvik --help | --version\n");
+    return QString::fromStdString(tarvik::HelpUsage(HelpPage().usage));
 }
 
 QString HelpText()
 {
-    return UsageText() + QStringLiteral(
-                             "Shows Tarvik's window. Load Saved Game (or a saved game dropped onto the window) reads\n"
-                             "a saved game of a campaign with the game's own files and shows a report: the core\n"
-                             "units by class with their prestige value, the army's value and the prestige, what the\n"
-                             "map's hexes and the remaining turns are worth, kill and loss totals, and where the\n"
-                             "campaign goes after each outcome. The report is copied to the clipboard and, on\n"
-                             "request, saved as a CSV file for a spreadsheet.\n"
-                             "\n"
-                             "With FILE, the window starts with a report on FILE, as if it had been dropped onto it.\n"
-                             "\n"
-                             "Options:\n"
-                             "  --help       show this help and exit\n"
-                             "  --version    show the name and version and exit\n"
-                             "\n"
-                             "The saved game must lie in a folder of the game's installation (such as SAVE): the\n"
-                             "game's files are looked up in the folder above it (equip97.eqp, equip97.txt and\n"
-                             "gui97.txt) and in its SCENARIO folder (the campaign file and the scenario texts).\n"
-                             "The game's files are only ever read. Nothing is stored between starts.\n"
-                             "\n"
-                             "Exit status: 0 when the window is closed (or after --help and --version), 1 when the\n"
-                             "help or the version could not be written, 2 for a wrong command line.\n");
+    return QString::fromStdString(tarvik::HelpText(HelpPage()));
 }
 
 QString VersionText()

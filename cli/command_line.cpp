@@ -19,6 +19,8 @@ struct TGiven {
     bool utf8 = false;
     bool campaign = false;
     bool history = false;
+    bool changes = false;
+    bool anyOtherOption = false;  // an option beside --changes
     std::optional<std::string> csv;
     std::optional<std::string> svg;
     std::vector<std::string> paths;  // EFILE, then each PATH
@@ -37,9 +39,16 @@ struct TRule {
 };
 
 constexpr TRule kRules[] = {
+    {[](const TGiven& g) { return g.changes && g.anyOtherOption; }, "--changes takes no other option: leave them out"},
+    {[](const TGiven& g) { return g.changes && g.paths.size() != 2; },
+     "--changes compares two saves: give OLD and NEW"},
+    {[](const TGiven& g) { return g.changes && AnyEmpty(g.paths); }, "OLD or NEW is empty; each names a save"},
+    {[](const TGiven& g) { return !g.history && g.paths.empty(); }, "EFILE is required"},
+    {[](const TGiven& g) { return g.history && g.paths.empty(); }, "PATH is required"},
     {[](const TGiven& g) { return g.history && g.campaign; },
      "--history prints a table, not a campaign map: leave out --campaign"},
-    {[](const TGiven& g) { return !g.history && g.paths.size() > 1; }, "one EFILE only; --history takes several saves"},
+    {[](const TGiven& g) { return !g.history && !g.changes && g.paths.size() > 1; },
+     "one EFILE only; --history takes several saves"},
     {[](const TGiven& g) { return g.history && AnyEmpty(g.paths); },
      "a PATH is empty; each names a save or a folder of saves"},
     {[](const TGiven& g) { return !g.history && AnyEmpty(g.paths); }, "EFILE is empty; it names the saved game"},
@@ -53,6 +62,8 @@ constexpr TRule kRules[] = {
 
 TMode ModeOf(const TGiven& given)
 {
+    if (given.changes)
+        return TMode::Changes;
     if (given.history)
         return TMode::History;
     if (given.campaign)
@@ -79,9 +90,10 @@ TParsed ParseCommandLine(const std::vector<std::string>& arguments)
     app.add_option("--csv", csv)->type_name(std::string(OptionValue("--csv")));
     app.add_option("--svg", svg)->type_name(std::string(OptionValue("--svg")));
     app.add_flag("--utf8", given.utf8);
-    app.add_option("EFILE", efile)->required();
+    app.add_option("EFILE", efile);
     app.add_flag("--history", given.history);
     app.add_option("PATH", morePaths);
+    CLI::Option* const changes = app.add_flag("--changes", given.changes);
     app.set_help_flag("-h,--help");
     app.set_version_flag("--version", std::string(kProgram));
 
@@ -108,7 +120,11 @@ TParsed ParseCommandLine(const std::vector<std::string>& arguments)
         given.csv = csv;
     if (app.count("--svg") > 0)
         given.svg = svg;
-    given.paths.push_back(efile);
+    for (const CLI::Option* option : app.get_options())
+        if (option != changes && option->nonpositional() && option->count() > 0)
+            given.anyOtherOption = true;
+    if (app.count("EFILE") > 0)
+        given.paths.push_back(efile);
     given.paths.insert(given.paths.end(), morePaths.begin(), morePaths.end());
 
     for (const TRule& rule : kRules)

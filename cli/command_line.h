@@ -10,9 +10,9 @@
 
 namespace tarvik::cli {
 
-// What the command prints: the report of one save, its campaign map, or the history of
-// many saves.
-enum class TMode { Report, Campaign, History };
+// What the command prints: the report of one save, its campaign map, the history of
+// many saves, or what changed from one save to another.
+enum class TMode { Report, Campaign, History, Changes };
 
 struct TCommandLine {
     TMode mode = TMode::Report;
@@ -20,7 +20,7 @@ struct TCommandLine {
     bool utf8 = false;                   // --utf8
     std::optional<std::string> csvFile;  // --csv's FILE as given, never empty
     std::optional<std::string> svgFile;  // --svg's FILE as given, never empty
-    std::vector<std::string> paths;      // EFILE, or each PATH of the history; none empty
+    std::vector<std::string> paths;      // EFILE, each PATH of the history, or OLD and NEW; none empty
 };
 
 struct TParsed {

@@ -11,6 +11,7 @@
 #include <io.h>
 #endif
 
+#include "cli/exit_status.h"
 #include "cli/report_main.h"
 #include "platform/files.h"
 
@@ -32,7 +33,7 @@ int wmain(int argc, wchar_t** argv)
         pointers.push_back(nullptr);
     } catch (const std::exception&) {
         std::fputs("tarvik-report: not enough memory\n", stderr);
-        return 1;
+        return tarvik::cli::kExitFailed;
     }
     return tarvik::cli::ReportMain(argc, pointers.data());
 }

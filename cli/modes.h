@@ -13,6 +13,8 @@ int RunReportMode(const TCommandLine& line);
 int RunCampaignMode(const TCommandLine& line);
 // The history of the saves the paths name (cli/history_mode.cpp).
 int RunHistoryMode(const TCommandLine& line);
+// What changed from the first save to the second (cli/changes_mode.cpp).
+int RunChangesMode(const TCommandLine& line);
 
 // The mode that `line` chose.
 int RunMode(const TCommandLine& line);

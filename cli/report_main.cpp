@@ -61,6 +61,8 @@ int RunMode(const TCommandLine& line)
         return RunCampaignMode(line);
     case TMode::History:
         return RunHistoryMode(line);
+    case TMode::Changes:
+        return RunChangesMode(line);
     }
     return kExitFailed;
 }

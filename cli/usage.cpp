@@ -16,13 +16,18 @@ const std::vector<TUsageOption>& UsageOptions()
         {"--campaign", "",
          "print the campaign map instead of the report: every scenario ahead, where each outcome leads and what "
          "it pays; the unit-line options change nothing, and --csv is refused with it"},
-        {"--csv", "FILE", "also save the report as a CSV file, its bytes never converted"},
+        {"--csv", "FILE",
+         "also save the report as a CSV file in the game's own bytes, never converted (with --history, the "
+         "table as a CSV file in UTF-8 with a byte-order mark)"},
         {"--svg", "FILE", "with --campaign or --history: also save the map's or the chart's picture as SVG"},
         {"--utf8", "", "convert the report (or the map) to UTF-8 for a pipe or a file too"},
         {"--history", "",
          "print one table of many saves instead: each PATH a save or a folder of saves; the report options "
          "change nothing, and --campaign is refused with it"},
-        {"-h,--help", "", "print this help and end"},
+        {"--changes", "",
+         "print what changed from the save OLD to the save NEW instead: the figures, the units and the named "
+         "units, ready for a forum post; no other option goes with it"},
+        {"-h, --help", "", "print this help and end"},
         {"--version", "", "print the name and version and end"},
     };
     return options;
@@ -34,6 +39,7 @@ const std::vector<TUsageForm>& UsageForms()
         {"", {"--name", "--nation", "--overstr", "--killed", "--ezboard", "--csv", "--utf8"}, "EFILE"},
         {"--campaign", {"--svg", "--utf8"}, "EFILE"},
         {"--history", {"--csv", "--svg"}, "PATH..."},
+        {"--changes", {}, "OLD NEW"},
     };
     return forms;
 }
@@ -70,13 +76,15 @@ std::string UsageLine(const TUsageForm& form)
 THelpPage HelpPage()
 {
     THelpPage page;
-    page.description = "Writes the report of a saved game (an e-file), or its campaign map, to stdout.";
+    page.description =
+        "Writes the report of a saved game (an e-file), its campaign map, the history of many saves or what "
+        "changed from one save to another to stdout.";
     for (const TUsageForm& form : UsageForms())
         page.usage.push_back(UsageLine(form));
-    page.sections.push_back(
-        {"Positionals",
-         {{"EFILE REQUIRED", "the saved game, in a folder of the game's installation (such as SAVE)"},
-          {"PATH ...", "with --history: the saves, or folders of saves, after the first"}}});
+    page.sections.push_back({"Operands",
+                             {{"EFILE", "the saved game, in a folder of the game's installation (such as SAVE)"},
+                              {"PATH...", "with --history: each a save, or a folder of saves"},
+                              {"OLD NEW", "with --changes: the save before and the save after"}}});
     THelpSection options{"Options", {}};
     for (const TUsageOption& option : UsageOptions()) {
         std::string name(option.name);
@@ -87,26 +95,40 @@ THelpPage HelpPage()
         options.entries.push_back({name, std::string(option.help)});
     }
     page.sections.push_back(options);
+#ifdef _WIN32
+    constexpr std::string_view kWhereTheSavesAre =
+        "The game keeps its saves in the SAVE folder of its installation, inside the folder the game was "
+        "installed into.";
+    constexpr std::string_view kExample =
+        "  tarvik-report --name --killed --csv army.csv C:\\Games\\Campaign\\SAVE\\GAME01.SAV";
+#else
+    constexpr std::string_view kWhereTheSavesAre =
+        "The game keeps its saves in the SAVE folder of its installation. A game run under Wine has its "
+        "installation under ~/.wine/drive_c/, or under the drive_c folder of a Steam or other prefix (such as "
+        "~/.local/share/Steam/steamapps/compatdata/ID/pfx/drive_c/).";
+    constexpr std::string_view kExample =
+        "  tarvik-report --name --killed --csv army.csv ~/Games/Campaign/SAVE/GAME01.SAV";
+#endif
     page.footer = {
         "The report is the game's own text, Windows-1252, each line ended by CR LF, as forum posts take it; to a "
         "pipe or a file its bytes go unchanged. A terminal whose character set is UTF-8 (the first of LC_ALL, "
         "LC_CTYPE and LANG that is set) and a Windows console show it converted, each control character but CR "
-        "and LF as U+FFFD; --utf8 converts it for a pipe or a file too. The CSV file is never converted.",
+        "and LF as U+FFFD; --utf8 converts it for a pipe or a file too. The report's CSV file holds the game's "
+        "bytes, never converted. The history's text and its CSV file are UTF-8, the CSV file with a byte-order "
+        "mark.",
         "",
         "The game's files are looked up from the folder of EFILE: equip97.eqp, equip97.txt and gui97.txt in the "
         "folder above it, the campaign file and the scenario texts in that folder's SCENARIO folder. Names that "
         "differ only in upper and lower case are found too.",
         "",
-        "The game keeps its saves in the SAVE folder of its installation. A game run under Wine has its "
-        "installation under ~/.wine/drive_c/, or under the drive_c folder of a Steam or other prefix (such as "
-        "~/.local/share/Steam/steamapps/compatdata/ID/pfx/drive_c/).",
+        std::string(kWhereTheSavesAre),
         "",
         "Example:",
-        "  tarvik-report --name --killed --csv army.csv ~/Games/Campaign/SAVE/GAME01.SAV",
+        std::string(kExample),
         "",
-        "Exit status: 0 for a report, a campaign map or \"No core units\"; 1 when the run failed, the CSV file could "
-        "not be saved or the report could not be written to stdout; 2 for a wrong command line. With --history: 0 "
-        "when a save was read, else 1.",
+        "Exit status: 0 for a report, a campaign map or \"No core units\"; 1 when the run failed, the CSV file or "
+        "the picture could not be saved or the report could not be written to stdout; 2 for a wrong command "
+        "line. With --history: 0 when a save was read, else 1. With --changes: 1 when either save failed.",
     };
     return page;
 }

@@ -13,7 +13,7 @@ file(MAKE_DIRECTORY ${TARVIK_PACKAGING_OUT})
 string(REGEX REPLACE "^.*<(.*)>$" "\\1" TARVIK_CONTACT_EMAIL "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
 
 # The manual pages: both share the sections on the game's files and on the messages. The
-# lists of causes are the README's own tables, turned into roff by packaging/man/readme-causes.
+# lists of causes are docs/reference.md's own tables, turned into roff by packaging/man/readme-causes.
 include(${TARVIK_PACKAGING_SOURCE}/man/causes.cmake)
 foreach(part game-files)
   set(file ${TARVIK_PACKAGING_SOURCE}/man/${part}.roff)
@@ -59,8 +59,23 @@ endif()
 if(TARGET tarvik)
   list(APPEND programs tarvik)
 endif()
+# tarvik-report's synopsis is made at build time from the command's usage table, the
+# table its --help is made from, by tarvik-report-manual (cli/manual_page.cpp).
+if(TARGET tarvik-report)
+  add_executable(tarvik-report-manual cli/manual_page.cpp)
+  target_link_libraries(tarvik-report-manual PRIVATE tarvik_cli)
+  set_target_properties(tarvik-report-manual PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARVIK_PACKAGING_OUT})
+  configure_file(${TARVIK_PACKAGING_SOURCE}/man/tarvik-report.1.in ${TARVIK_PACKAGING_OUT}/tarvik-report.1.configured
+    @ONLY)
+  add_custom_command(OUTPUT ${TARVIK_PACKAGING_OUT}/tarvik-report.1
+    COMMAND tarvik-report-manual ${TARVIK_PACKAGING_OUT}/tarvik-report.1.configured ${TARVIK_PACKAGING_OUT}/tarvik-report.1
+    DEPENDS tarvik-report-manual ${TARVIK_PACKAGING_OUT}/tarvik-report.1.configured
+    VERBATIM)
+endif()
 foreach(program ${programs})
-  configure_file(${TARVIK_PACKAGING_SOURCE}/man/${program}.1.in ${TARVIK_PACKAGING_OUT}/${program}.1 @ONLY)
+  if(NOT program STREQUAL "tarvik-report")
+    configure_file(${TARVIK_PACKAGING_SOURCE}/man/${program}.1.in ${TARVIK_PACKAGING_OUT}/${program}.1 @ONLY)
+  endif()
   tarvik_compress(${TARVIK_PACKAGING_OUT}/${program}.1 ${program}.1)
   install(FILES ${TARVIK_PACKAGING_OUT}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()

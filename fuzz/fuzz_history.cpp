@@ -1,6 +1,8 @@
 // The history's text and CSV over a save list held in memory: each part of the input is
 // a naming (a save, read or not, or a folder) with its name, its campaign file and
-// scenario name and its figures. Whatever the names hold, the text and the CSV are
+// scenario name and its figures; the first few of the fourth kind are saves of the small
+// test game with that campaign file, scenario name and figures, written and read in
+// memory as the history reads each save. Whatever the names hold, the text and the CSV are
 // well-formed UTF-8 with no control character but their CR LF line ends; the text's
 // first line counts what the list holds; the CSV reads back, record for record, to the
 // saves read, each name as the history shows it, none that a spreadsheet would take for
@@ -8,16 +10,21 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_csv.h"
 #include "fuzz/fuzz_input.h"
-#include "gamefiles/bytes.h"
+#include "gamefiles/paths.h"
+#include "gamefiles/run_error.h"
 #include "platform/utf8.h"
 #include "run/display_text.h"
 #include "run/history.h"
+#include "run/report_run.h"
+#include "testkit/campaign_saves.h"
+#include "testkit/memory_files.h"
 #include "testkit/test_files.h"
 
 using namespace tarvik;
@@ -40,15 +47,62 @@ std::uint32_t Le(const std::string& bytes, std::size_t at, std::size_t width)
     return value;
 }
 
+// How many saves of an input are generated and read; the others' figures are taken as
+// they stand.
+constexpr std::size_t kGeneratedSaves = 4;
+
+// The figures of a save of the small test game changed as `in` says, read as the
+// history reads a save, or why it could not be read.
+TSaveFigures GeneratedSave(const fuzz::THistoryEntryInput& in)
+{
+    static const std::unique_ptr<TRunTables> tables = std::make_unique<TRunTables>();
+    const std::string& f = in.figures;
+    TSaveFigures figures;
+    writer::TSmallGame game = writer::TSmallGame::Make();
+    game.efile.scenarioNames[0] = in.scenarioName.substr(0, 200);
+    writer::TCampaignSave save;
+    save.path = "SAVE/GAME01.SAV";
+    save.campaignFile = in.campaignFile.substr(0, 21);
+    save.currentTurn = static_cast<std::uint16_t>(Le(f, 2, 2));
+    save.prestige = static_cast<std::uint16_t>(Le(f, 4, 2));
+    save.killedAd = static_cast<std::int32_t>(Le(f, 14, 4));
+    save.lostInf = static_cast<std::int32_t>(Le(f, 18, 4));
+    for (std::size_t k = 0; k < 4; ++k)
+        save.resultCounts[k] = static_cast<std::uint16_t>(Le(f, 22 + 2 * k, 2));
+    const std::string efile = "/game/SAVE/GAME01.SAV";
+    writer::TInstallation installation;
+    try {
+        installation = writer::CampaignSaves(game, {save});
+    } catch (const std::exception& error) {
+        figures.cause = error.what();  // names the writer refuses: no save to read
+        return figures;
+    }
+    writer::TMemoryFileSource source(installation, "/game");
+    try {
+        LoadGameDatabase(*tables, source, GameFolderOf(efile));
+        TRosterFigures roster;
+        const bool listed = BuildReportOnDatabase(*tables, source, efile, {}, &roster);
+        TakeFigures(figures, *tables, roster, listed);
+    } catch (const TRunError& error) {
+        figures.read = false;
+        figures.cause = CauseOfFailure(error);
+    }
+    return figures;
+}
+
 THistory HistoryOf(std::string_view input)
 {
     THistory history;
+    std::size_t generated = 0;
     for (const std::string_view part : fuzz::SplitParts(input)) {
         const fuzz::THistoryEntryInput in = fuzz::ParseHistoryEntry(part);
         TSaveListEntry entry;
         entry.name = in.name;
         TSaveFigures figures;
-        if (in.kind == 1) {
+        if (in.kind == 3 && generated < kGeneratedSaves) {
+            ++generated;
+            figures = GeneratedSave(in);
+        } else if (in.kind == 1) {
             entry.kind = TSaveListEntry::TKind::FolderUnreadable;
             entry.reason = in.campaignFile;
         } else if (in.kind == 2) {

@@ -138,11 +138,12 @@ inline TCampaignInput ParseCampaignInput(std::string_view input)
 
 // The history's input: one part a naming of the save list. A part's first byte gives
 // the entry's kind (bits 0-1: a save, a folder that cannot be read, a folder without a
-// save) and whether a save was read (bit 2); then, each up to a line feed, the name, the
-// campaign file (a folder's reason, a save's cause when it was not read) and the scenario
-// name; then the figures: scenario, turn and prestige (16 bits each), army value, core
-// units, kills and losses (32 bits each) and the four result counts (16 bits each),
-// little-endian, missing bytes zero.
+// save, a save to generate and read) and whether a save was read (bit 2); then, each up
+// to a line feed (which no name of the input can hold), the name, the campaign file (a
+// folder's reason, a save's cause when it was not read) and the scenario name; then the
+// figures: scenario, turn and prestige (16 bits each), army value, core units, kills and
+// losses (32 bits each) and the four result counts (16 bits each), little-endian,
+// missing bytes zero.
 struct THistoryEntryInput {
     std::uint8_t kind = 0;
     bool read = false;

@@ -145,7 +145,7 @@ void AddHistorySeeds(std::vector<TSeed>& seeds)
                      {0, 1}),
         HistoryEntry(0, true, "a\xE2\x82x.sav", "=C.CAM", "=HYPERLINK(\"http://example.invalid\";\"x\")", {1, 2}),
         HistoryEntry(0, true, "-1.sav", "+C.CAM", "@SUM(A1),\"quoted\"", {2, 3}),
-        HistoryEntry(0, true, std::string("\xED\xA0\x80\xF0\x9F\x98\0.sav", 8), "c.cam", "a\rb\nc\x1B[2J\x7F", {3}),
+        HistoryEntry(0, true, std::string("\xED\xA0\x80\xF0\x9F\x98\0.sav", 8), "c.cam", "a\rb\tc\x1B[2J\x7F", {3}),
         HistoryEntry(0, false, "\xFF.sav", "cause \x1B]0;x\x07 \xC2\x9D", ""),
         HistoryEntry(1, false,
                      "bad\x01"
@@ -154,6 +154,13 @@ void AddHistorySeeds(std::vector<TSeed>& seeds)
     };
     seeds.push_back({"history", "hostile-names", JoinParts(hostile)});
     seeds.push_back({"history", "one-save", HistoryEntry(0, true, "GAME01.SAV", campaign, "", {})});
+    // Saves of the test game written and read in memory, with names of both sorts.
+    const std::vector<std::string> generated = {
+        HistoryEntry(3, true, "SAVE/G1.SAV", campaign, small.efile.scenarioNames[0], {0, 2, 1500, 0, 0, 4, 1, 1}),
+        HistoryEntry(3, true, "SAVE/G2.SAV", "=G.CAM", "\x81=x,\"y\"\r", {0, 5, 900, 0, 0, -3, 2, 0, 1}),
+        HistoryEntry(3, true, "SAVE/G3.SAV", "", "", {0, 1}),
+    };
+    seeds.push_back({"history", "generated-saves", JoinParts(generated)});
 }
 
 }  // namespace

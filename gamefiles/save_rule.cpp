@@ -15,11 +15,6 @@ bool IsGameFolderFileName(std::string_view name)
                        [name](std::string_view file) { return platform::EqualIgnoringAsciiCase(name, file); });
 }
 
-bool EndsInSav(std::string_view name)
-{
-    return name.size() > 4 && platform::EqualIgnoringAsciiCase(name.substr(name.size() - 4), ".sav");
-}
-
 std::string Joined(const std::string& folder, const std::string& name)
 {
     if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
@@ -27,35 +22,36 @@ std::string Joined(const std::string& folder, const std::string& name)
     return folder + FolderSeparator() + name;
 }
 
-// Whether `identity` is that of a file in `folder` (read an entry at a time).
+// Whether `identity` is that of a file in `folder`, links followed (read an entry at a
+// time).
 bool AnyEntryIs(const std::string& folder, const platform::TFileIdentity& identity)
 {
-    platform::TFolderListing listing(folder);
+    platform::TFolderListing listing(folder, platform::TListedInodes::UsedWhereSound);
     for (std::string name; listing.Next(name);)
-        if (platform::IdentityOf(Joined(folder, name)) == identity)
+        if (listing.LastIs(identity))
             return true;
     return false;
 }
 
-// Whether the target is, or lies in, what the game folder `gameFolder` holds.
-bool WritesOverGameFolder(const platform::TSaveTarget& target, const std::string& gameFolder)
+// Whether the target is, or lies in, what the game folder `gameFolder` (the folder
+// itself: `folder`) holds.
+bool WritesOverGameFolder(const platform::TSaveTarget& target, const std::string& gameFolder,
+                          const platform::TFileIdentity& folder)
 {
-    const std::optional<platform::TFileIdentity> folder = platform::IdentityOf(gameFolder);
-    if (!folder)
-        return false;
     if (target.folder == folder && IsGameFolderFileName(platform::NameOf(target.path)))
         return true;
-    platform::TFolderListing listing(gameFolder);
+    platform::TFolderListing listing(gameFolder, platform::TListedInodes::UsedWhereSound);
     for (std::string name; listing.Next(name);) {
-        const std::string path = Joined(gameFolder, name);
         if (IsGameFolderFileName(name)) {
-            if (target.exists && platform::IdentityOf(path) == target.identity)
+            if (target.exists && listing.LastIs(target.identity))
                 return true;
         } else if (platform::EqualIgnoringAsciiCase(name, kScenarioFolderName)) {
-            const std::optional<platform::TFileIdentity> scenarios = platform::IdentityOf(path);
-            if (scenarios && target.folder == scenarios)
+            const platform::TPathFacts scenarios = listing.LastFacts();
+            if (!scenarios.exists)
+                continue;
+            if (target.folder == scenarios.identity)
                 return true;
-            if (scenarios && target.exists && AnyEntryIs(path, target.identity))
+            if (target.exists && AnyEntryIs(Joined(gameFolder, name), target.identity))
                 return true;
         }
     }
@@ -66,30 +62,40 @@ bool WritesOverGameFolder(const platform::TSaveTarget& target, const std::string
 
 void TGameFilesRead::AddGameFolder(const std::string& folder)
 {
-    if (std::find(gameFolders.begin(), gameFolders.end(), folder) == gameFolders.end())
+    if (folderNames_.insert(folder).second)
         gameFolders.push_back(folder);
-}
-
-void TGameFilesRead::AddFile(const platform::TFileIdentity& file)
-{
-    if (std::find(files.begin(), files.end(), file) == files.end())
-        files.push_back(file);
 }
 
 void TGameFilesRead::Clear()
 {
     gameFolders.clear();
+    folderNames_.clear();
     files.clear();
 }
 
 bool WritesOverTheGame(const platform::TSaveTarget& target, const TGameFilesRead& game)
 {
-    if (target.exists && std::find(game.files.begin(), game.files.end(), target.identity) != game.files.end())
+    if (target.exists && game.files.count(target.identity) != 0)
         return true;
-    if (target.exists && target.regular && EndsInSav(platform::NameOf(target.path)))
-        return true;
-    return std::any_of(game.gameFolders.begin(), game.gameFolders.end(),
-                       [&](const std::string& folder) { return WritesOverGameFolder(target, folder); });
+    // Each installation once, however many spellings lead to it.
+    platform::TFileIdentitySet installations;
+    for (const std::string& gameFolder : game.gameFolders) {
+        const std::optional<platform::TFileIdentity> folder = platform::IdentityOf(gameFolder);
+        if (folder && installations.insert(*folder).second && WritesOverGameFolder(target, gameFolder, *folder))
+            return true;
+    }
+    return false;
+}
+
+bool IsNamedAsSave(std::string_view path)
+{
+    std::string_view name = platform::NameOf(path);
+    if (kHostPathStyle == TPathStyle::Windows)
+        while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+            name.remove_suffix(1);
+    constexpr std::string_view kEnding = ".sav";
+    return name.size() >= kEnding.size() &&
+           platform::EqualIgnoringAsciiCase(name.substr(name.size() - kEnding.size()), kEnding);
 }
 
 }  // namespace tarvik

@@ -233,7 +233,7 @@ else
     check "LICENSE.txt is LICENSE with CR LF line ends" cmp "$unpacked/LICENSE.txt" "$work/LICENSE.crlf"
     check "README.txt ends every line with CR LF" crlf_lines "$unpacked/README.txt"
     check "README.txt holds the part for Windows players" contains "$unpacked/README.txt" "Tarvik on Windows"
-    check "... with what the messages mean" contains "$unpacked/README.txt" "What the messages mean"
+    check "... with what the messages mean and what to do" contains "$unpacked/README.txt" "The messages, and what to do"
     check "... and stops before building" lacks "$unpacked/README.txt" $'^Building and running\r?$'
     check "README.txt names no build tool and no Debian" "$source/packaging/check-players-readme" "$unpacked/README.txt"
     check "README.txt shows a command line that a command prompt takes" \

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # windows-zip.sh WINDOWS_BUILD DIST: writes DIST/tarvik-VERSION-windows-x64.zip from the
-# MinGW-w64 build: tarvik.exe, tarvik-report.exe, README.txt (the README's part for
-# players as plain text) and LICENSE.txt, both with CR LF line ends. The programs are
+# MinGW-w64 build: tarvik.exe, tarvik-report.exe, README.txt (the players' guide,
+# docs/players.md, as plain text) and LICENSE.txt, both with CR LF line ends. The programs are
 # linked statically, so the zip holds no DLL. A Windows build that has no tarvik.exe
 # target at all (a tree without the Windows window) makes no zip, and says so.
 set -euo pipefail
@@ -27,7 +27,7 @@ staging="$build/zip"
 rm -rf "$staging"
 mkdir -p "$staging"
 cp "$build/tarvik.exe" "$build/tarvik-report.exe" "$staging/"
-"$source/packaging/readme-to-text" <"$source/README.md" >"$staging/README.txt"
+"$source/packaging/readme-to-text" <"$source/docs/players.md" >"$staging/README.txt"
 sed 's/\r$//; s/$/\r/' "$source/LICENSE" >"$staging/LICENSE.txt"
 # The same bytes from every build of one commit: the files' times are SOURCE_DATE_EPOCH's
 # (when set), written as UTC, with no extra fields.

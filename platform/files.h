@@ -8,11 +8,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tarvik::platform {
@@ -27,6 +29,16 @@ struct TFileIdentity {
 };
 
 using TFileIdentities = std::vector<TFileIdentity>;
+
+struct TFileIdentityHash {
+    std::size_t operator()(const TFileIdentity& identity) const noexcept
+    {
+        return std::hash<std::uint64_t>{}(identity.file * 0x9E3779B97F4A7C15ull ^ identity.volume);
+    }
+};
+
+// Files by identity, each once, found in constant time.
+using TFileIdentitySet = std::unordered_set<TFileIdentity, TFileIdentityHash>;
 
 // A read that failed: the path, and what was wrong with it ("cannot be opened: REASON").
 class TReadFailure : public std::runtime_error {
@@ -90,17 +102,31 @@ inline std::optional<TFileIdentity> IdentityOf(const std::string& path)
     return facts.identity;
 }
 
+// What a listing may take from the folder's own entries when asked which file an entry
+// is: nothing (every entry is examined), or where it is sound the entry's type and
+// inode, so that a regular file or folder whose inode differs from the one looked for
+// needs no examination. Sound only where no mount point lies inside the folder (a
+// mounted entry's listed inode is that of the folder beneath it, and a link's is the
+// link's own) and on a file system whose listed inodes are its files' own.
+enum class TListedInodes { Ignored, UsedWhereSound };
+
 // The names in a folder but "." and "..", read one at a time (the memory it takes does
 // not grow with the folder).
 class TFolderListing {
 public:
-    explicit TFolderListing(const std::string& folder);
+    explicit TFolderListing(const std::string& folder, TListedInodes inodes = TListedInodes::Ignored);
     ~TFolderListing();
     TFolderListing(const TFolderListing&) = delete;
     TFolderListing& operator=(const TFolderListing&) = delete;
 
     // The next name; false at the end, or when the folder cannot be read (Failure).
     bool Next(std::string& name);
+    // Whether the entry Next gave last is `identity`, links followed: examined on the
+    // listing's own folder (never a path built again), unless its listed type and inode
+    // tell it is not (TListedInodes).
+    bool LastIs(const TFileIdentity& identity);
+    // What the entry Next gave last leads to, links followed, examined as LastIs does.
+    TPathFacts LastFacts();
     // The system's reason when the folder could not be listed (or read to its end).
     const std::string& Failure() const { return failure_; }
     // The folder is not there at all (or is no folder): nothing to list, no fault.
@@ -110,7 +136,12 @@ private:
     std::intptr_t handle_ = 0;  // a DIR*, or on Windows a find HANDLE
     std::string failure_;
     bool missing_ = false;
+    bool inodesSound_ = false;
+    std::uint64_t lastInode_ = 0;
+    unsigned char lastType_ = 0;
+    std::string lastName_;
 #ifdef _WIN32
+    std::string folder_;
     bool first_ = true;  // the first entry is already read, into pending_
     std::wstring pending_;
 #endif

@@ -1,11 +1,14 @@
 // The file layer on Linux and other POSIX systems: paths are the system's own bytes. Every
 // call goes through a folder descriptor and a name in it, so that a path longer than one
 // call takes is reached folder by folder.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <random>
+#include <string_view>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -234,7 +237,107 @@ bool Exists(const std::string& path)
     return Reach(path, place) && ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-TFolderListing::TFolderListing(const std::string& folder)
+namespace {
+
+// A mount point as /proc/self/mountinfo spells it, its space, tab, newline and backslash
+// written as octal escapes.
+std::string UnescapedMountPoint(std::string_view field)
+{
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t k = 0; k < field.size(); ++k) {
+        if (field[k] == '\\' && k + 3 < field.size()) {
+            const auto digit = [&](std::size_t at) { return field[at] >= '0' && field[at] <= '7'; };
+            if (digit(k + 1) && digit(k + 2) && digit(k + 3)) {
+                out += static_cast<char>((field[k + 1] - '0') * 64 + (field[k + 2] - '0') * 8 + (field[k + 3] - '0'));
+                k += 3;
+                continue;
+            }
+        }
+        out += field[k];
+    }
+    return out;
+}
+
+// Whether `path` is `folder` or lies inside it (both absolute, without a trailing slash
+// but for "/").
+bool IsAtOrInside(std::string_view path, std::string_view folder)
+{
+    if (folder == "/")
+        return !path.empty() && path.front() == '/';
+    return path.size() >= folder.size() && path.substr(0, folder.size()) == folder &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The file systems whose listings give each entry its file's own inode.
+bool ListsInodesAsTheyAre(std::string_view type)
+{
+    constexpr std::string_view kTypes[] = {"ext2", "ext3", "ext4", "xfs", "btrfs", "tmpfs", "f2fs", "jfs"};
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+// Whether the listed inodes of the folder open at `fd` are its entries' own: no mount
+// point lies inside it, and the file system that holds it lists inodes as they are.
+// Anything that cannot be told for sure says no.
+bool ListedInodesAreSound(int fd)
+{
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    std::string folder(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(self.c_str(), folder.data(), folder.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= folder.size() || folder.front() != '/')
+        return false;
+    folder.resize(static_cast<std::size_t>(length));
+    const int info = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (info < 0)
+        return false;
+    std::string table;
+    char chunk[8192];
+    for (ssize_t got; (got = ::read(info, chunk, sizeof chunk)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(info);
+            return false;
+        }
+        table.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(info);
+    // Each line: id, parent, device, root, mount point, options, optional fields, "-",
+    // type, source, super options. The last mount at the longest point over the folder
+    // is the one that holds it.
+    std::size_t holderLength = 0;
+    std::string holderType;
+    bool any = false;
+    for (std::size_t from = 0; from < table.size();) {
+        std::size_t end = table.find('\n', from);
+        if (end == std::string::npos)
+            end = table.size();
+        const std::string_view line(table.data() + from, end - from);
+        from = end + 1;
+        std::vector<std::string_view> fields;
+        for (std::size_t at = 0; at < line.size();) {
+            const std::size_t space = std::min(line.find(' ', at), line.size());
+            fields.push_back(line.substr(at, space - at));
+            at = space + 1;
+        }
+        const auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
+        if (fields.size() < 5 || dash == fields.end() || dash + 1 == fields.end())
+            return false;
+        const std::string point = UnescapedMountPoint(fields[4]);
+        if (point != folder && IsAtOrInside(point, folder))
+            return false;
+        if (IsAtOrInside(folder, point) && point.size() >= holderLength) {
+            holderLength = point.size();
+            holderType.assign(*(dash + 1));
+            any = true;
+        }
+    }
+    return any && ListsInodesAsTheyAre(holderType);
+}
+
+}  // namespace
+
+TFolderListing::TFolderListing(const std::string& folder, TListedInodes inodes)
 {
     TFolder place;
     int fd = -1;
@@ -249,6 +352,7 @@ TFolderListing::TFolderListing(const std::string& folder)
         return;
     }
     handle_ = reinterpret_cast<std::intptr_t>(dir);
+    inodesSound_ = inodes == TListedInodes::UsedWhereSound && ListedInodesAreSound(::dirfd(dir));
 }
 
 TFolderListing::~TFolderListing()
@@ -272,9 +376,29 @@ bool TFolderListing::Next(std::string& name)
         const std::string_view found = entry->d_name;
         if (found != "." && found != "..") {
             name.assign(found);
+            lastName_.assign(found);
+            lastType_ = entry->d_type;
+            lastInode_ = static_cast<std::uint64_t>(entry->d_ino);
             return true;
         }
     }
+}
+
+TPathFacts TFolderListing::LastFacts()
+{
+    struct stat info {};
+    if (handle_ == 0 || lastName_.empty() ||
+        ::fstatat(::dirfd(reinterpret_cast<DIR*>(handle_)), lastName_.c_str(), &info, 0) != 0)
+        return {};
+    return {true, S_ISDIR(info.st_mode), IdentityOfStat(info)};
+}
+
+bool TFolderListing::LastIs(const TFileIdentity& identity)
+{
+    if (inodesSound_ && (lastType_ == DT_REG || lastType_ == DT_DIR) && lastInode_ != identity.file)
+        return false;
+    const TPathFacts facts = LastFacts();
+    return facts.exists && facts.identity == identity;
 }
 
 TPathFacts ExaminePath(const std::string& path)

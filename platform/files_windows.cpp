@@ -232,8 +232,9 @@ TPathFacts FactsOfWide(const std::wstring& wide)
 
 }  // namespace
 
-TFolderListing::TFolderListing(const std::string& folder)
+TFolderListing::TFolderListing(const std::string& folder, TListedInodes)
 {
+    folder_ = folder.empty() ? std::string(".") : folder;
     std::wstring pattern = SystemPath(folder.empty() ? std::string(".") : folder);
     if (!IsSeparator(pattern.back()) && pattern.back() != L':')
         pattern += L'\\';
@@ -276,9 +277,28 @@ bool TFolderListing::Next(std::string& name)
         first_ = false;
         if (pending_ != L"." && pending_ != L"..") {
             name = WideToUtf8(pending_);
+            lastName_ = name;
             return true;
         }
     }
+}
+
+TPathFacts TFolderListing::LastFacts()
+{
+    if (handle_ == 0 || lastName_.empty())
+        return {};
+    std::string path = folder_;
+    if (path.back() != '\\' && path.back() != '/' && path.back() != ':')
+        path += '\\';
+    path += lastName_;
+    return FactsOfWide(SystemPath(path));
+}
+
+bool TFolderListing::LastIs(const TFileIdentity& identity)
+{
+    // A listing here tells no file index: each entry is examined.
+    const TPathFacts facts = LastFacts();
+    return facts.exists && facts.identity == identity;
 }
 
 TPathFacts ExaminePath(const std::string& path)

@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 #include "gamefiles/file_source.h"
@@ -50,34 +51,74 @@ std::string JoinedName(std::string_view folder, std::string_view name)
     return joined;
 }
 
+// `path` made absolute with "." and ".." taken out by their spelling, no link
+// resolved: how a name that leads to no file is told from another. On Windows the
+// system's full path does this already.
+std::string SpelledOutPath(const std::string& path)
+{
+    const std::string absolute = platform::AbsolutePath(path);
+    if (kHostPathStyle == TPathStyle::Windows || absolute.empty() || absolute.front() != '/')
+        return absolute;
+    std::vector<std::string_view> parts;
+    const std::string_view text = absolute;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t slash = std::min(text.find('/', at), text.size());
+        const std::string_view part = text.substr(at, slash - at);
+        at = slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string spelled;
+    spelled.reserve(absolute.size());
+    for (const std::string_view part : parts) {
+        spelled += '/';
+        spelled += part;
+    }
+    return spelled.empty() ? std::string("/") : spelled;
+}
+
 class TSaveListBuilder {
 public:
     void AddPath(const std::string& path)
     {
         const platform::TPathFacts facts = platform::ExaminePath(path);
         if (!facts.exists || !facts.folder) {
+            // A save is read with the game of its folder's parent, whether it is there or not.
+            NoteInstallation(GameFolderOf(platform::AbsolutePath(path)));
             AddSave(path, facts);
             return;
         }
-        std::vector<std::string> names;
+        NoteInstallation(JoinedName(platform::AbsolutePath(path), "..") + FolderSeparator());
+        // The names with what is known of them: a folder is no save, a file is told by
+        // its identity.
+        struct TEntry {
+            std::string name;
+            platform::TPathFacts facts;
+        };
+        std::vector<TEntry> found;
         platform::TFolderListing listing(path);
-        for (std::string name; listing.Next(name);)
-            names.push_back(std::move(name));
+        for (std::string name; listing.Next(name);) {
+            if (!IsSaveName(name))
+                continue;
+            found.push_back({std::move(name), listing.LastFacts()});
+        }
         if (!listing.Failure().empty()) {
             list_.entries.push_back({TSaveListEntry::TKind::FolderUnreadable, path, listing.Failure()});
             return;
         }
-        std::sort(names.begin(), names.end());
+        std::sort(found.begin(), found.end(), [](const TEntry& a, const TEntry& b) { return a.name < b.name; });
         bool anySave = false;
-        for (const std::string& name : names) {
-            if (!IsSaveName(name))
-                continue;
-            std::string joined = JoinedName(path, name);
-            const platform::TPathFacts entry = platform::ExaminePath(joined);
-            if (entry.exists && entry.folder)
+        for (TEntry& entry : found) {
+            if (entry.facts.exists && entry.facts.folder)
                 continue;
             anySave = true;
-            AddSave(std::move(joined), entry);
+            AddSave(JoinedName(path, entry.name), entry.facts);
         }
         if (!anySave)
             list_.entries.push_back({TSaveListEntry::TKind::FolderWithoutSave, path, {}});
@@ -86,18 +127,28 @@ public:
     TSaveList Take() { return std::move(list_); }
 
 private:
+    void NoteInstallation(std::string gameFolder)
+    {
+        if (installations_.insert(gameFolder).second)
+            list_.gameFolders.push_back(std::move(gameFolder));
+    }
+
     void AddSave(std::string name, const platform::TPathFacts& facts)
     {
         if (facts.exists) {
-            if (!seen_.insert({facts.identity.volume, facts.identity.file}).second)
+            if (!seen_.insert(facts.identity).second)
                 return;
             list_.saves.push_back(facts.identity);
+        } else if (!unreached_.insert(SpelledOutPath(name)).second) {
+            return;
         }
         list_.entries.push_back({TSaveListEntry::TKind::Save, std::move(name), {}});
     }
 
     TSaveList list_;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> seen_;
+    platform::TFileIdentitySet seen_;
+    std::unordered_set<std::string> unreached_;
+    std::unordered_set<std::string> installations_;
 };
 
 // The game's files of the saves, read once per game folder (a group) and kept, with the
@@ -433,6 +484,8 @@ THistory ReadHistory(TSaveList list, unsigned workers, const THistoryProgress& p
     }
 
     history.filesRead = cache.FilesRead();
+    for (const std::string& folder : history.list.gameFolders)
+        history.filesRead.AddGameFolder(folder);
     for (const platform::TFileIdentity& save : history.list.saves)
         history.filesRead.AddFile(save);
     for (const std::unique_ptr<TWorker>& worker : team)

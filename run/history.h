@@ -39,12 +39,21 @@ struct TSaveList {
     std::vector<TSaveListEntry> entries;
     // Every save named that could be examined, links followed.
     platform::TFileIdentities saves;
+    // The installation of every PATH, whether or not it exists, can be listed or holds
+    // saves: the folder a save's report reads the game from (the save's folder, or the
+    // named folder, followed by "/../", which the file system resolves, so that a linked
+    // folder leads to its target's parent).
+    std::vector<std::string> gameFolders;
 };
 
 // The saves that `paths` name. A folder gives its entries whose names end in ".sav" in
 // any case and that are not folders (links followed), in the byte order of their names;
-// any other path is a save. A save reached a second time (the same file, links followed)
-// is dropped: the first naming stands.
+// any other path is a save. A save reached a second time is dropped, the first naming
+// standing: the same file (device and inode, or on Windows volume and file index, links
+// followed), or for a name that leads to no file, the same absolute path once "." and
+// ".." are taken out by their spelling (no link resolved). A folder that cannot be
+// listed or holds no save is listed each time it is named. Time and memory grow in step
+// with the saves.
 TSaveList MakeSaveList(const std::vector<std::string>& paths);
 
 struct TRunTables;

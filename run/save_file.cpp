@@ -12,6 +12,37 @@ namespace {
     throw TRunError(file, "", what);
 }
 
+// The target a save flow has checked and is now writing, on this thread: a save to it
+// with the same game checks again only that the target is still the file it was.
+struct TCheckedInFlow {
+    const std::string& path;
+    const TGameFilesRead& game;
+    const platform::TSaveTarget& target;
+};
+
+thread_local const TCheckedInFlow* tCheckedInFlow = nullptr;
+
+class TCheckedInFlowScope {
+public:
+    explicit TCheckedInFlowScope(const TCheckedInFlow& checked) : previous_(tCheckedInFlow)
+    {
+        tCheckedInFlow = &checked;
+    }
+    ~TCheckedInFlowScope() { tCheckedInFlow = previous_; }
+    TCheckedInFlowScope(const TCheckedInFlowScope&) = delete;
+    TCheckedInFlowScope& operator=(const TCheckedInFlowScope&) = delete;
+
+private:
+    const TCheckedInFlow* previous_;
+};
+
+bool IsTheSameTarget(const platform::TSaveTarget& a, const platform::TSaveTarget& b)
+{
+    return a.path == b.path && a.throughLink == b.throughLink && a.linkError.empty() && b.linkError.empty() &&
+           a.exists == b.exists && a.regular == b.regular && a.readOnly == b.readOnly &&
+           (!a.exists || a.identity == b.identity) && a.folder == b.folder;
+}
+
 // The cause names the path as given, and where a link led elsewhere, that file too.
 std::string NamedInCause(const std::string& path, const platform::TSaveTarget& target)
 {
@@ -31,6 +62,8 @@ platform::TSaveTarget CheckSaveTarget(const std::string& path, const TGameFilesR
         fail("is not a regular file");
     if (WritesOverTheGame(target, game))
         fail(std::string(kGameFileRefused));
+    if (IsNamedAsSave(path) || IsNamedAsSave(target.path))
+        fail(std::string(kNamedAsSaveRefused));
     if (target.exists && target.readOnly)
         fail("is read-only");
     return target;
@@ -38,7 +71,17 @@ platform::TSaveTarget CheckSaveTarget(const std::string& path, const TGameFilesR
 
 void SaveFileAtomically(const std::string& path, std::string_view bytes, const TGameFilesRead& game)
 {
-    const platform::TSaveTarget target = CheckSaveTarget(path, game);
+    // Inside a save flow, the rule has answered for this target already: it is asked
+    // again only when the target is no longer the file it was.
+    const TCheckedInFlow* const checked = tCheckedInFlow;
+    platform::TSaveTarget target;
+    if (checked != nullptr && checked->path == path && &checked->game == &game) {
+        target = platform::InspectSaveTarget(path);
+        if (!IsTheSameTarget(target, checked->target))
+            target = CheckSaveTarget(path, game);
+    } else {
+        target = CheckSaveTarget(path, game);
+    }
     const std::string named = NamedInCause(path, target);
     const std::optional<platform::TSaveFailure> failure = platform::ReplaceFileWhole(target, bytes);
     if (!failure)
@@ -80,6 +123,8 @@ TSaveResult RunSaveFlow(TSaveFlowFrontEnd& frontEnd, const TGameFilesRead& game,
             const platform::TSaveTarget target = CheckSaveTarget(*path, game);
             if (target.exists && !frontEnd.AskToReplace(ReplaceQuestion(*path)))
                 continue;
+            const TCheckedInFlow checked{*path, game, target};
+            const TCheckedInFlowScope scope(checked);
             write(*path);
             return {TSaveEnd::Saved, {}};
         } catch (const TRunError& error) {

@@ -19,14 +19,17 @@ namespace tarvik {
 // The target of a save as the save would find it, or TRunError naming the path and why it
 // is refused: a link that cannot be followed, an existing target that is not a regular
 // file, one that writes over the game (WritesOverTheGame with `game`, what the run met
-// of it), or one the caller may not write.
+// of it), one named as a saved game (the name as given or the file it leads to), or one
+// the caller may not write; tried in that order.
 platform::TSaveTarget CheckSaveTarget(const std::string& path, const TGameFilesRead& game = {});
 
 // Writes `bytes` to `path` through a new file in the same folder that takes its place
 // whole, so that a failed save leaves an existing file as it was. A link is followed to
 // the file it finally leads to, which is replaced in its own folder. Refused before
-// anything is written: what CheckSaveTarget refuses. Throws TRunError naming the path
-// and why.
+// anything is written: what CheckSaveTarget refuses, asked once per save (inside
+// RunSaveFlow's `write`, a save to the path just checked, with the same `game`, asks
+// again only when the target is no longer the same file). Throws TRunError naming the
+// path and why.
 void SaveFileAtomically(const std::string& path, std::string_view bytes, const TGameFilesRead& game = {});
 
 // What a save needs of the window that makes it.

@@ -24,6 +24,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -1031,6 +1032,7 @@ struct TCsvCase {
 
 const std::string kGameFileRefused = "is one of the game's files, which are only ever read";
 const std::string kNotRegular = "is not a regular file";
+const std::string kNamedAsSave = "is named as a saved game, which the game would list among its saves";
 
 #ifndef _WIN32
 // A small file system of its own at `folder`, seen by this test's process and its
@@ -1089,7 +1091,20 @@ std::vector<TCsvCase> CsvCases()
                          std::ofstream(out / "older.Sav") << "another save";
                          return out / "older.Sav";
                      },
-                     kGameFileRefused,
+                     kNamedAsSave,
+                     {}});
+    cases.push_back({"onto a new name ending in .sav, which the game would list among its saves",
+                     [](const fs::path&, const fs::path& out) { return out / "new.sav"; },
+                     kNamedAsSave,
+                     {}});
+    cases.push_back({"onto a read-only saved game: its name is the cause",
+                     [](const fs::path&, const fs::path& out) {
+                         std::ofstream(out / "locked.SAV") << "another save";
+                         fs::permissions(out / "locked.SAV",
+                                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                         return out / "locked.SAV";
+                     },
+                     kNamedAsSave,
                      {}});
     cases.push_back({"onto the game's SAVE folder",
                      [](const fs::path& game, const fs::path&) { return game / "SAVE"; },
@@ -1140,6 +1155,14 @@ std::vector<TCsvCase> CsvCases()
                      },
                      {},
                      "sheets/new.csv"});
+    cases.push_back({"through a link to a new name ending in .sav",
+                     [](const fs::path&, const fs::path& out) {
+                         fs::create_directories(out / "SAVE");
+                         fs::create_symlink("SAVE/NEW.Sav", out / "army.csv");
+                         return out / "army.csv";
+                     },
+                     kNamedAsSave,
+                     {}});
     cases.push_back({"through links that lead back to themselves",
                      [](const fs::path&, const fs::path& out) {
                          fs::create_symlink("b.csv", out / "a.csv");
@@ -1181,6 +1204,38 @@ std::vector<TCsvCase> CsvCases()
                      {},
                      false,
                      [](const fs::path& out) { UnmountPrivateDisk(out / "full"); },
+                     true});
+    // A link's listed inode is the link's own: the entry is examined, its link followed.
+    cases.push_back({"onto a file that a link in the game's SCENARIO folder leads to",
+                     [](const fs::path& game, const fs::path& out) {
+                         std::ofstream(out / "army.csv") << "an older report";
+                         fs::create_symlink(out / "army.csv", game / "SCENARIO" / "LINKED.txt");
+                         return out / "army.csv";
+                     },
+                     kGameFileRefused,
+                     {}});
+    // The listing of SCENARIO gives a mounted entry the inode of the file beneath it,
+    // never that of the file mounted there: only an examination of the entry finds it.
+    cases.push_back({"onto a file mounted over an entry of the game's SCENARIO folder",
+                     [](const fs::path& game, const fs::path& out) {
+                         MountPrivateDisk(out / "disk", "64k");
+                         if (::testing::Test::HasFailure() || ::testing::Test::IsSkipped())
+                             return out / "disk" / "army.csv";
+                         std::ofstream(out / "disk" / "army.csv") << "an older report";
+                         std::ofstream(game / "SCENARIO" / "BOUND.txt") << "beneath";
+                         EXPECT_EQ(::mount((out / "disk" / "army.csv").c_str(),
+                                           (game / "SCENARIO" / "BOUND.txt").c_str(), nullptr, MS_BIND, nullptr),
+                                   0)
+                             << std::strerror(errno);
+                         return out / "disk" / "army.csv";
+                     },
+                     kGameFileRefused,
+                     {},
+                     false,
+                     [](const fs::path& out) {
+                         ::umount2((out.parent_path() / "game" / "SCENARIO" / "BOUND.txt").c_str(), MNT_DETACH);
+                         UnmountPrivateDisk(out / "disk");
+                     },
                      true});
     cases.push_back({"onto a device",
                      [](const fs::path&, const fs::path& out) {
@@ -1305,6 +1360,189 @@ void PrintTo(const TCsvCase& c, std::ostream* out)
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInputMatrix, BadCsvTarget, ::testing::ValuesIn(CsvCases()), CaseName<TCsvCase>);
+
+// The history's CSV file aimed at the game of a PATH whose saves could not be read (a
+// game file missing, a save that is a pipe or a link to nothing, a SAVE folder without a
+// save, a save that is not there, a folder reached through a link), or named as a save;
+// and names that lead to one save, or to none, counted once. `args` sets the case up in
+// `root` (the installations go under root/games, the only folder the case may change
+// there) and gives the arguments after --history, run from `root`.
+struct THistoryCase {
+    std::string what;
+    std::function<std::vector<std::string>(const fs::path& root)> args;
+    int exitCode;
+    std::string firstLine;               // stdout's first line
+    std::string causeText;               // when not empty: the CSV file is refused with this cause
+    std::function<void()> inChild = {};  // in the child, before the program starts
+};
+
+// An installation of the small game at root/games/NAME, and its folder.
+fs::path InstallGame(const fs::path& root, const std::string& name)
+{
+    const fs::path game = root / "games" / name;
+    TSmallGame::Make().Install(kEFile).WriteTo(game);
+    return game;
+}
+
+std::string Arg(const fs::path& path)
+{
+    return fs::path(path).make_preferred().string();
+}
+
+std::vector<THistoryCase> HistoryCases()
+{
+    const std::string none = "Campaign history: saves 0, campaigns 0, not read 1";
+    std::vector<THistoryCase> cases = {
+        {"onto the campaign file of a game whose equipment file is missing",
+         [](const fs::path& root) {
+             const fs::path a = InstallGame(root, "a");
+             fs::remove(a / "equip97.eqp");
+             return std::vector<std::string>{"--csv", Arg(a / "SCENARIO" / "CAMPAIGN.CAM"), Arg(a / "SAVE")};
+         },
+         1, none, kGameFileRefused},
+        {"onto a new equipment file of a game whose equipment file is missing",
+         [](const fs::path& root) {
+             const fs::path a = InstallGame(root, "a");
+             fs::remove(a / "equip97.eqp");
+             return std::vector<std::string>{"--csv", Arg(a / "EQUIP97.EQP"), Arg(a / "SAVE")};
+         },
+         1, none, kGameFileRefused},
+        {"onto a game file of a game whose SAVE folder holds no save",
+         [](const fs::path& root) {
+             const fs::path d = InstallGame(root, "d");
+             fs::rename(d / kEFile, d / "SAVE" / "GAME01.BAK");
+             return std::vector<std::string>{"--csv", Arg(d / "gui97.txt"), Arg(d / "SAVE")};
+         },
+         1, none, kGameFileRefused},
+        {"onto a game file of a game whose named save is not there",
+         [](const fs::path& root) {
+             const fs::path e = InstallGame(root, "e");
+             return std::vector<std::string>{"--csv", Arg(e / "equip97.txt"), Arg(e / "SAVE" / "GONE.SAV")};
+         },
+         1, none, kGameFileRefused},
+        {"onto a new name ending in .sav",
+         [](const fs::path& root) {
+             const fs::path b = InstallGame(root, "b");
+             fs::create_directories(root / "out");
+             return std::vector<std::string>{"--csv", Arg(root / "out" / "new.sav"), Arg(b / "SAVE")};
+         },
+         1, "Campaign history: saves 1, campaigns 1, not read 0", kNamedAsSave},
+        {"a name that leads to no file, given three ways, counts once",
+         [](const fs::path&) {
+             return std::vector<std::string>{"nothere.sav", Arg(fs::path(".") / "nothere.sav"),
+                                             Arg(fs::path("x") / ".." / "nothere.sav")};
+         },
+         1,
+         none,
+         {}},
+    };
+#ifndef _WIN32
+    const std::vector<THistoryCase> posix = {
+        {"onto a game file of a second game whose only save is a pipe",
+         [](const fs::path& root) {
+             const fs::path b = InstallGame(root, "b");
+             const fs::path c = InstallGame(root, "c");
+             fs::remove(c / kEFile);
+             EXPECT_EQ(::mkfifo((c / kEFile).c_str(), 0644), 0);
+             return std::vector<std::string>{"--csv", Arg(c / "equip97.eqp"), Arg(b / "SAVE"), Arg(c / "SAVE")};
+         },
+         1, "Campaign history: saves 1, campaigns 1, not read 1", kGameFileRefused},
+        {"onto the campaign file of a second game whose only save is a link to nothing",
+         [](const fs::path& root) {
+             const fs::path b = InstallGame(root, "b");
+             const fs::path c = InstallGame(root, "c");
+             fs::remove(c / kEFile);
+             fs::create_symlink("GONE.SAV", c / kEFile);
+             return std::vector<std::string>{"--csv", Arg(c / "SCENARIO" / "CAMPAIGN.CAM"), Arg(b / "SAVE"),
+                                             Arg(c / "SAVE")};
+         },
+         1, "Campaign history: saves 1, campaigns 1, not read 1", kGameFileRefused},
+        {"onto a game file of the game a linked SAVE folder leads to",
+         [](const fs::path& root) {
+             const fs::path f = InstallGame(root, "f");
+             fs::remove(f / "gui97.txt");
+             fs::create_directories(root / "links");
+             fs::create_directory_symlink(f / "SAVE", root / "links" / "SAVE");
+             return std::vector<std::string>{"--csv", Arg(f / "GUI97.TXT"), Arg(root / "links" / "SAVE")};
+         },
+         1, none, kGameFileRefused},
+        {"a folder named twice whose pipe named as a save counts once",
+         [](const fs::path& root) {
+             const fs::path g = InstallGame(root, "g");
+             EXPECT_EQ(::mkfifo((g / "SAVE" / "PIPE.SAV").c_str(), 0644), 0);
+             return std::vector<std::string>{Arg(g / "SAVE"), Arg(g / "SAVE" / ".")};
+         },
+         0,
+         "Campaign history: saves 1, campaigns 1, not read 1",
+         {}},
+    };
+    cases.insert(cases.end(), posix.begin(), posix.end());
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer takes far more address room than any limit a run is held to.
+    cases.push_back({"a folder of 25000 empty saves, in 64 MiB of address room",
+                     [](const fs::path& root) {
+                         const fs::path h = InstallGame(root, "h");
+                         for (int k = 0; k < 25000; ++k)
+                             std::ofstream(h / "SAVE" / ("E" + std::to_string(100000 + k) + ".sav"));
+                         return std::vector<std::string>{Arg(h / "SAVE")};
+                     },
+                     0,
+                     "Campaign history: saves 1, campaigns 1, not read 25000",
+                     {},
+                     [] {
+                         const rlimit limit{64u << 20, 64u << 20};
+                         if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                             tarvik::testing::ChildStepFailed("setrlimit");
+                     }});
+#endif
+#endif
+    return cases;
+}
+
+class BadHistoryCsv : public ::testing::TestWithParam<THistoryCase> {};
+
+TEST_P(BadHistoryCsv, KeepsEveryInstallationNamedWholeAndCountsEachSaveOnce)
+{
+    const std::string program = HostPath(TARVIK_REPORT_PATH);
+    const THistoryCase& c = GetParam();
+    const TScratchFolder scratch("matrix");
+    const fs::path& root = scratch.Path();
+    fs::create_directories(root / "games");
+    std::vector<std::string> args = {"--history"};
+    for (std::string& arg : c.args(root))
+        args.push_back(std::move(arg));
+    if (::testing::Test::HasFailure())
+        return;
+    const auto gamesBefore = Snapshot(root / "games");
+    const fs::path out = root / "out";
+    const auto outBefore = fs::exists(out) ? Snapshot(out) : decltype(Snapshot(out)){};
+    const auto result = RunChild(program, args, root, c.inChild);
+
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    const std::vector<std::string> lines = SplitLines(result.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), c.firstLine);
+    const std::vector<std::string> err = SplitLines(result.err);
+    if (c.causeText.empty()) {
+        EXPECT_TRUE(err.empty()) << result.err;
+    } else {
+        ASSERT_EQ(err.size(), 2u) << result.err;
+        EXPECT_EQ(err[0], "Could not save the CSV file.");
+        EXPECT_NE(err[1].find(c.causeText), std::string::npos) << err[1];
+        if (fs::exists(out)) {
+            EXPECT_TRUE(Snapshot(out) == outBefore) << "a file was written: " << Differences(outBefore, Snapshot(out));
+        }
+    }
+    EXPECT_TRUE(Snapshot(root / "games") == gamesBefore)
+        << "a game file was changed: " << Differences(gamesBefore, Snapshot(root / "games"));
+}
+
+void PrintTo(const THistoryCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInputMatrix, BadHistoryCsv, ::testing::ValuesIn(HistoryCases()), CaseName<THistoryCase>);
 
 }  // namespace
 }  // namespace tarvik

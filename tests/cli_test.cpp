@@ -26,6 +26,7 @@
 #include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/stdout_report.h"
+#include "cli/usage.h"
 #include "gamefiles/paths.h"
 #include "run/campaign_run.h"
 #include "run/display_text.h"
@@ -185,14 +186,37 @@ TEST_F(TarvikReport, TakesARelativePathFromTheCurrentFolder)
     EXPECT_EQ(result.out, ReportOf(writer::TSmallGame::Make()));
 }
 
-TEST_F(TarvikReport, RefusesAWrongCommandLineWithItsUsage)
+// Text as stderr receives it: on Windows a text stream, each line end written as CR LF.
+std::string AsStderrWritesIt(const std::string& text)
 {
-    const std::vector<std::vector<std::string>> cases = {{}, {"--bogus", "x.sav"}, {"a.sav", "b.sav"}, {"--csv"}};
-    for (const std::vector<std::string>& arguments : cases) {
-        const TResult result = Run(arguments);
-        EXPECT_EQ(result.status, 2) << arguments.size();
-        EXPECT_EQ(result.out, "") << arguments.size();
-        EXPECT_NE(result.err.find("EFILE"), std::string::npos) << arguments.size();
+#ifdef _WIN32
+    std::string written;
+    for (const char c : text)
+        written += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return written;
+#else
+    return text;
+#endif
+}
+
+TEST_F(TarvikReport, RefusesAWrongCommandLineWithItsReasonThenTheUsage)
+{
+    struct TCase {
+        std::vector<std::string> arguments;
+        std::string reason;
+    };
+    const std::vector<TCase> cases = {
+        {{}, "EFILE is required"},
+        {{"--history"}, "PATH is required"},
+        {{"--bogus", "x.sav"}, "The following argument was not expected: --bogus"},
+        {{"a.sav", "b.sav"}, "one EFILE only; --history takes several saves"},
+        {{"--csv"}, "--csv: 1 required FILE missing"},
+    };
+    for (const TCase& c : cases) {
+        const TResult result = Run(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.reason;
+        EXPECT_EQ(result.out, "") << c.reason;
+        EXPECT_EQ(result.err, AsStderrWritesIt("tarvik-report: " + c.reason + "\n" + cli::HelpText()));
     }
 }
 
@@ -311,10 +335,11 @@ TEST_F(TarvikReport, HelpListsEveryOptionTheExitStatusAndWhereTheGameFilesAre)
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
-TEST_F(TarvikReport, HelpShowsBothFormsTheEncodingWhereTheSavesAreAndAnExampleWithinEightyColumns)
+TEST_F(TarvikReport, HelpShowsTheThreeFormsTheEncodingsWhereTheSavesAreAndAnExampleWithinEightyColumns)
 {
     const TResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, cli::HelpText());
     for (const std::string& line : SplitLines(result.out))
         EXPECT_LE(line.size(), 80u) << line;
     const std::string help = Flowed(result.out);
@@ -322,10 +347,37 @@ TEST_F(TarvikReport, HelpShowsBothFormsTheEncodingWhereTheSavesAreAndAnExampleWi
          {"Usage: tarvik-report [--name] [--nation] [--overstr] [--killed] [--ezboard] [--csv FILE] [--utf8] EFILE",
           " tarvik-report --campaign [--svg FILE] [--utf8] EFILE",
           " tarvik-report --history [--csv FILE] [--svg FILE] PATH...", "--csv is refused with it", "Windows-1252",
-          "each line ended by CR LF", "--utf8 converts it for a pipe or a file too", "The CSV file is never converted",
-          "SAVE folder of its installation", "~/.wine/drive_c/", "Steam",
-          "Example: tarvik-report --name --killed --csv army.csv ~/Games/Campaign/SAVE/GAME01.SAV"})
+          "each line ended by CR LF", "--utf8 converts it for a pipe or a file too",
+          "The report's CSV file holds the game's bytes, never converted",
+          "The history's text and its CSV file are UTF-8, the CSV file with a byte-order mark",
+          "SAVE folder of its installation",
+#ifdef _WIN32
+          "Example: tarvik-report --name --killed --csv army.csv C:\\Games\\Campaign\\SAVE\\GAME01.SAV"
+#else
+          "~/.wine/drive_c/", "Steam",
+          "Example: tarvik-report --name --killed --csv army.csv ~/Games/Campaign/SAVE/GAME01.SAV"
+#endif
+         })
         EXPECT_NE(help.find(part), std::string::npos) << part;
+#ifdef _WIN32
+    EXPECT_EQ(help.find("Wine"), std::string::npos);
+    EXPECT_EQ(help.find('~'), std::string::npos);
+#endif
+}
+
+// The README's block of the command's forms is the usage table's, line for line.
+TEST(Usage, IsTheReadmesListOfTheCommandsForms)
+{
+    const std::string readme = ReadWholeFile(TARVIK_README);
+    const std::string heading = "## The command: tarvik-report\n```\n";
+    const std::size_t start = readme.find(heading);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t from = start + heading.size();
+    const std::vector<std::string> block = SplitLines(readme.substr(from, readme.find("```", from) - from));
+    std::vector<std::string> forms;
+    for (const cli::TUsageForm& form : cli::UsageForms())
+        forms.push_back(cli::UsageLine(form));
+    EXPECT_EQ(block, forms);
 }
 
 TEST_F(TarvikReport, EndsWithStatusOneAndNoMessageWhenStdoutDoesNotTakeItsHelpOrVersion)
@@ -716,6 +768,7 @@ TEST(CommandLine, ReadsEachFormIntoItsModeOptionsAndPaths)
         {{"--campaign", "--svg", "m.svg", "a.sav"}, TMode::Campaign, {"a.sav"}, {}, "m.svg"},
         {{"--history", "a.sav", "SAVE", "b.sav"}, TMode::History, {"a.sav", "SAVE", "b.sav"}, {}, {}},
         {{"--history", "--csv", "h.csv", "SAVE"}, TMode::History, {"SAVE"}, "h.csv", {}},
+        {{"--history", "--svg", "c.svg", "SAVE"}, TMode::History, {"SAVE"}, {}, "c.svg"},
         {{"--history", "--svg", "h.svg", "--csv", "h.csv", "SAVE", "a.sav"},
          TMode::History,
          {"SAVE", "a.sav"},
@@ -745,6 +798,9 @@ TEST(CommandLine, TellsTheFirstRuleAWrongOneBreaks)
     };
     const std::vector<TCase> cases = {
         {{}, "EFILE is required"},
+        {{"--history"}, "PATH is required"},
+        {{"--history", "--csv", "h.csv"}, "PATH is required"},
+        {{"--bogus", "a.sav"}, "The following argument was not expected: --bogus"},
         {{"a.sav", "b.sav"}, "one EFILE only; --history takes several saves"},
         {{""}, "EFILE is empty; it names the saved game"},
         {{"--csv", "", "a.sav"}, "--csv needs a file name"},

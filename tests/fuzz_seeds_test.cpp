@@ -66,8 +66,8 @@ TEST(FuzzSeeds, EveryFuzzerAcceptsEmptyAndOneByteInputs)
 // The README's table of fuzzers: a row a fuzzer, "| `fuzz-NAME` | what it reads |".
 TEST(FuzzSeeds, TheReadmesTableNamesEveryFuzzerAndNoOther)
 {
-    const std::string readme = tarvik::testing::ReadWholeFile(TARVIK_README);
-    ASSERT_FALSE(readme.empty()) << TARVIK_README << " cannot be read";
+    const std::string readme = tarvik::testing::ReadWholeFile(TARVIK_DEVELOPERS_GUIDE);
+    ASSERT_FALSE(readme.empty()) << TARVIK_DEVELOPERS_GUIDE << " cannot be read";
     std::set<std::string> listed;
     for (const std::string& line : tarvik::testing::SplitLines(readme))
         if (line.starts_with("| `fuzz-")) {

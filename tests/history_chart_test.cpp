@@ -522,6 +522,40 @@ TEST(HistoryChart, WritesAnSvgWhosePartsAReaderFinds)
     }
 }
 
+// The rules a reader counts on, for every number of saves up to a thousand.
+TEST(HistoryChart, KeepsItsRulesForEveryNumberOfSavesUpToAThousand)
+{
+    for (std::size_t saves = 1; saves <= 1000; ++saves) {
+        const TDrawing drawing = DrawHistoryChart(Saves(saves, Growing), MapTextWidth, MapTextLine());
+        ASSERT_LE(drawing.width, kHistoryChartMostWidth) << saves;
+        std::size_t lines = 0, markers = 0;
+        std::vector<int> numbers;
+        for (const TDrawnItem& item : drawing.items) {
+            const TDataAttributes& data = DataOfItem(item);
+            if (const auto* line = std::get_if<TDrawnLine>(&item); line != nullptr && Has(data, "series")) {
+                ++lines;
+                ASSERT_EQ(line->points.size(), saves);
+            }
+            markers += Has(data, "save") ? 1 : 0;
+            if (const auto* text = std::get_if<TDrawnText>(&item); text != nullptr && DataOf(data, "axis") == "bottom")
+                numbers.push_back(std::stoi(text->text));
+        }
+        ASSERT_EQ(lines, 4u) << saves;
+        ASSERT_FALSE(numbers.empty()) << saves;
+        ASSERT_EQ(numbers[0], 1) << saves;
+        const int step = numbers.size() > 1 ? numbers[1] - numbers[0] : 1;
+        ASSERT_TRUE(Nice(step)) << saves;
+        for (std::size_t k = 0; k < numbers.size(); ++k)
+            ASSERT_EQ(numbers[k], 1 + static_cast<int>(k) * step) << saves;
+        ASSERT_GT(numbers.back() + step, static_cast<int>(saves)) << saves << ": up to the last save";
+        if (saves <= 100) {
+            ASSERT_EQ(markers, 4 * saves) << saves;
+        } else {
+            ASSERT_GE(markers, 4 * numbers.size()) << saves;
+        }
+    }
+}
+
 // Each line's look in the plot: its own colour, dashes and marker shape, the same in
 // the legend.
 TEST(HistoryChart, GivesEachLineItsOwnDashesAndMarkerAndShowsTheSameInTheLegend)

@@ -485,6 +485,66 @@ TEST_F(HistoryCommand, GivesEachRowTheFiguresOfItsSavesOwnReport)
     }
 }
 
+// Whether `text` holds a control character other than the CR LF of its line ends: a C0
+// or DEL byte, or a C1 character (U+0080-U+009F) in UTF-8.
+bool HoldsAControl(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (byte == '\n' && i > 0 && text[i - 1] == '\r')
+            continue;
+        if (byte < 0x20 || byte == 0x7F ||
+            (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0))
+            return true;
+    }
+    return false;
+}
+
+// What a shared save or folder may hold reaches the terminal and the spreadsheet of the
+// command's history as no control and no formula: each row a save's file name and its
+// scenario's name, and what the text and the CSV then hold.
+TEST_F(HistoryCommand, ShowsNoControlAndNoLiveFormulaInItsTextOrItsCsv)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct TCase {
+        std::string save;      // in SAVE/
+        std::string scenario;  // the name of the save's scenario
+        std::string inText;    // a piece of the save's line
+        std::string inCsv;     // a piece of its record
+    };
+    std::vector<TCase> cases = {
+        {"A.SAV", "Unassigned \x81\x8D\x8F\x90\x9D", "Unassigned " + fffd + fffd + fffd + fffd + fffd,
+         ",Unassigned " + fffd + fffd + fffd + fffd + fffd + ","},
+        {"B.SAV", "=HYPERLINK(\"http://example.invalid\";\"x\")", "=HYPERLINK(\"http://example.invalid\";\"x\")",
+         ",\"'=HYPERLINK(\"\"http://example.invalid\"\";\"\"x\"\")\","},
+        {"C.SAV", "@cmd|' /C calc'!A0", "@cmd|' /C calc'!A0", ",'@cmd|' /C calc'!A0,"},
+    };
+#ifndef _WIN32
+    cases.push_back(
+        {"x\xC2\x9B"
+         "31m.sav",
+         "Plain", "x" + fffd + "31m.sav ; ", "x" + fffd + "31m.sav,"});
+    cases.push_back({"a\xE2\x82x.sav", "Plain", "a" + fffd + "x.sav ; ", "a" + fffd + "x.sav,"});
+#endif
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const TCase& c = cases[k];
+        writer::TSmallGame game = writer::TSmallGame::Make();
+        game.efile.scenarioNames[0] = c.scenario;
+        const std::string folder = "game" + std::to_string(k);
+        Install({Save("SAVE/" + c.save)}, folder, game);
+        const std::string csv = At(folder + ".csv");
+        const TChildResult result = Run({"--history", "--csv", csv, At(folder + "/SAVE")});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string saved = ReadWholeFile(csv);
+        EXPECT_FALSE(HoldsAControl(result.out)) << result.out;
+        EXPECT_FALSE(HoldsAControl(saved)) << saved;
+        EXPECT_NE(result.out.find(c.inText), std::string::npos) << result.out;
+        EXPECT_NE(saved.find(c.inCsv), std::string::npos) << saved;
+    }
+}
+
 #ifndef _WIN32
 TEST_F(HistoryCommand, ListsAFolderThatCannotBeReadUnderNotReadAndReadsTheOthers)
 {

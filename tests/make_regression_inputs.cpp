@@ -136,7 +136,8 @@ int main(int argc, char** argv)
         }
         const std::vector<std::string> kept = {"names-options-31", "flags-options-31", "last-scenario-options-31",
                                                "crowded-short", "names", "line-ends-gui97",
-                                               "saves",          "hostile-names", "one-save"};
+                                               "saves",          "hostile-names", "one-save",
+                                               "generated-saves"};
         for (const fuzz::TSeed& seed : fuzz::FuzzSeeds())
             for (const std::string& name : kept)
                 if (seed.name == name)

@@ -151,7 +151,9 @@ TEST(DiskFileSource, NamesAMissingSaveAsTheCauseBeforeAnyGameFileIsLookedUp)
 // on every system.
 void PutFile(const std::string& path, std::string_view bytes)
 {
-    SaveFileAtomically(path, bytes);
+    // The path is UTF-8, which a narrow std::filesystem::path does not take as such on
+    // Windows.
+    std::ofstream(fs::path(std::u8string(path.begin(), path.end())), std::ios::binary) << bytes;
 }
 
 // Each save into a folder of its own, checked for its exact bytes and for no other file
@@ -452,7 +454,8 @@ TEST(WritesOverTheGame, KeepsEverySaveOffEachInstallationOfARunThatReadSeveral)
         {"first/SCENARIO/HILLS.txt", true},
         {"out/hills.csv", true},
         {"out/names.csv", true},
-        {"out/older.SAV", true},
+        // A saved game's name is refused by its own rule (IsNamedAsSave), not this one.
+        {"out/older.SAV", false},
         {"out/new.sav", false},
         {"out/army.csv", false},
         {"first/army.csv", false},
@@ -462,6 +465,34 @@ TEST(WritesOverTheGame, KeepsEverySaveOffEachInstallationOfARunThatReadSeveral)
         const std::string path = (scratch.Path() / c.target).make_preferred().string();
         EXPECT_EQ(WritesOverTheGame(platform::InspectSaveTarget(path), game), c.refused) << c.target;
     }
+}
+
+TEST(IsNamedAsSave, TellsANameTheGameWouldListAmongItsSavesByItsLastPart)
+{
+    const struct {
+        const char* path;
+        bool save;
+    } cases[] = {
+        {"GAME01.SAV", true},
+        {"out/new.sav", true},
+        {"out/Old.SaV", true},
+        {".sav", true},
+        {"out/army.csv", false},
+        {"out/army.sav.csv", false},
+        {"SAVE.sav/army.csv", false},
+        {"out/army.sa", false},
+#ifdef _WIN32
+        // Windows drops a name's trailing dots and spaces.
+        {"out\\new.sav.", true},
+        {"out\\new.sav . ", true},
+        {"C:new.SAV", true},
+        {"C:\\SAVE.sav\\army.csv", false},
+#else
+        {"out/new.sav.", false},
+#endif
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNamedAsSave(c.path), c.save) << c.path;
 }
 
 TEST(DiskFileSource, ReadsAndSavesAGameWhosePathsPassTheWindowsUsualLimit)

@@ -1,10 +1,13 @@
 // A save named in a chooser: the target checked before any question, the question before
 // an existing file is replaced, and No going back to the chooser.
 #include <deque>
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "run/history.h"
 #include "run/save_file.h"
+#include "testkit/game_writer.h"
 #include "testkit/test_files.h"
 
 namespace tarvik {
@@ -156,6 +159,89 @@ TEST(ReplaceQuestionTest, NamesTheFileWithoutItsFolder)
 #ifdef _WIN32
     EXPECT_EQ(ReplaceQuestion("C:\\Games\\SAVE\\DEMO01.SAV"), "DEMO01.SAV already exists. Replace it?");
 #endif
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Between the check and the write the chosen name may come to lead elsewhere: the write
+// then asks the whole rule again, and a name that still leads to the file it was checked
+// as is saved.
+TEST(SaveFlowWrite, AsksTheWholeRuleAgainWhenTheTargetIsNoLongerTheFileItWas)
+{
+    const TScratchFolder scratch("save-flow");
+    const auto at = [&](const std::string& name) { return (scratch.Path() / name).make_preferred().string(); };
+    SaveFileAtomically(at("game.txt"), "game");
+    TGameFilesRead gameFiles;
+    gameFiles.AddFile(platform::InspectSaveTarget(at("game.txt")).identity);
+    const struct {
+        const char* what;
+        std::function<void()> between;  // what happens after the check
+        TSaveEnd end;
+        std::string newAfter;
+    } cases[] = {
+        {"nothing", [] {}, TSaveEnd::Saved, "new"},
+        {"the name became another name of a game file",
+         [&] { fs::create_hard_link(scratch.Path() / "game.txt", scratch.Path() / "new.csv"); }, TSaveEnd::NotSaved,
+         "game"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(scratch.Path() / "new.csv");
+        TFakeSaveWindow window;
+        window.chosen.push_back(at("new.csv"));
+        const TSaveResult result = RunSaveFlow(window, gameFiles, [&](const std::string& path) {
+            c.between();
+            SaveFileAtomically(path, "new", gameFiles);
+        });
+        EXPECT_EQ(result.end, c.end) << c.what;
+        EXPECT_EQ(ReadWholeFile(scratch.Path() / "new.csv"), c.newAfter) << c.what;
+        EXPECT_EQ(ReadWholeFile(scratch.Path() / "game.txt"), "game") << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A window's Save Table or Save Picture saves through the flow with the history's files:
+// the installation of every PATH is kept whole even when none of its saves could be
+// read, and no name of a save is taken.
+TEST(SaveFlowOfAHistory, KeepsEachNamedInstallationWholeWhateverBecameOfItsSaves)
+{
+    const TScratchFolder scratch("save-flow");
+    const fs::path game = scratch.Path() / "game";
+    writer::TSmallGame::Make().Install().WriteTo(game);
+    fs::remove(game / "equip97.eqp");
+    const auto at = [](const fs::path& path) { return fs::path(path).make_preferred().string(); };
+    const THistory history = ReadHistory(MakeSaveList({at(game / "SAVE"), at(game / "SAVE" / "GONE.SAV")}));
+    ASSERT_EQ(CountsOf(history).rows, 0u);
+    const struct {
+        fs::path target;
+        const char* cause;
+    } cases[] = {
+        {game / "SCENARIO" / "CAMPAIGN.CAM", "is one of the game's files"},
+        {game / "EQUIP97.EQP", "is one of the game's files"},
+        {game / "SAVE" / "GAME01.SAV", "is one of the game's files"},
+        {scratch.Path() / "table.Sav", "is named as a saved game"},
+        {scratch.Path() / "table.csv", ""},
+    };
+    for (const auto& c : cases) {
+        TFakeSaveWindow window;
+        window.chosen.push_back(at(c.target));
+        window.answers.push_back(true);
+        const TSaveResult result = RunSaveFlow(window, history.filesRead, [&](const std::string& path) {
+            SaveFileAtomically(path, HistoryCsv(history), history.filesRead);
+        });
+        EXPECT_EQ(result.end, *c.cause == '\0' ? TSaveEnd::Saved : TSaveEnd::NotSaved) << c.target;
+        EXPECT_NE(result.cause.find(c.cause), std::string::npos) << result.cause;
+    }
+    EXPECT_FALSE(fs::exists(game / "EQUIP97.EQP"));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "table.Sav"));
 }
 
 }  // namespace

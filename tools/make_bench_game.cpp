@@ -11,18 +11,20 @@
 
 #include "gamefiles/text_list.h"
 #include "testkit/largest_game.h"
+#include "tools/tool_usage.h"
 
 using namespace tarvik;
 using namespace tarvik::writer;
 
 int main(int argc, char** argv)
 {
-    const bool lineEnds = argc == 3 && std::string(argv[1]) == "--line-ends";
-    if (argc != 2 && !lineEnds) {
-        std::fprintf(stderr, "usage: make-bench-game [--line-ends] FOLDER\n");
-        return 2;
-    }
-    const char* const folder = argv[argc - 1];
+    int status = 0;
+    const auto line =
+        tools::ReadToolLine(argc, argv, {"usage: make-bench-game [--line-ends] FOLDER", {"--line-ends"}, 1, 1}, status);
+    if (!line)
+        return status;
+    const bool lineEnds = line->options.count("--line-ends") > 0;
+    const char* const folder = line->operands[0].c_str();
     try {
         const TLargestGame game = TLargestGame::Make();
         TInstallation installation = game.Install();

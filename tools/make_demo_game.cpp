@@ -4,15 +4,16 @@
 #include <exception>
 
 #include "testkit/demo_game.h"
+#include "tools/tool_usage.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-demo-game FOLDER\n");
-        return 2;
-    }
+    int status = 0;
+    const auto line = tarvik::tools::ReadToolLine(argc, argv, {"usage: make-demo-game FOLDER", {}, 1, 1}, status);
+    if (!line)
+        return status;
     try {
-        tarvik::writer::DemoGame().WriteTo(argv[1]);
+        tarvik::writer::DemoGame().WriteTo(line->operands[0]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-demo-game: %s\n", error.what());
         return 1;

@@ -9,22 +9,26 @@
 #include "gamefiles/paths.h"
 #include "run/history.h"
 #include "testkit/campaign_saves.h"
+#include "tools/tool_usage.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make-history-chart FOLDER OUT.svg\n");
-        return 2;
-    }
+    int status = 0;
+    const auto line =
+        tarvik::tools::ReadToolLine(argc, argv, {"usage: make-history-chart FOLDER OUT.svg", {}, 2, 2}, status);
+    if (!line)
+        return status;
+    const std::string& folder = line->operands[0];
+    const std::string& svg = line->operands[1];
     try {
-        tarvik::writer::StorySaves().WriteTo(argv[1]);
-        const std::string saves = std::string(argv[1]) + tarvik::FolderSeparator() + "SAVE";
+        tarvik::writer::StorySaves().WriteTo(folder);
+        const std::string saves = folder + tarvik::FolderSeparator() + "SAVE";
         const tarvik::THistory history = tarvik::ReadHistory(tarvik::MakeSaveList({saves}));
         std::fputs(tarvik::HistoryText(history).c_str(), stdout);
-        std::ofstream out(argv[2], std::ios::binary);
+        std::ofstream out(svg, std::ios::binary);
         out << tarvik::HistoryChartSvg(history);
         if (!out.flush()) {
-            std::fprintf(stderr, "make-history-chart: cannot write %s\n", argv[2]);
+            std::fprintf(stderr, "make-history-chart: cannot write %s\n", svg.c_str());
             return 1;
         }
     } catch (const std::exception& error) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "testkit/game_writer.h"
+#include "tools/tool_usage.h"
 
 using namespace tarvik::writer;
 
@@ -54,12 +55,12 @@ TInstallation LettersGame()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-small-games FOLDER\n");
-        return 2;
-    }
+    int status = 0;
+    const auto line = tarvik::tools::ReadToolLine(argc, argv, {"usage: make-small-games FOLDER", {}, 1, 1}, status);
+    if (!line)
+        return status;
     try {
-        const std::filesystem::path folder = argv[1];
+        const std::filesystem::path folder = line->operands[0];
         TSmallGame::Make().Install().WriteTo(folder / "small");
         OddGame().Install().WriteTo(folder / "odd");
         TSmallGame::Make().Install("GAME01.SAV").WriteTo(folder / "root");

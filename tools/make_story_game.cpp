@@ -4,15 +4,16 @@
 #include <exception>
 
 #include "testkit/campaign_saves.h"
+#include "tools/tool_usage.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-story-game FOLDER\n");
-        return 2;
-    }
+    int status = 0;
+    const auto line = tarvik::tools::ReadToolLine(argc, argv, {"usage: make-story-game FOLDER", {}, 1, 1}, status);
+    if (!line)
+        return status;
     try {
-        tarvik::writer::StorySaves().WriteTo(argv[1]);
+        tarvik::writer::StorySaves().WriteTo(line->operands[0]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-story-game: %s\n", error.what());
         return 1;

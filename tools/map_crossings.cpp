@@ -28,6 +28,7 @@
 #include "run/campaign_run.h"
 #include "testkit/campaign_shapes.h"
 #include "testkit/picture_rules.h"
+#include "tools/tool_usage.h"
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -171,13 +172,18 @@ TMeasures DotMeasures(const std::string& plainPath)
 
 int main(int argc, char** argv)
 {
-    const std::string mode = argc == 3 ? argv[1] : "";
-    if (mode != "--write" && mode != "--compare" && mode != "--pictures") {
-        std::fprintf(stderr, "usage: map-crossings --write|--compare|--pictures FOLDER\n");
+    constexpr const char* kUsage = "usage: map-crossings --write|--compare|--pictures FOLDER";
+    int status = 0;
+    const auto line = tools::ReadToolLine(argc, argv, {kUsage, {"--write", "--compare", "--pictures"}, 1, 1}, status);
+    if (!line)
+        return status;
+    if (line->options.size() != 1) {
+        std::fprintf(stderr, "%s\n", kUsage);
         return 2;
     }
+    const std::string mode = *line->options.begin();
     try {
-        const std::string folder = argv[2];
+        const std::string folder = line->operands[0];
         if (mode == "--pictures") {
             for (const writer::TPinnedMapPicture& picture : writer::PinnedMapPictures())
                 std::ofstream(folder + "/" + picture.file, std::ios::binary) << CampaignMapSvg(picture.map);

@@ -1,14 +1,23 @@
 #include "command_line.h"
 
+#include "platform/files.h"
+#include "run/help.h"
 #include "tarvik_version.h"
 
 namespace tarvik::win32 {
 
 namespace {
 
-constexpr wchar_t kUsage[] =
-    L"Usage: tarvik.exe [FILE]\n"
-    L"       tarvik.exe --help | --version";
+// The forms of the command line, for the help and for the box after a wrong one.
+const std::vector<std::string> kForms = {"tarvik.exe [FILE]", "tarvik.exe --help | --version"};
+
+// A box's text ends without a line end.
+std::wstring BoxText(std::string text)
+{
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return platform::Utf8ToWide(text);
+}
 
 }  // namespace
 
@@ -34,21 +43,27 @@ TCommandLine ReadCommandLine(const std::vector<std::wstring>& arguments)
 
 std::wstring HelpText()
 {
-    return std::wstring(kUsage) +
-           L"\n\n"
-           L"Shows Tarvik's window. Load Saved Game (or a saved game dropped onto the window or onto "
-           L"tarvik.exe) reads a saved game of a campaign with the game's own files and shows a report: "
-           L"the core units by class with their prestige value, the army's value and the prestige, what "
-           L"the map's hexes and the remaining turns are worth, kill and loss totals, and where the "
-           L"campaign goes after each outcome. The report is copied to the clipboard and, on request, "
-           L"saved as a CSV file for a spreadsheet.\n\n"
-           L"With FILE, the window starts with a report on FILE, as if it had been dropped onto it.\n\n"
-           L"--help shows this help, --version the name and version.\n\n"
-           L"The saved game must lie in a folder of the game's installation (such as SAVE): the game's "
-           L"files are looked up in the folder above it (equip97.eqp, equip97.txt and gui97.txt) and in "
-           L"its SCENARIO folder (the campaign file and the scenario texts). The game's files are only "
-           L"ever read.\n\n"
-           L"Exit status: 0 when the window is closed (or this box), 2 for a wrong command line.";
+    THelpPage page;
+    page.usage = kForms;
+    page.footer = {
+        "Shows Tarvik's window. Load Saved Game (or a saved game dropped onto the window or onto tarvik.exe) "
+        "reads a saved game of a campaign with the game's own files and shows a report: the core units by class "
+        "with their prestige value, the army's value and the prestige, what the map's hexes and the remaining "
+        "turns are worth, kill and loss totals, and where the campaign goes after each outcome. The report is "
+        "copied to the clipboard and, on request, saved as a CSV file for a spreadsheet.",
+        "",
+        "With FILE, the window starts with a report on FILE, as if it had been dropped onto it.",
+        "",
+        "--help shows this help, --version the name and version.",
+        "",
+        "The saved game must lie in a folder of the game's installation (such as SAVE): the game's files are "
+        "looked up in the folder above it (equip97.eqp, equip97.txt and gui97.txt) and in its SCENARIO folder "
+        "(the campaign file and the scenario texts). The game's files are only ever read.",
+        "",
+        "Exit status: 0 when the window is closed (or this box), 1 when there is no display or the window cannot "
+        "be made, 2 for a wrong command line.",
+    };
+    return BoxText(tarvik::HelpText(page));
 }
 
 std::wstring VersionText()
@@ -58,7 +73,7 @@ std::wstring VersionText()
 
 std::wstring WrongCommandLineText()
 {
-    return std::wstring(L"tarvik.exe takes one saved game; Campaign History takes several.\n\n") + kUsage;
+    return L"tarvik.exe takes one saved game; Campaign History takes several.\n\n" + BoxText(HelpUsage(kForms));
 }
 
 }  // namespace tarvik::win32

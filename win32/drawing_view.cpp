@@ -332,6 +332,12 @@ LRESULT TDrawingView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
         SetFocus(window_);
+        if (onClick_) {
+            const int x = static_cast<short>(LOWORD(lParam));
+            const int y = static_cast<short>(HIWORD(lParam));
+            onClick_(static_cast<int>(std::floor((x + scrollX_) / zoom_)),
+                     static_cast<int>(std::floor((y + scrollY_) / zoom_)));
+        }
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;

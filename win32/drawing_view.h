@@ -55,6 +55,9 @@ public:
     // view) or the bars set anew.
     void SetZoom(double zoom);
     void OnZoom(std::function<void()> onZoom) { onZoom_ = std::move(onZoom); }
+    // `onClick` hears of each press of the left button, at `x`, `y` in the drawing's own
+    // pixels.
+    void OnClick(std::function<void(int x, int y)> onClick) { onClick_ = std::move(onClick); }
     // The top left corner of the part of the drawing in view, in zoomed pixels.
     POINT ScrollPosition() const { return {scrollX_, scrollY_}; }
     void ScrollTo(int x, int y);
@@ -88,6 +91,7 @@ private:
     int scrollX_ = 0;
     int scrollY_ = 0;
     std::function<void()> onZoom_;
+    std::function<void(int, int)> onClick_;
 };
 
 // `picture` as the bytes of a PNG file, encoded by the Windows Imaging Component; empty

@@ -21,7 +21,8 @@ constexpr TChildControl kHistoryControls[] = {
 
 }  // namespace
 
-THistoryWindow::THistoryWindow() : TPictureWindow(kHistoryWindowClass, L"Campaign History", kHistoryControls, 720, 700)
+THistoryWindow::THistoryWindow()
+    : TPictureWindow(kHistoryWindowClass, L"Campaign History", kHistoryControls, 720, 700, kChangesControls)
 {
 }
 
@@ -31,11 +32,41 @@ void THistoryWindow::ShowHistory(const std::wstring& title, const THistory& hist
         return;
     history_ = history;
     chartData_ = FirstBlockChart(history_);
+    chart_ = {};
     const std::wstring shown = platform::Utf8ToWide(text);
     if (CountsOf(history_).rows > 0)
         ShowDrawing(title, shown);
     else
         ShowTextOnly(title, shown);
+}
+
+void THistoryWindow::ShowChanges(const TChangesChoice& choice, const std::string& text, TChangesPane::TTextFor textFor)
+{
+    if (Handle() == nullptr)
+        return;
+    changes_.Attach(Handle(), std::move(textFor));
+    changes_.Show(choice, text);
+    // A click on the chart picks the save nearest by x.
+    View().OnClick([this](int x, int) {
+        if (const std::optional<std::size_t> save = HistorySaveAt(chart_, x))
+            changes_.PickSave(*save);
+    });
+    PlaceControls();
+}
+
+bool THistoryWindow::OwnNotification(WPARAM wParam)
+{
+    return changes_.Command(wParam);
+}
+
+int THistoryWindow::BesideTextWidth(int width) const
+{
+    return changes_.Visible() ? width * 2 / 5 : 0;
+}
+
+void THistoryWindow::PlaceBesideText(int x, int y, int width, int height, int row, int gap)
+{
+    changes_.Place(x, y, width, height, row, gap);
 }
 
 void THistoryWindow::SaveTable()
@@ -55,7 +86,8 @@ void THistoryWindow::OwnCommand(int id)
 TDrawing THistoryWindow::LayOut()
 {
     return View().LayOut([this](const TMeasureText& measure, const TTextLine& line) {
-        return DrawHistoryChart(chartData_, measure, line);
+        chart_ = LayOutHistoryChart(chartData_, measure, line, HistoryChartWidth(chartData_, measure, line));
+        return chart_.drawing;
     });
 }
 

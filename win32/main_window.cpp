@@ -14,6 +14,7 @@
 
 #include "child_controls.h"
 #include "choose_file.h"
+#include "clipboard.h"
 #include "dpi.h"
 #include "fonts.h"
 #include "history_window.h"
@@ -21,6 +22,7 @@
 #include "message_box.h"
 #include "platform/files.h"
 #include "run/campaign_run.h"
+#include "run/window_place.h"
 #include "run/window_row.h"
 #include "scrolling.h"
 #include "text.h"
@@ -30,20 +32,6 @@ namespace tarvik::win32 {
 
 namespace {
 
-// The window as designed at 96 dots per inch: 492 x 332 with its frame, at 148, 101 on
-// the screen (a position that is never scaled).
-constexpr int kLeft = 148;
-constexpr int kTop = 101;
-constexpr int kWidth = 492;
-constexpr int kHeight = 332;
-// The client area as designed.
-constexpr int kClientWidth = 484;
-// The report's text box at 0, 40 in a client area of 484 x 305 as designed: 1 pixel short of its right
-// edge and 2 of its bottom, distances it keeps when the window is sized.
-constexpr int kTextLeft = 0;
-constexpr int kTextTop = 40;
-constexpr int kTextRight = 1;
-constexpr int kTextBottom = 2;
 constexpr int kFontPoints = 8;
 
 constexpr UINT kStartPendingRun = WM_APP + 1;
@@ -105,8 +93,9 @@ bool TMainWindow::Create(int showCommand)
     if (!RegisterWindowClass(instance, kWindowClass, TBaseWindow<TMainWindow>::WindowProc))
         return false;
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kWindowClass, kCaption, style, kLeft, kTop,
-                              kWidth, kHeight, nullptr, nullptr, instance, this);
+    const TPixelRect& designed = kDesignedMainWindow;
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kWindowClass, kCaption, style, designed.left,
+                              designed.top, designed.width, designed.height, nullptr, nullptr, instance, this);
     if (window_ == nullptr)
         return false;
 
@@ -114,19 +103,31 @@ bool TMainWindow::Create(int showCommand)
         return false;
     DragAcceptFiles(window_, TRUE);
 
-    // The density of the monitor at the window's place; the position stays as designed.
+    // The density of the monitor at the designed place, then the place on its work area.
     ApplyDpi(DpiOfWindow(window_));
-    SetWindowPos(window_, nullptr, kLeft, kTop, Scaled(kWidth), Scaled(kHeight), SWP_NOZORDER | SWP_NOACTIVATE);
-    // As designed, or as wide as the row where its captions need more room.
-    const int wider = row_.width - Scaled(kClientWidth);
-    if (wider > 0)
-        SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth) + wider, Scaled(kHeight),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceOnWorkArea();
     PlaceControls();
     focus_ = Control(kLoadButton);
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
     return true;
+}
+
+void TMainWindow::PlaceOnWorkArea()
+{
+    // As designed, or as wide as the row where its captions need more room.
+    const TPixelRect client = OpeningClientArea(row_, scale_);
+    const SIZE framed = FramedSize(window_, client.width, client.height);
+    MoveToPlace(window_, PlaceMainWindow(MonitorWorkArea(window_), static_cast<double>(dpi_) / kDesignedDpi, framed.cx,
+                                         framed.cy));
+    PlaceControls();
+}
+
+TPixelRect TMainWindow::RowBand() const
+{
+    POINT rowBottom{0, row_.height - scroll_.y};
+    ClientToScreen(window_, &rowBottom);
+    return RowBandOf(ScreenRectOf(window_), rowBottom.y);
 }
 
 void TMainWindow::ApplyDpi(UINT dpi)
@@ -221,11 +222,8 @@ void TMainWindow::PlaceControls()
 
     HDWP moves = BeginDeferWindowPos(static_cast<int>(std::size(kControls)));
     for (const TChildControl& control : kControls) {
-        const TPixelRect at = control.id == kReportText
-                                  ? TPixelRect{Scaled(kTextLeft), Scaled(kTextTop),
-                                               std::max(0, areaWidth - Scaled(kTextLeft) - Scaled(kTextRight)),
-                                               std::max(0, areaHeight - Scaled(kTextTop) - Scaled(kTextBottom))}
-                                  : RowPlace(control.id);
+        const TPixelRect at =
+            control.id == kReportText ? PlaceTextBox(areaWidth, areaHeight, scale_) : RowPlace(control.id);
         if (moves != nullptr)
             moves = DeferWindowPos(moves, Control(control.id), nullptr, at.left - scroll_.x, at.top - scroll_.y,
                                    at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -365,7 +363,7 @@ bool TMainWindow::MapOpen()
 void TMainWindow::ShowMap(std::string_view title, const TCampaignMapRun& map, TMapPlace place)
 {
     const bool opens = !MapOpen();
-    if (!map_->Open(window_))
+    if (!map_->Open(window_, RowBand()))
         return;
     map_->ShowMap(DecodeMessage(title), map.map, map.text, map.filesRead);
     if (opens || place == TMapPlace::InFront)
@@ -396,9 +394,11 @@ std::vector<std::string> TMainWindow::ChooseSaves()
 
 void TMainWindow::ShowHistory(std::string_view title, const THistoryRun& history)
 {
-    if (!history_->Open(window_))
+    if (!history_->Open(window_, RowBand()))
         return;
     history_->ShowHistory(DecodeMessage(title), history.history, history.text);
+    history_->ShowChanges(history.changes, history.changesText,
+                          [this](std::size_t from, std::size_t to) { return session_.ChangesText(from, to); });
     history_->ToFront();
 }
 
@@ -427,29 +427,7 @@ void TMainWindow::ShowText(std::string_view text)
 
 void TMainWindow::DeliverReport(std::string_view text)
 {
-    const std::wstring unicode = DecodeWindows1252(text);
-    // Another program may hold the clipboard for a moment.
-    bool open = false;
-    for (int attempt = 0; attempt < 10 && !open; ++attempt) {
-        open = OpenClipboard(window_) != FALSE;
-        if (!open)
-            Sleep(10);
-    }
-    if (!open)
-        return;
-    EmptyClipboard();
-    const std::size_t bytes = (unicode.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* at = GlobalLock(memory)) {
-            std::memcpy(at, unicode.c_str(), bytes);
-            GlobalUnlock(memory);
-            if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
-                GlobalFree(memory);
-        } else {
-            GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
+    PutOnClipboard(window_, DecodeWindows1252(text));
 }
 
 bool TMainWindow::AskSaveAsCsv(std::string_view question)

@@ -48,9 +48,16 @@ public:
     TPictureWindow(const TPictureWindow&) = delete;
     TPictureWindow& operator=(const TPictureWindow&) = delete;
 
-    // Makes the window (owned by `owner`, not shown yet) when it is not open, placed
-    // beside the owner. False when the system refuses it.
-    bool Open(HWND owner);
+    // Makes the window (owned by `owner`, the main window, whose row of controls is the
+    // band `rowBand` on the screen) when it is not open; it is placed as it first shows.
+    // False when the system refuses it.
+    bool Open(HWND owner, const TPixelRect& rowBand);
+    // Where the window wants to be, the picture at actual size and the window around it,
+    // frame included; the designed size while it shows no picture.
+    SIZE WantedSize();
+    // The window at WantedSize(), placed by the main window as the picture windows' rule
+    // says (run/window_place.h): beside it or clear of its row, never off the work area.
+    void Place();
     // Shows the open window, restored when minimised, in front of the others.
     void ToFront();
     void Close();
@@ -78,9 +85,10 @@ public:
 protected:
     // A window of the class `windowClass`, first titled `title`, designed at `width` x
     // `height` at 96 dots per inch, with `ownControls` after Save Picture: push buttons,
-    // or one text (a static control) that takes the rest of the row and wraps.
+    // or one text (a static control) that takes the rest of the row and wraps; and
+    // `besideText`, after the text in the tab order, that PlaceBesideText places.
     TPictureWindow(const wchar_t* windowClass, const wchar_t* title, std::span<const TChildControl> ownControls,
-                   int width, int height);
+                   int width, int height, std::span<const TChildControl> besideText = {});
 
     // Titled `title`, the drawing that LayOut() makes and `text` below it, opened at
     // OpeningView(); every button enabled.
@@ -90,9 +98,18 @@ protected:
     bool ShowsPicture() const { return showsPicture_; }
     // A length designed at 96 dots per inch, at the window's density.
     int Scaled(int designed) const;
+    // Places the controls in the client area anew.
+    void PlaceControls();
 
     // A press of one of the window's own buttons.
     virtual void OwnCommand(int) {}
+    // Any WM_COMMAND, before the buttons' presses: true when the window took it.
+    virtual bool OwnNotification(WPARAM) { return false; }
+    // The width the window's controls beside the text take of `width` (0: none), and
+    // their place: the rectangle at `x`, `y` right of the text, with the row's button
+    // height and gap.
+    virtual int BesideTextWidth(int) const { return 0; }
+    virtual void PlaceBesideText(int, int, int, int, int, int) {}
     // The drawing laid out for the view's font and density (on show and at a new density).
     virtual TDrawing LayOut() = 0;
     // Where the picture opens in a view of that size (the drawing on show already).
@@ -109,16 +126,21 @@ private:
 
     void Show(const std::wstring& title, const std::wstring& text, bool picture);
     void ApplyDpi(UINT dpi);
-    void PlaceControls();
+    // The row of buttons and the window's own controls in a client area `width` across:
+    // the bottom of the row.
+    int PlaceRow(int width);
     // The room of the picture at most: the client area's width and three quarters of the
     // height below the row, less the view's edges and scroll bars.
     SIZE PictureRoom() const;
     // The buttons that act on the picture, enabled or not; the focus leaves a disabled one.
     void EnablePictureButtons(bool enabled);
 
+    HWND owner_ = nullptr;
+    TPixelRect rowBand_;
     const wchar_t* windowClass_;
     const wchar_t* title_;
-    std::vector<TChildControl> controls_;  // the buttons, the window's own, the picture and the text
+    std::vector<TChildControl> controls_;  // the buttons, the window's own, the picture, the text, beside it
+    std::size_t rowEnd_ = 0;               // the controls of the row: the buttons and the window's own
     int width_;
     int height_;
     TDrawingView view_;

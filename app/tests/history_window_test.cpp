@@ -448,6 +448,22 @@ private Q_SLOTS:
         QTest::mouseClick(copy, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text().toUtf8().toStdString(), changes("R02.SAV", "R01.SAV"));
 
+        // A click on the chart sets To to the save nearest by x and From to the one
+        // before; the first save sets both to it.
+        auto* picture = history->findChild<QWidget*>(QStringLiteral("picture"));
+        const auto clickOn = [&](std::size_t save) {
+            const int x = static_cast<int>(std::lround(history->Chart().saveX.at(save) * history->Zoom()));
+            QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(x, picture->height() / 2));
+        };
+        clickOn(0);
+        QCOMPARE(from->currentIndex(), 0);
+        QCOMPARE(to->currentIndex(), 0);
+        QCOMPARE(pane->Text(), changes("R01.SAV", "R01.SAV"));
+        clickOn(2);
+        QCOMPARE(from->currentIndex(), 1);
+        QCOMPARE(to->currentIndex(), 2);
+        QCOMPARE(text->toPlainText(), AsShown(changes("R02.SAV", "R03.SAV")));
+
         // One save: the pane says so and Copy is off; none read: no pane.
         w.ShowHistoryOf(saves, {"R01.SAV"});
         QCOMPARE(text->toPlainText(), QString::fromUtf8(kOneSaveToCompare.data(), kOneSaveToCompare.size()));

@@ -1202,6 +1202,16 @@ private Q_SLOTS:
         QCOMPARE(end.err, QByteArray());
     }
 
+    void theHelpFitsEightyColumnsAndNamesEveryExitStatus()
+    {
+        const QString help = HelpText();
+        for (const QString& line : help.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() <= 80, qPrintable(line));
+        QVERIFY(help.startsWith(UsageText()));
+        for (const char* part : {"0 when the window is closed", "1 when there is no display", "2 for a wrong"})
+            QVERIFY2(help.simplified().contains(QLatin1String(part)), part);
+    }
+
     void aWrongCommandLineShowsTheUsageWithoutADisplay_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -40,6 +40,7 @@
 #include "picture_window.h"
 #include "report/map_look.h"
 #include "run/campaign_run.h"
+#include "run/changes.h"
 #include "run/csv_export.h"
 #include "run/history.h"
 #include "run/window_place.h"
@@ -1343,6 +1344,23 @@ TBoxEnd BoxOfTheProgram(const std::wstring& arguments)
     return end;
 }
 
+TEST(HelpText, FitsEightyColumnsAndNamesEveryExitStatus)
+{
+    const std::wstring help = HelpText();
+    std::wstring line;
+    for (const wchar_t c : help + L'\n')
+        if (c != L'\n') {
+            line += c;
+        } else {
+            EXPECT_LE(line.size(), 80u) << platform::WideToUtf8(line);
+            line.clear();
+        }
+    std::wstring flowed = help;
+    std::replace(flowed.begin(), flowed.end(), L'\n', L' ');
+    for (const wchar_t* part : {L"0 when the window is closed", L"1 when there is no display", L"2 for a wrong"})
+        EXPECT_NE(flowed.find(part), std::wstring::npos) << platform::WideToUtf8(part);
+}
+
 TEST_F(WindowTest, HelpVersionAndAWrongCommandLineShowABoxAndEndWhenItCloses)
 {
     struct TCase {
@@ -1717,32 +1735,6 @@ TEST_F(WindowTest, AnOpenMapWindowShowsTheMapOfEachNewReportOrWhyThereIsNoneAndS
     EXPECT_TRUE(IsWindowEnabled(save));
 }
 
-TEST_F(WindowTest, TheMapWindowFitsTheWorkAreaAndOpensBesideTheMainWindow)
-{
-    TGameOnDisk game(LeadOn);
-    game.Write();
-    TMapUnderTest w;
-    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
-    w.PressMap();
-    HWND map = w.Map().Handle();
-    ASSERT_NE(map, nullptr);
-    const RECT work = WorkAreaOf(w.window.Handle());
-    RECT main{};
-    GetWindowRect(w.window.Handle(), &main);
-    RECT frame{};
-    GetWindowRect(map, &frame);
-    const TPixelRect placed =
-        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
-                              {main.left, main.top, main.right - main.left, main.bottom - main.top}, 900, 640);
-    EXPECT_EQ(frame.left, placed.left);
-    EXPECT_EQ(frame.top, placed.top);
-    EXPECT_EQ(frame.right - frame.left, placed.width);
-    EXPECT_EQ(frame.bottom - frame.top, placed.height);
-    EXPECT_GE(frame.left, work.left);
-    EXPECT_LE(frame.right, work.right);
-    EXPECT_LE(frame.bottom, work.bottom);
-}
-
 TEST_F(WindowTest, TheMapWindowIsOneNotModalAndASecondPressBringsItToTheFrontWithTheSaveAsItIsNow)
 {
     TGameOnDisk game(LeadOn);
@@ -1898,7 +1890,7 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     }
 }
 
-TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndCutsALongTitle)
+TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndWrapsALongTitle)
 {
     TGameOnDisk game([](TSmallGame& g) {
         LeadOn(g);
@@ -1952,11 +1944,15 @@ TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndCutsALongTitle)
     EXPECT_EQ(layout.width, expected.width);
     EXPECT_EQ(layout.height, expected.height);
 
-    // The long title is cut to the widest box.
+    // The long title wraps onto a second line within the widest box, cut there if it must.
     const std::size_t hills = run.map.IndexOf(2);
     ASSERT_LT(hills, layout.boxes.size());
-    ASSERT_FALSE(layout.boxes[hills].lines.empty());
-    EXPECT_TRUE(layout.boxes[hills].lines[0].text.ends_with("...")) << layout.boxes[hills].lines[0].text;
+    ASSERT_GE(layout.boxes[hills].lines.size(), 2u);
+    const std::string first = layout.boxes[hills].lines[0].text;
+    const std::string second = layout.boxes[hills].lines[1].text;
+    const std::string title = "2: Hill Country beyond the River of the Nine Long Valleys";
+    EXPECT_EQ(title.rfind(first + " ", 0), 0u) << first;
+    EXPECT_TRUE(title.ends_with(second) || second.ends_with("...")) << second;
     EXPECT_LE(layout.boxes[hills].rect.width, TLayoutMetrics{}.maxBoxWidth);
     EXPECT_GT(layout.boxes[hills].rect.width, TLayoutMetrics{}.maxBoxWidth - 20);
 }
@@ -2325,22 +2321,66 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
     EXPECT_GT(std::count_if(picture.pixels.begin(), picture.pixels.end(),
                             [](std::uint32_t pixel) { return Lightness(pixel) < 100; }),
               100);
-
-    const RECT work = WorkAreaOf(w.window.Handle());
-    RECT main{};
-    GetWindowRect(w.window.Handle(), &main);
-    RECT frame{};
-    GetWindowRect(history, &frame);
-    const TPixelRect placed =
-        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
-                              {main.left, main.top, main.right - main.left, main.bottom - main.top}, 720, 700);
-    EXPECT_EQ(frame.left, placed.left);
-    EXPECT_EQ(frame.top, placed.top);
-    EXPECT_EQ(frame.right - frame.left, placed.width);
-    EXPECT_EQ(frame.bottom - frame.top, placed.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(SeveralOrOne, HistoryChoiceTest, ::testing::Values(3, 1));
+
+TEST_F(WindowTest, TheChangesPaneShowsThePairChosenAndCopyGivesItsText)
+{
+    TCampaignOnDisk campaign(3);
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(3));
+    THistoryWindow& history = w.History();
+    HWND from = GetDlgItem(history.Handle(), kChangesFrom);
+    HWND to = GetDlgItem(history.Handle(), kChangesTo);
+    HWND text = GetDlgItem(history.Handle(), kChangesText);
+    HWND copy = GetDlgItem(history.Handle(), kChangesCopy);
+    ASSERT_NE(from, nullptr);
+    EXPECT_TRUE(IsWindowVisible(text));
+    // Beside the history's text, on its right.
+    EXPECT_GE(w.InClient(text).left, w.InClient(history.Control(kPictureText)).right);
+    // The saves in the order of play, the last two chosen.
+    EXPECT_EQ(SendMessageW(from, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(from, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(to, CB_GETCURSEL, 0, 0), 2);
+    const std::vector<std::string> paths = campaign.Paths(3);
+    const auto changes = [&](std::size_t older, std::size_t newer) {
+        auto tables = std::make_unique<TRunTables>();
+        TDiskFileSource disk;
+        return RunChanges(*tables, disk, paths[older], paths[newer]).text;
+    };
+    EXPECT_EQ(history.Changes().Text(), changes(1, 2));
+    EXPECT_EQ(TextOf(text), platform::Utf8ToWide(changes(1, 2)));
+    // From may come after To.
+    SendMessageW(to, CB_SETCURSEL, 0, 0);
+    SendMessageW(history.Handle(), WM_COMMAND, MAKEWPARAM(kChangesTo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(to));
+    EXPECT_EQ(TextOf(text), platform::Utf8ToWide(changes(1, 0)));
+    SendMessageW(copy, BM_CLICK, 0, 0);
+    EXPECT_EQ(Clipboard(), platform::Utf8ToWide(changes(1, 0)));
+
+    // A click on the chart sets To to the save nearest by x and From to the one before;
+    // the first save sets both to it.
+    const auto clickOn = [&](std::size_t save) {
+        const int x =
+            static_cast<int>(std::lround(history.Chart().saveX.at(save) * history.Zoom())) - history.ScrollPosition().x;
+        SendMessageW(history.View().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 10));
+        SendMessageW(history.View().Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, 10));
+    };
+    clickOn(0);
+    EXPECT_EQ(SendMessageW(from, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(to, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(history.Changes().Text(), changes(0, 0));
+    clickOn(2);
+    EXPECT_EQ(SendMessageW(from, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(to, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(TextOf(text), platform::Utf8ToWide(changes(1, 2)));
+
+    // One save: the pane says so and Copy is off.
+    w.PressHistory(TCampaignOnDisk::Names(1));
+    EXPECT_EQ(TextOf(text), platform::Utf8ToWide(kOneSaveToCompare));
+    EXPECT_FALSE(IsWindowEnabled(copy));
+}
 
 TEST_F(WindowTest, ASecondPressOfCampaignHistoryReusesItsWindowAndACancelChangesNothing)
 {
@@ -2400,13 +2440,14 @@ TEST_F(WindowTest, TheHistoryWindowMovesItsFocusWithTabAndPressesItsButtonsWithE
     SetFocus(history.Control(kSavePicture));
     Pump(w.window);
     std::vector<int> visited;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 12; ++i) {
         PostKey(GetFocus(), VK_TAB);
         Pump(w.window);
         visited.push_back(GetDlgCtrlID(GetFocus()));
     }
-    EXPECT_EQ(visited, (std::vector<int>{kSaveTable, kPicture, kPictureText, kZoomOut, kZoomIn, kActualSize,
-                                         kWholePicture, kSavePicture}));
+    // The Changes pane follows the history's text.
+    EXPECT_EQ(visited, (std::vector<int>{kSaveTable, kPicture, kPictureText, kChangesFrom, kChangesTo, kChangesText,
+                                         kChangesCopy, kZoomOut, kZoomIn, kActualSize, kWholePicture, kSavePicture}));
     for (const int id : std::initializer_list<int>{kSavePicture, kSaveTable}) {
         SetFocus(history.Control(id));
         TUser user;
@@ -2771,6 +2812,70 @@ TEST_F(WindowTest, TheMapOpensAtActualSizeWithTheCurrentScenarioInView)
     EXPECT_GE(current.y, scroll.y);
     EXPECT_LE(current.Bottom(), scroll.y + view.bottom);
 }
+
+// Both windows at 96 and 144 dots per inch on the 1024 x 768 screen: the main window at
+// its designed place, moved just enough to lie wholly on the work area; a picture window
+// as large as its picture at actual size asks, placed by the picture windows' rule, never
+// off the work area and never over the main window's row.
+struct TPlaceCase {
+    const char* name;
+    bool history;
+    UINT dpi;
+};
+
+void PrintTo(const TPlaceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WindowPlaceTest : public WindowTest, public ::testing::WithParamInterface<TPlaceCase> {};
+
+TEST_P(WindowPlaceTest, BothWindowsLieOnTheWorkAreaAndThePictureWindowStaysClearOfTheRow)
+{
+    const TPlaceCase c = GetParam();
+    TOpenedPicture w({c.name, c.history, true});
+    TPictureWindow& picture = *w.opened;
+    HWND main = w.window.Handle();
+    if (c.dpi != 96) {
+        for (HWND window : {main, picture.Handle()}) {
+            RECT suggested{};
+            GetWindowRect(window, &suggested);
+            SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested));
+        }
+        w.window.PlaceOnWorkArea();
+        picture.Open(main, w.window.RowBand());
+        picture.Place();
+        Pump(w.window);
+    }
+    const RECT workArea = WorkAreaOf(main);
+    const TPixelRect work{workArea.left, workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top};
+    const auto onWorkArea = [&](const TPixelRect& r) {
+        return r.left >= work.left && r.top >= work.top && r.Right() <= work.Right() && r.Bottom() <= work.Bottom();
+    };
+    const TPixelRect mainPlace = ScreenRectOf(main);
+    EXPECT_TRUE(onWorkArea(mainPlace));
+    EXPECT_EQ(mainPlace, PlaceMainWindow(work, c.dpi / 96.0, mainPlace.width, mainPlace.height));
+    if (c.dpi == 96)
+        EXPECT_EQ(mainPlace, (TPixelRect{148, 101, mainPlace.width, 332}));
+
+    const TPixelRect placed = ScreenRectOf(picture.Handle());
+    EXPECT_TRUE(onWorkArea(placed));
+    const SIZE wanted = picture.WantedSize();
+    EXPECT_GT(wanted.cx, picture.Drawing().width);
+    EXPECT_GT(wanted.cy, picture.Drawing().height);
+    const TPixelRect band = w.window.RowBand();
+    EXPECT_EQ(placed, PlacePictureWindow(work, mainPlace, band, wanted.cx, wanted.cy));
+    const RECT row{std::max(band.left, work.left), std::max(band.top, work.top), std::min(band.Right(), work.Right()),
+                   std::min(band.Bottom(), work.Bottom())};
+    EXPECT_FALSE(Overlap(row, {placed.left, placed.top, placed.Right(), placed.Bottom()}));
+    EXPECT_FALSE(Overlap(PlaceIn(nullptr, w.window.Control(kLoadButton)),
+                         {placed.left, placed.top, placed.Right(), placed.Bottom()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindowAndDensity, WindowPlaceTest,
+                         ::testing::Values(TPlaceCase{"MapAt96", false, 96}, TPlaceCase{"MapAt144", false, 144},
+                                           TPlaceCase{"HistoryAt96", true, 96}, TPlaceCase{"HistoryAt144", true, 144}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
 {

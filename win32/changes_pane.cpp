@@ -1,0 +1,103 @@
+// The Changes pane: the lists, the text box and Copy around the session's text.
+#include "changes_pane.h"
+
+#include <algorithm>
+
+#include <commctrl.h>
+
+#include "clipboard.h"
+#include "platform/files.h"
+
+namespace tarvik::win32 {
+
+void TChangesPane::Attach(HWND window, TTextFor textFor)
+{
+    window_ = window;
+    textFor_ = std::move(textFor);
+}
+
+void TChangesPane::Show(const TChangesChoice& choice, const std::string& text)
+{
+    choice_ = choice;
+    text_ = text;
+    visible_ = choice_.Present();
+    for (const TChangesControlId id : {kChangesFrom, kChangesTo}) {
+        HWND list = Control(id);
+        SendMessageW(list, CB_RESETCONTENT, 0, 0);
+        for (const std::string& save : choice_.saves)
+            SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::Utf8ToWide(save).c_str()));
+    }
+    for (const TChildControl& control : kChangesControls)
+        ShowWindow(Control(static_cast<TChangesControlId>(control.id)), visible_ ? SW_SHOWNA : SW_HIDE);
+    ShowChoice();
+}
+
+void TChangesPane::Place(int x, int y, int width, int height, int row, int gap)
+{
+    const int label = row * 2;
+    const int list = std::max(0, width - label - gap);
+    const int textTop = y + 2 * (row + gap);
+    const int copyTop = y + height - row;
+    struct TPlace {
+        TChangesControlId id;
+        int x, y, w, h;
+    };
+    const TPlace places[] = {
+        {kChangesFromLabel, x, y, label, row},
+        {kChangesFrom, x + label + gap, y, list, row * 10},  // the drop-down's list below
+        {kChangesToLabel, x, y + row + gap, label, row},
+        {kChangesTo, x + label + gap, y + row + gap, list, row * 10},
+        {kChangesText, x, textTop, width, std::max(0, copyTop - gap - textTop)},
+        {kChangesCopy, x + std::max(0, width - row * 4), copyTop, std::min(width, row * 4), row},
+    };
+    for (const TPlace& place : places)
+        MoveWindow(Control(place.id), place.x, place.y, place.w, place.h, TRUE);
+}
+
+bool TChangesPane::Command(WPARAM wParam)
+{
+    const int id = LOWORD(wParam);
+    if (id == kChangesCopy && HIWORD(wParam) == BN_CLICKED) {
+        Copy();
+        return true;
+    }
+    if ((id != kChangesFrom && id != kChangesTo) || HIWORD(wParam) != CBN_SELCHANGE)
+        return id >= kChangesFromLabel && id <= kChangesCopy;
+    const LRESULT from = SendMessageW(Control(kChangesFrom), CB_GETCURSEL, 0, 0);
+    const LRESULT to = SendMessageW(Control(kChangesTo), CB_GETCURSEL, 0, 0);
+    if (from < 0 || to < 0 || !choice_.CanCompare())
+        return true;
+    choice_.from = static_cast<std::size_t>(from);
+    choice_.to = static_cast<std::size_t>(to);
+    text_ = textFor_(choice_.from, choice_.to);
+    ShowChoice();
+    return true;
+}
+
+void TChangesPane::PickSave(std::size_t save)
+{
+    if (!choice_.CanCompare())
+        return;
+    tarvik::PickSave(choice_, save);
+    text_ = textFor_(choice_.from, choice_.to);
+    ShowChoice();
+}
+
+void TChangesPane::Copy()
+{
+    if (choice_.CanCompare())
+        PutOnClipboard(window_, platform::Utf8ToWide(text_));
+}
+
+void TChangesPane::ShowChoice()
+{
+    const bool compare = choice_.CanCompare();
+    SendMessageW(Control(kChangesFrom), CB_SETCURSEL, compare || choice_.Present() ? choice_.from : -1, 0);
+    SendMessageW(Control(kChangesTo), CB_SETCURSEL, compare || choice_.Present() ? choice_.to : -1, 0);
+    EnableWindow(Control(kChangesFrom), compare);
+    EnableWindow(Control(kChangesTo), compare);
+    EnableWindow(Control(kChangesCopy), compare);
+    ShowFromTheStart(Control(kChangesText), platform::Utf8ToWide(text_));
+}
+
+}  // namespace tarvik::win32
