@@ -362,6 +362,7 @@ TEST_F(TarvikReport, HelpShowsTheThreeFormsTheEncodingsWhereTheSavesAreAndAnExam
 #ifdef _WIN32
     EXPECT_EQ(help.find("Wine"), std::string::npos);
     EXPECT_EQ(help.find('~'), std::string::npos);
+    EXPECT_EQ(help.find("LC_ALL"), std::string::npos);  // a Windows console alone shows it converted
 #endif
 }
 
