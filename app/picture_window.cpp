@@ -221,12 +221,13 @@ public:
         Resize();
     }
 
-    void Draw(QPainter& painter) const
+    void Draw(QPainter& painter) const { Draw(painter, drawing_); }
+    void Draw(QPainter& painter, const tarvik::TDrawing& drawing) const
     {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(QRect(0, 0, drawing_.width, drawing_.height), ColourOf(drawing_.background));
-        const TPainterOfDrawing paint(painter, font(), drawing_.crispStrokes);
-        for (const tarvik::TDrawnItem& item : drawing_.items)
+        painter.fillRect(QRect(0, 0, drawing.width, drawing.height), ColourOf(drawing.background));
+        const TPainterOfDrawing paint(painter, font(), drawing.crispStrokes);
+        for (const tarvik::TDrawnItem& item : drawing.items)
             std::visit(paint, item);
     }
 
@@ -496,12 +497,29 @@ const tarvik::TDrawing& TPictureWindow::Drawing() const
 
 QImage TPictureWindow::Picture() const
 {
-    const tarvik::TDrawing& drawing = picture_->Drawing();
+    const tarvik::TDrawing drawing = SavedDrawing();
     QImage image(std::max(1, drawing.width), std::max(1, drawing.height), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    picture_->Draw(painter);
+    picture_->Draw(painter, drawing);
     return image;
+}
+
+void TPictureWindow::ReplaceDrawing(tarvik::TDrawing drawing)
+{
+    picture_->SetDrawing(std::move(drawing));
+}
+
+int TPictureWindow::ViewWidth() const
+{
+    const QSize room = ViewRoom();
+    const bool down = picture_->height() > room.height();
+    return std::max(1, room.width() - (down ? scrollArea_->verticalScrollBar()->sizeHint().width() : 0));
+}
+
+QWidget* TPictureWindow::PictureWidget() const
+{
+    return picture_;
 }
 
 double TPictureWindow::Zoom() const
@@ -516,6 +534,8 @@ void TPictureWindow::SetZoom(double zoom)
 
 bool TPictureWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == scrollArea_->viewport() && event->type() == QEvent::Resize)
+        ViewResized();
     // Ctrl and the wheel zoom; the wheel alone scrolls.
     if (watched == scrollArea_->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
