@@ -114,14 +114,21 @@ void SetPortOffsets(const TLayeredMap& graph, const TLayoutMetrics& metrics, con
             };
             InsertionSort(std::span(pieces), before);
             // A mark takes its arrows about its middle, their heads a thick head's
-            // height apart.
+            // height apart. On a left side where arrows both come in and leave, a line
+            // between them keeps the first leaving arrow's label off the last head.
             const int height = graph.nodes[n].height;
             const bool mark = layout.boxes[graph.nodes[n].box].kind != TBoxKind::Scenario;
-            const int apart = metrics.lineHeight * 3 / 4;
+            const int apart = metrics.lineHeight * 4 / 5;
+            const auto ranked = [&](std::size_t k) {
+                const TPiece& piece = index.pieces[pieces[k]];
+                return leftSide ? piece.rightRank : piece.leftRank;
+            };
+            const bool between = leftSide && !pieces.empty() && ranked(0) == 0 && ranked(pieces.size() - 1) > 0;
             for (std::size_t k = 0; k < pieces.size(); ++k) {
                 TPiece& piece = index.pieces[pieces[k]];
                 const int spread = static_cast<int>(2 * k) - static_cast<int>(pieces.size() - 1);
-                const int at = mark ? height / 2 + spread * apart / 2 : RightLine(metrics, k);
+                const std::size_t line = k + (between && ranked(k) > 0 ? 1 : 0);
+                const int at = mark ? height / 2 + spread * apart / 2 : RightLine(metrics, line);
                 (leftSide ? piece.rightOffset : piece.leftOffset) = at;
             }
         }
