@@ -106,8 +106,9 @@ inline std::optional<TFileIdentity> IdentityOf(const std::string& path)
 // is: nothing (every entry is examined), or where it is sound the entry's type and
 // inode, so that a regular file or folder whose inode differs from the one looked for
 // needs no examination. Sound only where no mount point lies inside the folder (a
-// mounted entry's listed inode is that of the folder beneath it, and a link's is the
-// link's own) and on a file system whose listed inodes are its files' own.
+// mounted entry's listed inode is that of the entry beneath it, and a link's is the
+// link's own) and on a file system whose listed inodes are its files' own. On Windows,
+// whose listing tells no file index, every entry is examined.
 enum class TListedInodes { Ignored, UsedWhereSound };
 
 // The names in a folder but "." and "..", read one at a time (the memory it takes does
