@@ -215,9 +215,10 @@ public:
     const tarvik::TDrawing& Drawing() const { return drawing_; }
 
     double Zoom() const { return zoom_; }
-    void SetZoom(double zoom)
+    // `zoom` within `least` and the most zoom.
+    void SetZoom(double zoom, double least)
     {
-        zoom_ = std::clamp(zoom, tarvik::kMapLeastZoom, tarvik::kMapMostZoom);
+        zoom_ = std::clamp(zoom, least, tarvik::kMapMostZoom);
         Resize();
     }
 
@@ -431,7 +432,7 @@ double TPictureWindow::WholePictureZoom(int viewWidth, int viewHeight) const
         return 1.0;
     const double fits =
         std::min(static_cast<double>(viewWidth) / drawing.width, static_cast<double>(viewHeight) / drawing.height);
-    return std::clamp(fits, tarvik::kMapLeastZoom, tarvik::kMapMostZoom);
+    return std::clamp(fits, kLeastWholeZoom, tarvik::kMapMostZoom);
 }
 
 QSize TPictureWindow::ViewRoom() const
@@ -529,7 +530,9 @@ double TPictureWindow::Zoom() const
 
 void TPictureWindow::SetZoom(double zoom)
 {
-    picture_->SetZoom(zoom);
+    // Never below the least zoom, unless it takes less to see the whole picture.
+    const QSize room = ViewRoom();
+    picture_->SetZoom(zoom, std::min(tarvik::kMapLeastZoom, WholePictureZoom(room.width(), room.height())));
 }
 
 bool TPictureWindow::eventFilter(QObject* watched, QEvent* event)

@@ -113,8 +113,10 @@ protected:
     };
     // The whole picture where it fits the view at actual size or less, not below half size.
     virtual TOpening Opening(int viewWidth, int viewHeight) const;
-    // The zoom that shows the whole picture in a view of that size.
+    // The zoom that shows the whole picture in a view of that size (below the least zoom
+    // of the buttons where it must, but not below kLeastWholeZoom).
     double WholePictureZoom(int viewWidth, int viewHeight) const;
+    static constexpr double kLeastWholeZoom = 0.01;
 
     // The drawing that Save Picture writes as a PNG file: the one on show unless the
     // window draws another.

@@ -335,7 +335,7 @@ TEST_F(TarvikReport, HelpListsEveryOptionTheExitStatusAndWhereTheGameFilesAre)
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
-TEST_F(TarvikReport, HelpShowsTheThreeFormsTheEncodingsWhereTheSavesAreAndAnExampleWithinEightyColumns)
+TEST_F(TarvikReport, HelpShowsEveryFormTheEncodingsWhereTheSavesAreAndAnExampleWithinEightyColumns)
 {
     const TResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
