@@ -22,6 +22,7 @@
 #include "message_box.h"
 #include "platform/files.h"
 #include "run/campaign_run.h"
+#include "run/messages.h"
 #include "run/window_place.h"
 #include "run/window_row.h"
 #include "scrolling.h"
@@ -383,7 +384,7 @@ std::vector<std::string> TMainWindow::ChooseSaves()
     const std::wstring folder = cut == std::wstring::npos ? std::wstring() : lastEFile_.substr(0, cut + 1);
     const TChosenFiles chosen = ChooseFiles(window_, kSavesChooser, folder, kSavesRoom);
     if (chosen.tooMany)
-        ShowMessageBox(window_, TMessageKind::Error, L"Too many saves were chosen.",
+        ShowMessageBox(window_, TMessageKind::Error, DecodeMessage(kTooManySaves),
                        L"The chooser has room for " + std::to_wstring(kSavesRoom) +
                            L" names at a time: choose fewer, or a folder's saves with tarvik-report --history.");
     std::vector<std::string> paths;
