@@ -2877,6 +2877,46 @@ INSTANTIATE_TEST_SUITE_P(EachWindowAndDensity, WindowPlaceTest,
                                            TPlaceCase{"HistoryAt96", true, 96}, TPlaceCase{"HistoryAt144", true, 144}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A number drawn at the zooms a player picks: the gaps from one digit to the next,
+// measured in the view's pixels, differ by at most one pixel.
+TEST_F(WindowTest, DigitsStandEvenlyInADrawnNumberAtEveryZoom)
+{
+    TOpenedPicture w({"MapWithItsPicture", false, true});
+    TDrawingView& view = w.Map().View();
+    TDrawing drawing;
+    drawing.width = 400;
+    drawing.height = 60;
+    TDrawnText number;
+    number.x = 10;
+    number.baseline = 30;
+    number.text = "111111111111";
+    drawing.items.push_back(number);
+    view.Show(drawing);
+    for (const double zoom : {0.5, 0.75, 1.0, 1.5, 2.0}) {
+        view.SetView(zoom, 0, 0);
+        Pump(w.window);
+        const TPixels shown = view.InView();
+        ASSERT_GT(shown.width, 0);
+        // The columns with ink (small text is drawn light), and where each digit's run of
+        // them starts.
+        std::vector<int> starts;
+        bool inked = false;
+        for (int x = 0; x < shown.width; ++x) {
+            bool ink = false;
+            for (int y = 0; y < std::min(shown.height, static_cast<int>(60 * zoom)); ++y)
+                ink = ink || Lightness(shown.At(x, y)) < 192;
+            if (ink && !inked)
+                starts.push_back(x);
+            inked = ink;
+        }
+        ASSERT_EQ(starts.size(), number.text.size()) << zoom;
+        std::vector<int> gaps;
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            gaps.push_back(starts[i] - starts[i - 1]);
+        EXPECT_LE(*std::max_element(gaps.begin(), gaps.end()) - *std::min_element(gaps.begin(), gaps.end()), 1) << zoom;
+    }
+}
+
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
 {
     // A bar of 0-999 showing 300 at 400, its thumb dragged to 650; a line of 20.
