@@ -224,6 +224,11 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
 // process ends as it would have.
 void InstallSaveCleanup();
 
+// A write past the file-size limit fails with its reason (EFBIG) instead of ending the
+// process (SIGXFSZ ignored; nothing on Windows). InstallSaveCleanup does this too: a run
+// that saves no file needs this alone, and so sets up no signal handler.
+void IgnoreFileSizeSignal();
+
 #ifdef _WIN32
 // UTF-8 and UTF-16, for the few places outside this layer that meet the wide API.
 std::wstring Utf8ToWide(std::string_view utf8);

@@ -634,10 +634,15 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
     return std::nullopt;
 }
 
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void InstallSaveCleanup()
 {
     // A write past the file-size limit then fails with EFBIG, which the save reports.
-    std::signal(SIGXFSZ, SIG_IGN);
+    IgnoreFileSizeSignal();
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryAndEnd;
     action.sa_flags = SA_RESETHAND;

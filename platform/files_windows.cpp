@@ -498,4 +498,6 @@ void InstallSaveCleanup()
     SetConsoleCtrlHandler(RemoveTemporaryOnEvent, TRUE);
 }
 
+void IgnoreFileSizeSignal() {}
+
 }  // namespace tarvik::platform

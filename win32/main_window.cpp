@@ -22,6 +22,7 @@
 #include "message_box.h"
 #include "platform/files.h"
 #include "run/campaign_run.h"
+#include "run/messages.h"
 #include "run/window_place.h"
 #include "run/window_row.h"
 #include "scrolling.h"
@@ -381,7 +382,7 @@ std::vector<std::string> TMainWindow::ChooseSaves()
     const std::wstring folder = cut == std::wstring::npos ? std::wstring() : lastEFile_.substr(0, cut + 1);
     const TChosenFiles chosen = ChooseFiles(window_, kSavesChooser, folder);
     if (!chosen.failure.empty())
-        ShowMessageBox(window_, TMessageKind::Error, L"The chooser of saves could not open.", chosen.failure);
+        ShowMessageBox(window_, TMessageKind::Error, DecodeMessage(kSavesChooserNotOpened), chosen.failure);
     std::vector<std::string> paths;
     for (const std::wstring& path : chosen.paths)
         paths.push_back(platform::WideToUtf8(path));

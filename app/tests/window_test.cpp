@@ -1351,6 +1351,11 @@ private Q_SLOTS:
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_SOCKET"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-9"));
+        // Under the address sanitizer: the X keyboard library hands strndup a buffer
+        // without a NUL, as strndup allows, which strict string checks take for an overflow.
+        if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                                   QStringLiteral(":strict_string_checks=0"));
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(xvfb, {QStringLiteral("-a"), QStringLiteral(TARVIK_PROGRAM), QStringLiteral("--screenshot"),
