@@ -376,8 +376,16 @@ LRESULT TDrawingView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
+    case WM_MOUSEMOVE:
+        if (onPoint_)
+            onPoint_(static_cast<int>(std::floor((static_cast<short>(LOWORD(lParam)) + scrollX_) / zoom_)),
+                     static_cast<int>(std::floor((static_cast<short>(HIWORD(lParam)) + scrollY_) / zoom_)));
+        return 0;
     case WM_LBUTTONDOWN:
         SetFocus(window_);
+        if (onPoint_)
+            onPoint_(static_cast<int>(std::floor((static_cast<short>(LOWORD(lParam)) + scrollX_) / zoom_)),
+                     static_cast<int>(std::floor((static_cast<short>(HIWORD(lParam)) + scrollY_) / zoom_)));
         if (onClick_) {
             const int x = static_cast<short>(LOWORD(lParam));
             const int y = static_cast<short>(HIWORD(lParam));

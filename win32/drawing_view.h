@@ -60,6 +60,9 @@ public:
     // `onClick` hears of each press of the left button, at `x`, `y` in the drawing's own
     // pixels.
     void OnClick(std::function<void(int x, int y)> onClick) { onClick_ = std::move(onClick); }
+    // `onPoint` hears where the mouse points as it moves over the view and as it presses
+    // the left button, in the drawing's own pixels.
+    void OnPoint(std::function<void(int x, int y)> onPoint) { onPoint_ = std::move(onPoint); }
     // The top left corner of the part of the drawing in view, in zoomed pixels.
     POINT ScrollPosition() const { return {scrollX_, scrollY_}; }
     void ScrollTo(int x, int y);
@@ -101,6 +104,7 @@ private:
     std::function<void()> onZoom_;
     mutable std::map<std::pair<int, bool>, HFONT> zoomedFonts_;  // by pixel height and weight
     std::function<void(int, int)> onClick_;
+    std::function<void(int, int)> onPoint_;
 };
 
 // `picture` as the bytes of a PNG file, encoded by the Windows Imaging Component; empty

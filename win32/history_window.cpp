@@ -17,6 +17,7 @@ namespace {
 constexpr wchar_t kHistoryWindowClass[] = L"TarvikCampaignHistory";
 constexpr TChildControl kHistoryControls[] = {
     {kSaveTable, WC_BUTTONW, L"Save Table", BS_PUSHBUTTON | WS_TABSTOP},
+    {kPointedSave, WC_STATICW, kNoSavePointed, SS_LEFT | SS_NOPREFIX},
 };
 
 }  // namespace
@@ -34,6 +35,8 @@ void THistoryWindow::ShowHistory(const std::wstring& title, const THistory& hist
     chartData_ = FirstBlockChart(history_);
     chart_ = {};
     const std::wstring shown = platform::Utf8ToWide(text);
+    SetWindowTextW(Control(kPointedSave), kNoSavePointed);
+    View().OnPoint([this](int x, int) { PointAt(x); });
     if (CountsOf(history_).rows > 0)
         ShowDrawing(title, shown);
     else
@@ -67,6 +70,20 @@ int THistoryWindow::BesideTextWidth(int width) const
 void THistoryWindow::PlaceBesideText(int x, int y, int width, int height, int row, int gap)
 {
     changes_.Place(x, y, width, height, row, gap);
+}
+
+void THistoryWindow::PointAt(int x)
+{
+    const std::optional<std::size_t> save = HistorySaveAt(chart_, x);
+    const std::wstring shown =
+        save ? platform::Utf8ToWide(HistoryPointText(chartData_, *save)) : std::wstring(kNoSavePointed);
+    HWND figures = Control(kPointedSave);
+    std::wstring now(static_cast<std::size_t>(GetWindowTextLengthW(figures)) + 1, L'\0');
+    now.resize(static_cast<std::size_t>(GetWindowTextW(figures, now.data(), static_cast<int>(now.size()))));
+    if (now == shown)
+        return;
+    SetWindowTextW(figures, shown.c_str());
+    PlaceControls();
 }
 
 void THistoryWindow::SaveTable()

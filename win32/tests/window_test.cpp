@@ -2329,8 +2329,10 @@ TEST_F(WindowTest, TheChangesPaneShowsThePairChosenAndCopyGivesItsText)
 {
     TCampaignOnDisk campaign(3);
     THistoryUnderTest w;
+    SetCursorPos(0, 0);  // the mouse away from the chart, which follows it
     w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
     w.PressHistory(TCampaignOnDisk::Names(3));
+    EXPECT_EQ(TextOf(w.History().Control(kPointedSave)), kNoSavePointed);
     THistoryWindow& history = w.History();
     HWND from = GetDlgItem(history.Handle(), kChangesFrom);
     HWND to = GetDlgItem(history.Handle(), kChangesTo);
@@ -2635,6 +2637,7 @@ struct TOpenedPicture : THistoryUnderTest {
 
     explicit TOpenedPicture(const TPictureCase& c)
     {
+        SetCursorPos(0, 0);  // the mouse away from the pictures, which follow it
         game.Write();
         noMap.Write();
         if (c.history) {
@@ -2949,6 +2952,79 @@ TEST_F(WindowTest, TheChooserOfSavesTakesMoreThanAThousandSavesAtOnce)
     std::error_code ignored;
     fs::remove_all(fs::path(folder), ignored);
 }
+
+// Pointing at a save's point in the chart shows its name, scenario and figures beside
+// the buttons; pointing away from every save shows what to do.
+TEST_F(WindowTest, PointingAtASaveInTheChartShowsItsFigures)
+{
+    TCampaignOnDisk campaign(3);
+    THistoryUnderTest w;
+    SetCursorPos(0, 0);  // the mouse away from the chart, which follows it
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(3));
+    EXPECT_EQ(TextOf(w.History().Control(kPointedSave)), kNoSavePointed);
+    THistoryWindow& history = w.History();
+    const THistoryChart& chart = history.Chart();
+    ASSERT_EQ(chart.saveX.size(), 3u);
+    const THistoryChartData data = FirstBlockChart(HistoryOf(campaign.Paths(3)));
+    HWND figures = history.Control(kPointedSave);
+    const auto pointAt = [&](int x) {
+        const POINT scroll = history.ScrollPosition();
+        const int atX = static_cast<int>(std::lround(x * history.Zoom())) - scroll.x;
+        const int atY = static_cast<int>(std::lround((chart.plot.y + 4) * history.Zoom())) - scroll.y;
+        SendMessageW(history.View().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(atX, atY));
+        Pump(w.window);
+    };
+    for (std::size_t k = 0; k < 3; ++k) {
+        pointAt(chart.saveX[k]);
+        EXPECT_EQ(TextOf(figures), platform::Utf8ToWide(HistoryPointText(data, k))) << k;
+    }
+    // Left of the first save by its spacing: no save.
+    const int away = chart.saveX[0] - (chart.saveX[1] - chart.saveX[0]);
+    ASSERT_FALSE(HistorySaveAt(chart, away).has_value());
+    pointAt(away);
+    EXPECT_EQ(TextOf(figures), kNoSavePointed);
+    // The figures stand clear of the buttons and the chart, whole.
+    const RECT at = PlaceIn(history.Handle(), figures);
+    EXPECT_FALSE(Overlap(at, PlaceIn(history.Handle(), history.Control(kSaveTable))));
+    EXPECT_FALSE(Overlap(at, PlaceIn(history.Handle(), history.View().Handle())));
+}
+
+// A CSV file is never saved under a save's name, new or not: the report's and the
+// history's table alike are refused before anything is asked, and nothing is written.
+class CsvNamedAsASaveTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CsvNamedAsASaveTest, IsRefusedAndNothingIsWritten)
+{
+    const bool history = GetParam();
+    TCampaignOnDisk campaign(2);
+    const std::wstring target = campaign.Path(L"SAVE\\OTHER.sav");
+    THistoryUnderTest w;
+    TUser user;
+    TSeenBox seen;
+    if (history) {
+        w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+        w.PressHistory(TCampaignOnDisk::Names(2));
+        user.Then(Choose(w.History().Control(kPictureText), target));
+        user.Then(Press(IDOK, &seen));
+        w.PressInHistory(kSaveTable, user);
+    } else {
+        user.Then(Choose(w.Memo(), campaign.Save(1)));
+        user.Then(Press(IDYES));
+        user.Then(Choose(w.Memo(), target));
+        user.Then(Press(IDOK, &seen));
+        w.PressButton(user);
+    }
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(seen.title, L"Error");
+    EXPECT_EQ(seen.text, L"Could not save the CSV file.");
+    EXPECT_NE(seen.detail.find(L"OTHER.sav"), std::wstring::npos) << platform::WideToUtf8(seen.detail);
+    EXPECT_EQ(GetFileAttributesW(target.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, CsvNamedAsASaveTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "History" : "Report"); });
 
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
 {
