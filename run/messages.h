@@ -17,7 +17,7 @@ inline constexpr std::string_view kSaveQuestion = "Save at Excel format?";
 inline constexpr std::string_view kCsvNotSaved = "Could not save the CSV file.";
 inline constexpr std::string_view kPictureNotSaved = "Could not save the picture.";
 inline constexpr std::string_view kReportNotWritten = "Could not write the report.";
-inline constexpr std::string_view kTooManySaves = "Too many saves were chosen.";
+inline constexpr std::string_view kSavesChooserNotOpened = "The chooser of saves could not open.";
 
 // The cause of a run that ran out of memory while it built `building`.
 inline std::string NotEnoughMemoryFor(std::string_view building)

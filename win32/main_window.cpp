@@ -70,8 +70,6 @@ constexpr TChooser kEFileChooser{false, L"CSV files\0*.csv\0All files\0*.*\0", 2
 // The saves of a campaign's history; any file may be named.
 constexpr TChooser kSavesChooser{false, L"Saved games (*.sav)\0*.sav\0All files (*.*)\0*.*\0", 1, nullptr,
                                  L"Campaign History"};
-// The chooser has room for this many full names at a time.
-constexpr std::size_t kSavesRoom = 1000;
 
 }  // namespace
 
@@ -382,11 +380,9 @@ std::vector<std::string> TMainWindow::ChooseSaves()
     // In the folder of the last e-file, no name typed yet.
     const std::size_t cut = lastEFile_.find_last_of(L"\\/");
     const std::wstring folder = cut == std::wstring::npos ? std::wstring() : lastEFile_.substr(0, cut + 1);
-    const TChosenFiles chosen = ChooseFiles(window_, kSavesChooser, folder, kSavesRoom);
-    if (chosen.tooMany)
-        ShowMessageBox(window_, TMessageKind::Error, DecodeMessage(kTooManySaves),
-                       L"The chooser has room for " + std::to_wstring(kSavesRoom) +
-                           L" names at a time: choose fewer, or a folder's saves with tarvik-report --history.");
+    const TChosenFiles chosen = ChooseFiles(window_, kSavesChooser, folder);
+    if (!chosen.failure.empty())
+        ShowMessageBox(window_, TMessageKind::Error, DecodeMessage(kSavesChooserNotOpened), chosen.failure);
     std::vector<std::string> paths;
     for (const std::wstring& path : chosen.paths)
         paths.push_back(platform::WideToUtf8(path));
