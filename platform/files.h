@@ -111,11 +111,22 @@ inline std::optional<TFileIdentity> IdentityOf(const std::string& path)
 // whose listing tells no file index, every entry is examined.
 enum class TListedInodes { Ignored, UsedWhereSound };
 
+// The system's table of mounts as read once (/proc/self/mountinfo; empty on Windows),
+// for the listings of one check: reading it costs more than listing a game folder, and
+// the folders of one check are listed within moments of each other.
+struct TMountTable {
+    std::string text;
+    bool read = false;  // false: it could not be read, and no listing takes it as sound
+    static TMountTable Read();
+};
+
 // The names in a folder but "." and "..", read one at a time (the memory it takes does
 // not grow with the folder).
 class TFolderListing {
 public:
     explicit TFolderListing(const std::string& folder, TListedInodes inodes = TListedInodes::Ignored);
+    // With the table of mounts read for the check it serves, for UsedWhereSound.
+    TFolderListing(const std::string& folder, TListedInodes inodes, const TMountTable& mounts);
     ~TFolderListing();
     TFolderListing(const TFolderListing&) = delete;
     TFolderListing& operator=(const TFolderListing&) = delete;
