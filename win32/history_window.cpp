@@ -2,6 +2,8 @@
 // text, Save Picture and Save Table.
 #include "history_window.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 
 #include "platform/files.h"
@@ -103,7 +105,10 @@ void THistoryWindow::OwnCommand(int id)
 TDrawing THistoryWindow::LayOut()
 {
     return View().LayOut([this](const TMeasureText& measure, const TTextLine& line) {
-        chart_ = LayOutHistoryChart(chartData_, measure, line, HistoryChartWidth(chartData_, measure, line));
+        // At its own width, or narrower to fit a narrower view: both scales stay in view.
+        const int own = HistoryChartWidth(chartData_, measure, line);
+        const int view = ViewWidth();
+        chart_ = LayOutHistoryChart(chartData_, measure, line, view > 0 ? std::min(own, view) : own);
         return chart_.drawing;
     });
 }

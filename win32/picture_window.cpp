@@ -187,6 +187,10 @@ void TPictureWindow::Show(const std::wstring& title, const std::wstring& text, b
     PlaceControls();
     if (!picture)
         return;
+    if (LaysOutForTheView()) {
+        view_.Show(LayOut());
+        PlaceControls();
+    }
     RECT view{};
     GetClientRect(view_.Handle(), &view);
     const TPictureView opening = OpeningView(view.right, view.bottom);
@@ -215,6 +219,14 @@ void TPictureWindow::ShowWholePicture()
     const SIZE room = PictureRoom();
     view_.SetView(WholePictureZoom(drawing.width, drawing.height, room.cx, room.cy), 0, 0);
     PlaceControls();
+}
+
+int TPictureWindow::ViewWidth() const
+{
+    RECT view{};
+    if (view_.Handle() == nullptr || !GetClientRect(view_.Handle(), &view) || view.right <= 0)
+        return 0;
+    return static_cast<int>(view.right / view_.Zoom());
 }
 
 int TPictureWindow::Scaled(int designed) const
@@ -336,6 +348,10 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_SIZE:
         PlaceControls();
+        if (showsPicture_ && LaysOutForTheView()) {
+            view_.Show(LayOut());
+            PlaceControls();
+        }
         return 0;
     case WM_MOUSEWHEEL:
         // The wheel over the window's other parts still moves the picture.

@@ -110,6 +110,11 @@ protected:
     // height and gap.
     virtual int BesideTextWidth(int) const { return 0; }
     virtual void PlaceBesideText(int, int, int, int, int, int) {}
+    // True for a window whose drawing is laid out for the view's width: LayOut() is called
+    // again once the window is placed and whenever it is sized.
+    virtual bool LaysOutForTheView() const { return false; }
+    // The view's width in the drawing's pixels at the zoom on show; 0 before it is placed.
+    int ViewWidth() const;
     // The drawing laid out for the view's font and density (on show and at a new density).
     virtual TDrawing LayOut() = 0;
     // Where the picture opens in a view of that size (the drawing on show already).

@@ -3026,6 +3026,31 @@ TEST_P(CsvNamedAsASaveTest, IsRefusedAndNothingIsWritten)
 INSTANTIATE_TEST_SUITE_P(BothWindows, CsvNamedAsASaveTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "History" : "Report"); });
 
+// The chart is drawn again for a view narrower than its own width at the zoom on show:
+// both scales in view.
+TEST_F(WindowTest, TheHistorysChartFitsANarrowerViewWithBothScalesInView)
+{
+    TCampaignOnDisk campaign(12);
+    THistoryUnderTest w;
+    SetCursorPos(0, 0);
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(12));
+    THistoryWindow& history = w.History();
+    const int own = history.Drawing().width;
+    SendMessageW(history.Control(kActualSize), BM_CLICK, 0, 0);
+    Pump(w.window);
+    ASSERT_EQ(history.Zoom(), 1.0);
+    for (const int width : {own * 3 / 4, own * 7 / 8}) {
+        SetWindowPos(history.Handle(), nullptr, 0, 0, width, 700, SWP_NOMOVE | SWP_NOZORDER);
+        Pump(w.window);
+        RECT view{};
+        GetClientRect(history.View().Handle(), &view);
+        EXPECT_LT(history.Drawing().width, own) << width;
+        EXPECT_LE(history.Drawing().width, view.right / history.Zoom()) << width;
+        EXPECT_EQ(history.Chart().drawing.width, history.Drawing().width);
+    }
+}
+
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
 {
     // A bar of 0-999 showing 300 at 400, its thumb dragged to 650; a line of 20.
