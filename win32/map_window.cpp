@@ -55,7 +55,7 @@ TDrawing TMapWindow::LayOut()
         for (int TLayoutMetrics::*length :
              {&TLayoutMetrics::padding, &TLayoutMetrics::maxBoxWidth, &TLayoutMetrics::minBoxWidth,
               &TLayoutMetrics::rowGap, &TLayoutMetrics::channelGap, &TLayoutMetrics::slopeRoom, &TLayoutMetrics::entry,
-              &TLayoutMetrics::margin})
+              &TLayoutMetrics::margin, &TLayoutMetrics::labelGap, &TLayoutMetrics::labelRoom})
             metrics.*length = Scaled(designed.*length);
         layout_ = LayOutCampaignMap(map_, measure, metrics);
         return DrawCampaignMap(layout_, measure, line, Scaled(8));
