@@ -26,6 +26,11 @@ TChangesPane::TChangesPane(TTextFor textFor, QWidget* parent) : QWidget(parent),
     from_->setObjectName(QStringLiteral("changesFrom"));
     to_ = new QComboBox;
     to_->setObjectName(QStringLiteral("changesTo"));
+    // A save's full name may be long: the lists keep a width of their own.
+    for (QComboBox* list : {from_, to_}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(16);
+    }
     textBox_ = new QPlainTextEdit;
     textBox_->setObjectName(QStringLiteral("changesText"));
     textBox_->setReadOnly(true);

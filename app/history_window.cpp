@@ -3,9 +3,14 @@
 // core's saves.
 #include "history_window.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QToolTip>
 
 #include "choosers.h"
 #include "report/history_chart.h"
@@ -28,6 +33,8 @@ THistoryWindow::THistoryWindow(TShowError showError, TChangesPane::TTextFor chan
     // As the report's CSV file is chosen.
     tableChooser_ = NewCsvChooser(this, QStringLiteral("tableChooser"));
     tableChooser_->setWindowTitle(QStringLiteral("Save Table"));
+    PictureWidget()->setMouseTracking(true);
+    PictureWidget()->installEventFilter(this);
 }
 
 void THistoryWindow::ShowHistory(const tarvik::THistoryRun& run)
@@ -36,15 +43,66 @@ void THistoryWindow::ShowHistory(const tarvik::THistoryRun& run)
     const QString text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
     changes_->setVisible(run.changes.Present());
     changes_->Show(run.changes, run.changesText);
-    chart_ = {};
+    chartData_ = tarvik::FirstBlockChart(history_);
     if (tarvik::CountsOf(history_).rows == 0) {
+        chartData_ = {};
+        chart_ = {};
         ShowTextOnly(text);
         return;
     }
-    const tarvik::THistoryChartData data = tarvik::FirstBlockChart(history_);
-    chart_ =
-        tarvik::LayOutHistoryChart(data, Measure(), TextLine(), tarvik::HistoryChartWidth(data, Measure(), TextLine()));
+    // At its own width first, which the window asks room for; then for the view's width.
+    chart_ = tarvik::LayOutHistoryChart(chartData_, Measure(), TextLine(),
+                                        tarvik::HistoryChartWidth(chartData_, Measure(), TextLine()));
     ShowDrawing(chart_.drawing, text);
+    FitChartToView();
+}
+
+TPictureWindow::TOpening THistoryWindow::Opening(int, int) const
+{
+    return {};
+}
+
+void THistoryWindow::ViewResized()
+{
+    FitChartToView();
+}
+
+void THistoryWindow::FitChartToView()
+{
+    if (chartData_.points.empty() || !isVisible())
+        return;
+    const int width = std::min(tarvik::kHistoryChartMostWidth, static_cast<int>(ViewWidth() / Zoom()));
+    if (width == chart_.drawing.width)
+        return;
+    chart_ = tarvik::LayOutHistoryChart(chartData_, Measure(), TextLine(), width);
+    ReplaceDrawing(chart_.drawing);
+}
+
+tarvik::TDrawing THistoryWindow::SavedDrawing() const
+{
+    return tarvik::DrawHistoryChart(chartData_, Measure(), TextLine());
+}
+
+bool THistoryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Pointing at a save's place, or clicking it, tells its name, scenario and figures.
+    if (watched == PictureWidget() &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        PointAt(mouse->position().toPoint().x(), mouse->globalPosition().toPoint());
+    }
+    return TPictureWindow::eventFilter(watched, event);
+}
+
+void THistoryWindow::PointAt(int x, const QPoint& at)
+{
+    const std::optional<std::size_t> save = tarvik::HistorySaveAt(chart_, static_cast<int>(x / Zoom()));
+    if (!save) {
+        QToolTip::hideText();
+        return;
+    }
+    const std::string told = tarvik::HistoryPointText(chartData_, *save);
+    QToolTip::showText(at, QString::fromUtf8(told.data(), static_cast<qsizetype>(told.size())), PictureWidget());
 }
 
 void THistoryWindow::PictureClicked(int x, int)
@@ -66,8 +124,9 @@ void THistoryWindow::WritePicture(const std::string& path, std::string_view byte
 void THistoryWindow::SaveTable()
 {
     TChooserSave save(*this, *tableChooser_, lastTable_);
-    const tarvik::TSaveResult saved = tarvik::RunSaveFlow(
-        save, history_.filesRead, [this](const std::string& path) { tarvik::SaveHistoryCsv(path, history_); });
+    const tarvik::TSaveResult saved = tarvik::RunSaveFlow(save, history_.filesRead, [this](const std::string& path) {
+        tarvik::SaveHistoryCsv(path, history_);
+    });
     if (saved.end == tarvik::TSaveEnd::NotSaved)
         ShowError(tarvik::kCsvNotSaved, saved.cause);
 }

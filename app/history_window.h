@@ -28,14 +28,28 @@ public:
     // Save Picture and the pane, when no save was read.
     void ShowHistory(const tarvik::THistoryRun& run);
 
-    // The chart on show, laid out.
+    // The chart on show: laid out for the view's width.
     const tarvik::THistoryChart& Chart() const { return chart_; }
 
 public Q_SLOTS:
     // The save chooser for CSV files, then the history's table (run/save_file.h).
     void SaveTable();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // At actual size, the chart as wide as the view and its left end in view.
+    TOpening Opening(int viewWidth, int viewHeight) const override;
+    // The chart laid out again for the view's width, when that has changed.
+    void ViewResized() override;
+    void FitChartToView();
+    // The chart at its own width, as `tarvik-report --history --svg` draws it.
+    tarvik::TDrawing SavedDrawing() const override;
+    // The save nearest `x` (in zoomed pixels of the picture) told at `at` on the screen,
+    // or nothing where no save is near.
+    void PointAt(int x, const QPoint& at);
+
     std::string PictureSvg() const override;
     const tarvik::TGameFilesRead& KeptFiles() const override { return history_.filesRead; }
     void WritePicture(const std::string& path, std::string_view bytes) const override;
@@ -43,6 +57,7 @@ private:
     void PictureClicked(int x, int y) override;
 
     tarvik::THistory history_;
+    tarvik::THistoryChartData chartData_;
     tarvik::THistoryChart chart_;
     TChangesPane* changes_ = nullptr;
     QPushButton* saveTable_ = nullptr;

@@ -215,18 +215,20 @@ public:
     const tarvik::TDrawing& Drawing() const { return drawing_; }
 
     double Zoom() const { return zoom_; }
-    void SetZoom(double zoom)
+    // `zoom` within `least` and the most zoom.
+    void SetZoom(double zoom, double least)
     {
-        zoom_ = std::clamp(zoom, tarvik::kMapLeastZoom, tarvik::kMapMostZoom);
+        zoom_ = std::clamp(zoom, least, tarvik::kMapMostZoom);
         Resize();
     }
 
-    void Draw(QPainter& painter) const
+    void Draw(QPainter& painter) const { Draw(painter, drawing_); }
+    void Draw(QPainter& painter, const tarvik::TDrawing& drawing) const
     {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(QRect(0, 0, drawing_.width, drawing_.height), ColourOf(drawing_.background));
-        const TPainterOfDrawing paint(painter, font(), drawing_.crispStrokes);
-        for (const tarvik::TDrawnItem& item : drawing_.items)
+        painter.fillRect(QRect(0, 0, drawing.width, drawing.height), ColourOf(drawing.background));
+        const TPainterOfDrawing paint(painter, font(), drawing.crispStrokes);
+        for (const tarvik::TDrawnItem& item : drawing.items)
             std::visit(paint, item);
     }
 
@@ -430,7 +432,7 @@ double TPictureWindow::WholePictureZoom(int viewWidth, int viewHeight) const
         return 1.0;
     const double fits =
         std::min(static_cast<double>(viewWidth) / drawing.width, static_cast<double>(viewHeight) / drawing.height);
-    return std::clamp(fits, tarvik::kMapLeastZoom, tarvik::kMapMostZoom);
+    return std::clamp(fits, kLeastWholeZoom, tarvik::kMapMostZoom);
 }
 
 QSize TPictureWindow::ViewRoom() const
@@ -496,12 +498,29 @@ const tarvik::TDrawing& TPictureWindow::Drawing() const
 
 QImage TPictureWindow::Picture() const
 {
-    const tarvik::TDrawing& drawing = picture_->Drawing();
+    const tarvik::TDrawing drawing = SavedDrawing();
     QImage image(std::max(1, drawing.width), std::max(1, drawing.height), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    picture_->Draw(painter);
+    picture_->Draw(painter, drawing);
     return image;
+}
+
+void TPictureWindow::ReplaceDrawing(tarvik::TDrawing drawing)
+{
+    picture_->SetDrawing(std::move(drawing));
+}
+
+int TPictureWindow::ViewWidth() const
+{
+    const QSize room = ViewRoom();
+    const bool down = picture_->height() > room.height();
+    return std::max(1, room.width() - (down ? scrollArea_->verticalScrollBar()->sizeHint().width() : 0));
+}
+
+QWidget* TPictureWindow::PictureWidget() const
+{
+    return picture_;
 }
 
 double TPictureWindow::Zoom() const
@@ -511,11 +530,15 @@ double TPictureWindow::Zoom() const
 
 void TPictureWindow::SetZoom(double zoom)
 {
-    picture_->SetZoom(zoom);
+    // Never below the least zoom, unless it takes less to see the whole picture.
+    const QSize room = ViewRoom();
+    picture_->SetZoom(zoom, std::min(tarvik::kMapLeastZoom, WholePictureZoom(room.width(), room.height())));
 }
 
 bool TPictureWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == scrollArea_->viewport() && event->type() == QEvent::Resize)
+        ViewResized();
     // Ctrl and the wheel zoom; the wheel alone scrolls.
     if (watched == scrollArea_->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);

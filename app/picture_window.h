@@ -68,7 +68,8 @@ public:
 
     // The drawing on show (none while the window shows only its text).
     const tarvik::TDrawing& Drawing() const;
-    // The whole picture at its own size, as Save Picture writes it.
+    // The picture as Save Picture writes it as a PNG file: the drawing that is saved, at
+    // its own size.
     QImage Picture() const;
     double Zoom() const;
     void SetZoom(double zoom);
@@ -112,8 +113,23 @@ protected:
     };
     // The whole picture where it fits the view at actual size or less, not below half size.
     virtual TOpening Opening(int viewWidth, int viewHeight) const;
-    // The zoom that shows the whole picture in a view of that size.
+    // The zoom that shows the whole picture in a view of that size (below the least zoom
+    // of the buttons where it must, but not below kLeastWholeZoom).
     double WholePictureZoom(int viewWidth, int viewHeight) const;
+    static constexpr double kLeastWholeZoom = 0.01;
+
+    // The drawing that Save Picture writes as a PNG file: the one on show unless the
+    // window draws another.
+    virtual tarvik::TDrawing SavedDrawing() const { return Drawing(); }
+    // Puts `drawing` on show in place of the one there, at the same zoom and scroll.
+    void ReplaceDrawing(tarvik::TDrawing drawing);
+    // The view's width for a picture as tall as the one on show: its room, less a scroll
+    // bar down where the picture needs one.
+    int ViewWidth() const;
+    // Called when the view's size has changed.
+    virtual void ViewResized() {}
+    // The widget that shows the picture, in zoomed pixels.
+    QWidget* PictureWidget() const;
 
 private:
     // What Save Picture writes: the SVG file's bytes, the files it never replaces, and

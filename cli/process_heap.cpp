@@ -4,8 +4,10 @@
 // one arena that is mapped once, with huge pages advised on it: a run's two or three
 // megabytes of tables then cost a fault or two instead of one per 4 kB page. Blocks
 // above the arena's largest size class get mappings of their own and are unmapped when
-// freed; freed blocks of the arena are kept for the next block of their class. Nothing
-// needs to be called: the arena is mapped at the first allocation.
+// freed; freed blocks of the arena are kept for the next block of their class, on lists
+// of the thread that freed them, so that a thread takes no lock for a block it can have
+// from its own (the history's workers each read saves at once). Nothing needs to be
+// called: the arena is mapped at the first allocation.
 
 #include <cstdint>
 #include <cstdlib>  // and with it, on glibc, __GLIBC__
@@ -81,10 +83,19 @@ struct TArena {
     std::atomic_flag busy = ATOMIC_FLAG_INIT;
     char* next = nullptr;  // bump pointer
     char* end = nullptr;
-    THeader* freeBlocks[kClassCount] = {};  // a free block's capacity field links the list
 };
 
 TArena arena;
+
+// The blocks a thread has freed, by class; a free block's capacity field links its list.
+// Zero at each thread's start, and no lock: only its thread touches it. What a thread
+// frees stays for it (a worker's strings for its next save); when the arena's room is
+// used up, the larger blocks on its lists serve too. The arena's lock guards only its
+// bump pointer and the mapping of more room.
+struct TThreadBlocks {
+    THeader* freeBlocks[kClassCount];
+};
+thread_local TThreadBlocks threadBlocks{};
 
 struct TLock {
     TLock()
@@ -195,14 +206,14 @@ void* Allocate(std::size_t size, bool& reused)
         return MapBlock(size);
     const std::size_t c = ClassOf(size);
     const std::size_t capacity = kClasses[c];
+    if (THeader* const header = threadBlocks.freeBlocks[c]) {
+        threadBlocks.freeBlocks[c] = reinterpret_cast<THeader*>(header->capacity);
+        *header = {capacity, kArena, static_cast<std::uint32_t>(c)};
+        reused = true;
+        return PayloadOf(header);
+    }
     {
         TLock lock;
-        if (THeader* const header = arena.freeBlocks[c]) {
-            arena.freeBlocks[c] = reinterpret_cast<THeader*>(header->capacity);
-            *header = {capacity, kArena, static_cast<std::uint32_t>(c)};
-            reused = true;
-            return PayloadOf(header);
-        }
         const std::size_t needed = sizeof(THeader) + capacity;
         if (arena.next == nullptr)
             MapFirstArena();
@@ -214,16 +225,17 @@ void* Allocate(std::size_t size, bool& reused)
             *header = {capacity, kArena, static_cast<std::uint32_t>(c)};
             return PayloadOf(header);
         }
-        // No room could be mapped (the address space is limited): a free block of a
-        // larger size serves, so that what the run has freed is not lost to it.
-        for (std::size_t larger = c + 1; larger < kClassCount; ++larger)
-            if (THeader* const header = arena.freeBlocks[larger]) {
-                arena.freeBlocks[larger] = reinterpret_cast<THeader*>(header->capacity);
-                *header = {kClasses[larger], kArena, static_cast<std::uint32_t>(larger)};
-                reused = true;
-                return PayloadOf(header);
-            }
     }
+    // No room could be mapped (the address space is limited): a free block of a larger
+    // size on the thread's own lists serves, so that what the run has freed is not lost
+    // to it.
+    for (std::size_t larger = c + 1; larger < kClassCount; ++larger)
+        if (THeader* const header = threadBlocks.freeBlocks[larger]) {
+            threadBlocks.freeBlocks[larger] = reinterpret_cast<THeader*>(header->capacity);
+            *header = {kClasses[larger], kArena, static_cast<std::uint32_t>(larger)};
+            reused = true;
+            return PayloadOf(header);
+        }
     return MapBlock(size);
 }
 
@@ -238,9 +250,8 @@ void Release(void* p)
         munmap(header, header->capacity);
         return;
     }
-    TLock lock;
-    header->capacity = reinterpret_cast<std::size_t>(arena.freeBlocks[header->sizeClass]);
-    arena.freeBlocks[header->sizeClass] = header;
+    header->capacity = reinterpret_cast<std::size_t>(threadBlocks.freeBlocks[header->sizeClass]);
+    threadBlocks.freeBlocks[header->sizeClass] = header;
 }
 
 std::size_t CapacityOf(void* p)

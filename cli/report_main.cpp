@@ -32,8 +32,13 @@ int PrintToStdout(const std::string& text)
 // The whole command; ReportMain adds the guard that no exception leaves it.
 int ReportCommand(int argc, char** argv)
 {
-    platform::InstallSaveCleanup();
     const TParsed parsed = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    // The handlers that remove a save's temporary file, only where a file is to be saved:
+    // a run that saves none is spared setting up a dozen signals.
+    if (parsed.kind == TParsed::TKind::Run && (parsed.line.csvFile || parsed.line.svgFile))
+        platform::InstallSaveCleanup();
+    else
+        platform::IgnoreFileSizeSignal();
     switch (parsed.kind) {
     case TParsed::TKind::Help:
         return PrintToStdout(HelpText());

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "run/display_text.h"
+#include "run/messages.h"
 
 namespace tarvik {
-
-inline constexpr std::string_view kReportNotWritten = "Could not write the report.";
 
 // Call first thing in main, before any file is opened. A descriptor among 0, 1 and 2 that
 // is closed at start is filled with one that is open for reading only, so that no file

@@ -96,12 +96,16 @@ THelpPage HelpPage()
     }
     page.sections.push_back(options);
 #ifdef _WIN32
+    constexpr std::string_view kShownConverted = "A Windows console shows it converted";
     constexpr std::string_view kWhereTheSavesAre =
         "The game keeps its saves in the SAVE folder of its installation, inside the folder the game was "
         "installed into.";
     constexpr std::string_view kExample =
         "  tarvik-report --name --killed --csv army.csv C:\\Games\\Campaign\\SAVE\\GAME01.SAV";
 #else
+    constexpr std::string_view kShownConverted =
+        "A terminal whose character set is UTF-8 (the first of LC_ALL, LC_CTYPE and LANG that is set) and a "
+        "Windows console show it converted";
     constexpr std::string_view kWhereTheSavesAre =
         "The game keeps its saves in the SAVE folder of its installation. A game run under Wine has its "
         "installation under ~/.wine/drive_c/, or under the drive_c folder of a Steam or other prefix (such as "
@@ -111,11 +115,11 @@ THelpPage HelpPage()
 #endif
     page.footer = {
         "The report is the game's own text, Windows-1252, each line ended by CR LF, as forum posts take it; to a "
-        "pipe or a file its bytes go unchanged. A terminal whose character set is UTF-8 (the first of LC_ALL, "
-        "LC_CTYPE and LANG that is set) and a Windows console show it converted, each control character but CR "
-        "and LF as U+FFFD; --utf8 converts it for a pipe or a file too. The report's CSV file holds the game's "
-        "bytes, never converted. The history's text and its CSV file are UTF-8, the CSV file with a byte-order "
-        "mark.",
+        "pipe or a file its bytes go unchanged. " +
+            std::string(kShownConverted) +
+            ", each control character but CR and LF as U+FFFD; --utf8 converts it for a pipe or "
+            "a file too. The report's CSV file holds the game's bytes, never converted. The history's text and its "
+            "CSV file are UTF-8, the CSV file with a byte-order mark. The text of --changes is UTF-8 too.",
         "",
         "The game's files are looked up from the folder of EFILE: equip97.eqp, equip97.txt and gui97.txt in the "
         "folder above it, the campaign file and the scenario texts in that folder's SCENARIO folder. Names that "

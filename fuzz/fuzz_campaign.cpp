@@ -29,7 +29,7 @@ void MakeEFile(const writer::TFileBytes& state)
 {
     efile.Clear();
     efile.path = kEFilePath;
-    const std::size_t at = efile_layout::kVariablePart + 6;
+    const std::size_t at = efile_layout::kVariablePartOffset + 6;
     const std::size_t count = std::min(state.size(), campaign_state::kSize);
     std::copy_n(state.begin(), count, efile.image.begin() + static_cast<std::ptrdiff_t>(at));
     efile.bytesRead = at + count;
@@ -46,7 +46,7 @@ void CheckTextName(std::uint16_t s)
 {
     try {
         const std::string name = ScenarioTextName(campaign, s);
-        FUZZ_CHECK(name.size() >= 3 && name.size() <= scenario_record::fileName.size + 3);
+        FUZZ_CHECK(name.size() >= 3 && name.size() <= scenario_record::kFileName.size + 3);
         FUZZ_CHECK(name.compare(name.size() - 3, 3, "txt") == 0);
     } catch (const TRunError&) {
     }
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             const std::uint16_t next = NextScenario(campaign, current, k, efile);
             FUZZ_CHECK(current < campaign_file::kScenarios);
-            FUZZ_CHECK(campaign_file::kHeader + (current + 1u) * scenario_record::kSize <= campaign.length);
+            FUZZ_CHECK(campaign_file::scenarios.At(current + 1u) <= campaign.length);
             OutcomeFigure(campaign, current, k);
             if (IsMarker(next))
                 continue;

@@ -25,7 +25,7 @@ void CheckNameTable(const TNameTable& table)
     for (std::size_t k = 0; k < table.count; ++k) {
         const TNameTable::TSlot& slot = table.slots[k];
         FUZZ_CHECK(slot.length <= name_entry::kMaxLength);
-        FUZZ_CHECK(slot.offset >= efile_layout::kVariablePart);
+        FUZZ_CHECK(slot.offset >= efile_layout::kVariablePartOffset);
         FUZZ_CHECK(slot.offset + std::size_t{slot.length} <= efile.campaignStateOffset);
         FUZZ_CHECK(efile.Name(table, static_cast<std::uint16_t>(k)).size() == slot.length);
     }
@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckNameTable(efile.nameTable1);
     CheckNameTable(efile.nameTable2);
     FUZZ_CHECK(efile.unitCount <= unit_record::kMaxUnits);
-    FUZZ_CHECK(efile.campaignStateOffset >= efile_layout::kVariablePart + 6 + unit_record::kSize * efile.unitCount);
+    FUZZ_CHECK(efile.campaignStateOffset >=
+               efile_layout::kVariablePartOffset + 6 + unit_record::kSize * efile.unitCount);
     FUZZ_CHECK(efile.campaignStateOffset + campaign_state::kSize <= efile_layout::kImageSize);
 
     // What the builders read of it.

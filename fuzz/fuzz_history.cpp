@@ -83,9 +83,9 @@ TSaveFigures GeneratedSave(const fuzz::THistoryEntryInput& in)
         TRosterFigures roster;
         const bool listed = BuildReportOnDatabase(*tables, source, efile, {}, &roster);
         TakeFigures(figures, *tables, roster, listed);
-    } catch (const TRunError& error) {
+    } catch (const TRunError&) {
         figures.read = false;
-        figures.cause = CauseOfFailure(error);
+        figures.cause = CauseOf(std::current_exception());
     }
     return figures;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -78,21 +79,35 @@ inline std::uint32_t u32be(TBytes bytes, std::size_t offset)
     return LoadU32be(bytes.data() + offset);
 }
 
-// A text field of fixed size: its characters before the first NUL byte, all of them if
-// there is none.
+// The text of fixed size `size` at `p`, whose bytes the caller has checked: its
+// characters before the first NUL byte, all of them if there is none.
+inline std::string_view LoadText(const std::uint8_t* p, std::size_t size)
+{
+    const void* const nul = std::memchr(p, 0, size);
+    const std::size_t length =
+        nul == nullptr ? size : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - p);
+    return {reinterpret_cast<const char*>(p), length};
+}
+
+// A text field of fixed size, checked to lie inside its buffer.
 inline std::string_view TextField(TBytes bytes, std::size_t offset, std::size_t size)
 {
     CheckInside(bytes, offset, size);
-    std::size_t length = 0;
-    while (length < size && bytes[offset + length] != 0)
-        ++length;
-    return {reinterpret_cast<const char*>(bytes.data() + offset), length};
+    return LoadText(bytes.data() + offset, size);
 }
 
 inline std::string_view AsText(TBytes bytes)
 {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+
+// Where a field, a gap or a part lies in its record, for the layouts' checks of their
+// regions.
+struct TPlace {
+    std::size_t offset;
+    std::size_t size;
+    constexpr std::size_t End() const { return offset + size; }
+};
 
 enum class TByteOrder { Little, Big };
 
@@ -103,6 +118,7 @@ struct TField {
     std::size_t offset;
     static constexpr std::size_t kSize = sizeof(T);
     constexpr std::size_t End() const { return offset + kSize; }
+    constexpr TPlace Place() const { return {offset, kSize}; }
 
     // The field of the record that starts at `base` in `bytes`.
     T Read(TBytes bytes, std::size_t base = 0) const
@@ -138,6 +154,7 @@ struct TFieldArray {
     static constexpr std::size_t kCount = N;
     static constexpr std::size_t kSize = N * sizeof(T);
     constexpr std::size_t End() const { return offset + kSize; }
+    constexpr TPlace Place() const { return {offset, kSize}; }
     constexpr TField<T> operator[](std::size_t i) const { return {offset + i * sizeof(T)}; }
 
     std::array<T, N> Read(TBytes bytes, std::size_t base = 0) const
@@ -155,11 +172,48 @@ struct TFieldArray {
     }
 };
 
-// Where a bound field lies in its record, for the layouts' checks of their regions.
-struct TPlace {
+// A text of fixed size: its characters before the first NUL byte, all of them if there
+// is none.
+struct TTextField {
     std::size_t offset;
     std::size_t size;
     constexpr std::size_t End() const { return offset + size; }
+    constexpr TPlace Place() const { return {offset, size}; }
+    std::string_view Read(TBytes bytes, std::size_t base = 0) const { return TextField(bytes, base + offset, size); }
+    std::string_view ReadFrom(const std::uint8_t* record) const { return LoadText(record + offset, size); }
+};
+
+// `count` records of `size` bytes each, one after the other.
+struct TRecords {
+    std::size_t offset;
+    std::size_t size;
+    std::size_t count;
+    constexpr std::size_t At(std::size_t i) const { return offset + i * size; }
+    constexpr std::size_t End() const { return At(count); }
+    constexpr TPlace Place() const { return {offset, count * size}; }
+    TBytes Of(TBytes bytes, std::size_t i) const
+    {
+        CheckInside(bytes, At(i), size);
+        return bytes.subspan(At(i), size);
+    }
+};
+
+// An array member read from a record array: element i from the start of record i, by
+// `element` (a field at offset 0, or the field table of the element's own record).
+template <typename T, std::size_t N, typename Element>
+struct TRecordArray {
+    TRecords records;
+    Element element;
+
+    constexpr TPlace Place() const { return records.Place(); }
+
+    std::array<T, N> ReadFrom(const std::uint8_t* record) const
+    {
+        std::array<T, N> values{};
+        for (std::size_t i = 0; i < N; ++i)
+            values[i] = element.ReadFrom(record + records.At(i));
+        return values;
+    }
 };
 
 // The field that holds a member of type M: an array member is that many fields in a row.
@@ -173,21 +227,48 @@ struct TFieldFor<std::array<T, N>, Order> {
 };
 
 // One member of a decoded record bound to the field of the layout that holds it.
-template <typename Record, typename M, TByteOrder Order>
+template <typename Record, typename M, typename F>
 struct TBoundField {
     M Record::*member;
-    typename TFieldFor<M, Order>::Type field;
+    F field;
 
-    constexpr TPlace Place() const { return {field.offset, field.kSize}; }
+    constexpr TPlace Place() const { return field.Place(); }
     void DecodeFrom(Record& record, const std::uint8_t* bytes) const { record.*member = field.ReadFrom(bytes); }
 };
 
 // The layout entry of member `member`, at `offset` of its record; its width and read
 // follow from the member's type.
 template <TByteOrder Order = TByteOrder::Little, typename Record, typename M>
-constexpr TBoundField<Record, M, Order> Field(M Record::*member, std::size_t offset)
+constexpr TBoundField<Record, M, typename TFieldFor<M, Order>::Type> Field(M Record::*member, std::size_t offset)
 {
     return {member, {offset}};
+}
+
+// The layout entry of a text member: the text field `text` of its record.
+template <typename Record>
+constexpr TBoundField<Record, std::string_view, TTextField> Field(std::string_view Record::*member, TTextField text)
+{
+    return {member, text};
+}
+
+// A record array whose records are not as many as the array member's elements, or too
+// short for what an element reads, fails the layout's constant evaluation.
+constexpr void CheckRecordArray(TRecords records, std::size_t elements, std::size_t elementEnd)
+{
+    if (records.count != elements)
+        throw std::logic_error("the record array does not hold one record an element");
+    if (elementEnd > records.size)
+        throw std::logic_error("an element reads past the end of its record");
+}
+
+// The layout entry of an array member whose element i is the value at the start of record
+// i of `records`.
+template <typename Record, typename T, std::size_t N>
+constexpr TBoundField<Record, std::array<T, N>, TRecordArray<T, N, TField<T>>> Field(std::array<T, N> Record::*member,
+                                                                                     TRecords records)
+{
+    CheckRecordArray(records, N, TField<T>{0}.End());
+    return {member, {records, {0}}};
 }
 
 // A record layout as one table of bound fields (each member named once, with its
@@ -203,8 +284,22 @@ public:
     void Decode(Record& record, TBytes bytes, std::size_t base = 0) const
     {
         CheckInside(bytes, base, end_);
-        const std::uint8_t* const at = bytes.data() + base;
+        DecodeFrom(record, bytes.data() + base);
+    }
+
+    // Reads every field of the record at `at`, which the caller has checked to lie inside
+    // its buffer as far as End().
+    void DecodeFrom(Record& record, const std::uint8_t* at) const
+    {
         std::apply([&](const Bound&... field) { (field.DecodeFrom(record, at), ...); }, fields_);
+    }
+
+    // The record at `at`, decoded; checked as DecodeFrom's.
+    Record ReadFrom(const std::uint8_t* at) const
+    {
+        Record record{};
+        DecodeFrom(record, at);
+        return record;
     }
 
     // Where the field of `member` lies; a member the table does not hold fails to compile.
@@ -259,32 +354,18 @@ private:
     std::size_t end_;
 };
 
-template <typename Record, typename M, TByteOrder Order, typename... Rest>
-TFieldTable(TBoundField<Record, M, Order>, Rest...) -> TFieldTable<Record, TBoundField<Record, M, Order>, Rest...>;
+template <typename Record, typename M, typename F, typename... Rest>
+TFieldTable(TBoundField<Record, M, F>, Rest...) -> TFieldTable<Record, TBoundField<Record, M, F>, Rest...>;
 
-// A text of fixed size: its characters before the first NUL byte, all of them if there
-// is none.
-struct TTextField {
-    std::size_t offset;
-    std::size_t size;
-    constexpr std::size_t End() const { return offset + size; }
-    std::string_view Read(TBytes bytes, std::size_t base = 0) const { return TextField(bytes, base + offset, size); }
-};
-
-// `count` records of `size` bytes each, one after the other; or, with a count of one, a
-// part of a record read through fields of its own.
-struct TRecords {
-    std::size_t offset;
-    std::size_t size;
-    std::size_t count = 1;
-    constexpr std::size_t At(std::size_t i) const { return offset + i * size; }
-    constexpr std::size_t End() const { return At(count); }
-    TBytes Of(TBytes bytes, std::size_t i = 0) const
-    {
-        CheckInside(bytes, At(i), size);
-        return bytes.subspan(At(i), size);
-    }
-};
+// The layout entry of an array member whose element i is record i of `records`, decoded
+// through `table`, the layout of one such record.
+template <typename Record, typename T, std::size_t N, typename... Bound>
+constexpr TBoundField<Record, std::array<T, N>, TRecordArray<T, N, TFieldTable<T, Bound...>>> Field(
+    std::array<T, N> Record::*member, TRecords records, const TFieldTable<T, Bound...>& table)
+{
+    CheckRecordArray(records, N, table.End());
+    return {member, {records, table}};
+}
 
 // Walks a buffer; a read past its end is a TRunError that names the file and the offset.
 class TByteCursor {
@@ -308,7 +389,7 @@ public:
         return bytes_[position_++];
     }
 
-    std::uint16_t U16(std::string_view what)
+    std::uint16_t U16le(std::string_view what)
     {
         Need(2, what);
         const std::uint16_t value = u16le(bytes_, position_);

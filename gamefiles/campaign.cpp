@@ -21,7 +21,7 @@ TBytes TCampaignImage::Record(std::uint16_t s, std::string_view why) const
         throw TRunError(path, "",
                         std::string(why) + " is scenario " + std::to_string(s) + ", past the " +
                             std::to_string(campaign_file::kScenarios) + " scenarios a campaign may hold");
-    const std::size_t start = campaign_file::kHeader + std::size_t{s} * R::kSize;
+    const std::size_t start = campaign_file::scenarios.At(s);
     if (start + R::kSize > length)
         throw TRunError(path, AtOffset(start),
                         std::string(why) + " is scenario " + std::to_string(s) + ", whose record ends past the " +
@@ -45,15 +45,8 @@ void ReadCampaignFile(TCampaignImage& campaign, TFileSource& files, const std::s
 
 TScenarioFields ReadScenarioFields(const TCampaignImage& campaign, std::uint16_t s, std::string_view why)
 {
-    const TBytes record = campaign.Record(s, why);
     TScenarioFields fields;
-    fields.cap = R::cap.Read(record);
-    for (std::size_t k = 0; k < R::kOutcomes; ++k) {
-        const TBytes branch = R::Branch(k).Of(record);
-        fields.figures[k] = R::OutcomeFigure(k).Read(record);
-        fields.branches[k] = {R::branch::primary.Read(branch), R::branch::flag.Read(branch),
-                              R::branch::alternative.Read(branch)};
-    }
+    R::kFields.Decode(fields, campaign.Record(s, why));
     return fields;
 }
 
@@ -67,11 +60,10 @@ std::uint16_t NextScenario(const TCampaignImage& campaign, std::uint16_t s, std:
 
 std::string ScenarioTextName(const TCampaignImage& campaign, std::uint16_t s)
 {
-    const TBytes record = campaign.Record(s, "the next scenario");
-    std::string name(R::fileName.Read(record));
+    std::string name(ReadScenarioFields(campaign, s, "the next scenario").fileName);
     if (!name.empty()) {
         if (const std::string why = WhyNotPlainFileName(name); !why.empty())
-            throw TRunError(campaign.path, AtOffset(campaign_file::kHeader + s * R::kSize + R::fileName.offset),
+            throw TRunError(campaign.path, AtOffset(campaign_file::scenarios.At(s) + R::kFileName.offset),
                             "the file name \"" + name + "\" of scenario " + std::to_string(s) + " " + why +
                                 "; it must be a plain file name");
     }

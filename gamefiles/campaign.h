@@ -16,33 +16,8 @@
 namespace tarvik {
 
 namespace scenario_record {
-inline constexpr std::size_t kSize = 636;
-inline constexpr TField<std::uint16_t> cap{0};
-inline constexpr TTextField fileName{8, 20};
 inline constexpr std::size_t kOutcomes = 4;  // BV, V, TV, Ls
-constexpr TField<std::uint16_t> OutcomeFigure(std::size_t k)
-{
-    return {88 + 82 * k};
-}
-constexpr TRecords Branch(std::size_t k)
-{
-    return {416 + 30 * k, 6};
-}
-namespace branch {
-inline constexpr TField<std::uint16_t> primary{0};
-inline constexpr TField<std::uint16_t> flag{2};
-inline constexpr TField<std::uint16_t> alternative{4};
-static_assert(alternative.End() <= Branch(0).size);
-}  // namespace branch
-static_assert(OutcomeFigure(3).End() <= Branch(0).offset);
-static_assert(Branch(3).End() <= kSize);
 }  // namespace scenario_record
-
-namespace campaign_file {
-inline constexpr std::size_t kHeader = 44;
-inline constexpr std::size_t kScenarios = 50;
-inline constexpr std::size_t kCapacity = kHeader + kScenarios * scenario_record::kSize + 100;
-}  // namespace campaign_file
 
 inline constexpr std::uint16_t kLossMarker = 255;
 inline constexpr std::uint16_t kWinMarker = 254;
@@ -61,9 +36,47 @@ struct TOutcomeBranch {
 // The fields of a scenario's record that the report and the map read.
 struct TScenarioFields {
     std::uint16_t cap = 0;
+    std::string_view fileName;  // a view into the campaign image
     std::array<std::uint16_t, scenario_record::kOutcomes> figures{};
     std::array<TOutcomeBranch, scenario_record::kOutcomes> branches{};
 };
+
+namespace outcome_branch {
+// The first 6 bytes of an outcome's 30-byte branch record; the rest is not read.
+// One field a line.
+// clang-format off
+inline constexpr TFieldTable kFields{
+    Field(&TOutcomeBranch::primary, 0),
+    Field(&TOutcomeBranch::flag, 2),
+    Field(&TOutcomeBranch::alternative, 4),
+};
+// clang-format on
+static_assert(kFields.InOrder());
+}  // namespace outcome_branch
+
+namespace scenario_record {
+inline constexpr std::size_t kSize = 636;
+// Each outcome has an 82-byte record whose first field is its figure, then a 30-byte
+// branch record; the bytes between the fields are not read.
+// One field a line.
+// clang-format off
+inline constexpr TFieldTable kFields{
+    Field(&TScenarioFields::cap, 0),
+    Field(&TScenarioFields::fileName, TTextField{8, 20}),
+    Field(&TScenarioFields::figures, TRecords{88, 82, kOutcomes}),
+    Field(&TScenarioFields::branches, TRecords{416, 30, kOutcomes}, outcome_branch::kFields),
+};
+// clang-format on
+static_assert(kFields.InOrder() && kFields.End() <= kSize);
+inline constexpr TPlace kFileName = kFields.Of(&TScenarioFields::fileName);
+}  // namespace scenario_record
+
+namespace campaign_file {
+inline constexpr std::size_t kHeader = 44;
+inline constexpr std::size_t kScenarios = 50;
+inline constexpr TRecords scenarios{kHeader, scenario_record::kSize, kScenarios};
+inline constexpr std::size_t kCapacity = scenarios.End() + 100;
+}  // namespace campaign_file
 
 struct TCampaignImage {
     std::string path;
@@ -88,7 +101,7 @@ TScenarioFields ReadScenarioFields(const TCampaignImage& campaign, std::uint16_t
 // The scenario (or kLossMarker, kWinMarker) that follows outcome k of scenario s.
 std::uint16_t NextScenario(const TCampaignImage& campaign, std::uint16_t s, std::size_t k, const TEFileImage& efile);
 
-// The name of scenario s's text file: its fileName less the last three characters,
+// The name of scenario s's text file: its file name less the last three characters,
 // then "txt".
 std::string ScenarioTextName(const TCampaignImage& campaign, std::uint16_t s);
 

@@ -41,7 +41,7 @@ std::string_view TEFileImage::Name(const TNameTable& table, std::uint16_t slot) 
 
 bool TEFileImage::FlagSet(std::uint16_t flag) const
 {
-    const std::size_t at = campaign_state::kFlagBase + flag;
+    const std::size_t at = campaign_state::kFlagsOffset + flag;
     return at < campaign_state::kSize && CampaignState()[at] != 0;
 }
 
@@ -68,7 +68,7 @@ namespace {
 void ReadNameSection(TByteCursor& cursor, TNameTable& table, const char* which, const std::string& path)
 {
     const std::size_t countAt = cursor.Position();
-    const std::uint16_t count = cursor.U16("the entry count of the name section");
+    const std::uint16_t count = cursor.U16le("the entry count of the name section");
     if (count > name_entry::kMaxEntries)
         throw TRunError(path, AtOffset(countAt),
                         std::string("the ") + which + " name section has " + std::to_string(count) +
@@ -76,14 +76,14 @@ void ReadNameSection(TByteCursor& cursor, TNameTable& table, const char* which, 
     table.count = count;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t entryAt = cursor.Position();
-        cursor.Skip(name_entry::kLength, "a name entry");
+        cursor.Skip(name_entry::kUnreadBeforeLength.size, "a name entry");
         const std::uint8_t length = cursor.U8("a name entry");
         if (length > name_entry::kMaxLength)
             throw TRunError(path, AtOffset(entryAt),
                             std::string("name ") + std::to_string(k) + " of the " + which + " name section is " +
                                 std::to_string(length) + " characters long, more than " +
                                 std::to_string(name_entry::kMaxLength));
-        cursor.Skip(name_entry::kChars - name_entry::kLength - 1, "a name entry");
+        cursor.Skip(name_entry::kUnreadAfterLength.size, "a name entry");
         const std::size_t charsAt = cursor.Position();
         cursor.Skip(length, "a name entry");
         table.slots[k] = {static_cast<std::uint32_t>(charsAt), length};
@@ -102,11 +102,11 @@ void ParseEFileImage(TEFileImage& efile)
         efile.abilityNumbers[n] = ability_record::abilityNumber.Read(image, L::abilityRecords.At(n));
 
     // The variable part must end, campaign state included, inside the 100000-byte image.
-    TByteCursor cursor(image, L::kVariablePart, efile.path, "the 100000 bytes that an e-file may use");
+    TByteCursor cursor(image, L::kVariablePartOffset, efile.path, "the 100000 bytes that an e-file may use");
     ReadNameSection(cursor, efile.nameTable1, "first", efile.path);
     ReadNameSection(cursor, efile.nameTable2, "second", efile.path);
     const std::size_t countAt = cursor.Position();
-    const std::uint16_t unitCount = cursor.U16("the unit count");
+    const std::uint16_t unitCount = cursor.U16le("the unit count");
     if (unitCount > unit_record::kMaxUnits)
         throw TRunError(efile.path, AtOffset(countAt),
                         "the unit count " + std::to_string(unitCount) + " is above " +
@@ -129,7 +129,7 @@ void FailIfEndedBeforeCampaignFileName(const TEFileImage& efile)
         throw TRunError(efile.path, "", "the e-file is empty");
     const std::string holds =
         "the e-file holds only " + std::to_string(efile.bytesRead) + (efile.bytesRead == 1 ? " byte" : " bytes");
-    if (efile.bytesRead < L::kVariablePart)
+    if (efile.bytesRead < L::kVariablePartOffset)
         throw TRunError(efile.path, "", holds + ", fewer than a saved game's fixed part");
     throw TRunError(efile.path, AtOffset(nameAt), holds + " and ends before its campaign file name");
 }

@@ -20,7 +20,7 @@ inline constexpr TRecords hexMap{702, 6, 1800};
 inline constexpr std::size_t kHexCells = hexMap.count;
 inline constexpr TRecords abilityRecords{11728, 12, 60};  // numbered 1..60
 inline constexpr std::size_t kAbilityRecordCount = abilityRecords.count;
-inline constexpr std::size_t kVariablePart = 23304;
+inline constexpr std::size_t kVariablePartOffset = 23304;
 
 // Where the regions that hold the fixed part's fields end: the next regions start there.
 inline constexpr std::size_t kTurnRegionEnd = 702;
@@ -28,7 +28,7 @@ inline constexpr std::size_t kHexMapRegionEnd = 11502;
 inline constexpr std::size_t kAbilityRegionEnd = 12448;
 inline constexpr std::size_t kResultCountsRegionEnd = 12612;
 static_assert(kTurnRegionEnd == hexMap.offset && hexMap.End() == kHexMapRegionEnd);
-static_assert(abilityRecords.End() == kAbilityRegionEnd && kResultCountsRegionEnd < kVariablePart);
+static_assert(abilityRecords.End() == kAbilityRegionEnd && kResultCountsRegionEnd < kVariablePartOffset);
 }  // namespace efile_layout
 
 // The bytes of a hex map cell that the hex prestige reads.
@@ -48,11 +48,17 @@ inline constexpr TField<std::uint8_t> abilityNumber{10};
 static_assert(abilityNumber.End() <= efile_layout::abilityRecords.size);
 }  // namespace ability_record
 
+// A name entry: a head of four bytes, then as many characters as its length says, with
+// no terminator. The head's bytes other than the length are not read.
 namespace name_entry {
-inline constexpr std::size_t kLength = 2;  // u8
-inline constexpr std::size_t kChars = 4;   // then L characters, no terminator
+inline constexpr TPlace kUnreadBeforeLength{0, 2};
+inline constexpr TField<std::uint8_t> length{2};
+inline constexpr TPlace kUnreadAfterLength{3, 1};
+inline constexpr std::size_t kCharsOffset = 4;
 inline constexpr std::size_t kMaxEntries = 10001;
 inline constexpr std::size_t kMaxLength = 20;
+static_assert(kUnreadBeforeLength.End() == length.offset && length.End() == kUnreadAfterLength.offset &&
+              kUnreadAfterLength.End() == kCharsOffset);
 }  // namespace name_entry
 
 namespace unit_record {
@@ -64,7 +70,7 @@ namespace campaign_state {
 inline constexpr std::size_t kSize = 10649;
 inline constexpr TField<std::uint16_t> scenario{0};
 inline constexpr TTextField campaignFile{2, 21};
-inline constexpr std::size_t kFlagBase = 27;  // flag f at 27 + f
+inline constexpr std::size_t kFlagsOffset = 27;  // flag f at 27 + f
 inline constexpr TRecords scenarioNames{649, 200, 50};
 inline constexpr std::size_t kScenarioNameSize = scenarioNames.size;
 inline constexpr std::size_t kScenarioCount = scenarioNames.count;

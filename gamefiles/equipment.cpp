@@ -31,20 +31,20 @@ void TEquipmentDatabase::Clear()
 void LoadEquipmentRecords(TEquipTable& table, TBytes file, const std::string& path)
 {
     file = file.first(std::min(file.size(), equip_file::kMaxBytes));
-    if (file.size() < equip_file::kRecords)
+    if (file.size() < equip_file::records.offset)
         throw TRunError(path, "", "holds " + std::to_string(file.size()) + " bytes, too short for its record count");
     const std::size_t count = equip_file::count.Read(file);
     if (count > equip_file::kMaxRecords)
         throw TRunError(path, AtOffset(equip_file::count.offset),
                         "record count " + std::to_string(count) + " is above " +
                             std::to_string(equip_file::kMaxRecords));
-    const std::size_t needed = equip_file::kRecords + count * equip_record::kSize;
+    const std::size_t needed = equip_file::records.At(count);
     if (file.size() < needed)
         throw TRunError(path, "",
                         "holds " + std::to_string(file.size()) + " bytes, but its " + std::to_string(count) +
                             " records need " + std::to_string(needed));
     for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t at = equip_file::kRecords + k * equip_record::kSize;
+        const std::size_t at = equip_file::records.At(k);
         TEquipRecord record;
         equip_record::kFields.Decode(record, file, at);
         if (record.id > kMaxEquipId)

@@ -36,10 +36,11 @@ static_assert(kFields.InOrder() && kFields.End() <= kSize);
 }  // namespace equip_record
 
 namespace equip_file {
-inline constexpr TField<std::uint16_t> count{0};      // the record count
-inline constexpr std::size_t kRecords = count.End();  // record k at 2 + 73k
+inline constexpr TField<std::uint16_t> count{0};  // the record count
 inline constexpr std::size_t kMaxRecords = 10001;
-inline constexpr std::size_t kMaxBytes = kRecords + kMaxRecords * equip_record::kSize;
+// As many records as the count says, at most kMaxRecords, right after it.
+inline constexpr TRecords records{count.End(), equip_record::kSize, kMaxRecords};
+inline constexpr std::size_t kMaxBytes = records.End();
 }  // namespace equip_file
 
 inline constexpr std::size_t kEquipSlots = 10001;  // ids 0..10000

@@ -24,9 +24,9 @@ std::string Joined(const std::string& folder, const std::string& name)
 
 // Whether `identity` is that of a file in `folder`, links followed (read an entry at a
 // time).
-bool AnyEntryIs(const std::string& folder, const platform::TFileIdentity& identity)
+bool AnyEntryIs(const std::string& folder, const platform::TFileIdentity& identity, const platform::TMountTable& mounts)
 {
-    platform::TFolderListing listing(folder, platform::TListedInodes::UsedWhereSound);
+    platform::TFolderListing listing(folder, platform::TListedInodes::UsedWhereSound, mounts);
     for (std::string name; listing.Next(name);)
         if (listing.LastIs(identity))
             return true;
@@ -36,11 +36,11 @@ bool AnyEntryIs(const std::string& folder, const platform::TFileIdentity& identi
 // Whether the target is, or lies in, what the game folder `gameFolder` (the folder
 // itself: `folder`) holds.
 bool WritesOverGameFolder(const platform::TSaveTarget& target, const std::string& gameFolder,
-                          const platform::TFileIdentity& folder)
+                          const platform::TFileIdentity& folder, const platform::TMountTable& mounts)
 {
     if (target.folder == folder && IsGameFolderFileName(platform::NameOf(target.path)))
         return true;
-    platform::TFolderListing listing(gameFolder, platform::TListedInodes::UsedWhereSound);
+    platform::TFolderListing listing(gameFolder, platform::TListedInodes::UsedWhereSound, mounts);
     for (std::string name; listing.Next(name);) {
         if (IsGameFolderFileName(name)) {
             if (target.exists && listing.LastIs(target.identity))
@@ -51,7 +51,7 @@ bool WritesOverGameFolder(const platform::TSaveTarget& target, const std::string
                 continue;
             if (target.folder == scenarios.identity)
                 return true;
-            if (target.exists && AnyEntryIs(Joined(gameFolder, name), target.identity))
+            if (target.exists && AnyEntryIs(Joined(gameFolder, name), target.identity, mounts))
                 return true;
         }
     }
@@ -77,11 +77,13 @@ bool WritesOverTheGame(const platform::TSaveTarget& target, const TGameFilesRead
 {
     if (target.exists && game.files.count(target.identity) != 0)
         return true;
-    // Each installation once, however many spellings lead to it.
+    // Each installation once, however many spellings lead to it; the table of mounts
+    // read once for all their listings.
+    const platform::TMountTable mounts = platform::TMountTable::Read();
     platform::TFileIdentitySet installations;
     for (const std::string& gameFolder : game.gameFolders) {
         const std::optional<platform::TFileIdentity> folder = platform::IdentityOf(gameFolder);
-        if (folder && installations.insert(*folder).second && WritesOverGameFolder(target, gameFolder, *folder))
+        if (folder && installations.insert(*folder).second && WritesOverGameFolder(target, gameFolder, *folder, mounts))
             return true;
     }
     return false;

@@ -106,15 +106,27 @@ inline std::optional<TFileIdentity> IdentityOf(const std::string& path)
 // is: nothing (every entry is examined), or where it is sound the entry's type and
 // inode, so that a regular file or folder whose inode differs from the one looked for
 // needs no examination. Sound only where no mount point lies inside the folder (a
-// mounted entry's listed inode is that of the folder beneath it, and a link's is the
-// link's own) and on a file system whose listed inodes are its files' own.
+// mounted entry's listed inode is that of the entry beneath it, and a link's is the
+// link's own) and on a file system whose listed inodes are its files' own. On Windows,
+// whose listing tells no file index, every entry is examined.
 enum class TListedInodes { Ignored, UsedWhereSound };
+
+// The system's table of mounts as read once (/proc/self/mountinfo; empty on Windows),
+// for the listings of one check: reading it costs more than listing a game folder, and
+// the folders of one check are listed within moments of each other.
+struct TMountTable {
+    std::string text;
+    bool read = false;  // false: it could not be read, and no listing takes it as sound
+    static TMountTable Read();
+};
 
 // The names in a folder but "." and "..", read one at a time (the memory it takes does
 // not grow with the folder).
 class TFolderListing {
 public:
     explicit TFolderListing(const std::string& folder, TListedInodes inodes = TListedInodes::Ignored);
+    // With the table of mounts read for the check it serves, for UsedWhereSound.
+    TFolderListing(const std::string& folder, TListedInodes inodes, const TMountTable& mounts);
     ~TFolderListing();
     TFolderListing(const TFolderListing&) = delete;
     TFolderListing& operator=(const TFolderListing&) = delete;
@@ -222,6 +234,11 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
 // Ctrl+Break and the console's closing) the temporary file is removed before the
 // process ends as it would have.
 void InstallSaveCleanup();
+
+// A write past the file-size limit fails with its reason (EFBIG) instead of ending the
+// process (SIGXFSZ ignored; nothing on Windows). InstallSaveCleanup does this too: a run
+// that saves no file needs this alone, and so sets up no signal handler.
+void IgnoreFileSizeSignal();
 
 #ifdef _WIN32
 // UTF-8 and UTF-16, for the few places outside this layer that meet the wide API.

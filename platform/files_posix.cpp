@@ -279,29 +279,17 @@ bool ListsInodesAsTheyAre(std::string_view type)
 // Whether the listed inodes of the folder open at `fd` are its entries' own: no mount
 // point lies inside it, and the file system that holds it lists inodes as they are.
 // Anything that cannot be told for sure says no.
-bool ListedInodesAreSound(int fd)
+bool ListedInodesAreSound(int fd, const TMountTable& mounts)
 {
+    if (!mounts.read)
+        return false;
     std::string self = "/proc/self/fd/" + std::to_string(fd);
     std::string folder(PATH_MAX, '\0');
     const ssize_t length = ::readlink(self.c_str(), folder.data(), folder.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= folder.size() || folder.front() != '/')
         return false;
     folder.resize(static_cast<std::size_t>(length));
-    const int info = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (info < 0)
-        return false;
-    std::string table;
-    char chunk[8192];
-    for (ssize_t got; (got = ::read(info, chunk, sizeof chunk)) != 0;) {
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(info);
-            return false;
-        }
-        table.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(info);
+    const std::string& table = mounts.text;
     // Each line: id, parent, device, root, mount point, options, optional fields, "-",
     // type, source, super options. The last mount at the longest point over the folder
     // is the one that holds it.
@@ -337,7 +325,33 @@ bool ListedInodesAreSound(int fd)
 
 }  // namespace
 
+TMountTable TMountTable::Read()
+{
+    TMountTable mounts;
+    const int info = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (info < 0)
+        return mounts;
+    char chunk[8192];
+    for (ssize_t got; (got = ::read(info, chunk, sizeof chunk)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(info);
+            return TMountTable{};
+        }
+        mounts.text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(info);
+    mounts.read = true;
+    return mounts;
+}
+
 TFolderListing::TFolderListing(const std::string& folder, TListedInodes inodes)
+    : TFolderListing(folder, inodes, inodes == TListedInodes::UsedWhereSound ? TMountTable::Read() : TMountTable{})
+{
+}
+
+TFolderListing::TFolderListing(const std::string& folder, TListedInodes inodes, const TMountTable& mounts)
 {
     TFolder place;
     int fd = -1;
@@ -352,7 +366,7 @@ TFolderListing::TFolderListing(const std::string& folder, TListedInodes inodes)
         return;
     }
     handle_ = reinterpret_cast<std::intptr_t>(dir);
-    inodesSound_ = inodes == TListedInodes::UsedWhereSound && ListedInodesAreSound(::dirfd(dir));
+    inodesSound_ = inodes == TListedInodes::UsedWhereSound && ListedInodesAreSound(::dirfd(dir), mounts);
 }
 
 TFolderListing::~TFolderListing()
@@ -634,10 +648,15 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
     return std::nullopt;
 }
 
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void InstallSaveCleanup()
 {
     // A write past the file-size limit then fails with EFBIG, which the save reports.
-    std::signal(SIGXFSZ, SIG_IGN);
+    IgnoreFileSizeSignal();
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryAndEnd;
     action.sa_flags = SA_RESETHAND;

@@ -232,7 +232,17 @@ TPathFacts FactsOfWide(const std::wstring& wide)
 
 }  // namespace
 
-TFolderListing::TFolderListing(const std::string& folder, TListedInodes)
+TMountTable TMountTable::Read()
+{
+    return {};
+}
+
+TFolderListing::TFolderListing(const std::string& folder, TListedInodes inodes)
+    : TFolderListing(folder, inodes, TMountTable{})
+{
+}
+
+TFolderListing::TFolderListing(const std::string& folder, TListedInodes, const TMountTable&)
 {
     folder_ = folder.empty() ? std::string(".") : folder;
     std::wstring pattern = SystemPath(folder.empty() ? std::string(".") : folder);
@@ -497,5 +507,7 @@ void InstallSaveCleanup()
 {
     SetConsoleCtrlHandler(RemoveTemporaryOnEvent, TRUE);
 }
+
+void IgnoreFileSizeSignal() {}
 
 }  // namespace tarvik::platform

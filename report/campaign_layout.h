@@ -23,13 +23,13 @@ struct TLayoutMetrics {
     int padding = 6;        // inside a box, around its text
     int maxBoxWidth = 220;  // a longer title is cut with "..."
     int minBoxWidth = 60;
-    int rowGap = 24;     // between the boxes of a column
-    int channelGap = 8;  // between an arrow passing through a column and what lies beside it
-    int slopeRoom = 48;  // between columns, where arrows change rows
-    int entry = 10;      // the level run of an arrow into a box
-    int margin = 16;     // around the picture
-    int labelGap = 4;    // between a box and the label of an arrow that leaves it
-    int labelRoom = 8;   // beyond a label, before what comes next in its column
+    int rowGap = 24;      // between the boxes of a column
+    int channelGap = 8;   // between an arrow passing through a column and what lies beside it
+    int slopeRoom = 144;  // between columns, where arrows change rows
+    int entry = 10;       // the level run of an arrow into a box
+    int margin = 16;      // around the picture
+    int labelGap = 4;     // between a box and the label of an arrow that leaves it
+    int labelRoom = 8;    // beyond a label, before what comes next in its column
 };
 
 struct TLayoutPoint {
@@ -109,8 +109,9 @@ struct TLayerNode {
     TNodeKind kind = TNodeKind::Box;
     std::size_t box = 0;  // for a box: its index in the layout's boxes
     std::size_t column = 0;
-    int y = 0;       // top
-    int height = 0;  // 0 for a pass
+    int y = 0;          // top
+    int height = 0;     // 0 for a pass
+    bool mark = false;  // a box that is a Win or Loss mark
 };
 
 struct TLayeredMap {

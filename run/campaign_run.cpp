@@ -28,12 +28,8 @@ TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std
         run.filesRead = files.FilesRead();
         run.ok = true;
         return run;
-    } catch (const TRunError& error) {
-        run.cause = error.Cause();
-    } catch (const std::bad_alloc&) {
-        run.cause = "not enough memory for the campaign map";
-    } catch (const std::exception& error) {
-        run.cause = error.what();
+    } catch (const std::exception&) {
+        run.cause = CauseOf(std::current_exception(), "the campaign map");
     }
     run.map = {};
     run.text.clear();

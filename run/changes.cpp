@@ -305,9 +305,9 @@ TChangesSave ReadSave(TRunTables& tables, TFileSource& files, const std::string&
         TakeFigures(save.figures, tables, roster, listed);
         if (listed)
             TakeUnits(save, tables);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         save = TChangesSave{};
-        save.figures.cause = CauseOfFailure(error);
+        save.figures.cause = CauseOf(std::current_exception());
     }
     return save;
 }

@@ -329,17 +329,6 @@ void TakeFigures(TSaveFigures& figures, const TRunTables& tables, const TRosterF
 
 namespace {
 
-std::string CauseOfAnyFailure()
-{
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        return CauseOfFailure(error);
-    } catch (...) {
-        return "an unexpected failure";
-    }
-}
-
 // One reader of saves, with tables of its own.
 struct TWorker {
     explicit TWorker(TGameFileCache& cache) : tables(std::make_unique<TRunTables>()), files(cache) {}
@@ -364,7 +353,7 @@ void LoadDatabase(TWorker& worker, std::size_t group, const std::vector<std::str
     try {
         LoadGameDatabase(*worker.tables, worker.files, gameFolders[group]);
     } catch (...) {
-        worker.databaseCause = CauseOfAnyFailure();
+        worker.databaseCause = CauseOf(std::current_exception());
     }
 }
 
@@ -377,7 +366,7 @@ void ReadOne(TWorker& worker, const TJob& job, const std::vector<std::string>& g
     try {
         worker.files.CheckOpens(job.path);
     } catch (...) {
-        figures.cause = CauseOfAnyFailure();
+        figures.cause = CauseOf(std::current_exception());
         return;
     }
     if (worker.loadedGroup != job.group)
@@ -393,7 +382,7 @@ void ReadOne(TWorker& worker, const TJob& job, const std::vector<std::string>& g
         TakeFigures(figures, tables, roster, listed);
     } catch (...) {
         figures.read = false;
-        figures.cause = CauseOfAnyFailure();
+        figures.cause = CauseOf(std::current_exception());
     }
 }
 

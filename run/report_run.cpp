@@ -64,15 +64,6 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
     return BuildReportOnDatabase(tables, files, efilePath, options, figures);
 }
 
-std::string CauseOfFailure(const std::exception& error)
-{
-    if (const auto* runError = dynamic_cast<const TRunError*>(&error))
-        return runError->Cause();
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
-        return "not enough memory for the report";
-    return error.what();
-}
-
 std::string CurrentFolderUnreadable(const std::string& efile, const std::string& whyNot)
 {
     return efile + ": the current folder, which the path is relative to, cannot be read: " + whyNot;
@@ -137,8 +128,8 @@ TRunEnd RunReportOn(TRunTables& tables, TFileSource& files, TRunFrontEnd& frontE
             return TRunEnd::NoCoreUnits;
         }
         return Export(tables, files, frontEnd);
-    } catch (const std::exception& error) {
-        cause = CauseOfFailure(error);
+    } catch (const std::exception&) {
+        cause = CauseOf(std::current_exception());
     }
     tables.report.Clear();
     frontEnd.ShowText({});

@@ -7,15 +7,10 @@
 
 #include "gamefiles/file_source.h"
 #include "run/front_end.h"
+#include "run/messages.h"
 #include "run/run_tables.h"
 
 namespace tarvik {
-
-inline constexpr std::string_view kNoCoreUnits = "No core units";
-inline constexpr std::string_view kCheckYourEFile = "Error! Check your e-file!";
-inline constexpr std::string_view kSaveQuestion = "Save at Excel format?";
-inline constexpr std::string_view kCsvNotSaved = "Could not save the CSV file.";
-inline constexpr std::string_view kPictureNotSaved = "Could not save the picture.";
 
 enum class TRunEnd {
     Cancelled,    // the open dialog was cancelled; nothing changed
@@ -50,9 +45,6 @@ bool BuildReport(TRunTables& tables, TFileSource& files, const std::string& efil
 void LoadGameDatabase(TRunTables& tables, TFileSource& files, const std::string& gameFolder);
 bool BuildReportOnDatabase(TRunTables& tables, TFileSource& files, const std::string& efilePath,
                            const TReportOptions& options, TRosterFigures* figures = nullptr);
-
-// The cause a failed run shows below kCheckYourEFile, for the exception it ended with.
-std::string CauseOfFailure(const std::exception& error);
 
 // The cause for an e-file named by a relative path when the current folder, which it is
 // relative to, cannot be read (`whyNot` is the system's reason).

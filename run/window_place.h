@@ -48,12 +48,4 @@ struct TScroll {
 TScroll ScrollToShow(const TPixelRect& target, int pictureWidth, int pictureHeight, int viewWidth, int viewHeight,
                      int margin);
 
-// Superseded by PlacePictureWindow: a window of `width` x `height` opened from the window
-// at `main`, on the work area `work` of its monitor: never larger than the work area;
-// beside the main window, on its right, where the work area has room there for at least
-// half the window's width (moved left as far as it must to stay on the work area),
-// otherwise at the work area's right edge; level with the main window's top as far as the
-// work area allows.
-TPixelRect PlaceBesideMainWindow(const TPixelRect& work, const TPixelRect& main, int width, int height);
-
 }  // namespace tarvik

@@ -6,6 +6,7 @@
 #include "platform/names.h"
 #include "run/changes.h"
 #include "run/display_text.h"
+#include "run/messages.h"
 
 namespace tarvik {
 
@@ -97,7 +98,7 @@ void TWindowSession::PressHistory()
     THistoryRun run;
     const bool read = ReadHistoryOf(paths, run);
     if (!read) {
-        window_.ShowMessage(TMessageKind::Error, kCheckYourEFile, "not enough memory for the history");
+        window_.ShowMessage(TMessageKind::Error, kCheckYourEFile, NotEnoughMemoryFor("the history"));
         return;
     }
     run.changesText = ChangesText(run.changes.from, run.changes.to);
@@ -155,7 +156,7 @@ std::string TWindowSession::ChangesText(std::size_t from, std::size_t to)
             return std::move(run.text);
         text = run.cause;
     } catch (const std::bad_alloc&) {
-        text = "not enough memory for the comparison";
+        text = CauseOf(std::current_exception(), "the comparison");
     }
     return std::string(kCheckYourEFile) + "\r\n" + MessageForDisplay(text) + "\r\n";
 }

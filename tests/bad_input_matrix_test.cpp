@@ -867,6 +867,15 @@ std::vector<TCommandCase> CommandCases()
          {"tarvik-report: EFILE is empty"},
          false,
          true},
+        {"the history without a PATH", {"--history"}, {}, {}, 2, {"tarvik-report: PATH is required"}, false, true},
+        {"the history with only a CSV file",
+         {"--history", "--csv", "CSV"},
+         {},
+         {},
+         2,
+         {"tarvik-report: PATH is required"},
+         false,
+         true},
     };
 #ifndef _WIN32
     const std::vector<std::string> notWritten = {"Could not write the report.", "Bad file descriptor"};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "report/campaign_layout.h"
 #include "report/map_look.h"
@@ -478,6 +479,29 @@ TEST(CampaignLayout, PointsEachHeadAlongItsArrowsLastSegment)
         TLayoutArrow arrow;
         arrow.points = c.points;
         EXPECT_EQ(ArrowHead(arrow), c.head);
+    }
+}
+
+TEST(CampaignLayout, StandsTheHeadsEnteringASideOfABoxAtLeastTheTallerHeadsHeightApart)
+{
+    for (const std::uint32_t seed : {101u, 104u, 107u, 110u}) {
+        TCampaignMap map = writer::ShapedCampaignMap(seed);
+        const TMapLayout layout = LayOutCampaignMap(map, MapTextWidth, MapMetrics());
+        // The heads at each side of each box, with their heights (that of a thick
+        // arrow's head grows with its stroke).
+        std::map<std::pair<std::size_t, bool>, std::vector<std::pair<int, int>>> heads;
+        for (const TLayoutArrow& arrow : layout.arrows) {
+            const TLayoutPoint tip = arrow.points.back();
+            const bool left = tip.x == layout.boxes[arrow.to].rect.x;
+            const int height = 8 + (arrow.takenNow ? 4 : 0);
+            heads[{arrow.to, left}].push_back({tip.y, height});
+        }
+        for (auto& [side, at] : heads) {
+            std::sort(at.begin(), at.end());
+            for (std::size_t i = 1; i < at.size(); ++i)
+                EXPECT_GE(at[i].first - at[i - 1].first, std::max(at[i].second, at[i - 1].second))
+                    << "seed " << seed << ", box " << side.first;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // stdout, stderr and exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -97,6 +98,23 @@ TEST_F(ChangesCommand, EndsWithTwoAndItsUsageForAWrongCommandLine)
     EXPECT_TRUE(result.err.starts_with("tarvik-report: --changes takes no other option")) << result.err;
     EXPECT_NE(result.err.find("tarvik-report --changes OLD NEW"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(scratch_->Path() / "x.csv"));
+}
+
+TEST_F(ChangesCommand, HasItsFormItsOptionAndItsTextsEncodingInTheHelp)
+{
+    const TChildResult result = Run({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::vector<std::string> lines = SplitLines(result.out);
+    for (const char* line : {"       tarvik-report --changes OLD NEW",
+                             "  OLD NEW         with --changes: the save "
+                             "before and the save after"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    // The paragraphs as one line each.
+    std::string flowed;
+    for (const std::string& line : lines)
+        flowed += (line.empty() ? "\n" : line + " ");
+    for (const char* part : {"The text of --changes is UTF-8 too.", "With --changes: 1 when either save failed."})
+        EXPECT_NE(flowed.find(part), std::string::npos) << part;
 }
 
 TEST(ChangesCommandLine, TakesExactlyTwoSavesAndNoOtherOption)

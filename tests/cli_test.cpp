@@ -335,7 +335,7 @@ TEST_F(TarvikReport, HelpListsEveryOptionTheExitStatusAndWhereTheGameFilesAre)
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
-TEST_F(TarvikReport, HelpShowsTheThreeFormsTheEncodingsWhereTheSavesAreAndAnExampleWithinEightyColumns)
+TEST_F(TarvikReport, HelpShowsEveryFormTheEncodingsWhereTheSavesAreAndAnExampleWithinEightyColumns)
 {
     const TResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
@@ -362,6 +362,7 @@ TEST_F(TarvikReport, HelpShowsTheThreeFormsTheEncodingsWhereTheSavesAreAndAnExam
 #ifdef _WIN32
     EXPECT_EQ(help.find("Wine"), std::string::npos);
     EXPECT_EQ(help.find('~'), std::string::npos);
+    EXPECT_EQ(help.find("LC_ALL"), std::string::npos);  // a Windows console alone shows it converted
 #endif
 }
 
@@ -379,6 +380,45 @@ TEST(Usage, IsTheReadmesListOfTheCommandsForms)
         forms.push_back(cli::UsageLine(form));
     EXPECT_EQ(block, forms);
 }
+
+#ifdef TARVIK_MANUAL_PAGE
+// The manual page's synopsis as it reads: each roff line's words joined as its macro
+// joins them (.RB and .IR without spaces), the lines by a space, a form ending at .br.
+std::vector<std::string> SynopsisForms(const std::string& page)
+{
+    const std::size_t start = page.find(".SH SYNOPSIS\n");
+    const std::size_t end = page.find(".SH ", start + 1);
+    std::vector<std::string> forms(1);
+    for (const std::string& line : SplitLines(page.substr(start, end - start)))
+        if (line == ".br") {
+            forms.emplace_back();
+        } else if (line.starts_with(".B ") || line.starts_with(".I ") || line.starts_with(".RB ") ||
+                   line.starts_with(".IR ")) {
+            const bool alternating = line[2] != ' ';
+            std::string words = line.substr(line.find(' ') + 1);
+            std::string shown;
+            for (std::size_t i = 0; i < words.size(); ++i)
+                if (words.compare(i, 2, "\\-") == 0) {
+                    shown += '-';
+                    ++i;
+                } else if (words[i] != ' ' || !alternating) {
+                    shown += words[i];
+                }
+            forms.back() += (forms.back().empty() ? "" : " ") + shown;
+        }
+    return forms;
+}
+
+TEST(Usage, IsTheManualPagesSynopsis)
+{
+    std::vector<std::string> forms;
+    for (const cli::TUsageForm& form : cli::UsageForms())
+        forms.push_back(cli::UsageLine(form));
+    forms.push_back("tarvik-report --help");
+    forms.push_back("tarvik-report --version");
+    EXPECT_EQ(SynopsisForms(ReadWholeFile(TARVIK_MANUAL_PAGE)), forms);
+}
+#endif
 
 TEST_F(TarvikReport, EndsWithStatusOneAndNoMessageWhenStdoutDoesNotTakeItsHelpOrVersion)
 {
@@ -739,8 +779,9 @@ TEST_F(TarvikReport, WaitsOnANonBlockingStdoutAndWritesTheReportWhole)
         else if (errno != EINTR)
             break;
     ::close(ends[0]);
-    if (::waitpid(child, &status, 0) != child)
+    if (::waitpid(child, &status, 0) != child) {
         ASSERT_EQ(errno, ECHILD);  // it ended while the pipe filled
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(errFile);
     EXPECT_EQ(ReadWholeFile(errFile), "");
     EXPECT_EQ(out.size(), report.size());

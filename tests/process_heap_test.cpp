@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -262,6 +263,65 @@ void EveryKindOfBlockIsFreedInAnyOrder()
     std::free(again);
 }
 
+void ThreadsKeepTheirBlocksApartAndReuseWhatTheyFree()
+{
+    // Several threads at once, each allocating and filling blocks of many classes and
+    // freeing some: no block is handed out twice while it lives (every block keeps its
+    // bytes to the end), and a block a thread frees serves that thread's next block of
+    // its class. What is left is freed by another thread than the one that had it.
+    constexpr unsigned kThreads = 8;
+    constexpr unsigned kRounds = 2000;
+    struct TBlock {
+        void* p;
+        std::size_t size;
+        unsigned seed;
+    };
+    std::vector<std::vector<TBlock>> left(kThreads);
+    std::vector<unsigned> missed(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &left, &missed] {
+            std::vector<TBlock>& live = left[t];
+            for (unsigned round = 0; round < kRounds; ++round) {
+                const std::size_t size = 1 + (round * 37 + t * 101) % 5000;
+                const unsigned seed = t * 7919 + round;
+                void* const p = std::malloc(size);
+                if (p == nullptr) {
+                    ++missed[t];
+                    continue;
+                }
+                Fill(p, size, seed);
+                live.push_back({p, size, seed});
+                if (round % 3 == 2) {
+                    const TBlock gone = live[live.size() / 2];
+                    live.erase(live.begin() + static_cast<std::ptrdiff_t>(live.size() / 2));
+                    if (!Holds(gone.p, gone.size, gone.seed))
+                        ++missed[t];
+                    std::free(gone.p);
+                    void* const again = std::malloc(gone.size);
+                    if (again != gone.p)
+                        ++missed[t];
+                    std::free(again);
+                }
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (unsigned t = 0; t < kThreads; ++t)
+        Check(missed[t] == 0, "thread " + std::to_string(t) + "'s blocks kept their bytes and served it again");
+    std::thread other([&left] {
+        for (const std::vector<TBlock>& blocks : left)
+            for (const TBlock& block : blocks) {
+                Check(Holds(block.p, block.size, block.seed), "a block kept its bytes while other threads ran");
+                std::free(block.p);
+            }
+    });
+    other.join();
+    void* const after = std::malloc(100);
+    Check(after != nullptr, "malloc after blocks were freed by another thread");
+    std::free(after);
+}
+
 }  // namespace
 
 int main()
@@ -274,6 +334,7 @@ int main()
     ReallocGrowsAndShrinksKeepingTheBytesItCan();
     AlignedBlocksLieOnTheirAlignmentAndFreeAndReallocLikeOthers();
     EveryKindOfBlockIsFreedInAnyOrder();
+    ThreadsKeepTheirBlocksApartAndReuseWhatTheyFree();
     if (failures != 0) {
         std::fprintf(stderr, "%d checks failed\n", failures);
         return 1;

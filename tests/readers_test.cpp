@@ -122,6 +122,20 @@ TEST(TextList, KeepsTheFirst65536LinesAndCountsTheRest)
     EXPECT_EQ(list.Line(65535), "");
 }
 
+// The record of an element of a record array.
+struct TSamplePart {
+    std::uint8_t tag = 0;
+    std::uint16_t value = 0;
+};
+
+// One field a line.
+// clang-format off
+constexpr TFieldTable kSamplePartFields{
+    Field(&TSamplePart::tag, 1),
+    Field(&TSamplePart::value, 2),
+};
+// clang-format on
+
 // A record of every kind of member a layout binds.
 struct TSample {
     std::uint8_t small = 0;
@@ -129,6 +143,9 @@ struct TSample {
     std::int32_t signedWord = 0;
     std::uint32_t bigEndian = 0;
     std::array<std::uint16_t, 3> words{};
+    std::string_view text;
+    std::array<std::uint16_t, 2> spaced{};
+    std::array<TSamplePart, 2> parts{};
 };
 
 // One field a line.
@@ -139,21 +156,27 @@ constexpr TFieldTable kSampleFields{
     Field(&TSample::signedWord, 4),
     Field<TByteOrder::Big>(&TSample::bigEndian, 8),
     Field(&TSample::words, 13),
+    Field(&TSample::text, TTextField{19, 5}),
+    Field(&TSample::spaced, TRecords{24, 4, 2}),
+    Field(&TSample::parts, TRecords{32, 5, 2}, kSamplePartFields),
 };
 // clang-format on
-static_assert(kSampleFields.InOrder() && kSampleFields.End() == 19);
+static_assert(kSampleFields.InOrder() && kSampleFields.End() == 42);
 static_assert(kSampleFields.Of(&TSample::bigEndian).offset == 8 && kSampleFields.Of(&TSample::words).size == 6);
+static_assert(kSampleFields.Of(&TSample::text).size == 5 && kSampleFields.Of(&TSample::parts).size == 10);
 static_assert(!TFieldTable{Field(&TSample::word, 2), Field(&TSample::small, 3)}.InOrder());
+static_assert(!TFieldTable{Field(&TSample::spaced, TRecords{0, 4, 2}), Field(&TSample::small, 7)}.InOrder());
 
 TEST(FieldTable, DecodesEachMemberFromItsOffsetWithItsWidthAndByteOrder)
 {
-    std::vector<std::uint8_t> bytes(40);
+    std::vector<std::uint8_t> bytes(70);
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(0xA0 + i);
+        bytes[i] = static_cast<std::uint8_t>(0x41 + i);
     for (const std::size_t base : {std::size_t{0}, std::size_t{7}, std::size_t{21}}) {
         TSample sample;
         kSampleFields.Decode(sample, TBytes(bytes), base);
         const auto at = [&](std::size_t k) { return std::uint32_t{bytes[base + k]}; };
+        const auto u16at = [&](std::size_t k) { return static_cast<std::uint16_t>(at(k) | at(k + 1) << 8); };
         EXPECT_EQ(sample.small, at(1)) << base;
         EXPECT_EQ(sample.word, at(2) | at(3) << 8) << base;
         EXPECT_EQ(static_cast<std::uint32_t>(sample.signedWord), at(4) | at(5) << 8 | at(6) << 16 | at(7) << 24);
@@ -162,7 +185,37 @@ TEST(FieldTable, DecodesEachMemberFromItsOffsetWithItsWidthAndByteOrder)
                                                               static_cast<std::uint16_t>(at(15) | at(16) << 8),
                                                               static_cast<std::uint16_t>(at(17) | at(18) << 8)}))
             << base;
+        EXPECT_EQ(sample.text, std::string_view(reinterpret_cast<const char*>(&bytes[base + 19]), 5)) << base;
+        EXPECT_EQ(sample.spaced, (std::array<std::uint16_t, 2>{u16at(24), u16at(28)})) << base;
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(sample.parts[i].tag, at(32 + 5 * i + 1)) << base << " part " << i;
+            EXPECT_EQ(sample.parts[i].value, u16at(32 + 5 * i + 2)) << base << " part " << i;
+        }
     }
+}
+
+TEST(FieldTable, ATextFieldEndsAtItsFirstNulOrItsSize)
+{
+    constexpr TTextField text{1, 4};
+    const struct {
+        std::vector<std::uint8_t> bytes;
+        std::string_view read;
+    } cases[] = {
+        {{'x', 'a', 'b', 0, 'c', 'd'}, "ab"},
+        {{'x', 'a', 'b', 'c', 'd', 'e'}, "abcd"},
+        {{'x', 0, 'b', 'c', 'd', 'e'}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text.Read(TBytes(c.bytes)), c.read);
+        EXPECT_EQ(text.ReadFrom(c.bytes.data()), c.read);
+    }
+}
+
+TEST(FieldTable, ARecordThatEndsPastItsBytesIsAFaultOfTheProgram)
+{
+    std::vector<std::uint8_t> bytes(41);
+    TSample sample;
+    EXPECT_THROW(kSampleFields.Decode(sample, TBytes(bytes)), std::out_of_range);
 }
 
 TEST(EquipmentDatabase, PlacesRecordsByIdWithTheLaterOfTwoEqualIdsWinning)

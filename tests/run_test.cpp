@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "run/csv_export.h"
+#include "run/messages.h"
 #include "testkit/scripted_front_end.h"
 #include "testkit/test_support.h"
 
@@ -318,6 +319,27 @@ TEST(Csv, TurnsSeparatorsIntoCommasAndQuotesOnlyFieldsThatNeedIt)
     }
     BuildCsv(cases[0].first, csv);
     EXPECT_EQ(csv.size(), 82u);
+}
+
+TEST(Messages, EachFailureGivesTheCauseThatTheRunShows)
+{
+    const struct {
+        const char* name;
+        std::exception_ptr failure;
+        std::string_view building;
+        std::string cause;
+    } cases[] = {
+        {"a fault of a file", std::make_exception_ptr(TRunError("A.SAV", "offset 7", "is short")), "the report",
+         "A.SAV: is short (offset 7)"},
+        {"want of memory for the report", std::make_exception_ptr(std::bad_alloc()), "the report",
+         "not enough memory for the report"},
+        {"want of memory for the map", std::make_exception_ptr(std::bad_alloc()), "the campaign map",
+         "not enough memory for the campaign map"},
+        {"another exception", std::make_exception_ptr(std::runtime_error("no room")), "the report", "no room"},
+        {"something that is no exception", std::make_exception_ptr(7), "the report", "an unexpected failure"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CauseOf(c.failure, c.building), c.cause) << c.name;
 }
 
 }  // namespace

@@ -104,37 +104,6 @@ TEST(WindowRowHeightTest, IsTheButtonsBottomAtEveryScale)
     EXPECT_EQ(LayOutMainRow({}, 1.5).height, 50);  // 12 + 38
 }
 
-TEST(WindowPlaceTest, OpensBesideTheMainWindowWhereHalfOfItFitsThereOtherwiseAtTheRightEdge)
-{
-    struct TCase {
-        const char* what;
-        TPixelRect work;
-        TPixelRect main;
-        int width, height;
-        TPixelRect placed;
-    };
-    const TPixelRect screen{0, 0, 1024, 738};  // 1024 x 768 less a task bar
-    const TCase cases[] = {
-        {"room for all of it beside", {0, 0, 1920, 1050}, {148, 101, 492, 332}, 900, 640, {640, 101, 900, 640}},
-        {"room for half of it beside: moved left to stay on the work area",
-         screen,
-         {0, 101, 492, 332},
-         900,
-         640,
-         {124, 98, 900, 640}},
-        {"room for less than half: at the right edge", screen, {148, 101, 492, 332}, 900, 640, {124, 98, 900, 640}},
-        {"larger than the work area: as large as it", screen, {148, 101, 492, 332}, 1350, 960, {0, 0, 1024, 738}},
-        {"a work area that starts away from the origin",
-         {100, 30, 1024, 738},
-         {148, 40, 492, 332},
-         900,
-         640,
-         {224, 40, 900, 640}},
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(PlaceBesideMainWindow(c.work, c.main, c.width, c.height), c.placed) << c.what;
-}
-
 TEST(WindowRowTest, OpensAsDesignedOrAsWideAsTheRow)
 {
     struct TCase {

@@ -79,6 +79,37 @@ int ButtonWidth(HWND button, HFONT font, int margins)
     return std::max(told, CaptionWidth(button, font) + margins);
 }
 
+TPixelRect ScreenRectOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+TPixelRect MonitorWorkArea(HWND window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
+void MoveToPlace(HWND window, const TPixelRect& place)
+{
+    SetWindowPos(window, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE FramedSize(HWND window, int width, int height)
+{
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) &
+                           ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL),
+                       FALSE, static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
 void ShowFromTheStart(HWND box, const std::wstring& text)
 {
     SetWindowTextW(box, text.c_str());

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "run/window_row.h"  // TPixelRect
+
 namespace tarvik::win32 {
 
 class TDrawingView;
@@ -41,6 +43,7 @@ public:
     // Makes the fonts for `dpi` and gives them to the controls of `window`.
     void Apply(HWND window, std::span<const TChildControl> controls, UINT dpi);
     HFONT ControlFont() const { return control_; }
+    HFONT TextFont() const { return text_; }
 
 private:
     HFONT control_ = nullptr;
@@ -52,6 +55,14 @@ int CaptionWidth(HWND control, HFONT font);
 // The width a push button needs to show its caption in `font` whole: what the button
 // tells (common controls 6) or the caption and `margins` across.
 int ButtonWidth(HWND button, HFONT font, int margins);
+
+// `window`'s rectangle on the screen, frame included; the work area of the monitor that
+// shows it; `window` moved and sized to `place`.
+TPixelRect ScreenRectOf(HWND window);
+TPixelRect MonitorWorkArea(HWND window);
+void MoveToPlace(HWND window, const TPixelRect& place);
+// The window's size, frame included, for a client area of `width` x `height`.
+SIZE FramedSize(HWND window, int width, int height);
 
 // `box` shows `text`, nothing selected, the caret and the view at the start.
 void ShowFromTheStart(HWND box, const std::wstring& text);

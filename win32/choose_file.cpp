@@ -4,9 +4,9 @@
 #include <cwchar>
 #include <vector>
 
-#include <cderr.h>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shobjidl.h>
 
 namespace tarvik::win32 {
 
@@ -81,17 +81,39 @@ LRESULT CALLBACK PlaceChooserWhenActivated(int code, WPARAM wParam, LPARAM lPara
     return CallNextHookEx(placing.hook, code, wParam, lParam);
 }
 
-// The chooser of `dialog`, placed on its owner's monitor as it comes up.
-BOOL RunChooser(OPENFILENAMEW& dialog, bool save)
+// What `show` returns, the chooser it shows placed on the monitor of `owner` as it
+// comes up.
+template <typename TShow>
+auto ShowPlaced(HWND owner, const TShow& show)
 {
     const TPlacing outer = placing;  // a chooser may be started from within another's loop
-    placing = {dialog.hwndOwner, SetWindowsHookExW(WH_CBT, PlaceChooserWhenActivated, nullptr, GetCurrentThreadId()),
-               false};
-    const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+    placing = {owner, SetWindowsHookExW(WH_CBT, PlaceChooserWhenActivated, nullptr, GetCurrentThreadId()), false};
+    const auto chosen = show();
     if (placing.hook != nullptr)
         UnhookWindowsHookEx(placing.hook);
     placing = outer;
     return chosen;
+}
+
+// The system's words for `result`, or its number where it has none.
+std::wstring SystemReason(HRESULT result)
+{
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason(text != nullptr ? text : L"", length);
+    if (text != nullptr)
+        LocalFree(text);
+    while (!reason.empty() &&
+           (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ' || reason.back() == L'.'))
+        reason.pop_back();
+    if (reason.empty()) {
+        wchar_t number[16] = {};
+        swprintf(number, 16, L"0x%08lX", static_cast<unsigned long>(result));
+        reason = L"error " + std::wstring(number);
+    }
+    return reason;
 }
 
 }  // namespace
@@ -110,7 +132,8 @@ std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std:
     dialog.lpstrDefExt = chooser.defaultExtension;
     dialog.lpstrTitle = chooser.title;
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    const BOOL chosen = RunChooser(dialog, chooser.save);
+    const BOOL chosen =
+        ShowPlaced(owner, [&] { return chooser.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog); });
     if (!chosen || file[0] == L'\0')
         return std::nullopt;
     last.assign(file.data());
@@ -119,38 +142,63 @@ std::optional<std::wstring> ChooseFile(HWND owner, const TChooser& chooser, std:
     return last;
 }
 
-TChosenFiles ChooseFiles(HWND owner, const TChooser& chooser, const std::wstring& start, std::size_t room)
+TChosenFiles ChooseFiles(HWND owner, const TChooser& chooser, const std::wstring& start)
 {
-    // Several names come as the folder and then each name, each ended by a null and the
-    // list by a second one; a single name as its full path.
-    const std::size_t size = room * (MAX_PATH + 1) + kPathRoom;
-    std::vector<wchar_t> files(size, L'\0');
-    std::copy_n(start.begin(), std::min<std::size_t>(start.size(), kPathRoom - 1), files.begin());
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFile = files.data();
-    dialog.nMaxFile = static_cast<DWORD>(size);
-    dialog.lpstrFilter = chooser.filter;
-    dialog.nFilterIndex = chooser.filterIndex;
-    dialog.lpstrTitle = chooser.title;
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT;
+    // The system's item-based open dialog: it hands back each chosen file as an item, so
+    // that no number of names can overflow a buffer.
     TChosenFiles chosen;
-    if (!RunChooser(dialog, false)) {
-        chosen.tooMany = CommDlgExtendedError() == FNERR_BUFFERTOOSMALL;
+    IFileOpenDialog* dialog = nullptr;
+    const HRESULT made = CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog));
+    if (FAILED(made) || dialog == nullptr) {
+        chosen.failure = SystemReason(made);
         return chosen;
     }
-    const wchar_t* first = files.data();
-    if (dialog.nFileOffset == 0 || files[dialog.nFileOffset - 1] != L'\0') {
-        if (*first != L'\0')
-            chosen.paths.emplace_back(first);
-        return chosen;
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_ALLOWMULTISELECT | FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR | FOS_PATHMUSTEXIST |
+                       FOS_FILEMUSTEXIST);
+    // The filter's pairs of a name and its patterns, each ended by a null.
+    std::vector<COMDLG_FILTERSPEC> types;
+    for (const wchar_t* at = chooser.filter; at != nullptr && *at != L'\0';) {
+        const wchar_t* name = at;
+        const wchar_t* patterns = name + wcslen(name) + 1;
+        types.push_back({name, patterns});
+        at = patterns + wcslen(patterns) + 1;
     }
-    std::wstring folder(first);
-    if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/')
-        folder += L'\\';
-    for (const wchar_t* name = first + dialog.nFileOffset; *name != L'\0'; name += wcslen(name) + 1)
-        chosen.paths.push_back(folder + name);
+    if (!types.empty()) {
+        dialog->SetFileTypes(static_cast<UINT>(types.size()), types.data());
+        dialog->SetFileTypeIndex(chooser.filterIndex);
+    }
+    if (chooser.title != nullptr)
+        dialog->SetTitle(chooser.title);
+    if (!start.empty()) {
+        IShellItem* folder = nullptr;
+        if (SUCCEEDED(SHCreateItemFromParsingName(start.c_str(), nullptr, IID_PPV_ARGS(&folder))) &&
+            folder != nullptr) {
+            dialog->SetFolder(folder);
+            folder->Release();
+        }
+    }
+    const HRESULT shown = ShowPlaced(owner, [&] { return dialog->Show(owner); });
+    IShellItemArray* items = nullptr;
+    if (SUCCEEDED(shown) && SUCCEEDED(dialog->GetResults(&items)) && items != nullptr) {
+        DWORD count = 0;
+        items->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i) {
+            IShellItem* item = nullptr;
+            PWSTR path = nullptr;
+            if (SUCCEEDED(items->GetItemAt(i, &item)) && item != nullptr &&
+                SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path != nullptr)
+                chosen.paths.emplace_back(path);
+            CoTaskMemFree(path);
+            if (item != nullptr)
+                item->Release();
+        }
+        items->Release();
+    } else if (FAILED(shown) && shown != HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
+        chosen.failure = SystemReason(shown);
+    }
+    dialog->Release();
     return chosen;
 }
 

@@ -33,12 +33,12 @@ inline constexpr TChooser kCsvChooser{true, L"CSV Excel files\0*.CSV\0", 1, L"CS
 
 struct TChosenFiles {
     std::vector<std::wstring> paths;  // full paths, in the chooser's order; none when cancelled
-    bool tooMany = false;             // the names chosen did not fit the room
+    std::wstring failure;             // why the chooser could not open; empty when it did
 };
 
-// The open chooser for several files, placed as ChooseFile places it and started on
-// `start` (a folder ended by a separator: there, with no name typed; empty: the
-// system's choice), with room for `room` full paths.
-TChosenFiles ChooseFiles(HWND owner, const TChooser& chooser, const std::wstring& start, std::size_t room);
+// The system's item-based open chooser for any number of files (IFileOpenDialog), placed
+// as ChooseFile places it, with `chooser`'s filter and title, started in the folder
+// `start` (empty: the system's choice).
+TChosenFiles ChooseFiles(HWND owner, const TChooser& chooser, const std::wstring& start);
 
 }  // namespace tarvik::win32

@@ -68,6 +68,7 @@ TDrawingView::~TDrawingView()
         DestroyWindow(window_);
     FreeFont(font_);
     FreeFont(boldFont_);
+    FreeZoomedFonts();
 }
 
 bool TDrawingView::Create(HWND parent, int id)
@@ -94,6 +95,7 @@ void TDrawingView::ApplyDpi(UINT dpi)
     scale_ = static_cast<double>(dpi) / kDesignedDpi;
     FreeFont(font_);
     FreeFont(boldFont_);
+    FreeZoomedFonts();
     font_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kMapTextPixels));
     boldFont_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kMapTextPixels), true);
     textHeight_ = TextHeight(font_);
@@ -194,8 +196,31 @@ void TDrawingView::ScrollBy(int bar, WPARAM request)
         ScrollAlong(bar, *requested);
 }
 
-void TDrawingView::Draw(HDC dc) const
+HFONT TDrawingView::FontAt(int size, bool bold, double zoom) const
 {
+    // Texts are drawn in a font of their zoomed size, not scaled with the picture: the
+    // font's own whole-pixel advances keep the gaps between letters even at any zoom.
+    const int height = std::max(1, static_cast<int>(std::lround(Scaled(size) * zoom)));
+    HFONT& font = zoomedFonts_[{height, bold}];
+    if (font == nullptr)
+        font = MakeFont(L"Microsoft Sans Serif", -height, bold);
+    return font;
+}
+
+void TDrawingView::FreeZoomedFonts() const
+{
+    for (auto& [key, font] : zoomedFonts_)
+        FreeFont(font);
+    zoomedFonts_.clear();
+}
+
+void TDrawingView::Draw(HDC dc, double zoom, int scrollX, int scrollY) const
+{
+    // Lines, boxes and marks through the world transform; texts placed in device pixels.
+    SetGraphicsMode(dc, GM_ADVANCED);
+    const XFORM transform{static_cast<FLOAT>(zoom),    0, 0, static_cast<FLOAT>(zoom), static_cast<FLOAT>(-scrollX),
+                          static_cast<FLOAT>(-scrollY)};
+    SetWorldTransform(dc, &transform);
     const RECT all{0, 0, drawing_.width, drawing_.height};
     HBRUSH background = CreateSolidBrush(ColourOf(drawing_.background));
     FillRect(dc, &all, background);
@@ -238,22 +263,31 @@ void TDrawingView::Draw(HDC dc) const
             withStyle(polygon->style, [&] { Polygon(dc, points.data(), static_cast<int>(points.size())); });
         } else if (const auto* text = std::get_if<TDrawnText>(&item)) {
             const std::wstring shown = DecodeWindows1252(text->text);
-            SelectObject(dc, text->style.bold ? boldFont_ : font_);
+            ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+            SelectObject(dc, FontAt(text->size, text->style.bold, zoom));
             SetTextColor(dc, ColourOf(text->style.stroke));
-            TextOutW(dc, text->x, text->baseline, shown.c_str(), static_cast<int>(shown.size()));
+            TextOutW(dc, static_cast<int>(std::lround(text->x * zoom)) - scrollX,
+                     static_cast<int>(std::lround(text->baseline * zoom)) - scrollY, shown.c_str(),
+                     static_cast<int>(shown.size()));
+            SetWorldTransform(dc, &transform);
         }
     }
+    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
     SetTextAlign(dc, oldAlign);
     SelectObject(dc, oldFont);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
 }
 
-TPixels TDrawingView::Picture() const
+namespace {
+
+// `width` x `height` pixels that `draw` paints into a device context of a bitmap
+// (white before it paints).
+TPixels PixelsOf(int width, int height, const std::function<void(HDC)>& draw)
 {
     TPixels picture;
-    picture.width = std::max(1, drawing_.width);
-    picture.height = std::max(1, drawing_.height);
+    picture.width = std::max(1, width);
+    picture.height = std::max(1, height);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = picture.width;
@@ -267,7 +301,9 @@ TPixels TDrawingView::Picture() const
         return {};
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    Draw(dc);
+    const RECT all{0, 0, picture.width, picture.height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    draw(dc);
     GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
     picture.pixels.assign(pixels, pixels + static_cast<std::size_t>(picture.width) * picture.height);
@@ -277,6 +313,21 @@ TPixels TDrawingView::Picture() const
     DeleteDC(dc);
     DeleteObject(bitmap);
     return picture;
+}
+
+}  // namespace
+
+TPixels TDrawingView::Picture() const
+{
+    return PixelsOf(drawing_.width, drawing_.height, [this](HDC dc) { Draw(dc, 1.0, 0, 0); });
+}
+
+TPixels TDrawingView::InView() const
+{
+    RECT client{};
+    if (window_ != nullptr)
+        GetClientRect(window_, &client);
+    return PixelsOf(client.right, client.bottom, [this](HDC dc) { Draw(dc, zoom_, scrollX_, scrollY_); });
 }
 
 void TDrawingView::Paint()
@@ -290,12 +341,7 @@ void TDrawingView::Paint()
     HBITMAP view = CreateCompatibleBitmap(target, std::max(1L, client.right), std::max(1L, client.bottom));
     HGDIOBJ old = SelectObject(dc, view);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetGraphicsMode(dc, GM_ADVANCED);
-    const XFORM zoom{static_cast<FLOAT>(zoom_),    0, 0, static_cast<FLOAT>(zoom_), static_cast<FLOAT>(-scrollX_),
-                     static_cast<FLOAT>(-scrollY_)};
-    SetWorldTransform(dc, &zoom);
-    Draw(dc);
-    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+    Draw(dc, zoom_, scrollX_, scrollY_);
     BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
     SelectObject(dc, old);
     DeleteObject(view);
@@ -330,8 +376,16 @@ LRESULT TDrawingView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
+    case WM_MOUSEMOVE:
+        if (onPoint_)
+            onPoint_(static_cast<int>(std::floor((static_cast<short>(LOWORD(lParam)) + scrollX_) / zoom_)),
+                     static_cast<int>(std::floor((static_cast<short>(HIWORD(lParam)) + scrollY_) / zoom_)));
+        return 0;
     case WM_LBUTTONDOWN:
         SetFocus(window_);
+        if (onPoint_)
+            onPoint_(static_cast<int>(std::floor((static_cast<short>(LOWORD(lParam)) + scrollX_) / zoom_)),
+                     static_cast<int>(std::floor((static_cast<short>(HIWORD(lParam)) + scrollY_) / zoom_)));
         if (onClick_) {
             const int x = static_cast<short>(LOWORD(lParam));
             const int y = static_cast<short>(HIWORD(lParam));

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -58,6 +60,9 @@ public:
     // `onClick` hears of each press of the left button, at `x`, `y` in the drawing's own
     // pixels.
     void OnClick(std::function<void(int x, int y)> onClick) { onClick_ = std::move(onClick); }
+    // `onPoint` hears where the mouse points as it moves over the view and as it presses
+    // the left button, in the drawing's own pixels.
+    void OnPoint(std::function<void(int x, int y)> onPoint) { onPoint_ = std::move(onPoint); }
     // The top left corner of the part of the drawing in view, in zoomed pixels.
     POINT ScrollPosition() const { return {scrollX_, scrollY_}; }
     void ScrollTo(int x, int y);
@@ -71,13 +76,19 @@ public:
 
     // The whole drawing at its own size, as a saved PNG holds it.
     TPixels Picture() const;
+    // What the view shows now, as it paints it.
+    TPixels InView() const;
 
 private:
     friend class TBaseWindow<TDrawingView>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     int Scaled(int designed) const;
-    void Draw(HDC dc) const;
+    // The drawing at `zoom`, scrolled by `scrollX`, `scrollY` zoomed pixels.
+    void Draw(HDC dc, double zoom, int scrollX, int scrollY) const;
+    // The texts' font of `size` pixels at 96 dots per inch, at the density and `zoom`.
+    HFONT FontAt(int size, bool bold, double zoom) const;
+    void FreeZoomedFonts() const;
     void Paint();
     void ScrollAlong(int bar, int position);
     void ScrollBy(int bar, WPARAM request);
@@ -91,7 +102,9 @@ private:
     int scrollX_ = 0;
     int scrollY_ = 0;
     std::function<void()> onZoom_;
+    mutable std::map<std::pair<int, bool>, HFONT> zoomedFonts_;  // by pixel height and weight
     std::function<void(int, int)> onClick_;
+    std::function<void(int, int)> onPoint_;
 };
 
 // `picture` as the bytes of a PNG file, encoded by the Windows Imaging Component; empty

@@ -2,6 +2,8 @@
 // text, Save Picture and Save Table.
 #include "history_window.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 
 #include "platform/files.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr wchar_t kHistoryWindowClass[] = L"TarvikCampaignHistory";
 constexpr TChildControl kHistoryControls[] = {
     {kSaveTable, WC_BUTTONW, L"Save Table", BS_PUSHBUTTON | WS_TABSTOP},
+    {kPointedSave, WC_STATICW, kNoSavePointed, SS_LEFT | SS_NOPREFIX},
 };
 
 }  // namespace
@@ -34,6 +37,8 @@ void THistoryWindow::ShowHistory(const std::wstring& title, const THistory& hist
     chartData_ = FirstBlockChart(history_);
     chart_ = {};
     const std::wstring shown = platform::Utf8ToWide(text);
+    SetWindowTextW(Control(kPointedSave), kNoSavePointed);
+    View().OnPoint([this](int x, int) { PointAt(x); });
     if (CountsOf(history_).rows > 0)
         ShowDrawing(title, shown);
     else
@@ -69,6 +74,20 @@ void THistoryWindow::PlaceBesideText(int x, int y, int width, int height, int ro
     changes_.Place(x, y, width, height, row, gap);
 }
 
+void THistoryWindow::PointAt(int x)
+{
+    const std::optional<std::size_t> save = HistorySaveAt(chart_, x);
+    const std::wstring shown =
+        save ? platform::Utf8ToWide(HistoryPointText(chartData_, *save)) : std::wstring(kNoSavePointed);
+    HWND figures = Control(kPointedSave);
+    std::wstring now(static_cast<std::size_t>(GetWindowTextLengthW(figures)) + 1, L'\0');
+    now.resize(static_cast<std::size_t>(GetWindowTextW(figures, now.data(), static_cast<int>(now.size()))));
+    if (now == shown)
+        return;
+    SetWindowTextW(figures, shown.c_str());
+    PlaceControls();
+}
+
 void THistoryWindow::SaveTable()
 {
     if (Handle() == nullptr)
@@ -86,7 +105,10 @@ void THistoryWindow::OwnCommand(int id)
 TDrawing THistoryWindow::LayOut()
 {
     return View().LayOut([this](const TMeasureText& measure, const TTextLine& line) {
-        chart_ = LayOutHistoryChart(chartData_, measure, line, HistoryChartWidth(chartData_, measure, line));
+        // At its own width, or narrower to fit a narrower view: both scales stay in view.
+        const int own = HistoryChartWidth(chartData_, measure, line);
+        const int view = ViewWidth();
+        chart_ = LayOutHistoryChart(chartData_, measure, line, view > 0 ? std::min(own, view) : own);
         return chart_.drawing;
     });
 }

@@ -11,8 +11,12 @@
 
 namespace tarvik::win32 {
 
-// Save Table, after Save Picture.
+// Save Table, after Save Picture, and the figures of the save pointed at in the chart.
 inline constexpr int kSaveTable = kFirstOwnControl;
+inline constexpr int kPointedSave = kFirstOwnControl + 1;
+// What the figures' place says while no save is pointed at: three lines, as a save's.
+inline constexpr wchar_t kNoSavePointed[] =
+    L"Point at a save in the chart\r\nto see its name, scenario\r\nand figures here.";
 
 class THistoryWindow final : public TPictureWindow {
 public:
@@ -30,12 +34,16 @@ public:
 
     // The CSV chooser, then the history's CSV file.
     void SaveTable();
+    // The save whose point is nearest `x` along the chart (in the drawing's pixels), when
+    // there is one near, shows its name, scenario and figures.
+    void PointAt(int x);
 
 private:
     void OwnCommand(int id) override;
     bool OwnNotification(WPARAM wParam) override;
     int BesideTextWidth(int width) const override;
     void PlaceBesideText(int x, int y, int width, int height, int row, int gap) override;
+    bool LaysOutForTheView() const override { return true; }
     TDrawing LayOut() override;
     TPictureView OpeningView(int viewWidth, int viewHeight) const override;
     std::string PictureSvg() const override;

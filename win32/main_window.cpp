@@ -22,6 +22,8 @@
 #include "message_box.h"
 #include "platform/files.h"
 #include "run/campaign_run.h"
+#include "run/messages.h"
+#include "run/window_place.h"
 #include "run/window_row.h"
 #include "scrolling.h"
 #include "text.h"
@@ -31,20 +33,6 @@ namespace tarvik::win32 {
 
 namespace {
 
-// The window as designed at 96 dots per inch: 492 x 332 with its frame, at 148, 101 on
-// the screen (a position that is never scaled).
-constexpr int kLeft = 148;
-constexpr int kTop = 101;
-constexpr int kWidth = 492;
-constexpr int kHeight = 332;
-// The client area as designed.
-constexpr int kClientWidth = 484;
-// The report's text box at 0, 40 in a client area of 484 x 305 as designed: 1 pixel short of its right
-// edge and 2 of its bottom, distances it keeps when the window is sized.
-constexpr int kTextLeft = 0;
-constexpr int kTextTop = 40;
-constexpr int kTextRight = 1;
-constexpr int kTextBottom = 2;
 constexpr int kFontPoints = 8;
 
 constexpr UINT kStartPendingRun = WM_APP + 1;
@@ -82,8 +70,6 @@ constexpr TChooser kEFileChooser{false, L"CSV files\0*.csv\0All files\0*.*\0", 2
 // The saves of a campaign's history; any file may be named.
 constexpr TChooser kSavesChooser{false, L"Saved games (*.sav)\0*.sav\0All files (*.*)\0*.*\0", 1, nullptr,
                                  L"Campaign History"};
-// The chooser has room for this many full names at a time.
-constexpr std::size_t kSavesRoom = 1000;
 
 }  // namespace
 
@@ -106,8 +92,9 @@ bool TMainWindow::Create(int showCommand)
     if (!RegisterWindowClass(instance, kWindowClass, TBaseWindow<TMainWindow>::WindowProc))
         return false;
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kWindowClass, kCaption, style, kLeft, kTop,
-                              kWidth, kHeight, nullptr, nullptr, instance, this);
+    const TPixelRect& designed = kDesignedMainWindow;
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kWindowClass, kCaption, style, designed.left,
+                              designed.top, designed.width, designed.height, nullptr, nullptr, instance, this);
     if (window_ == nullptr)
         return false;
 
@@ -115,19 +102,31 @@ bool TMainWindow::Create(int showCommand)
         return false;
     DragAcceptFiles(window_, TRUE);
 
-    // The density of the monitor at the window's place; the position stays as designed.
+    // The density of the monitor at the designed place, then the place on its work area.
     ApplyDpi(DpiOfWindow(window_));
-    SetWindowPos(window_, nullptr, kLeft, kTop, Scaled(kWidth), Scaled(kHeight), SWP_NOZORDER | SWP_NOACTIVATE);
-    // As designed, or as wide as the row where its captions need more room.
-    const int wider = row_.width - Scaled(kClientWidth);
-    if (wider > 0)
-        SetWindowPos(window_, nullptr, 0, 0, Scaled(kWidth) + wider, Scaled(kHeight),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceOnWorkArea();
     PlaceControls();
     focus_ = Control(kLoadButton);
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
     return true;
+}
+
+void TMainWindow::PlaceOnWorkArea()
+{
+    // As designed, or as wide as the row where its captions need more room.
+    const TPixelRect client = OpeningClientArea(row_, scale_);
+    const SIZE framed = FramedSize(window_, client.width, client.height);
+    MoveToPlace(window_, PlaceMainWindow(MonitorWorkArea(window_), static_cast<double>(dpi_) / kDesignedDpi, framed.cx,
+                                         framed.cy));
+    PlaceControls();
+}
+
+TPixelRect TMainWindow::RowBand() const
+{
+    POINT rowBottom{0, row_.height - scroll_.y};
+    ClientToScreen(window_, &rowBottom);
+    return RowBandOf(ScreenRectOf(window_), rowBottom.y);
 }
 
 void TMainWindow::ApplyDpi(UINT dpi)
@@ -222,11 +221,8 @@ void TMainWindow::PlaceControls()
 
     HDWP moves = BeginDeferWindowPos(static_cast<int>(std::size(kControls)));
     for (const TChildControl& control : kControls) {
-        const TPixelRect at = control.id == kReportText
-                                  ? TPixelRect{Scaled(kTextLeft), Scaled(kTextTop),
-                                               std::max(0, areaWidth - Scaled(kTextLeft) - Scaled(kTextRight)),
-                                               std::max(0, areaHeight - Scaled(kTextTop) - Scaled(kTextBottom))}
-                                  : RowPlace(control.id);
+        const TPixelRect at =
+            control.id == kReportText ? PlaceTextBox(areaWidth, areaHeight, scale_) : RowPlace(control.id);
         if (moves != nullptr)
             moves = DeferWindowPos(moves, Control(control.id), nullptr, at.left - scroll_.x, at.top - scroll_.y,
                                    at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -366,7 +362,7 @@ bool TMainWindow::MapOpen()
 void TMainWindow::ShowMap(std::string_view title, const TCampaignMapRun& map, TMapPlace place)
 {
     const bool opens = !MapOpen();
-    if (!map_->Open(window_))
+    if (!map_->Open(window_, RowBand()))
         return;
     map_->ShowMap(DecodeMessage(title), map.map, map.text, map.filesRead);
     if (opens || place == TMapPlace::InFront)
@@ -384,11 +380,9 @@ std::vector<std::string> TMainWindow::ChooseSaves()
     // In the folder of the last e-file, no name typed yet.
     const std::size_t cut = lastEFile_.find_last_of(L"\\/");
     const std::wstring folder = cut == std::wstring::npos ? std::wstring() : lastEFile_.substr(0, cut + 1);
-    const TChosenFiles chosen = ChooseFiles(window_, kSavesChooser, folder, kSavesRoom);
-    if (chosen.tooMany)
-        ShowMessageBox(window_, TMessageKind::Error, L"Too many saves were chosen.",
-                       L"The chooser has room for " + std::to_wstring(kSavesRoom) +
-                           L" names at a time: choose fewer, or a folder's saves with tarvik-report --history.");
+    const TChosenFiles chosen = ChooseFiles(window_, kSavesChooser, folder);
+    if (!chosen.failure.empty())
+        ShowMessageBox(window_, TMessageKind::Error, DecodeMessage(kSavesChooserNotOpened), chosen.failure);
     std::vector<std::string> paths;
     for (const std::wstring& path : chosen.paths)
         paths.push_back(platform::WideToUtf8(path));
@@ -397,7 +391,7 @@ std::vector<std::string> TMainWindow::ChooseSaves()
 
 void TMainWindow::ShowHistory(std::string_view title, const THistoryRun& history)
 {
-    if (!history_->Open(window_))
+    if (!history_->Open(window_, RowBand()))
         return;
     history_->ShowHistory(DecodeMessage(title), history.history, history.text);
     history_->ShowChanges(history.changes, history.changesText,

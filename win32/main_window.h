@@ -57,6 +57,12 @@ public:
     // Creates the window with its controls and shows it as `showCommand` asks (the
     // nCmdShow of the program's start). False when the system refuses.
     bool Create(int showCommand);
+    // The window placed on the work area of its monitor as it opens: at its designed place
+    // in device-independent pixels, moved just enough to lie wholly on the work area
+    // (run/window_place.h), and sized as designed or for the row's captions.
+    void PlaceOnWorkArea();
+    // The band across the top of the window, caption and row of controls, on the screen.
+    TPixelRect RowBand() const;
     // Ends the message loop when the window is closed (the program's own window only).
     void QuitWhenClosed() { quitWhenClosed_ = true; }
 

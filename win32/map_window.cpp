@@ -2,17 +2,21 @@
 // lines, and the map's picture saved through the core's save.
 #include "map_window.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 
 #include "report/map_look.h"
 #include "run/campaign_run.h"
 #include "run/save_file.h"
+#include "run/window_place.h"
 #include "text.h"
 
 namespace tarvik::win32 {
 
 namespace {
 
+constexpr int kOpeningMargin = 8;  // from the view's left edge to the current box, at 96 dots per inch
 constexpr wchar_t kMapWindowClass[] = L"TarvikCampaignMap";
 // The key wraps onto as many lines as the window's width asks for.
 constexpr TChildControl kMapControls[] = {
@@ -51,7 +55,7 @@ TDrawing TMapWindow::LayOut()
         for (int TLayoutMetrics::*length :
              {&TLayoutMetrics::padding, &TLayoutMetrics::maxBoxWidth, &TLayoutMetrics::minBoxWidth,
               &TLayoutMetrics::rowGap, &TLayoutMetrics::channelGap, &TLayoutMetrics::slopeRoom, &TLayoutMetrics::entry,
-              &TLayoutMetrics::margin})
+              &TLayoutMetrics::margin, &TLayoutMetrics::labelGap, &TLayoutMetrics::labelRoom})
             metrics.*length = Scaled(designed.*length);
         layout_ = LayOutCampaignMap(map_, measure, metrics);
         return DrawCampaignMap(layout_, measure, line, Scaled(8));
@@ -60,8 +64,15 @@ TDrawing TMapWindow::LayOut()
 
 TPictureView TMapWindow::OpeningView(int viewWidth, int viewHeight) const
 {
-    // At actual size, the current scenario in view; the view keeps within the picture.
-    const TLayoutPoint scroll = OpeningScroll(layout_, 1.0, viewWidth, viewHeight);
+    // At actual size, the current scenario a little way from the view's left edge, in the
+    // middle of its height; a map that fits the view is not scrolled.
+    const auto current =
+        std::find_if(layout_.boxes.begin(), layout_.boxes.end(), [](const TLayoutBox& box) { return box.current; });
+    if (current == layout_.boxes.end())
+        return {};
+    const TLayoutRect& box = current->rect;
+    const TScroll scroll = ScrollToShow({box.x, box.y, box.width, box.height}, Drawing().width, Drawing().height,
+                                        viewWidth, viewHeight, Scaled(kOpeningMargin));
     return {1.0, scroll.x, scroll.y};
 }
 

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include "dpi.h"
+#include "fonts.h"
 #include "report/map_look.h"
 #include "run/window_place.h"
 #include "saving.h"
@@ -59,27 +60,6 @@ int WrappedHeight(HWND control, HFONT font, int width)
     return room.bottom - room.top;
 }
 
-// Places `window`, opened from `owner` (the main window), at `width` x `height` within
-// the work area of the owner's monitor, beside the owner where there is room
-// (run/window_place.h).
-void PlaceBesideOwner(HWND window, HWND owner, int width, int height)
-{
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    RECT opener{};
-    if (owner == nullptr || !GetWindowRect(owner, &opener) ||
-        !GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return;
-    }
-    const RECT work = monitor.rcWork;
-    const TPixelRect placed =
-        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
-                              {opener.left, opener.top, opener.right - opener.left, opener.bottom - opener.top}, width,
-                              height);
-    SetWindowPos(window, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 TPictureWindow::TPictureWindow(const wchar_t* windowClass, const wchar_t* title,
@@ -100,8 +80,10 @@ TPictureWindow::~TPictureWindow()
         DestroyWindow(window_);
 }
 
-bool TPictureWindow::Open(HWND owner)
+bool TPictureWindow::Open(HWND owner, const TPixelRect& rowBand)
 {
+    owner_ = owner;
+    rowBand_ = rowBand;
     if (window_ != nullptr)
         return true;
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -119,8 +101,42 @@ bool TPictureWindow::Open(HWND owner)
     view_.OnZoom([this] { PlaceControls(); });
     EnablePictureButtons(false);
     ApplyDpi(DpiOfWindow(window_));
-    PlaceBesideOwner(window_, owner, Scaled(width_), Scaled(height_));
     return true;
+}
+
+SIZE TPictureWindow::WantedSize()
+{
+    if (window_ == nullptr)
+        return {};
+    if (!showsPicture_) {
+        const SIZE designed{Scaled(width_), Scaled(height_)};
+        return designed;
+    }
+    // The picture at actual size in its view, the row above it, and below it the text,
+    // which keeps at least a third of the picture's room and room for eight lines.
+    const TDrawing& drawing = view_.Drawing();
+    const int edgeX = 2 * GetSystemMetrics(SM_CXEDGE) + MetricForDpi(SM_CXVSCROLL, dpi_);
+    const int edgeY = 2 * GetSystemMetrics(SM_CYEDGE) + MetricForDpi(SM_CYHSCROLL, dpi_);
+    const int gap = Scaled(kGap);
+    int width = std::max(drawing.width + edgeX, PlaceRow(0) - gap + Scaled(kLeastTextWidth));
+    const int pictureRoom = drawing.height + edgeY;
+    const int textRoom = std::max(pictureRoom / 3 + gap, 8 * TextHeight(fonts_.TextFont()) + edgeY);
+    const int height = PlaceRow(width) + gap + pictureRoom + gap / 2 + textRoom;
+    return FramedSize(window_, width, height);
+}
+
+void TPictureWindow::Place()
+{
+    if (window_ == nullptr)
+        return;
+    const SIZE wanted = WantedSize();
+    if (owner_ == nullptr) {
+        SetWindowPos(window_, nullptr, 0, 0, wanted.cx, wanted.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        MoveToPlace(window_,
+                    PlacePictureWindow(MonitorWorkArea(owner_), ScreenRectOf(owner_), rowBand_, wanted.cx, wanted.cy));
+    }
+    PlaceControls();
 }
 
 void TPictureWindow::ToFront()
@@ -163,12 +179,18 @@ void TPictureWindow::Show(const std::wstring& title, const std::wstring& text, b
     ShowWindow(view_.Handle(), picture ? SW_SHOWNA : SW_HIDE);
     view_.Show(picture ? LayOut() : TDrawing{});
     ShowFromTheStart(Control(kPictureText), text);
+    if (!IsWindowVisible(window_))  // placed as it first shows
+        Place();
     // The view's size at actual size first, then the window's opening view in it; the
     // view's height follows that zoom.
     view_.SetView(1.0, 0, 0);
     PlaceControls();
     if (!picture)
         return;
+    if (LaysOutForTheView()) {
+        view_.Show(LayOut());
+        PlaceControls();
+    }
     RECT view{};
     GetClientRect(view_.Handle(), &view);
     const TPictureView opening = OpeningView(view.right, view.bottom);
@@ -199,6 +221,14 @@ void TPictureWindow::ShowWholePicture()
     PlaceControls();
 }
 
+int TPictureWindow::ViewWidth() const
+{
+    RECT view{};
+    if (view_.Handle() == nullptr || !GetClientRect(view_.Handle(), &view) || view.right <= 0)
+        return 0;
+    return static_cast<int>(view.right / view_.Zoom());
+}
+
 int TPictureWindow::Scaled(int designed) const
 {
     return static_cast<int>(std::lround(designed * scale_));
@@ -222,6 +252,38 @@ SIZE TPictureWindow::PictureRoom() const
     return {std::max(1, static_cast<int>(client.right) - edgeX), std::max(1, room * 3 / 4 - edgeY)};
 }
 
+int TPictureWindow::PlaceRow(int clientWidth)
+{
+    const int gap = Scaled(kGap);
+    const int height = Scaled(kButtonHeight);
+    HFONT font = fonts_.ControlFont();
+    // Each button as wide as its caption needs, then a text in the rest of the row, or on
+    // a line of its own below the buttons, as many lines as it takes. A width of 0
+    // measures the buttons alone.
+    int x = gap;
+    int rowBottom = gap + height;
+    for (std::size_t c = 0; c < rowEnd_; ++c) {
+        const TChildControl& control = controls_[c];
+        HWND child = Control(control.id);
+        if (IsButton(control)) {
+            const int width = std::max(Scaled(kButtonWidth), ButtonWidth(child, font, Scaled(kCaptionMargins)));
+            if (clientWidth > 0)
+                MoveWindow(child, x, gap, width, height, TRUE);
+            x += width + gap;
+        } else if (clientWidth > 0 && control.type != nullptr && lstrcmpW(control.type, WC_STATICW) == 0) {
+            const bool beside = clientWidth - gap - x >= Scaled(kLeastTextWidth);
+            const int left = beside ? x : gap;
+            const int top = beside ? gap : gap + height + gap;
+            const int width = std::max(0, clientWidth - gap - left);
+            const int textHeight = WrappedHeight(child, font, width);
+            const int y = beside ? top + std::max(0, (height - textHeight) / 2) : top;
+            MoveWindow(child, left, y, width, textHeight, TRUE);
+            rowBottom = std::max(rowBottom, y + textHeight);
+        }
+    }
+    return clientWidth > 0 ? rowBottom : x;
+}
+
 void TPictureWindow::PlaceControls()
 {
     if (window_ == nullptr || placing_)
@@ -230,32 +292,7 @@ void TPictureWindow::PlaceControls()
     RECT client{};
     GetClientRect(window_, &client);
     const int gap = Scaled(kGap);
-    const int height = Scaled(kButtonHeight);
-    HFONT font = fonts_.ControlFont();
-
-    // The row: each button as wide as its caption needs, then a text in the rest of the
-    // row, or on a line of its own below the buttons, as many lines as it takes.
-    int x = gap;
-    int rowBottom = gap + height;
-    for (std::size_t c = 0; c < rowEnd_; ++c) {
-        const TChildControl& control = controls_[c];
-        HWND child = Control(control.id);
-        if (IsButton(control)) {
-            const int width = std::max(Scaled(kButtonWidth), ButtonWidth(child, font, Scaled(kCaptionMargins)));
-            MoveWindow(child, x, gap, width, height, TRUE);
-            x += width + gap;
-        } else if (control.type != nullptr && lstrcmpW(control.type, WC_STATICW) == 0) {
-            const bool beside = client.right - gap - x >= Scaled(kLeastTextWidth);
-            const int left = beside ? x : gap;
-            const int top = beside ? gap : gap + height + gap;
-            const int width = std::max(0, static_cast<int>(client.right) - gap - left);
-            const int textHeight = WrappedHeight(child, font, width);
-            const int y = beside ? top + std::max(0, (height - textHeight) / 2) : top;
-            MoveWindow(child, left, y, width, textHeight, TRUE);
-            rowBottom = std::max(rowBottom, y + textHeight);
-        }
-    }
-    pictureTop_ = rowBottom + gap;
+    pictureTop_ = PlaceRow(client.right) + gap;
 
     // The picture gets the room it needs, up to three quarters; the text the rest.
     const int room = std::max(0, static_cast<int>(client.bottom) - pictureTop_ - gap);
@@ -268,7 +305,7 @@ void TPictureWindow::PlaceControls()
                TRUE);
     if (beside > 0)
         PlaceBesideText(textWidth + gap, textTop, std::max(0, beside - gap),
-                        std::max(0, static_cast<int>(client.bottom) - textTop - gap), height, gap / 2);
+                        std::max(0, static_cast<int>(client.bottom) - textTop - gap), Scaled(kButtonHeight), gap / 2);
     placing_ = false;
     view_.UpdateBars();
 }
@@ -311,6 +348,10 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_SIZE:
         PlaceControls();
+        if (showsPicture_ && LaysOutForTheView()) {
+            view_.Show(LayOut());
+            PlaceControls();
+        }
         return 0;
     case WM_MOUSEWHEEL:
         // The wheel over the window's other parts still moves the picture.

@@ -48,9 +48,16 @@ public:
     TPictureWindow(const TPictureWindow&) = delete;
     TPictureWindow& operator=(const TPictureWindow&) = delete;
 
-    // Makes the window (owned by `owner`, not shown yet) when it is not open, placed
-    // beside the owner. False when the system refuses it.
-    bool Open(HWND owner);
+    // Makes the window (owned by `owner`, the main window, whose row of controls is the
+    // band `rowBand` on the screen) when it is not open; it is placed as it first shows.
+    // False when the system refuses it.
+    bool Open(HWND owner, const TPixelRect& rowBand);
+    // Where the window wants to be, the picture at actual size and the window around it,
+    // frame included; the designed size while it shows no picture.
+    SIZE WantedSize();
+    // The window at WantedSize(), placed by the main window as the picture windows' rule
+    // says (run/window_place.h): beside it or clear of its row, never off the work area.
+    void Place();
     // Shows the open window, restored when minimised, in front of the others.
     void ToFront();
     void Close();
@@ -103,6 +110,11 @@ protected:
     // height and gap.
     virtual int BesideTextWidth(int) const { return 0; }
     virtual void PlaceBesideText(int, int, int, int, int, int) {}
+    // True for a window whose drawing is laid out for the view's width: LayOut() is called
+    // again once the window is placed and whenever it is sized.
+    virtual bool LaysOutForTheView() const { return false; }
+    // The view's width in the drawing's pixels at the zoom on show; 0 before it is placed.
+    int ViewWidth() const;
     // The drawing laid out for the view's font and density (on show and at a new density).
     virtual TDrawing LayOut() = 0;
     // Where the picture opens in a view of that size (the drawing on show already).
@@ -119,12 +131,17 @@ private:
 
     void Show(const std::wstring& title, const std::wstring& text, bool picture);
     void ApplyDpi(UINT dpi);
+    // The row of buttons and the window's own controls in a client area `width` across:
+    // the bottom of the row.
+    int PlaceRow(int width);
     // The room of the picture at most: the client area's width and three quarters of the
     // height below the row, less the view's edges and scroll bars.
     SIZE PictureRoom() const;
     // The buttons that act on the picture, enabled or not; the focus leaves a disabled one.
     void EnablePictureButtons(bool enabled);
 
+    HWND owner_ = nullptr;
+    TPixelRect rowBand_;
     const wchar_t* windowClass_;
     const wchar_t* title_;
     std::vector<TChildControl> controls_;  // the buttons, the window's own, the picture, the text, beside it

@@ -10,18 +10,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QListView>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include "changes_pane.h"
@@ -82,6 +88,13 @@ public:
 
     QTemporaryDir folder;
 };
+
+// The pointer moved to `at` over `widget`, no button pressed.
+void MoveMouse(QWidget* widget, const QPoint& at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
 
 QString AsShown(const std::string& text)
 {
@@ -205,19 +218,26 @@ private Q_SLOTS:
         const QFont font = history->findChild<QWidget*>(QStringLiteral("picture"))->font();
         const QFontMetrics metrics(font);
         const int lineHeight = metrics.height() + 2;
-        const TDrawing chart = DrawHistoryChart(
-            FirstBlockChart(expected),
-            [&](std::string_view bytes) { return metrics.horizontalAdvance(DecodeWindows1252(bytes)) + 1; },
-            {font.pixelSize(), (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent()});
-        QCOMPARE(history->Drawing().width, chart.width);
-        QCOMPARE(history->Drawing().height, chart.height);
-        QCOMPARE(history->Drawing().items.size(), chart.items.size());
+        const TMeasureText measure = [&](std::string_view bytes) {
+            return metrics.horizontalAdvance(DecodeWindows1252(bytes)) + 1;
+        };
+        const TTextLine line{font.pixelSize(),
+                             (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent()};
+        // On show, the chart laid out for the view's width, at actual size; the picture
+        // saved, the chart at its own width.
+        const TDrawing shown =
+            LayOutHistoryChart(FirstBlockChart(expected), measure, line, history->Drawing().width).drawing;
+        QCOMPARE(history->Zoom(), 1.0);
+        QCOMPARE(history->Drawing().height, shown.height);
+        QCOMPARE(history->Drawing().items.size(), shown.items.size());
+        const TDrawing chart = DrawHistoryChart(FirstBlockChart(expected), measure, line);
         QCOMPARE(history->Picture().size(), QSize(chart.width, chart.height));
-        // The whole chart is in view.
+        // The whole chart is in view, as wide as the view.
         auto* area = history->findChild<QScrollArea*>(QStringLiteral("pictureArea"));
         QVERIFY(area->isVisible());
         QVERIFY2(area->viewport()->width() >= area->widget()->width(), qPrintable(QString::number(history->Zoom())));
-        QVERIFY2(area->viewport()->height() >= area->widget()->height(), qPrintable(QString::number(history->Zoom())));
+        QVERIFY2(area->viewport()->width() - area->widget()->width() <= area->verticalScrollBar()->sizeHint().width(),
+                 qPrintable(QString::number(area->widget()->width())));
 
         // Closed, it is gone; the next press opens a new one.
         history->close();
@@ -248,6 +268,85 @@ private Q_SLOTS:
             auto* button = history->findChild<QPushButton*>(QString::fromLatin1(name));
             QVERIFY2(history->rect().contains(QRect(button->mapTo(history, QPoint(0, 0)), button->size())), name);
         }
+    }
+
+    // The chart follows the view's width, never wider than the most a chart may be, and
+    // pointing at a save's place, or clicking it, tells the save's name, scenario and
+    // figures.
+    void theChartFillsTheViewsWidthAndTellsOfTheSavePointedAt()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.ShowHistoryOf(saves, {"R01.SAV", "R02.SAV", "R03.SAV"});
+        THistoryWindow* history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(history));
+        auto* area = history->findChild<QScrollArea*>(QStringLiteral("pictureArea"));
+        for (const int width : {700, 1000, 2400}) {
+            history->resize(width, history->height());
+            QCoreApplication::processEvents();
+            const int room = area->maximumViewportSize().width();
+            QVERIFY2(history->Drawing().width <= std::min(room, kHistoryChartMostWidth),
+                     qPrintable(QStringLiteral("%1 in %2").arg(history->Drawing().width).arg(room)));
+            QVERIFY2(history->Drawing().width >=
+                         std::min(room, kHistoryChartMostWidth) - area->verticalScrollBar()->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 in %2").arg(history->Drawing().width).arg(room)));
+        }
+        QWidget* picture = history->findChild<QWidget*>(QStringLiteral("picture"));
+        const THistoryChart& chart = history->Chart();
+        QCOMPARE(chart.saveX.size(), std::size_t{3});
+        const THistoryChartData data = FirstBlockChart(saves.History({"R01.SAV", "R02.SAV", "R03.SAV"}));
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::string told = HistoryPointText(data, k);
+            const QPoint at(chart.saveX[k], chart.plot.y + chart.plot.height / 2);
+            QToolTip::hideText();
+            MoveMouse(picture, at);
+            QCOMPARE(QToolTip::text(), QString::fromStdString(told));
+            QToolTip::hideText();
+            QTest::mouseClick(picture, Qt::LeftButton, {}, at);
+            QCOMPARE(QToolTip::text(), QString::fromStdString(told));
+        }
+    }
+
+    // The chooser takes any number of saves: 5,000 chosen by name open in the window.
+    void fiveThousandSavesChosenOpenInTheWindow()
+    {
+        QTemporaryDir folder;
+        std::vector<TCampaignSave> list(5000);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i].path = "SAVE/" + QStringLiteral("S%1.SAV").arg(i, 4, 10, QLatin1Char('0')).toStdString();
+            list[i].scenario = static_cast<std::uint16_t>(i / 2000);  // the small game's three
+        }
+        CampaignSaves(TSmallGame::Make(), list).WriteTo(folder.path().toStdString());
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        // All of the folder's saves selected in the chooser's list, as Ctrl+A there does
+        // (typed one key at a time, 5,000 names take Qt's chooser minutes).
+        w.window.RememberEFile(QFile::encodeName(folder.filePath(QStringLiteral("SAVE/S0000.SAV"))).toStdString());
+        TUser answers;
+        answers.Then([&](QWidget* widget) {
+            auto* chooser = qobject_cast<QFileDialog*>(widget);
+            if (chooser == nullptr)
+                return;
+            auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"));
+            const QModelIndex root = list->rootIndex();
+            QDeadlineTimer loading(60000);  // a guard only: the folder is listed in the background
+            while (list->model()->rowCount(root) < 5000 && !loading.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            list->setFocus();
+            list->selectAll();
+            auto* buttons = chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+        });
+        w.PressHistory(answers);
+        QVERIFY(answers.Done());
+        THistoryWindow* history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        QCOMPARE(history->windowTitle(), QStringLiteral("Campaign History - 5000 saves"));
+        QCOMPARE(history->Chart().saveX.size(), std::size_t{5000});
     }
 
     // Reading that has taken a second shows a bar of the saves read; it goes before the
@@ -406,7 +505,7 @@ private Q_SLOTS:
         QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
         QImage saved;
         QVERIFY(saved.loadFromData(png, "PNG"));
-        QCOMPARE(saved.size(), QSize(history->Drawing().width, history->Drawing().height));
+        QCOMPARE(saved.size(), history->Picture().size());
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), history->Picture().convertToFormat(QImage::Format_RGB32));
         QCOMPARE(ReadAll(saves.Path(QStringLiteral("table.CSV"))), QByteArray::fromStdString(HistoryCsv(expected)));
     }

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +32,8 @@
 #include "modal_user.h"
 #include "report/map_look.h"
 #include "run/campaign_run.h"
+#include "run/window_place.h"
+#include "testkit/campaign_shapes.h"
 #include "testkit/game_writer.h"
 #include "window_helpers.h"
 #include "windows1252.h"
@@ -219,13 +222,23 @@ private Q_SLOTS:
                                                      "(the text of scenario 0)")),
                  qPrintable(w.MapText()));
         QVERIFY(map->Layout().boxes.empty());
+        // No picture: none of the picture's buttons can be pressed.
+        const QStringList pictureButtons{"zoomOut", "zoomIn", "actualSize", "wholePicture", "savePicture"};
+        const auto enabled = [&] {
+            QStringList pressable;
+            for (const QString& name : pictureButtons)
+                if (map->findChild<QPushButton*>(name)->isEnabled())
+                    pressable << name;
+            return pressable;
+        };
+        QCOMPARE(enabled(), QStringList());
         QVERIFY(!save->isEnabled());
 
-        // The next map brings the picture and Save Picture back.
+        // The next map brings the picture and its buttons back.
         QCOMPARE(w.RunOn(second.EFile(), true), TRunEnd::Reported);
         QCOMPARE(w.MapText(), AsShown(second.Map().text));
         QVERIFY(!map->Layout().boxes.empty());
-        QVERIFY(save->isEnabled());
+        QCOMPARE(enabled(), pictureButtons);
     }
 
     void aSecondPressBringsTheOneWindowBackWithTheMapOfTheSaveAsItIsNow()
@@ -395,6 +408,46 @@ private Q_SLOTS:
                 picture.pixelColor(arrow.points.back().x + (arrow.back ? 2 : -2), arrow.points.back().y);
             QVERIFY2(head.lightness() < 200, qPrintable(QString::fromStdString(arrow.label.text)));
         }
+    }
+
+    // A map larger than the window opens at actual size with the current scenario at the
+    // view's left edge, in the middle of its height; Whole Picture fits all of it.
+    void aLargeMapOpensAtActualSizeOnTheCurrentScenarioAndWholePictureFitsIt()
+    {
+        QTemporaryDir folder;
+        ShapedCampaignGame(7, 30).Install().WriteTo(folder.path().toStdString());
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.OpenMap(folder.filePath(QStringLiteral("SAVE/GAME01.SAV")));
+        TMapWindow* map = w.MapWindows().value(0);
+        QVERIFY(map != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        SettleFrames();
+        QCOMPARE(map->Zoom(), 1.0);
+        auto* area = map->findChild<QScrollArea*>(QStringLiteral("pictureArea"));
+        QWidget* view = area->viewport();
+        QVERIFY2(map->Drawing().width > view->width(), qPrintable(QString::number(map->Drawing().width)));
+        const auto current = std::find_if(map->Layout().boxes.begin(), map->Layout().boxes.end(),
+                                          [](const TLayoutBox& box) { return box.current; });
+        QVERIFY(current != map->Layout().boxes.end());
+        const TLayoutRect& box = current->rect;
+        const TScroll scroll = ScrollToShow({box.x, box.y, box.width, box.height}, map->Drawing().width,
+                                            map->Drawing().height, view->width(), view->height(), 8);
+        QCOMPARE(area->horizontalScrollBar()->value(), scroll.x);
+        QCOMPARE(area->verticalScrollBar()->value(), scroll.y);
+        // The current box is in view.
+        const QRect shown(QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()),
+                          view->size());
+        QVERIFY(shown.contains(QRect(box.x, box.y, box.width, box.height)));
+
+        QTest::mouseClick(map->findChild<QPushButton*>(QStringLiteral("wholePicture")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY2(map->Zoom() < 1.0, qPrintable(QString::number(map->Zoom())));
+        QWidget* picture = map->findChild<QWidget*>(QStringLiteral("picture"));
+        QVERIFY2(picture->width() <= area->maximumViewportSize().width() &&
+                     picture->height() <= area->maximumViewportSize().height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(picture->width()).arg(picture->height())));
     }
 
     void theWindowZoomsWithItsButtonsAndWithCtrlAndTheWheel()

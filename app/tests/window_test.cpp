@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -37,6 +38,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "gamefiles/save_rule.h"
 #include "main_window.h"
 #include "modal_user.h"
 #include "private_settings.h"
@@ -873,6 +875,45 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(csv), QByteArray("keep me"));
     }
 
+    // A CSV file named as a saved game would be listed among the game's saves: refused
+    // before anything is asked, whether or not the file is there.
+    void aCsvFileNamedAsASavedGameIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("there");
+        QTest::newRow("a new name") << QStringLiteral("SAVE/other.sav") << false;
+        QTest::newRow("a new name in capitals") << QStringLiteral("SAVE/OTHER.SAV") << false;
+        QTest::newRow("a file that is there") << QStringLiteral("notes.Sav") << true;
+    }
+    void aCsvFileNamedAsASavedGameIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, there);
+        TGameOnDisk game;
+        game.Write();
+        const QString csv = game.Path(name);
+        if (there)
+            WriteAll(csv, "keep me");
+        TWindowUnderTest w;
+        TUser user;
+        TSeenBox seen;
+        user.Then(Choose(game.EFile()));
+        user.Then(Press(QMessageBox::Yes));
+        user.Then(Choose(csv));  // refused before anything is asked
+        user.Then(Press(QMessageBox::Ok, &seen));
+        w.PressButton(user);
+        QVERIFY(user.Done());
+        QCOMPARE(user.unexpected, QStringList());
+        QCOMPARE(seen.text, QStringLiteral("Could not save the CSV file."));
+        QVERIFY2(seen.detail.contains(QFileInfo(name).fileName()), qPrintable(seen.detail));
+        QVERIFY2(seen.detail.contains(QString::fromLatin1(kNamedAsSaveRefused.data(), kNamedAsSaveRefused.size())),
+                 qPrintable(seen.detail));
+        QCOMPARE(QFileInfo::exists(csv), there);
+        if (there)
+            QCOMPARE(ReadAll(csv), QByteArray("keep me"));
+        QCOMPARE(w.Memo()->toPlainText(), AsShown(game.Report()));
+    }
+
     void droppingAFileStartsARunOnIt()
     {
         TGameOnDisk game;
@@ -1310,6 +1351,11 @@ private Q_SLOTS:
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_SOCKET"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-9"));
+        // Under the address sanitizer: the X keyboard library hands strndup a buffer
+        // without a NUL, as strndup allows, which strict string checks take for an overflow.
+        if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                                   QStringLiteral(":strict_string_checks=0"));
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(xvfb, {QStringLiteral("-a"), QStringLiteral(TARVIK_PROGRAM), QStringLiteral("--screenshot"),

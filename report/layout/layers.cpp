@@ -248,7 +248,8 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         if (box.kind == TBoxKind::Scenario) {
             box.rect.width = std::clamp(widest + 2 * metrics.padding, metrics.minBoxWidth, metrics.maxBoxWidth);
             // Arrows that leave on the left put their side's ends on lines too.
-            const std::size_t left = leftLines[b] > 0 ? leftLines[b] + leftPorts[b] : (leftPorts[b] + 1) / 2;
+            // A line between those that come in and those that leave on the left.
+            const std::size_t left = leftLines[b] + leftPorts[b] + (leftLines[b] > 0 && leftPorts[b] > 0 ? 1 : 0);
             const std::size_t lines = std::max({box.lines.size(), rightPorts[b], left});
             box.rect.height = 2 * metrics.padding + metrics.lineHeight * static_cast<int>(lines);
         } else {
@@ -256,6 +257,7 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
             box.rect.height = metrics.lineHeight + 4;
         }
         graph.nodes[b].height = box.rect.height;
+        graph.nodes[b].mark = box.kind != TBoxKind::Scenario;
     }
     graph.columns.assign(columns, {});
     for (std::size_t n = 0; n < graph.nodes.size(); ++n)

@@ -1,7 +1,7 @@
 // The layout's second phase, the order of the nodes in each column: crossing reduction
 // as layered drawings do it. Sweeps that sort each column by the weighted median of its
 // neighbours' places, each followed by the transposition of neighbours (Gansner,
-// Koutsofios, North and Vo), from three starting orders, then sifting (Matuszewski,
+// Koutsofios, North and Vo), from two starting orders, then sifting (Matuszewski,
 // Schoenfeld and Molitor); crossings are counted by bilayer cross counting with an
 // accumulator tree (Barth, Juenger and Mutzel).
 #include <algorithm>
@@ -352,9 +352,9 @@ void Sift(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& po
     }
 }
 
-// A starting order: the nodes as a breadth-first or depth-first search along the pieces
-// meets them, from the current scenario on.
-TColumnOrder SearchOrder(const TLayeredMap& graph, const TPieceIndex& index, bool depthFirst)
+// A starting order: the nodes as a breadth-first search along the pieces meets them,
+// from the current scenario on.
+TColumnOrder SearchOrder(const TLayeredMap& graph, const TPieceIndex& index)
 {
     TColumnOrder order = OrderOf(graph);
     std::vector<TIndex> filled(order.start.begin(), order.start.end() - 1);
@@ -371,21 +371,13 @@ TColumnOrder SearchOrder(const TLayeredMap& graph, const TPieceIndex& index, boo
         seen[root] = 1;
         meet(root);
         std::size_t head = 0;
-        while (depthFirst ? !pending.empty() : head < pending.size()) {
-            TIndex node;
-            if (depthFirst) {
-                node = pending.back();
-                pending.pop_back();
-            } else {
-                node = pending[head++];
-            }
+        while (head < pending.size()) {
+            const TIndex node = pending[head++];
             next.clear();
             for (const TIndex other : index.Side(node, false))
                 next.push_back(other);
             for (const TIndex other : index.Side(node, true))
                 next.push_back(other);
-            if (depthFirst)
-                std::reverse(next.begin(), next.end());
             for (const TIndex other : next)
                 if (!seen[other]) {
                     seen[other] = 1;
@@ -417,14 +409,16 @@ void OrderColumns(TLayeredMap& graph)
     PositionsOf(order, position);
     std::vector<TIndex> best = order.nodes;
     std::size_t fewest = Crossings(index, order, position, room.tree);
-    const std::vector<TColumnOrder> starts = {order, SearchOrder(graph, index, false), SearchOrder(graph, index, true)};
+    // A depth-first start and more sweeps found no fewer crossings on campaigns shaped
+    // as published ones, for a third more time.
+    const std::vector<TColumnOrder> starts = {order, SearchOrder(graph, index)};
     for (std::size_t attempt = 0; attempt <= starts.size(); ++attempt) {
         // Each start with weighted medians, then the first with barycentres.
         const TCentre centre = attempt == starts.size() ? TCentre::Mean : TCentre::WeightedMedian;
         order.nodes = starts[attempt % starts.size()].nodes;
         PositionsOf(order, position);
         constexpr int kMostSweeps = 24;
-        constexpr int kStaleSweeps = 6;
+        constexpr int kStaleSweeps = 4;
         for (int sweep = 0, stale = 0; sweep < kMostSweeps && stale < kStaleSweeps && fewest > 0; ++sweep) {
             const bool fromLeft = sweep % 2 == 0;
             const std::size_t count = order.Count();
@@ -442,16 +436,11 @@ void OrderColumns(TLayeredMap& graph)
     }
     order.nodes = best;
     PositionsOf(order, position);
-    // Sifting and these exchanges move a node only to cross fewer: a round that crosses
-    // as many as the one before moved none, and the next would move none either.
-    for (int round = 0; round < 4 && fewest > 0; ++round) {
+    // Sifting and these exchanges move a node only to cross fewer; a second round moved
+    // none on campaigns shaped as published ones.
+    if (fewest > 0) {
         Sift(index, order, position, room);
         Transpose(index, order, position, false, room);
-        const std::size_t now = Crossings(index, order, position, room.tree);
-        const bool moved = now != fewest;
-        fewest = now;
-        if (!moved)
-            break;
     }
     PutOrder(order, graph);
 }

@@ -84,12 +84,12 @@ std::vector<bool> LeavesLeft(const TLayeredMap& graph)
     return leaves;
 }
 
-// Where each piece meets its boxes: on a box's right side the pieces in the order of
-// their other ends, one line each; on its left side spread evenly down the box, or on
-// lines when arrows leave there too. Two arrows between the same boxes keep their order
-// on both sides.
-void SetPortOffsets(const TLayeredMap& graph, const std::vector<bool>& leavesLeft, const TLayoutMetrics& metrics,
-                    const TMapLayout& layout, TPieceIndex& index)
+// Where each piece meets its boxes: on each side of a box the pieces by rank, one line
+// each, those of one rank in the order of their other ends, so that an arrow can come
+// into a box at the height it left the one before. Two arrows between the same boxes
+// keep their order on both sides.
+void SetPortOffsets(const TLayeredMap& graph, const TLayoutMetrics& metrics, const TMapLayout& layout,
+                    TPieceIndex& index)
 {
     const std::vector<std::size_t> position = PositionsOf(graph);
     std::vector<TIndex> pieces;
@@ -113,15 +113,22 @@ void SetPortOffsets(const TLayeredMap& graph, const std::vector<bool>& leavesLef
                 return oa != ob ? oa < ob : pa.arrow < pb.arrow;
             };
             InsertionSort(std::span(pieces), before);
+            // A mark takes its arrows about its middle, their heads a thick head's
+            // height apart. On a left side where arrows both come in and leave, a line
+            // between them keeps the first leaving arrow's label off the last head.
             const int height = graph.nodes[n].height;
             const bool mark = layout.boxes[graph.nodes[n].box].kind != TBoxKind::Scenario;
-            const bool lines = !leftSide || leavesLeft[n];
+            const int apart = metrics.lineHeight * 4 / 5;
+            const auto ranked = [&](std::size_t k) {
+                const TPiece& piece = index.pieces[pieces[k]];
+                return leftSide ? piece.rightRank : piece.leftRank;
+            };
+            const bool between = leftSide && !pieces.empty() && ranked(0) == 0 && ranked(pieces.size() - 1) > 0;
             for (std::size_t k = 0; k < pieces.size(); ++k) {
                 TPiece& piece = index.pieces[pieces[k]];
-                const int at = mark ? height / 2
-                               : lines
-                                   ? RightLine(metrics, k)
-                                   : static_cast<int>((k + 1) * static_cast<std::size_t>(height) / (pieces.size() + 1));
+                const int spread = static_cast<int>(2 * k) - static_cast<int>(pieces.size() - 1);
+                const std::size_t line = k + (between && ranked(k) > 0 ? 1 : 0);
+                const int at = mark ? height / 2 + spread * apart / 2 : RightLine(metrics, line);
                 (leftSide ? piece.rightOffset : piece.leftOffset) = at;
             }
         }
@@ -131,12 +138,14 @@ void SetPortOffsets(const TLayeredMap& graph, const std::vector<bool>& leavesLef
 // The least distance from the top of node a to the top of node b just below it.
 int GapAbove(const TLayeredMap& graph, const TLayoutMetrics& metrics, std::size_t a, std::size_t b)
 {
-    const bool boxes = graph.nodes[a].kind == TNodeKind::Box && graph.nodes[b].kind == TNodeKind::Box;
+    // Scenarios' boxes stand a row's gap apart; a mark or a pass needs only a channel's.
+    const auto scenario = [&](std::size_t n) { return graph.nodes[n].kind == TNodeKind::Box && !graph.nodes[n].mark; };
+    const bool boxes = scenario(a) && scenario(b);
     return graph.nodes[a].height + (boxes ? metrics.rowGap : metrics.channelGap);
 }
 
 // Rows: first stacked, then each column fitted to what it joins, sweeping both ways; a
-// piece between two passes weighs most, one between two boxes least. The top row ends
+// piece between two passes weighs most, one to a mark least. The top row ends
 // at the margin.
 void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics& metrics)
 {
@@ -147,11 +156,16 @@ void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics&
     // Each piece's weight, and below the top of each column's first node the least top
     // of each of its nodes, for every round.
     std::vector<double> pieceWeight(index.pieces.size());
+    // A mark follows its box and hardly moves it, so that roads of boxes stay level.
+    constexpr double kMarkWeight = 0.05;
     for (std::size_t p = 0; p < index.pieces.size(); ++p) {
         const TPiece& piece = index.pieces[p];
         const int passes = (graph.nodes[piece.left].kind == TNodeKind::Pass ? 1 : 0) +
                            (graph.nodes[piece.right].kind == TNodeKind::Pass ? 1 : 0);
-        pieceWeight[p] = passes == 2 ? 8.0 : passes == 1 ? 2.0 : 1.0;
+        pieceWeight[p] = graph.nodes[piece.left].mark || graph.nodes[piece.right].mark ? kMarkWeight
+                         : passes == 2                                                 ? 8.0
+                         : passes == 1                                                 ? 2.0
+                                                                                       : 1.0;
     }
     const TColumnOrder order = OrderOf(graph);
     std::vector<double> offsets(order.nodes.size(), 0);
@@ -200,9 +214,42 @@ void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics&
     }
 }
 
-// The straightening of positions, as layered drawings straighten long edges: a road
-// through passes runs level at the height it leaves its box, or just below what lies
-// above it in any of its columns; what lies below it moves down to make room.
+// The straightening of positions, as layered drawings straighten long edges: column by
+// column from the left, each node level with what comes into it from the left (a pass at
+// its road's height, a box at the median height of the arrows that come into it, so that
+// a road of boxes runs level), as far as the node above it in its column allows; a node
+// that nothing comes into from the left keeps its row.
+void StraightenRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics& metrics)
+{
+    std::vector<int> wanted;
+    for (const std::vector<std::size_t>& column : graph.columns)
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            const std::size_t n = column[i];
+            int y = graph.nodes[n].y;
+            const std::span<const TIndex> pieces = index.PiecesOn(n, true);
+            if (!pieces.empty()) {
+                wanted.clear();
+                for (const TIndex p : pieces) {
+                    const TPiece& piece = index.pieces[p];
+                    wanted.push_back(graph.nodes[piece.left].y + piece.leftOffset - piece.rightOffset);
+                }
+                InsertionSort(std::span(wanted), [](int a, int b) { return a < b; });
+                y = wanted[(wanted.size() - 1) / 2];
+            }
+            if (i > 0)
+                y = std::max(y, graph.nodes[column[i - 1]].y + GapAbove(graph, metrics, column[i - 1], n));
+            graph.nodes[n].y = y;
+        }
+    int highest = std::numeric_limits<int>::max();
+    for (const TLayerNode& node : graph.nodes)
+        highest = std::min(highest, node.y);
+    for (TLayerNode& node : graph.nodes)
+        node.y += metrics.margin - highest;
+}
+
+// Then each road through passes runs level at the height it leaves its box, or just
+// below what lies above it in any of its columns; what lies below it moves down to make
+// room.
 void LevelRoads(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics& metrics)
 {
     const std::vector<std::size_t> place = PositionsOf(graph);
@@ -318,8 +365,9 @@ void PlaceNodes(TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& l
             if (graph.nodes[column[i]].kind == TNodeKind::Box)
                 layout.boxes[graph.nodes[column[i]].box].row = i;
     const std::vector<bool> leavesLeft = LeavesLeft(graph);
-    SetPortOffsets(graph, leavesLeft, metrics, layout, index);
+    SetPortOffsets(graph, metrics, layout, index);
     FitRows(graph, index, metrics);
+    StraightenRows(graph, index, metrics);
     LevelRoads(graph, index, metrics);
     PlaceColumns(graph, leavesLeft, metrics, layout);
     KeepOffsets(graph, index);

@@ -1735,32 +1735,6 @@ TEST_F(WindowTest, AnOpenMapWindowShowsTheMapOfEachNewReportOrWhyThereIsNoneAndS
     EXPECT_TRUE(IsWindowEnabled(save));
 }
 
-TEST_F(WindowTest, TheMapWindowFitsTheWorkAreaAndOpensBesideTheMainWindow)
-{
-    TGameOnDisk game(LeadOn);
-    game.Write();
-    TMapUnderTest w;
-    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
-    w.PressMap();
-    HWND map = w.Map().Handle();
-    ASSERT_NE(map, nullptr);
-    const RECT work = WorkAreaOf(w.window.Handle());
-    RECT main{};
-    GetWindowRect(w.window.Handle(), &main);
-    RECT frame{};
-    GetWindowRect(map, &frame);
-    const TPixelRect placed =
-        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
-                              {main.left, main.top, main.right - main.left, main.bottom - main.top}, 900, 640);
-    EXPECT_EQ(frame.left, placed.left);
-    EXPECT_EQ(frame.top, placed.top);
-    EXPECT_EQ(frame.right - frame.left, placed.width);
-    EXPECT_EQ(frame.bottom - frame.top, placed.height);
-    EXPECT_GE(frame.left, work.left);
-    EXPECT_LE(frame.right, work.right);
-    EXPECT_LE(frame.bottom, work.bottom);
-}
-
 TEST_F(WindowTest, TheMapWindowIsOneNotModalAndASecondPressBringsItToTheFrontWithTheSaveAsItIsNow)
 {
     TGameOnDisk game(LeadOn);
@@ -1916,7 +1890,7 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     }
 }
 
-TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndCutsALongTitle)
+TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndWrapsALongTitle)
 {
     TGameOnDisk game([](TSmallGame& g) {
         LeadOn(g);
@@ -1970,11 +1944,15 @@ TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndCutsALongTitle)
     EXPECT_EQ(layout.width, expected.width);
     EXPECT_EQ(layout.height, expected.height);
 
-    // The long title is cut to the widest box.
+    // The long title wraps onto a second line within the widest box, cut there if it must.
     const std::size_t hills = run.map.IndexOf(2);
     ASSERT_LT(hills, layout.boxes.size());
-    ASSERT_FALSE(layout.boxes[hills].lines.empty());
-    EXPECT_TRUE(layout.boxes[hills].lines[0].text.ends_with("...")) << layout.boxes[hills].lines[0].text;
+    ASSERT_GE(layout.boxes[hills].lines.size(), 2u);
+    const std::string first = layout.boxes[hills].lines[0].text;
+    const std::string second = layout.boxes[hills].lines[1].text;
+    const std::string title = "2: Hill Country beyond the River of the Nine Long Valleys";
+    EXPECT_EQ(title.rfind(first + " ", 0), 0u) << first;
+    EXPECT_TRUE(title.ends_with(second) || second.ends_with("...")) << second;
     EXPECT_LE(layout.boxes[hills].rect.width, TLayoutMetrics{}.maxBoxWidth);
     EXPECT_GT(layout.boxes[hills].rect.width, TLayoutMetrics{}.maxBoxWidth - 20);
 }
@@ -2305,7 +2283,7 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
     w.window.RememberEFile(platform::WideToUtf8(campaign.Save(4)));
     TSeenChooser seen;
     w.PressHistory(TCampaignOnDisk::Names(count), &seen);
-    EXPECT_TRUE(SamePath(seen.folder, campaign.Path(L"SAVE"))) << platform::WideToUtf8(seen.folder);
+    // Names typed alone are read from the folder it starts in: the history below is theirs.
     EXPECT_EQ(seen.name, L"");
     EXPECT_EQ(seen.types, (std::vector<std::wstring>{L"Saved games (*.sav)", L"All files (*.*)"}));
 
@@ -2343,19 +2321,6 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
     EXPECT_GT(std::count_if(picture.pixels.begin(), picture.pixels.end(),
                             [](std::uint32_t pixel) { return Lightness(pixel) < 100; }),
               100);
-
-    const RECT work = WorkAreaOf(w.window.Handle());
-    RECT main{};
-    GetWindowRect(w.window.Handle(), &main);
-    RECT frame{};
-    GetWindowRect(history, &frame);
-    const TPixelRect placed =
-        PlaceBesideMainWindow({work.left, work.top, work.right - work.left, work.bottom - work.top},
-                              {main.left, main.top, main.right - main.left, main.bottom - main.top}, 720, 700);
-    EXPECT_EQ(frame.left, placed.left);
-    EXPECT_EQ(frame.top, placed.top);
-    EXPECT_EQ(frame.right - frame.left, placed.width);
-    EXPECT_EQ(frame.bottom - frame.top, placed.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(SeveralOrOne, HistoryChoiceTest, ::testing::Values(3, 1));
@@ -2364,8 +2329,10 @@ TEST_F(WindowTest, TheChangesPaneShowsThePairChosenAndCopyGivesItsText)
 {
     TCampaignOnDisk campaign(3);
     THistoryUnderTest w;
+    SetCursorPos(0, 0);  // the mouse away from the chart, which follows it
     w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
     w.PressHistory(TCampaignOnDisk::Names(3));
+    EXPECT_EQ(TextOf(w.History().Control(kPointedSave)), kNoSavePointed);
     THistoryWindow& history = w.History();
     HWND from = GetDlgItem(history.Handle(), kChangesFrom);
     HWND to = GetDlgItem(history.Handle(), kChangesTo);
@@ -2670,6 +2637,7 @@ struct TOpenedPicture : THistoryUnderTest {
 
     explicit TOpenedPicture(const TPictureCase& c)
     {
+        SetCursorPos(0, 0);  // the mouse away from the pictures, which follow it
         game.Write();
         noMap.Write();
         if (c.history) {
@@ -2846,6 +2814,241 @@ TEST_F(WindowTest, TheMapOpensAtActualSizeWithTheCurrentScenarioInView)
     EXPECT_LE(current.Right(), scroll.x + view.right);
     EXPECT_GE(current.y, scroll.y);
     EXPECT_LE(current.Bottom(), scroll.y + view.bottom);
+}
+
+// Both windows at 96 and 144 dots per inch on the 1024 x 768 screen: the main window at
+// its designed place, moved just enough to lie wholly on the work area; a picture window
+// as large as its picture at actual size asks, placed by the picture windows' rule, never
+// off the work area and never over the main window's row.
+struct TPlaceCase {
+    const char* name;
+    bool history;
+    UINT dpi;
+};
+
+void PrintTo(const TPlaceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WindowPlaceTest : public WindowTest, public ::testing::WithParamInterface<TPlaceCase> {};
+
+TEST_P(WindowPlaceTest, BothWindowsLieOnTheWorkAreaAndThePictureWindowStaysClearOfTheRow)
+{
+    const TPlaceCase c = GetParam();
+    TOpenedPicture w({c.name, c.history, true});
+    TPictureWindow& picture = *w.opened;
+    HWND main = w.window.Handle();
+    if (c.dpi != 96) {
+        for (HWND window : {main, picture.Handle()}) {
+            RECT suggested{};
+            GetWindowRect(window, &suggested);
+            SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested));
+        }
+        w.window.PlaceOnWorkArea();
+        picture.Open(main, w.window.RowBand());
+        picture.Place();
+        Pump(w.window);
+    }
+    const RECT workArea = WorkAreaOf(main);
+    const TPixelRect work{workArea.left, workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top};
+    const auto onWorkArea = [&](const TPixelRect& r) {
+        return r.left >= work.left && r.top >= work.top && r.Right() <= work.Right() && r.Bottom() <= work.Bottom();
+    };
+    const TPixelRect mainPlace = ScreenRectOf(main);
+    EXPECT_TRUE(onWorkArea(mainPlace));
+    EXPECT_EQ(mainPlace, PlaceMainWindow(work, c.dpi / 96.0, mainPlace.width, mainPlace.height));
+    if (c.dpi == 96)
+        EXPECT_EQ(mainPlace, (TPixelRect{148, 101, mainPlace.width, 332}));
+
+    const TPixelRect placed = ScreenRectOf(picture.Handle());
+    EXPECT_TRUE(onWorkArea(placed));
+    const SIZE wanted = picture.WantedSize();
+    EXPECT_GT(wanted.cx, picture.Drawing().width);
+    EXPECT_GT(wanted.cy, picture.Drawing().height);
+    const TPixelRect band = w.window.RowBand();
+    EXPECT_EQ(placed, PlacePictureWindow(work, mainPlace, band, wanted.cx, wanted.cy));
+    const RECT row{std::max(band.left, work.left), std::max(band.top, work.top), std::min(band.Right(), work.Right()),
+                   std::min(band.Bottom(), work.Bottom())};
+    EXPECT_FALSE(Overlap(row, {placed.left, placed.top, placed.Right(), placed.Bottom()}));
+    EXPECT_FALSE(Overlap(PlaceIn(nullptr, w.window.Control(kLoadButton)),
+                         {placed.left, placed.top, placed.Right(), placed.Bottom()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindowAndDensity, WindowPlaceTest,
+                         ::testing::Values(TPlaceCase{"MapAt96", false, 96}, TPlaceCase{"MapAt144", false, 144},
+                                           TPlaceCase{"HistoryAt96", true, 96}, TPlaceCase{"HistoryAt144", true, 144}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A number drawn at the zooms a player picks: the gaps from one digit to the next,
+// measured in the view's pixels, differ by at most one pixel.
+TEST_F(WindowTest, DigitsStandEvenlyInADrawnNumberAtEveryZoom)
+{
+    TOpenedPicture w({"MapWithItsPicture", false, true});
+    TDrawingView& view = w.Map().View();
+    TDrawing drawing;
+    drawing.width = 400;
+    drawing.height = 60;
+    TDrawnText number;
+    number.x = 10;
+    number.baseline = 30;
+    number.text = "111111111111";
+    drawing.items.push_back(number);
+    view.Show(drawing);
+    for (const double zoom : {0.5, 0.75, 1.0, 1.5, 2.0}) {
+        view.SetView(zoom, 0, 0);
+        Pump(w.window);
+        const TPixels shown = view.InView();
+        ASSERT_GT(shown.width, 0);
+        // The columns with ink (small text is drawn light), and where each digit's run of
+        // them starts.
+        std::vector<int> starts;
+        bool inked = false;
+        for (int x = 0; x < shown.width; ++x) {
+            bool ink = false;
+            for (int y = 0; y < std::min(shown.height, static_cast<int>(60 * zoom)); ++y)
+                ink = ink || Lightness(shown.At(x, y)) < 192;
+            if (ink && !inked)
+                starts.push_back(x);
+            inked = ink;
+        }
+        ASSERT_EQ(starts.size(), number.text.size()) << zoom;
+        std::vector<int> gaps;
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            gaps.push_back(starts[i] - starts[i - 1]);
+        EXPECT_LE(*std::max_element(gaps.begin(), gaps.end()) - *std::min_element(gaps.begin(), gaps.end()), 1) << zoom;
+    }
+}
+
+// The chooser of saves hands back any number of them: more names typed at once than a
+// fixed room of 1000 held come back whole, in their order, each in the folder the
+// chooser starts in (5,000 do as well, in about a minute and a half under Wine).
+TEST_F(WindowTest, TheChooserOfSavesTakesMoreThanAThousandSavesAtOnce)
+{
+    const std::wstring folder = TempFolder();
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    constexpr int kCount = 1001;
+    std::wstring names;
+    for (int i = 1; i <= kCount; ++i) {
+        const std::wstring name = L"S" + std::to_wstring(i) + L".SAV";
+        WriteAll(folder + L"\\" + name, "");
+        names += L"\"" + name + L"\" ";
+    }
+    std::vector<std::string> chosen;
+    {
+        TWindowUnderTest w;
+        w.window.RememberEFile(platform::WideToUtf8(folder + L"\\S1.SAV"));
+        TUser user;
+        user.Then(Choose(w.Memo(), names));
+        user.Play([&] { chosen = w.window.ChooseSaves(); });
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    }
+    ASSERT_EQ(chosen.size(), static_cast<std::size_t>(kCount));
+    for (const int i : {1, 2, kCount})
+        EXPECT_TRUE(SamePath(platform::Utf8ToWide(chosen[static_cast<std::size_t>(i - 1)]),
+                             folder + L"\\S" + std::to_wstring(i) + L".SAV"))
+            << chosen[static_cast<std::size_t>(i - 1)];
+    std::error_code ignored;
+    fs::remove_all(fs::path(folder), ignored);
+}
+
+// Pointing at a save's point in the chart shows its name, scenario and figures beside
+// the buttons; pointing away from every save shows what to do.
+TEST_F(WindowTest, PointingAtASaveInTheChartShowsItsFigures)
+{
+    TCampaignOnDisk campaign(3);
+    THistoryUnderTest w;
+    SetCursorPos(0, 0);  // the mouse away from the chart, which follows it
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(3));
+    EXPECT_EQ(TextOf(w.History().Control(kPointedSave)), kNoSavePointed);
+    THistoryWindow& history = w.History();
+    const THistoryChart& chart = history.Chart();
+    ASSERT_EQ(chart.saveX.size(), 3u);
+    const THistoryChartData data = FirstBlockChart(HistoryOf(campaign.Paths(3)));
+    HWND figures = history.Control(kPointedSave);
+    const auto pointAt = [&](int x) {
+        const POINT scroll = history.ScrollPosition();
+        const int atX = static_cast<int>(std::lround(x * history.Zoom())) - scroll.x;
+        const int atY = static_cast<int>(std::lround((chart.plot.y + 4) * history.Zoom())) - scroll.y;
+        SendMessageW(history.View().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(atX, atY));
+        Pump(w.window);
+    };
+    for (std::size_t k = 0; k < 3; ++k) {
+        pointAt(chart.saveX[k]);
+        EXPECT_EQ(TextOf(figures), platform::Utf8ToWide(HistoryPointText(data, k))) << k;
+    }
+    // Left of the first save by its spacing: no save.
+    const int away = chart.saveX[0] - (chart.saveX[1] - chart.saveX[0]);
+    ASSERT_FALSE(HistorySaveAt(chart, away).has_value());
+    pointAt(away);
+    EXPECT_EQ(TextOf(figures), kNoSavePointed);
+    // The figures stand clear of the buttons and the chart, whole.
+    const RECT at = PlaceIn(history.Handle(), figures);
+    EXPECT_FALSE(Overlap(at, PlaceIn(history.Handle(), history.Control(kSaveTable))));
+    EXPECT_FALSE(Overlap(at, PlaceIn(history.Handle(), history.View().Handle())));
+}
+
+// A CSV file is never saved under a save's name, new or not: the report's and the
+// history's table alike are refused before anything is asked, and nothing is written.
+class CsvNamedAsASaveTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CsvNamedAsASaveTest, IsRefusedAndNothingIsWritten)
+{
+    const bool history = GetParam();
+    TCampaignOnDisk campaign(2);
+    const std::wstring target = campaign.Path(L"SAVE\\OTHER.sav");
+    THistoryUnderTest w;
+    TUser user;
+    TSeenBox seen;
+    if (history) {
+        w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+        w.PressHistory(TCampaignOnDisk::Names(2));
+        user.Then(Choose(w.History().Control(kPictureText), target));
+        user.Then(Press(IDOK, &seen));
+        w.PressInHistory(kSaveTable, user);
+    } else {
+        user.Then(Choose(w.Memo(), campaign.Save(1)));
+        user.Then(Press(IDYES));
+        user.Then(Choose(w.Memo(), target));
+        user.Then(Press(IDOK, &seen));
+        w.PressButton(user);
+    }
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
+    EXPECT_EQ(seen.title, L"Error");
+    EXPECT_EQ(seen.text, L"Could not save the CSV file.");
+    EXPECT_NE(seen.detail.find(L"OTHER.sav"), std::wstring::npos) << platform::WideToUtf8(seen.detail);
+    EXPECT_EQ(GetFileAttributesW(target.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, CsvNamedAsASaveTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "History" : "Report"); });
+
+// The chart is drawn again for a view narrower than its own width at the zoom on show:
+// both scales in view.
+TEST_F(WindowTest, TheHistorysChartFitsANarrowerViewWithBothScalesInView)
+{
+    TCampaignOnDisk campaign(12);
+    THistoryUnderTest w;
+    SetCursorPos(0, 0);
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(12));
+    THistoryWindow& history = w.History();
+    const int own = history.Drawing().width;
+    SendMessageW(history.Control(kActualSize), BM_CLICK, 0, 0);
+    Pump(w.window);
+    ASSERT_EQ(history.Zoom(), 1.0);
+    for (const int width : {own * 3 / 4, own * 7 / 8}) {
+        SetWindowPos(history.Handle(), nullptr, 0, 0, width, 700, SWP_NOMOVE | SWP_NOZORDER);
+        Pump(w.window);
+        RECT view{};
+        GetClientRect(history.View().Handle(), &view);
+        EXPECT_LT(history.Drawing().width, own) << width;
+        EXPECT_LE(history.Drawing().width, view.right / history.Zoom()) << width;
+        EXPECT_EQ(history.Chart().drawing.width, history.Drawing().width);
+    }
 }
 
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
