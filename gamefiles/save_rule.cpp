@@ -26,7 +26,7 @@ std::string Joined(const std::string& folder, const std::string& name)
 // time).
 bool AnyEntryIs(const std::string& folder, const platform::TFileIdentity& identity, const platform::TMountTable& mounts)
 {
-    platform::TFolderListing listing(folder, platform::TListedInodes::UsedWhereSound, mounts);
+    platform::TFolderListing listing(folder, mounts);
     for (std::string name; listing.Next(name);)
         if (listing.LastIs(identity))
             return true;
@@ -40,7 +40,7 @@ bool WritesOverGameFolder(const platform::TSaveTarget& target, const std::string
 {
     if (target.folder == folder && IsGameFolderFileName(platform::NameOf(target.path)))
         return true;
-    platform::TFolderListing listing(gameFolder, platform::TListedInodes::UsedWhereSound, mounts);
+    platform::TFolderListing listing(gameFolder, mounts);
     for (std::string name; listing.Next(name);) {
         if (IsGameFolderFileName(name)) {
             if (target.exists && listing.LastIs(target.identity))

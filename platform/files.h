@@ -102,15 +102,6 @@ inline std::optional<TFileIdentity> IdentityOf(const std::string& path)
     return facts.identity;
 }
 
-// What a listing may take from the folder's own entries when asked which file an entry
-// is: nothing (every entry is examined), or where it is sound the entry's type and
-// inode, so that a regular file or folder whose inode differs from the one looked for
-// needs no examination. Sound only where no mount point lies inside the folder (a
-// mounted entry's listed inode is that of the entry beneath it, and a link's is the
-// link's own) and on a file system whose listed inodes are its files' own. On Windows,
-// whose listing tells no file index, every entry is examined.
-enum class TListedInodes { Ignored, UsedWhereSound };
-
 // The system's table of mounts as read once (/proc/self/mountinfo; empty on Windows),
 // for the listings of one check: reading it costs more than listing a game folder, and
 // the folders of one check are listed within moments of each other.
@@ -124,9 +115,16 @@ struct TMountTable {
 // not grow with the folder).
 class TFolderListing {
 public:
-    explicit TFolderListing(const std::string& folder, TListedInodes inodes = TListedInodes::Ignored);
-    // With the table of mounts read for the check it serves, for UsedWhereSound.
-    TFolderListing(const std::string& folder, TListedInodes inodes, const TMountTable& mounts);
+    // Every entry that LastIs or LastFacts is asked about is examined.
+    explicit TFolderListing(const std::string& folder);
+    // With the table of mounts read for the check it serves, LastIs takes from the
+    // folder's own entries, where that is sound, the entry's type and inode, so that a
+    // regular file or folder whose inode differs from the one looked for needs no
+    // examination. Sound only where `mounts` lists no mount point inside the folder (a
+    // mounted entry's listed inode is that of the entry beneath it, and a link's is the
+    // link's own) and on a file system whose listed inodes are its files' own. On
+    // Windows, whose listing tells no file index, every entry is examined.
+    TFolderListing(const std::string& folder, const TMountTable& mounts);
     ~TFolderListing();
     TFolderListing(const TFolderListing&) = delete;
     TFolderListing& operator=(const TFolderListing&) = delete;
@@ -135,7 +133,7 @@ public:
     bool Next(std::string& name);
     // Whether the entry Next gave last is `identity`, links followed: examined on the
     // listing's own folder (never a path built again), unless its listed type and inode
-    // tell it is not (TListedInodes).
+    // tell it is not (the listing with a table of mounts).
     bool LastIs(const TFileIdentity& identity);
     // What the entry Next gave last leads to, links followed, examined as LastIs does.
     TPathFacts LastFacts();
@@ -145,6 +143,8 @@ public:
     bool Missing() const { return missing_; }
 
 private:
+    void Open(const std::string& folder, const TMountTable* mounts);
+
     std::intptr_t handle_ = 0;  // a DIR*, or on Windows a find HANDLE
     std::string failure_;
     bool missing_ = false;

@@ -346,12 +346,17 @@ TMountTable TMountTable::Read()
     return mounts;
 }
 
-TFolderListing::TFolderListing(const std::string& folder, TListedInodes inodes)
-    : TFolderListing(folder, inodes, inodes == TListedInodes::UsedWhereSound ? TMountTable::Read() : TMountTable{})
+TFolderListing::TFolderListing(const std::string& folder)
 {
+    Open(folder, nullptr);
 }
 
-TFolderListing::TFolderListing(const std::string& folder, TListedInodes inodes, const TMountTable& mounts)
+TFolderListing::TFolderListing(const std::string& folder, const TMountTable& mounts)
+{
+    Open(folder, &mounts);
+}
+
+void TFolderListing::Open(const std::string& folder, const TMountTable* mounts)
 {
     TFolder place;
     int fd = -1;
@@ -366,7 +371,7 @@ TFolderListing::TFolderListing(const std::string& folder, TListedInodes inodes, 
         return;
     }
     handle_ = reinterpret_cast<std::intptr_t>(dir);
-    inodesSound_ = inodes == TListedInodes::UsedWhereSound && ListedInodesAreSound(::dirfd(dir), mounts);
+    inodesSound_ = mounts != nullptr && ListedInodesAreSound(::dirfd(dir), *mounts);
 }
 
 TFolderListing::~TFolderListing()

@@ -237,12 +237,17 @@ TMountTable TMountTable::Read()
     return {};
 }
 
-TFolderListing::TFolderListing(const std::string& folder, TListedInodes inodes)
-    : TFolderListing(folder, inodes, TMountTable{})
+TFolderListing::TFolderListing(const std::string& folder)
 {
+    Open(folder, nullptr);
 }
 
-TFolderListing::TFolderListing(const std::string& folder, TListedInodes, const TMountTable&)
+TFolderListing::TFolderListing(const std::string& folder, const TMountTable& mounts)
+{
+    Open(folder, &mounts);
+}
+
+void TFolderListing::Open(const std::string& folder, const TMountTable*)
 {
     folder_ = folder.empty() ? std::string(".") : folder;
     std::wstring pattern = SystemPath(folder.empty() ? std::string(".") : folder);
