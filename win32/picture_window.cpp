@@ -136,6 +136,7 @@ void TPictureWindow::Place()
         MoveToPlace(window_,
                     PlacePictureWindow(MonitorWorkArea(owner_), ScreenRectOf(owner_), rowBand_, wanted.cx, wanted.cy));
     }
+    placed_ = true;
     PlaceControls();
 }
 
@@ -224,9 +225,16 @@ void TPictureWindow::ShowWholePicture()
 int TPictureWindow::ViewWidth() const
 {
     RECT view{};
-    if (view_.Handle() == nullptr || !GetClientRect(view_.Handle(), &view) || view.right <= 0)
+    if (!placed_ || view_.Handle() == nullptr || !GetClientRect(view_.Handle(), &view))
         return 0;
-    return static_cast<int>(view.right / view_.Zoom());
+    // The room without the view's bars; a picture that fits across needs no bar there.
+    const LONG style = GetWindowLongW(view_.Handle(), GWL_STYLE);
+    const int barWidth = MetricForDpi(SM_CXVSCROLL, dpi_);
+    const int width = static_cast<int>(view.right) + ((style & WS_VSCROLL) ? barWidth : 0);
+    const int height = static_cast<int>(view.bottom) + ((style & WS_HSCROLL) ? MetricForDpi(SM_CYHSCROLL, dpi_) : 0);
+    const bool down = std::lround(view_.Drawing().height * view_.Zoom()) > height;
+    const int room = width - (down ? barWidth : 0);
+    return room > 0 ? static_cast<int>(room / view_.Zoom()) : 0;
 }
 
 int TPictureWindow::Scaled(int designed) const
@@ -369,6 +377,7 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCDESTROY:
         focus_ = nullptr;
         showsPicture_ = false;
+        placed_ = false;
         return DefWindowProcW(window_, message, wParam, lParam);
     default:
         return DefWindowProcW(window_, message, wParam, lParam);

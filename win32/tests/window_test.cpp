@@ -2305,7 +2305,7 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
     SendMessageW(text, WM_COPY, 0, 0);
     EXPECT_EQ(Clipboard(), platform::Utf8ToWide(tarvik::HistoryText(expected)));
 
-    // The chart, painted, in view whole, above the text.
+    // The chart, painted, across the view at actual size, above the text.
     EXPECT_TRUE(IsWindowEnabled(w.History().Control(kSavePicture)));
     HWND chart = w.History().View().Handle();
     EXPECT_TRUE(IsWindowVisible(chart));
@@ -2313,8 +2313,8 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
     EXPECT_GT(drawing.items.size(), 1u);
     RECT view{};
     GetClientRect(chart, &view);
-    EXPECT_GE(view.right, std::lround(drawing.width * w.History().View().Zoom()));
-    EXPECT_GE(view.bottom, std::lround(drawing.height * w.History().View().Zoom()));
+    EXPECT_EQ(w.History().View().Zoom(), 1.0);
+    EXPECT_GE(view.right, drawing.width);
     EXPECT_LT(w.InClient(chart).bottom, w.InClient(text).top + 1);
     const TPixels picture = w.History().View().Picture();
     EXPECT_EQ(picture.width, drawing.width);
@@ -2492,11 +2492,16 @@ TEST_F(WindowTest, SavePictureAndSaveTableWriteTheCoresSvgAPngOfTheChartAndTheHi
     // Byte for byte what tarvik-report --history writes for these saves.
     EXPECT_EQ(ReadAll(campaign.Path(L"chart.svg")), HistoryChartSvg(expected));
     EXPECT_EQ(ReadAll(campaign.Path(L"table.CSV")), HistoryCsv(expected));
+    // The PNG holds the chart at its own width, as the SVG has it, not the view's.
     const TPixels saved = DecodePng(campaign.Path(L"chart.png"));
-    const TPixels picture = w.History().View().Picture();
-    EXPECT_EQ(saved.width, w.History().View().Drawing().width);
-    EXPECT_EQ(saved.height, w.History().View().Drawing().height);
-    EXPECT_TRUE(saved.pixels == picture.pixels);
+    const TDrawing own = w.History().View().LayOut([&](const TMeasureText& measure, const TTextLine& line) {
+        return DrawHistoryChart(FirstBlockChart(expected), measure, line);
+    });
+    EXPECT_NE(own.width, w.History().View().Drawing().width);
+    EXPECT_EQ(saved.width, own.width);
+    EXPECT_EQ(saved.height, own.height);
+    EXPECT_TRUE(saved.pixels == w.History().View().PictureOf(own).pixels);
+    EXPECT_TRUE(w.History().Picture().pixels == saved.pixels);
 }
 
 TEST_F(WindowTest, AHistoryOfNoSaveReadShowsItsTextAloneAndSavesItsTableButNoPicture)
@@ -3074,9 +3079,10 @@ TEST_P(CsvNamedAsASaveTest, IsRefusedAndNothingIsWritten)
 INSTANTIATE_TEST_SUITE_P(BothWindows, CsvNamedAsASaveTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "History" : "Report"); });
 
-// The chart is drawn again for a view narrower than its own width at the zoom on show:
-// both scales in view.
-TEST_F(WindowTest, TheHistorysChartFitsANarrowerViewWithBothScalesInView)
+// The chart opens at actual size (12-pixel text at 96 dots per inch) drawn for the view's
+// width, and is drawn again for each new width of the window, narrower or wider than its
+// own, never wider than a chart may be: both scales stay in view.
+TEST_F(WindowTest, TheHistorysChartIsDrawnForTheViewsWidthAtActualSizeWithBothScalesInView)
 {
     TCampaignOnDisk campaign(12);
     THistoryUnderTest w;
@@ -3084,19 +3090,39 @@ TEST_F(WindowTest, TheHistorysChartFitsANarrowerViewWithBothScalesInView)
     w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
     w.PressHistory(TCampaignOnDisk::Names(12));
     THistoryWindow& history = w.History();
-    const int own = history.Drawing().width;
-    SendMessageW(history.Control(kActualSize), BM_CLICK, 0, 0);
-    Pump(w.window);
-    ASSERT_EQ(history.Zoom(), 1.0);
-    for (const int width : {own * 3 / 4, own * 7 / 8}) {
-        SetWindowPos(history.Handle(), nullptr, 0, 0, width, 700, SWP_NOMOVE | SWP_NOZORDER);
-        Pump(w.window);
+    const auto inView = [&](const char* when) {
         RECT view{};
         GetClientRect(history.View().Handle(), &view);
-        EXPECT_LT(history.Drawing().width, own) << width;
-        EXPECT_LE(history.Drawing().width, view.right / history.Zoom()) << width;
-        EXPECT_EQ(history.Chart().drawing.width, history.Drawing().width);
-    }
+        const TDrawing& drawing = history.Drawing();
+        EXPECT_EQ(history.Zoom(), 1.0) << when;
+        EXPECT_EQ(history.ScrollPosition().x, 0) << when;
+        EXPECT_EQ(history.ScrollPosition().y, 0) << when;
+        EXPECT_LE(drawing.width, view.right) << when;
+        EXPECT_LE(drawing.width, kHistoryChartMostWidth) << when;
+        EXPECT_EQ(history.Chart().drawing.width, drawing.width) << when;
+        for (const TDrawnItem& item : drawing.items)
+            if (const auto* text = std::get_if<TDrawnText>(&item))
+                EXPECT_EQ(text->size, 12) << when << " " << text->text;
+        // The right scale's labels stand wholly in view.
+        int right = 0;
+        for (const TDrawnItem& item : drawing.items)
+            if (const auto* text = std::get_if<TDrawnText>(&item))
+                for (const TDataAttribute& data : text->data)
+                    if (data.name == "axis" && data.value == "right")
+                        right = std::max(right, text->x + text->width);
+        EXPECT_GT(right, 0) << when;
+        EXPECT_LE(right, view.right) << when;
+        return drawing.width;
+    };
+    const int opened = inView("opened");
+    SetWindowPos(history.Handle(), nullptr, 0, 0, 2000, 700, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(w.window);
+    const int wide = inView("wide");
+    SetWindowPos(history.Handle(), nullptr, 0, 0, 560, 700, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(w.window);
+    const int narrow = inView("narrow");
+    EXPECT_LT(narrow, opened);
+    EXPECT_GT(wide, opened);
 }
 
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
