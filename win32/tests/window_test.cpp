@@ -2806,7 +2806,7 @@ TEST_F(WindowTest, TheMapOpensAtActualSizeWithTheCurrentScenarioInView)
     TMapWindow& map = w.Map();
     EXPECT_EQ(map.Zoom(), 1.0);
     ASSERT_FALSE(map.Layout().boxes.empty());
-    const TLayoutRect& current = map.Layout().boxes.front().rect;
+    const TRect& current = map.Layout().boxes.front().rect;
     RECT view{};
     GetClientRect(map.View().Handle(), &view);
     const POINT scroll = map.ScrollPosition();
@@ -2851,22 +2851,22 @@ TEST_P(WindowPlaceTest, BothWindowsLieOnTheWorkAreaAndThePictureWindowStaysClear
         Pump(w.window);
     }
     const RECT workArea = WorkAreaOf(main);
-    const TPixelRect work{workArea.left, workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top};
-    const auto onWorkArea = [&](const TPixelRect& r) {
+    const TRect work{workArea.left, workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top};
+    const auto onWorkArea = [&](const TRect& r) {
         return r.left >= work.left && r.top >= work.top && r.Right() <= work.Right() && r.Bottom() <= work.Bottom();
     };
-    const TPixelRect mainPlace = ScreenRectOf(main);
+    const TRect mainPlace = ScreenRectOf(main);
     EXPECT_TRUE(onWorkArea(mainPlace));
     EXPECT_EQ(mainPlace, PlaceMainWindow(work, c.dpi / 96.0, mainPlace.width, mainPlace.height));
     if (c.dpi == 96)
-        EXPECT_EQ(mainPlace, (TPixelRect{148, 101, mainPlace.width, 332}));
+        EXPECT_EQ(mainPlace, (TRect{148, 101, mainPlace.width, 332}));
 
-    const TPixelRect placed = ScreenRectOf(picture.Handle());
+    const TRect placed = ScreenRectOf(picture.Handle());
     EXPECT_TRUE(onWorkArea(placed));
     const SIZE wanted = picture.WantedSize();
     EXPECT_GT(wanted.cx, picture.Drawing().width);
     EXPECT_GT(wanted.cy, picture.Drawing().height);
-    const TPixelRect band = w.window.RowBand();
+    const TRect band = w.window.RowBand();
     EXPECT_EQ(placed, PlacePictureWindow(work, mainPlace, band, wanted.cx, wanted.cy));
     const RECT row{std::max(band.left, work.left), std::max(band.top, work.top), std::min(band.Right(), work.Right()),
                    std::min(band.Bottom(), work.Bottom())};
