@@ -252,7 +252,7 @@ void TDrawingView::Draw(HDC dc, double zoom, int scrollX, int scrollY) const
     for (const TDrawnItem& item : drawing_.items) {
         if (const auto* rect = std::get_if<TDrawnRect>(&item)) {
             withStyle(rect->style, [&] {
-                RoundRect(dc, rect->rect.x, rect->rect.y, rect->rect.Right(), rect->rect.Bottom(),
+                RoundRect(dc, rect->rect.left, rect->rect.top, rect->rect.Right(), rect->rect.Bottom(),
                           Scaled(2 * rect->corner), Scaled(2 * rect->corner));
             });
         } else if (const auto* line = std::get_if<TDrawnLine>(&item)) {

@@ -71,7 +71,7 @@ TPictureView TMapWindow::OpeningView(int viewWidth, int viewHeight) const
     if (current == layout_.boxes.end())
         return {};
     const TRect& box = current->rect;
-    const TScroll scroll = ScrollToShow({box.x, box.y, box.width, box.height}, Drawing().width, Drawing().height,
+    const TScroll scroll = ScrollToShow({box.left, box.top, box.width, box.height}, Drawing().width, Drawing().height,
                                         viewWidth, viewHeight, Scaled(kOpeningMargin));
     return {1.0, scroll.x, scroll.y};
 }

@@ -1883,8 +1883,8 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     // Some text in every box.
     for (const TLayoutBox& box : layout.boxes) {
         int dark = 0;
-        for (int y = box.rect.y + 4; y < box.rect.Bottom() - 4; ++y)
-            for (int x = box.rect.x + 4; x < box.rect.Right() - 4; ++x)
+        for (int y = box.rect.top + 4; y < box.rect.Bottom() - 4; ++y)
+            for (int x = box.rect.left + 4; x < box.rect.Right() - 4; ++x)
                 dark += Lightness(picture.At(x, y)) < 100 ? 1 : 0;
         EXPECT_GT(dark, 10) << box.scenario;
     }
@@ -1934,8 +1934,8 @@ TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndWrapsALongTitle)
     ASSERT_EQ(layout.boxes.size(), expected.boxes.size());
     ASSERT_EQ(layout.arrows.size(), expected.arrows.size());
     for (std::size_t b = 0; b < layout.boxes.size(); ++b) {
-        EXPECT_EQ(layout.boxes[b].rect.x, expected.boxes[b].rect.x) << b;
-        EXPECT_EQ(layout.boxes[b].rect.y, expected.boxes[b].rect.y) << b;
+        EXPECT_EQ(layout.boxes[b].rect.left, expected.boxes[b].rect.left) << b;
+        EXPECT_EQ(layout.boxes[b].rect.top, expected.boxes[b].rect.top) << b;
         EXPECT_EQ(layout.boxes[b].rect.width, expected.boxes[b].rect.width) << b;
         EXPECT_EQ(layout.boxes[b].rect.height, expected.boxes[b].rect.height) << b;
     }
@@ -2810,9 +2810,9 @@ TEST_F(WindowTest, TheMapOpensAtActualSizeWithTheCurrentScenarioInView)
     RECT view{};
     GetClientRect(map.View().Handle(), &view);
     const POINT scroll = map.ScrollPosition();
-    EXPECT_GE(current.x, scroll.x);
+    EXPECT_GE(current.left, scroll.x);
     EXPECT_LE(current.Right(), scroll.x + view.right);
-    EXPECT_GE(current.y, scroll.y);
+    EXPECT_GE(current.top, scroll.y);
     EXPECT_LE(current.Bottom(), scroll.y + view.bottom);
 }
 
@@ -2971,7 +2971,7 @@ TEST_F(WindowTest, PointingAtASaveInTheChartShowsItsFigures)
     const auto pointAt = [&](int x) {
         const POINT scroll = history.ScrollPosition();
         const int atX = static_cast<int>(std::lround(x * history.Zoom())) - scroll.x;
-        const int atY = static_cast<int>(std::lround((chart.plot.y + 4) * history.Zoom())) - scroll.y;
+        const int atY = static_cast<int>(std::lround((chart.plot.top + 4) * history.Zoom())) - scroll.y;
         SendMessageW(history.View().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(atX, atY));
         Pump(w.window);
     };
