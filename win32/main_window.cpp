@@ -389,6 +389,21 @@ std::vector<std::string> TMainWindow::ChooseSaves()
     return paths;
 }
 
+void TMainWindow::ShowReadingProgress(std::size_t read, std::size_t total)
+{
+    progress_.Show(window_, read, total);
+}
+
+void TMainWindow::EndReadingProgress()
+{
+    progress_.Close();
+}
+
+void TMainWindow::SetHistoryReading(TWindowSession::TClock clock, unsigned workers)
+{
+    session_.SetHistoryReading(std::move(clock), workers);
+}
+
 void TMainWindow::ShowHistory(std::string_view title, const THistoryRun& history)
 {
     if (!history_->Open(window_, RowBand()))

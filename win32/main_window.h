@@ -14,6 +14,7 @@
 #include <shellapi.h>
 
 #include "gamefiles/file_source.h"
+#include "reading_progress.h"
 #include "run/front_end.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
@@ -73,6 +74,10 @@ public:
     TMapWindow& MapWindow() { return *map_; }
     // The history window, open or not.
     THistoryWindow& HistoryWindow() { return *history_; }
+    // The window of the reading's progress while Campaign History reads, open or not.
+    const TReadingProgress& ReadingProgress() const { return progress_; }
+    // How Campaign History reads (TWindowSession::SetHistoryReading).
+    void SetHistoryReading(TWindowSession::TClock clock, unsigned workers);
 
     // Hands one message of the loop to the window: Tab, Enter and Space move between and
     // press its controls as in a dialog.
@@ -103,6 +108,8 @@ public:
     void ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause) override;
     void CloseMap() override;
     std::vector<std::string> ChooseSaves() override;
+    void ShowReadingProgress(std::size_t read, std::size_t total) override;
+    void EndReadingProgress() override;
     void ShowHistory(std::string_view title, const THistoryRun& history) override;
 
 private:
@@ -137,6 +144,7 @@ private:
     std::wstring lastCsvFile_;  // the CSV chooser's last chosen path
     std::unique_ptr<TMapWindow> map_;
     std::unique_ptr<THistoryWindow> history_;
+    TReadingProgress progress_;
 };
 
 }  // namespace tarvik::win32

@@ -5,6 +5,7 @@
 // window with their pictures and saves, the scroll requests and the text conversions.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -2988,6 +2989,53 @@ TEST_F(WindowTest, PointingAtASaveInTheChartShowsItsFigures)
     const RECT at = PlaceIn(history.Handle(), figures);
     EXPECT_FALSE(Overlap(at, PlaceIn(history.Handle(), history.Control(kSaveTable))));
     EXPECT_FALSE(Overlap(at, PlaceIn(history.Handle(), history.View().Handle())));
+}
+
+// Reading that has taken a second shows a bar of the saves read, drawn at once over the
+// main window; it goes before the history shows.
+TEST_F(WindowTest, AReadingThatTakesASecondShowsItsProgressUntilTheHistoryShows)
+{
+    TCampaignOnDisk campaign(3);
+    WriteAll(campaign.Path(L"SAVE\\BROKEN.SAV"), "not a save");
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    std::chrono::steady_clock::time_point now{};
+    std::vector<std::wstring> seen;  // the bar each time the clock is read
+    bool drawn = true;
+    bool onWorkArea = true;
+    w.window.SetHistoryReading(
+        [&] {
+            const TReadingProgress& progress = w.window.ReadingProgress();
+            HWND bar = progress.Control(kReadingBar);
+            if (progress.Handle() == nullptr || !IsWindowVisible(progress.Handle())) {
+                seen.push_back(L"none");
+            } else {
+                seen.push_back(std::to_wstring(SendMessageW(bar, PBM_GETPOS, 0, 0)) + L" of " +
+                               std::to_wstring(SendMessageW(bar, PBM_GETRANGE, FALSE, 0)) + L", " +
+                               TextOf(progress.Control(kReadingLabel)));
+                drawn =
+                    drawn && !GetUpdateRect(progress.Handle(), nullptr, FALSE) && !GetUpdateRect(bar, nullptr, FALSE);
+                const RECT work = WorkAreaOf(w.window.Handle());
+                RECT at{};
+                GetWindowRect(progress.Handle(), &at);
+                onWorkArea = onWorkArea && at.left >= work.left && at.top >= work.top && at.right <= work.right &&
+                             at.bottom <= work.bottom;
+                EXPECT_EQ(TextOf(progress.Handle()), L"Campaign History");
+                EXPECT_EQ(GetWindow(progress.Handle(), GW_OWNER), w.window.Handle());
+            }
+            now += std::chrono::milliseconds(600);
+            return now;
+        },
+        1);
+    w.PressHistory(L"\"R1.SAV\" \"R2.SAV\" \"R3.SAV\" \"BROKEN.SAV\"");
+    ASSERT_NE(w.History().Handle(), nullptr);
+    // The clock is read as the reading starts and after each save but the last: the bar
+    // shows from the second save, when a second has passed.
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"none", L"none", L"none", L"2 of 4, Reading the saves: 2 of 4"}));
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(onWorkArea);
+    EXPECT_EQ(w.window.ReadingProgress().Handle(), nullptr);
+    EXPECT_EQ(TextOf(w.History().Handle()), L"Campaign History - 3 saves");
 }
 
 // A CSV file is never saved under a save's name, new or not: the report's and the
