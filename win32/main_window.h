@@ -63,7 +63,7 @@ public:
     // (run/window_place.h), and sized as designed or for the row's captions.
     void PlaceOnWorkArea();
     // The band across the top of the window, caption and row of controls, on the screen.
-    TPixelRect RowBand() const;
+    TRect RowBand() const;
     // Ends the message loop when the window is closed (the program's own window only).
     void QuitWhenClosed() { quitWhenClosed_ = true; }
 
@@ -124,7 +124,7 @@ private:
     // The row of buttons and check boxes for the room their captions need in the font.
     void LayOutRow();
     // Where a control of the row stands, unscrolled.
-    TPixelRect RowPlace(int id) const;
+    TRect RowPlace(int id) const;
     // The window's own scroll bars, shown only when the client area is smaller than the
     // row of button and check boxes; then every control at its place less the scroll.
     void PlaceControls();

@@ -1884,8 +1884,8 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     // Some text in every box.
     for (const TLayoutBox& box : layout.boxes) {
         int dark = 0;
-        for (int y = box.rect.y + 4; y < box.rect.Bottom() - 4; ++y)
-            for (int x = box.rect.x + 4; x < box.rect.Right() - 4; ++x)
+        for (int y = box.rect.top + 4; y < box.rect.Bottom() - 4; ++y)
+            for (int x = box.rect.left + 4; x < box.rect.Right() - 4; ++x)
                 dark += Lightness(picture.At(x, y)) < 100 ? 1 : 0;
         EXPECT_GT(dark, 10) << box.scenario;
     }
@@ -1935,8 +1935,8 @@ TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndWrapsALongTitle)
     ASSERT_EQ(layout.boxes.size(), expected.boxes.size());
     ASSERT_EQ(layout.arrows.size(), expected.arrows.size());
     for (std::size_t b = 0; b < layout.boxes.size(); ++b) {
-        EXPECT_EQ(layout.boxes[b].rect.x, expected.boxes[b].rect.x) << b;
-        EXPECT_EQ(layout.boxes[b].rect.y, expected.boxes[b].rect.y) << b;
+        EXPECT_EQ(layout.boxes[b].rect.left, expected.boxes[b].rect.left) << b;
+        EXPECT_EQ(layout.boxes[b].rect.top, expected.boxes[b].rect.top) << b;
         EXPECT_EQ(layout.boxes[b].rect.width, expected.boxes[b].rect.width) << b;
         EXPECT_EQ(layout.boxes[b].rect.height, expected.boxes[b].rect.height) << b;
     }
@@ -2812,13 +2812,13 @@ TEST_F(WindowTest, TheMapOpensAtActualSizeWithTheCurrentScenarioInView)
     TMapWindow& map = w.Map();
     EXPECT_EQ(map.Zoom(), 1.0);
     ASSERT_FALSE(map.Layout().boxes.empty());
-    const TLayoutRect& current = map.Layout().boxes.front().rect;
+    const TRect& current = map.Layout().boxes.front().rect;
     RECT view{};
     GetClientRect(map.View().Handle(), &view);
     const POINT scroll = map.ScrollPosition();
-    EXPECT_GE(current.x, scroll.x);
+    EXPECT_GE(current.left, scroll.x);
     EXPECT_LE(current.Right(), scroll.x + view.right);
-    EXPECT_GE(current.y, scroll.y);
+    EXPECT_GE(current.top, scroll.y);
     EXPECT_LE(current.Bottom(), scroll.y + view.bottom);
 }
 
@@ -2857,22 +2857,22 @@ TEST_P(WindowPlaceTest, BothWindowsLieOnTheWorkAreaAndThePictureWindowStaysClear
         Pump(w.window);
     }
     const RECT workArea = WorkAreaOf(main);
-    const TPixelRect work{workArea.left, workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top};
-    const auto onWorkArea = [&](const TPixelRect& r) {
+    const TRect work{workArea.left, workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top};
+    const auto onWorkArea = [&](const TRect& r) {
         return r.left >= work.left && r.top >= work.top && r.Right() <= work.Right() && r.Bottom() <= work.Bottom();
     };
-    const TPixelRect mainPlace = ScreenRectOf(main);
+    const TRect mainPlace = ScreenRectOf(main);
     EXPECT_TRUE(onWorkArea(mainPlace));
     EXPECT_EQ(mainPlace, PlaceMainWindow(work, c.dpi / 96.0, mainPlace.width, mainPlace.height));
     if (c.dpi == 96)
-        EXPECT_EQ(mainPlace, (TPixelRect{148, 101, mainPlace.width, 332}));
+        EXPECT_EQ(mainPlace, (TRect{148, 101, mainPlace.width, 332}));
 
-    const TPixelRect placed = ScreenRectOf(picture.Handle());
+    const TRect placed = ScreenRectOf(picture.Handle());
     EXPECT_TRUE(onWorkArea(placed));
     const SIZE wanted = picture.WantedSize();
     EXPECT_GT(wanted.cx, picture.Drawing().width);
     EXPECT_GT(wanted.cy, picture.Drawing().height);
-    const TPixelRect band = w.window.RowBand();
+    const TRect band = w.window.RowBand();
     EXPECT_EQ(placed, PlacePictureWindow(work, mainPlace, band, wanted.cx, wanted.cy));
     const RECT row{std::max(band.left, work.left), std::max(band.top, work.top), std::min(band.Right(), work.Right()),
                    std::min(band.Bottom(), work.Bottom())};
@@ -2977,7 +2977,7 @@ TEST_F(WindowTest, PointingAtASaveInTheChartShowsItsFigures)
     const auto pointAt = [&](int x) {
         const POINT scroll = history.ScrollPosition();
         const int atX = static_cast<int>(std::lround(x * history.Zoom())) - scroll.x;
-        const int atY = static_cast<int>(std::lround((chart.plot.y + 4) * history.Zoom())) - scroll.y;
+        const int atY = static_cast<int>(std::lround((chart.plot.top + 4) * history.Zoom())) - scroll.y;
         SendMessageW(history.View().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(atX, atY));
         Pump(w.window);
     };
