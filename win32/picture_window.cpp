@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <commctrl.h>
 
@@ -13,6 +14,7 @@
 #include "report/map_look.h"
 #include "run/window_place.h"
 #include "saving.h"
+#include "window_frame.h"
 
 namespace tarvik::win32 {
 
@@ -27,6 +29,9 @@ constexpr int kCaptionMargins = 16;
 // A window's text in the row takes a line of its own below the buttons where less than
 // this is left beside them.
 constexpr int kLeastTextWidth = 200;
+
+// Posted once the window is shown after it was placed: its frame is known.
+constexpr UINT kPlaceOnceFramed = WM_APP + 1;
 
 constexpr TChildControl kPictureButtons[] = {
     {kZoomOut, WC_BUTTONW, L"Zoom Out", BS_PUSHBUTTON | WS_TABSTOP},
@@ -133,11 +138,17 @@ void TPictureWindow::Place()
     if (owner_ == nullptr) {
         SetWindowPos(window_, nullptr, 0, 0, wanted.cx, wanted.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-        MoveToPlace(window_,
-                    PlacePictureWindow(MonitorWorkArea(owner_), ScreenRectOf(owner_), rowBand_, wanted.cx, wanted.cy));
+        asked_ = PlaceBesideOwner(wanted.cx, wanted.cy);
+        MoveToPlace(window_, asked_);
+        framePending_ = !IsWindowVisible(window_);
     }
     placed_ = true;
     PlaceControls();
+}
+
+TRect TPictureWindow::PlaceBesideOwner(int width, int height) const
+{
+    return PlacePictureWindow(MonitorWorkArea(owner_), SeenFrameOf(owner_), rowBand_, width, height);
 }
 
 void TPictureWindow::ToFront()
@@ -361,6 +372,17 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
             PlaceControls();
         }
         return 0;
+    case WM_SHOWWINDOW:
+        if (wParam != FALSE && std::exchange(framePending_, false))
+            PostMessageW(window_, kPlaceOnceFramed, 0, 0);
+        return DefWindowProcW(window_, message, wParam, lParam);
+    case kPlaceOnceFramed:
+        // The frame the system or a window manager gave the window may not be the one
+        // assumed: the same rule again for the frame as it is.
+        if (owner_ != nullptr)
+            PlaceAgainOnceFramed(window_, asked_,
+                                 [this](int width, int height) { return PlaceBesideOwner(width, height); });
+        return 0;
     case WM_MOUSEWHEEL:
         // The wheel over the window's other parts still moves the picture.
         return showsPicture_ ? SendMessageW(view_.Handle(), message, wParam, lParam) : 0;
@@ -378,6 +400,7 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         focus_ = nullptr;
         showsPicture_ = false;
         placed_ = false;
+        framePending_ = false;
         return DefWindowProcW(window_, message, wParam, lParam);
     default:
         return DefWindowProcW(window_, message, wParam, lParam);

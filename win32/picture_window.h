@@ -56,7 +56,8 @@ public:
     // frame included; the designed size while it shows no picture.
     SIZE WantedSize();
     // The window at WantedSize(), placed by the main window as the picture windows' rule
-    // says (run/window_place.h): beside it or clear of its row, never off the work area.
+    // says (run/window_place.h): beside it or clear of its row, never off the work area;
+    // placed so again for its frame as it is once it is shown (window_frame.h).
     void Place();
     // Shows the open window, restored when minimised, in front of the others.
     void ToFront();
@@ -136,6 +137,8 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void Show(const std::wstring& title, const std::wstring& text, bool picture);
+    // Where the picture windows' rule puts the window with a frame of `width` x `height`.
+    TRect PlaceBesideOwner(int width, int height) const;
     void ApplyDpi(UINT dpi);
     // The row of buttons and the window's own controls in a client area `width` across:
     // the bottom of the row.
@@ -160,7 +163,9 @@ private:
     double scale_ = 1.0;
     int pictureTop_ = 0;
     bool showsPicture_ = false;
-    bool placed_ = false;  // placed since the window was made
+    bool placed_ = false;        // placed since the window was made
+    TRect asked_;                // where it was last placed, frame included
+    bool framePending_ = false;  // placed while hidden: placed again once shown and framed
     bool placing_ = false;
     HWND focus_ = nullptr;      // the control that had the focus when the window was left
     std::wstring lastPicture_;  // the chooser's last chosen path while the program runs
