@@ -368,11 +368,11 @@ void PlaceColumns(TLayeredMap& graph, const std::vector<bool>& leavesLeft, const
     for (const TLayerNode& node : graph.nodes) {
         if (node.kind == TNodeKind::Box && !node.mark) {
             TLayoutBox& box = layout.boxes[node.box];
-            box.rect.x = graph.left[node.column];
-            box.rect.y = node.y;
+            box.rect.left = graph.left[node.column];
+            box.rect.top = node.y;
             for (std::size_t l = 0; l < box.lines.size(); ++l)
-                box.lines[l].at = {box.rect.x + metrics.padding,
-                                   box.rect.y + metrics.padding + static_cast<int>(l) * metrics.lineHeight};
+                box.lines[l].at = {box.rect.left + metrics.padding,
+                                   box.rect.top + metrics.padding + static_cast<int>(l) * metrics.lineHeight};
         }
         layout.height = std::max(layout.height, node.y + node.height + metrics.margin);
     }
@@ -386,11 +386,12 @@ void PlaceColumns(TLayeredMap& graph, const std::vector<bool>& leavesLeft, const
         placed[m] = 1;
         const std::size_t b = layout.arrows[a].from;
         TLayoutBox& mark = layout.boxes[graph.nodes[m].box];
-        mark.rect.x = layout.boxes[b].rect.x + markX[m];
-        mark.rect.y = graph.nodes[b].y + stubs[a] - (metrics.lineHeight + 4) / 2;
+        mark.rect.left = layout.boxes[b].rect.left + markX[m];
+        mark.rect.top = graph.nodes[b].y + stubs[a] - (metrics.lineHeight + 4) / 2;
         mark.row = layout.boxes[b].row;
-        graph.nodes[m].y = mark.rect.y;
-        mark.lines[0].at = {mark.rect.x + metrics.padding, mark.rect.y + (mark.rect.height - metrics.lineHeight) / 2};
+        graph.nodes[m].y = mark.rect.top;
+        mark.lines[0].at = {mark.rect.left + metrics.padding,
+                            mark.rect.top + (mark.rect.height - metrics.lineHeight) / 2};
         layout.height = std::max(layout.height, mark.rect.Bottom() + metrics.margin);
     }
 }
