@@ -61,16 +61,21 @@ BENCH_READS = SAVE/LARGEST.SAV equip97.txt gui97.txt equip97.eqp SCENARIO/LARGES
   SCENARIO/TARN_CAMPAIGN_11.txt SCENARIO/TARN_CAMPAIGN_12.txt SCENARIO/TARN_CAMPAIGN_13.txt \
   SCENARIO/TARN_CAMPAIGN_14.txt
 
-# The base build of tarvik-report, from the commit's own sources (git archive), once.
-bench-base: deps
-	@if [ ! -x $(BENCH_BASE_BUILD)/build/tarvik-report ]; then \
-	  echo "Building tarvik-report of commit $(BENCH_BASE) into $(BENCH_BASE_BUILD)"; \
-	  rm -rf $(BENCH_BASE_BUILD) && mkdir -p $(BENCH_BASE_BUILD)/src && \
-	  git archive $(BENCH_BASE) | tar -x -C $(BENCH_BASE_BUILD)/src && \
-	  cmake -S $(BENCH_BASE_BUILD)/src -B $(BENCH_BASE_BUILD)/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# The build of tarvik-report of commit $(1) from the commit's own sources (git archive),
+# once, into the folder $(2): $(2)/build/tarvik-report.
+define build-base-report
+	@if [ ! -x $(2)/build/tarvik-report ]; then \
+	  echo "Building tarvik-report of commit $(1) into $(2)"; \
+	  rm -rf $(2) && mkdir -p $(2)/src && \
+	  git archive $(1) | tar -x -C $(2)/src && \
+	  cmake -S $(2)/src -B $(2)/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_TOOLS=OFF -DTARVIK_BUILD_APP=OFF > /dev/null && \
-	  cmake --build $(BENCH_BASE_BUILD)/build -j $(JOBS) --target tarvik-report > /dev/null; \
+	  cmake --build $(2)/build -j $(JOBS) --target tarvik-report > /dev/null; \
 	fi
+endef
+
+bench-base: deps
+	$(call build-base-report,$(BENCH_BASE),$(BENCH_BASE_BUILD))
 
 bench:
 	$(MAKE) deps PACKAGES="$(PACKAGES) $(BENCH_PACKAGES)"
@@ -108,6 +113,18 @@ bench:
 	@uptime
 	@if [ -s $(BENCH_MISSED) ]; then echo "make bench: goals not met in:"; sed 's/^/  /' $(BENCH_MISSED); exit 1; fi
 	@echo "make bench: every goal met"
+
+# make compare-outputs BASE=REV: tarvik-report of this tree against the one of commit REV
+# (built once as the benchmark's base is, into build/bench-base-HASH), byte for byte on
+# every mode over generated and damaged installations (tools/compare-outputs).
+COMPARE_BASE = $(if $(BASE),$(shell git rev-parse --short --verify --quiet '$(BASE)^{commit}'))
+COMPARE_BASE_BUILD = $(abspath $(BUILD))/bench-base-$(COMPARE_BASE)
+
+.PHONY: compare-outputs
+compare-outputs: build
+	@[ -n "$(COMPARE_BASE)" ] || { echo "make compare-outputs: BASE=REV names the commit to compare with (BASE='$(BASE)')" >&2; exit 2; }
+	$(call build-base-report,$(COMPARE_BASE),$(COMPARE_BASE_BUILD))
+	tools/compare-outputs $(BUILD) $(COMPARE_BASE_BUILD)/build/tarvik-report
 
 clean:
 	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(MEMCHECK_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DIST)

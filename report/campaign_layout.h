@@ -6,17 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/campaign_map.h"
+#include "report/geometry.h"
 
 namespace tarvik {
-
-// The width in pixels of a single-byte text as the window draws it.
-using TMeasureText = std::function<int(std::string_view)>;
 
 struct TLayoutMetrics {
     int lineHeight = 16;    // a line of text, also the step between the arrows leaving a box
@@ -32,24 +29,9 @@ struct TLayoutMetrics {
     int labelRoom = 8;    // beyond a label, before what comes next in its column
 };
 
-struct TLayoutPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const TLayoutPoint&) const = default;
-};
-
-struct TLayoutRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    int Right() const { return x + width; }
-    int Bottom() const { return y + height; }
-};
-
 // A line of text; `at` is its top left corner, the line is lineHeight tall.
 struct TLayoutText {
-    TLayoutPoint at;
+    TPoint at;
     std::string text;
 };
 
@@ -63,7 +45,7 @@ struct TLayoutBox {
     bool current = false;
     std::size_t column = 0;
     std::size_t row = 0;  // place in its column from the top, counting arrows passing through
-    TLayoutRect rect;
+    TRect rect;
     std::vector<TLayoutText> lines;
 };
 
@@ -80,7 +62,7 @@ struct TLayoutArrow {
     bool back = false;      // leads to the same or an earlier column: it enters its box from the right
     // A polyline from the right side of its box to a side of the other; its last segment is
     // level and the head lies at the last point.
-    std::vector<TLayoutPoint> points;
+    std::vector<TPoint> points;
     TLayoutText label;
 };
 
@@ -89,7 +71,7 @@ enum class TLegendSample { Current, Always, FlagSet, FlagClear, TakenNow, Best, 
 
 struct TLegendEntry {
     TLegendSample sample = TLegendSample::Always;
-    TLayoutRect room;  // the sample's: a box fills it, a line runs along its middle
+    TRect room;  // the sample's: a box fills it, a line runs along its middle
     TLayoutText text;
 };
 
@@ -176,6 +158,6 @@ TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measur
 
 // The three corners of an arrow's head: its tip at the arrow's last point, pointing
 // along the last segment.
-std::vector<TLayoutPoint> ArrowHead(const TLayoutArrow& arrow, int length = 8, int halfWidth = 4);
+std::vector<TPoint> ArrowHead(const TLayoutArrow& arrow, int length = 8, int halfWidth = 4);
 
 }  // namespace tarvik

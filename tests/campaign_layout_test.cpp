@@ -312,11 +312,11 @@ TEST(CampaignLayout, PlacesNodesInTheirColumnsOrderWithoutOverlapsAndKeepsARoadL
     for (std::size_t c = 1; c < phases.graph.columns.size(); ++c)
         EXPECT_GT(phases.graph.enter[c], phases.graph.right[c - 1]);
     for (const TLayoutBox& box : phases.layout.boxes) {
-        EXPECT_EQ(box.rect.x, phases.graph.left[box.column]);
+        EXPECT_EQ(box.rect.left, phases.graph.left[box.column]);
         EXPECT_LE(box.rect.Right(), phases.graph.right[box.column]);
         EXPECT_LE(box.rect.Right(), phases.layout.width);
         EXPECT_LE(box.rect.Bottom(), phases.layout.height);
-        EXPECT_GE(box.rect.y, metrics.margin);
+        EXPECT_GE(box.rect.top, metrics.margin);
     }
 }
 
@@ -327,26 +327,26 @@ TEST(CampaignLayout, RoutesEachArrowFromItsBoxsSideToTheOthersAndSlopesOnlyBetwe
     ASSERT_EQ(layout.arrows.size(), 21u);  // four outcomes each, one of them with two ways
     for (const TLayoutArrow& arrow : layout.arrows) {
         const std::string what = arrow.label.text + " from box " + std::to_string(arrow.from);
-        const TLayoutRect& from = layout.boxes[arrow.from].rect;
-        const TLayoutRect& to = layout.boxes[arrow.to].rect;
+        const TRect& from = layout.boxes[arrow.from].rect;
+        const TRect& to = layout.boxes[arrow.to].rect;
         ASSERT_GE(arrow.points.size(), 2u) << what;
-        const TLayoutPoint start = arrow.points.front();
-        const TLayoutPoint end = arrow.points.back();
+        const TPoint start = arrow.points.front();
+        const TPoint end = arrow.points.back();
         const bool leavesLeft = layout.boxes[arrow.to].column < layout.boxes[arrow.from].column;
-        EXPECT_EQ(start.x, leavesLeft ? from.x : from.Right()) << what;
-        EXPECT_TRUE(start.y > from.y && start.y < from.Bottom()) << what;
-        EXPECT_EQ(end.x, arrow.back ? to.Right() : to.x) << what;
-        EXPECT_TRUE(end.y > to.y && end.y < to.Bottom()) << what;
-        const TLayoutPoint beforeEnd = arrow.points[arrow.points.size() - 2];
+        EXPECT_EQ(start.x, leavesLeft ? from.left : from.Right()) << what;
+        EXPECT_TRUE(start.y > from.top && start.y < from.Bottom()) << what;
+        EXPECT_EQ(end.x, arrow.back ? to.Right() : to.left) << what;
+        EXPECT_TRUE(end.y > to.top && end.y < to.Bottom()) << what;
+        const TPoint beforeEnd = arrow.points[arrow.points.size() - 2];
         EXPECT_EQ(beforeEnd.y, end.y) << what;  // the head points level into the box
         EXPECT_EQ(beforeEnd.x < end.x, !arrow.back) << what;
         for (std::size_t p = 1; p < arrow.points.size(); ++p) {
-            const TLayoutPoint a = arrow.points[p - 1];
-            const TLayoutPoint b = arrow.points[p];
+            const TPoint a = arrow.points[p - 1];
+            const TPoint b = arrow.points[p];
             if (a.y == b.y)
                 continue;
             for (const TLayoutBox& box : layout.boxes)
-                EXPECT_FALSE(std::min(a.x, b.x) < box.rect.Right() + 1 && std::max(a.x, b.x) > box.rect.x - 1 &&
+                EXPECT_FALSE(std::min(a.x, b.x) < box.rect.Right() + 1 && std::max(a.x, b.x) > box.rect.left - 1 &&
                              box.column == layout.boxes[arrow.from].column)
                     << what << " slopes beside box " << box.lines[0].text;
         }
@@ -358,11 +358,11 @@ TEST(CampaignLayout, PutsEachLabelJustAboveWhereItsArrowLeaves)
     const TMapLayout layout = LayOutCampaignMap(EveryKindOfArrow(), SevenPixels);
     const TLayoutMetrics metrics;
     for (const TLayoutArrow& arrow : layout.arrows) {
-        const TLayoutRect& from = layout.boxes[arrow.from].rect;
-        const TLayoutPoint start = arrow.points.front();
+        const TRect& from = layout.boxes[arrow.from].rect;
+        const TPoint start = arrow.points.front();
         EXPECT_EQ(arrow.label.at.y, start.y - metrics.lineHeight) << arrow.label.text;
-        if (start.x == from.x)
-            EXPECT_EQ(arrow.label.at.x + SevenPixels(arrow.label.text), from.x - 4) << arrow.label.text;
+        if (start.x == from.left)
+            EXPECT_EQ(arrow.label.at.x + SevenPixels(arrow.label.text), from.left - 4) << arrow.label.text;
         else
             EXPECT_EQ(arrow.label.at.x, from.Right() + 4) << arrow.label.text;
     }
@@ -419,7 +419,7 @@ TEST(CampaignLayout, WrapsATitleTooLongOntoASecondLineAtASpaceAndGrowsTheBoxByAL
         EXPECT_LE(box.rect.width, metrics.maxBoxWidth);
         EXPECT_GE(box.rect.height, 2 * metrics.padding + metrics.lineHeight * static_cast<int>(box.lines.size()));
         for (std::size_t l = 1; l < box.lines.size(); ++l)
-            EXPECT_GE(box.lines[l].at.y - box.lines[l - 1].at.y, MapTextLine().pixels);
+            EXPECT_GE(box.lines[l].at.y - box.lines[l - 1].at.y, DejaVuTextLine().pixels);
         EXPECT_LE(box.lines.back().at.y + metrics.lineHeight, box.rect.Bottom());
     }
 }
@@ -468,8 +468,8 @@ TEST(CampaignLayout, TellsAFlagBranchsTwoWaysApartAndMarksTheOneTakenNow)
 TEST(CampaignLayout, PointsEachHeadAlongItsArrowsLastSegment)
 {
     struct TCase {
-        std::vector<TLayoutPoint> points;
-        std::vector<TLayoutPoint> head;
+        std::vector<TPoint> points;
+        std::vector<TPoint> head;
     };
     const std::vector<TCase> cases = {
         {{{0, 10}, {50, 10}}, {{50, 10}, {42, 6}, {42, 14}}},
@@ -486,13 +486,13 @@ TEST(CampaignLayout, StandsTheHeadsEnteringASideOfABoxAtLeastTheTallerHeadsHeigh
 {
     for (const std::uint32_t seed : {101u, 104u, 107u, 110u}) {
         TCampaignMap map = writer::ShapedCampaignMap(seed);
-        const TMapLayout layout = LayOutCampaignMap(map, MapTextWidth, MapMetrics());
+        const TMapLayout layout = LayOutCampaignMap(map, DejaVuTextWidth, MapMetrics());
         // The heads at each side of each box, with their heights (that of a thick
         // arrow's head grows with its stroke).
         std::map<std::pair<std::size_t, bool>, std::vector<std::pair<int, int>>> heads;
         for (const TLayoutArrow& arrow : layout.arrows) {
-            const TLayoutPoint tip = arrow.points.back();
-            const bool left = tip.x == layout.boxes[arrow.to].rect.x;
+            const TPoint tip = arrow.points.back();
+            const bool left = tip.x == layout.boxes[arrow.to].rect.left;
             const int height = 8 + (arrow.takenNow ? 4 : 0);
             heads[{arrow.to, left}].push_back({tip.y, height});
         }
@@ -518,10 +518,10 @@ TEST(CampaignLayout, KeepsThePicturesRulesOnCampaignsShapedAsPublishedOnes)
         EXPECT_EQ(testing::OutOfOrder(layout), std::vector<std::string>{}) << "seed " << seed;
         for (const TLayoutArrow& arrow : layout.arrows) {
             EXPECT_LE(std::max_element(arrow.points.begin(), arrow.points.end(),
-                                       [](TLayoutPoint a, TLayoutPoint b) { return a.x < b.x; })
+                                       [](TPoint a, TPoint b) { return a.x < b.x; })
                           ->x,
                       layout.width);
-            for (const TLayoutPoint p : arrow.points)
+            for (const TPoint p : arrow.points)
                 EXPECT_TRUE(p.y >= 0 && p.y <= layout.height) << "seed " << seed;
         }
         // The same campaign always gets the same picture.

@@ -32,10 +32,10 @@ COLORREF ColourOf(TColour colour)
     return RGB(colour.red, colour.green, colour.blue);
 }
 
-std::vector<POINT> PointsOf(const std::vector<TLayoutPoint>& points)
+std::vector<POINT> PointsOf(const std::vector<TPoint>& points)
 {
     std::vector<POINT> out;
-    for (const TLayoutPoint& point : points)
+    for (const TPoint& point : points)
         out.push_back({point.x, point.y});
     return out;
 }
@@ -96,8 +96,8 @@ void TDrawingView::ApplyDpi(UINT dpi)
     FreeFont(font_);
     FreeFont(boldFont_);
     FreeZoomedFonts();
-    font_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kMapTextPixels));
-    boldFont_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kMapTextPixels), true);
+    font_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kPictureTextPixels));
+    boldFont_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kPictureTextPixels), true);
     textHeight_ = TextHeight(font_);
 }
 
@@ -119,7 +119,7 @@ TDrawing TDrawingView::LayOut(const std::function<TDrawing(const TMeasureText&, 
     TEXTMETRICW font{};
     GetTextMetricsW(dc, &font);
     const int inLine = (LineHeight() - font.tmAscent - font.tmDescent) / 2 + font.tmAscent;
-    TDrawing drawing = make(measure, {Scaled(kMapTextPixels), inLine});
+    TDrawing drawing = make(measure, {Scaled(kPictureTextPixels), inLine});
     SelectObject(dc, old);
     DeleteDC(dc);
     return drawing;
@@ -252,7 +252,7 @@ void TDrawingView::Draw(HDC dc, double zoom, int scrollX, int scrollY) const
     for (const TDrawnItem& item : drawing_.items) {
         if (const auto* rect = std::get_if<TDrawnRect>(&item)) {
             withStyle(rect->style, [&] {
-                RoundRect(dc, rect->rect.x, rect->rect.y, rect->rect.Right(), rect->rect.Bottom(),
+                RoundRect(dc, rect->rect.left, rect->rect.top, rect->rect.Right(), rect->rect.Bottom(),
                           Scaled(2 * rect->corner), Scaled(2 * rect->corner));
             });
         } else if (const auto* line = std::get_if<TDrawnLine>(&item)) {

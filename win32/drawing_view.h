@@ -38,7 +38,7 @@ public:
     // both scroll bars. False when the system refuses it.
     bool Create(HWND parent, int id);
 
-    // The texts' fonts (Microsoft Sans Serif at kMapTextPixels, plain and bold) and the
+    // The texts' fonts (Microsoft Sans Serif at kPictureTextPixels, plain and bold) and the
     // strokes' scale for `dpi`; a drawing laid out before must be laid out again.
     void ApplyDpi(UINT dpi);
     // A line of the drawing's texts: the font's height and a pixel above and below.

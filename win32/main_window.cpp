@@ -92,7 +92,7 @@ bool TMainWindow::Create(int showCommand)
     if (!RegisterWindowClass(instance, kWindowClass, TBaseWindow<TMainWindow>::WindowProc))
         return false;
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    const TPixelRect& designed = kDesignedMainWindow;
+    const TRect& designed = kDesignedMainWindow;
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kWindowClass, kCaption, style, designed.left,
                               designed.top, designed.width, designed.height, nullptr, nullptr, instance, this);
     if (window_ == nullptr)
@@ -115,14 +115,14 @@ bool TMainWindow::Create(int showCommand)
 void TMainWindow::PlaceOnWorkArea()
 {
     // As designed, or as wide as the row where its captions need more room.
-    const TPixelRect client = OpeningClientArea(row_, scale_);
+    const TRect client = OpeningClientArea(row_, scale_);
     const SIZE framed = FramedSize(window_, client.width, client.height);
     MoveToPlace(window_, PlaceMainWindow(MonitorWorkArea(window_), static_cast<double>(dpi_) / kDesignedDpi, framed.cx,
                                          framed.cy));
     PlaceControls();
 }
 
-TPixelRect TMainWindow::RowBand() const
+TRect TMainWindow::RowBand() const
 {
     POINT rowBottom{0, row_.height - scroll_.y};
     ClientToScreen(window_, &rowBottom);
@@ -171,7 +171,7 @@ int TMainWindow::Scaled(int designed) const
     return ScaledLength(designed, scale_);
 }
 
-TPixelRect TMainWindow::RowPlace(int id) const
+TRect TMainWindow::RowPlace(int id) const
 {
     if (id == kMapButton)
         return row_.trailingButtons[0];
@@ -221,8 +221,7 @@ void TMainWindow::PlaceControls()
 
     HDWP moves = BeginDeferWindowPos(static_cast<int>(std::size(kControls)));
     for (const TChildControl& control : kControls) {
-        const TPixelRect at =
-            control.id == kReportText ? PlaceTextBox(areaWidth, areaHeight, scale_) : RowPlace(control.id);
+        const TRect at = control.id == kReportText ? PlaceTextBox(areaWidth, areaHeight, scale_) : RowPlace(control.id);
         if (moves != nullptr)
             moves = DeferWindowPos(moves, Control(control.id), nullptr, at.left - scroll_.x, at.top - scroll_.y,
                                    at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -387,6 +386,21 @@ std::vector<std::string> TMainWindow::ChooseSaves()
     for (const std::wstring& path : chosen.paths)
         paths.push_back(platform::WideToUtf8(path));
     return paths;
+}
+
+void TMainWindow::ShowReadingProgress(std::size_t read, std::size_t total)
+{
+    progress_.Show(window_, read, total);
+}
+
+void TMainWindow::EndReadingProgress()
+{
+    progress_.Close();
+}
+
+void TMainWindow::SetHistoryReading(TWindowSession::TClock clock, unsigned workers)
+{
+    session_.SetHistoryReading(std::move(clock), workers);
 }
 
 void TMainWindow::ShowHistory(std::string_view title, const THistoryRun& history)

@@ -14,6 +14,7 @@
 #include <shellapi.h>
 
 #include "gamefiles/file_source.h"
+#include "reading_progress.h"
 #include "run/front_end.h"
 #include "run/report_run.h"
 #include "run/run_tables.h"
@@ -62,7 +63,7 @@ public:
     // (run/window_place.h), and sized as designed or for the row's captions.
     void PlaceOnWorkArea();
     // The band across the top of the window, caption and row of controls, on the screen.
-    TPixelRect RowBand() const;
+    TRect RowBand() const;
     // Ends the message loop when the window is closed (the program's own window only).
     void QuitWhenClosed() { quitWhenClosed_ = true; }
 
@@ -73,6 +74,10 @@ public:
     TMapWindow& MapWindow() { return *map_; }
     // The history window, open or not.
     THistoryWindow& HistoryWindow() { return *history_; }
+    // The window of the reading's progress while Campaign History reads, open or not.
+    const TReadingProgress& ReadingProgress() const { return progress_; }
+    // How Campaign History reads (TWindowSession::SetHistoryReading).
+    void SetHistoryReading(TWindowSession::TClock clock, unsigned workers);
 
     // Hands one message of the loop to the window: Tab, Enter and Space move between and
     // press its controls as in a dialog.
@@ -103,6 +108,8 @@ public:
     void ShowMapFailure(std::string_view title, std::string_view text, std::string_view cause) override;
     void CloseMap() override;
     std::vector<std::string> ChooseSaves() override;
+    void ShowReadingProgress(std::size_t read, std::size_t total) override;
+    void EndReadingProgress() override;
     void ShowHistory(std::string_view title, const THistoryRun& history) override;
 
 private:
@@ -117,7 +124,7 @@ private:
     // The row of buttons and check boxes for the room their captions need in the font.
     void LayOutRow();
     // Where a control of the row stands, unscrolled.
-    TPixelRect RowPlace(int id) const;
+    TRect RowPlace(int id) const;
     // The window's own scroll bars, shown only when the client area is smaller than the
     // row of button and check boxes; then every control at its place less the scroll.
     void PlaceControls();
@@ -137,6 +144,7 @@ private:
     std::wstring lastCsvFile_;  // the CSV chooser's last chosen path
     std::unique_ptr<TMapWindow> map_;
     std::unique_ptr<THistoryWindow> history_;
+    TReadingProgress progress_;
 };
 
 }  // namespace tarvik::win32

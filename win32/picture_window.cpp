@@ -80,7 +80,7 @@ TPictureWindow::~TPictureWindow()
         DestroyWindow(window_);
 }
 
-bool TPictureWindow::Open(HWND owner, const TPixelRect& rowBand)
+bool TPictureWindow::Open(HWND owner, const TRect& rowBand)
 {
     owner_ = owner;
     rowBand_ = rowBand;

@@ -51,7 +51,7 @@ public:
     // Makes the window (owned by `owner`, the main window, whose row of controls is the
     // band `rowBand` on the screen) when it is not open; it is placed as it first shows.
     // False when the system refuses it.
-    bool Open(HWND owner, const TPixelRect& rowBand);
+    bool Open(HWND owner, const TRect& rowBand);
     // Where the window wants to be, the picture at actual size and the window around it,
     // frame included; the designed size while it shows no picture.
     SIZE WantedSize();
@@ -141,7 +141,7 @@ private:
     void EnablePictureButtons(bool enabled);
 
     HWND owner_ = nullptr;
-    TPixelRect rowBand_;
+    TRect rowBand_;
     const wchar_t* windowClass_;
     const wchar_t* title_;
     std::vector<TChildControl> controls_;  // the buttons, the window's own, the picture, the text, beside it

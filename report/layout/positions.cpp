@@ -328,11 +328,11 @@ void PlaceColumns(TLayeredMap& graph, const std::vector<bool>& leavesLeft, const
     for (const TLayerNode& node : graph.nodes) {
         if (node.kind == TNodeKind::Box) {
             TLayoutBox& box = layout.boxes[node.box];
-            box.rect.x = graph.left[node.column];
-            box.rect.y = node.y;
+            box.rect.left = graph.left[node.column];
+            box.rect.top = node.y;
             for (std::size_t l = 0; l < box.lines.size(); ++l)
-                box.lines[l].at = {box.rect.x + metrics.padding,
-                                   box.rect.y + (box.kind == TBoxKind::Scenario ? metrics.padding : 2) +
+                box.lines[l].at = {box.rect.left + metrics.padding,
+                                   box.rect.top + (box.kind == TBoxKind::Scenario ? metrics.padding : 2) +
                                        static_cast<int>(l) * metrics.lineHeight};
         }
         layout.height = std::max(layout.height, node.y + node.height + metrics.margin);

@@ -5,6 +5,7 @@
 // window with their pictures and saves, the scroll requests and the text conversions.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -1883,8 +1884,8 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     // Some text in every box.
     for (const TLayoutBox& box : layout.boxes) {
         int dark = 0;
-        for (int y = box.rect.y + 4; y < box.rect.Bottom() - 4; ++y)
-            for (int x = box.rect.x + 4; x < box.rect.Right() - 4; ++x)
+        for (int y = box.rect.top + 4; y < box.rect.Bottom() - 4; ++y)
+            for (int x = box.rect.left + 4; x < box.rect.Right() - 4; ++x)
                 dark += Lightness(picture.At(x, y)) < 100 ? 1 : 0;
         EXPECT_GT(dark, 10) << box.scenario;
     }
@@ -1934,8 +1935,8 @@ TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndWrapsALongTitle)
     ASSERT_EQ(layout.boxes.size(), expected.boxes.size());
     ASSERT_EQ(layout.arrows.size(), expected.arrows.size());
     for (std::size_t b = 0; b < layout.boxes.size(); ++b) {
-        EXPECT_EQ(layout.boxes[b].rect.x, expected.boxes[b].rect.x) << b;
-        EXPECT_EQ(layout.boxes[b].rect.y, expected.boxes[b].rect.y) << b;
+        EXPECT_EQ(layout.boxes[b].rect.left, expected.boxes[b].rect.left) << b;
+        EXPECT_EQ(layout.boxes[b].rect.top, expected.boxes[b].rect.top) << b;
         EXPECT_EQ(layout.boxes[b].rect.width, expected.boxes[b].rect.width) << b;
         EXPECT_EQ(layout.boxes[b].rect.height, expected.boxes[b].rect.height) << b;
     }
@@ -2806,13 +2807,13 @@ TEST_F(WindowTest, TheMapOpensAtActualSizeWithTheCurrentScenarioInView)
     TMapWindow& map = w.Map();
     EXPECT_EQ(map.Zoom(), 1.0);
     ASSERT_FALSE(map.Layout().boxes.empty());
-    const TLayoutRect& current = map.Layout().boxes.front().rect;
+    const TRect& current = map.Layout().boxes.front().rect;
     RECT view{};
     GetClientRect(map.View().Handle(), &view);
     const POINT scroll = map.ScrollPosition();
-    EXPECT_GE(current.x, scroll.x);
+    EXPECT_GE(current.left, scroll.x);
     EXPECT_LE(current.Right(), scroll.x + view.right);
-    EXPECT_GE(current.y, scroll.y);
+    EXPECT_GE(current.top, scroll.y);
     EXPECT_LE(current.Bottom(), scroll.y + view.bottom);
 }
 
@@ -2851,22 +2852,22 @@ TEST_P(WindowPlaceTest, BothWindowsLieOnTheWorkAreaAndThePictureWindowStaysClear
         Pump(w.window);
     }
     const RECT workArea = WorkAreaOf(main);
-    const TPixelRect work{workArea.left, workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top};
-    const auto onWorkArea = [&](const TPixelRect& r) {
+    const TRect work{workArea.left, workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top};
+    const auto onWorkArea = [&](const TRect& r) {
         return r.left >= work.left && r.top >= work.top && r.Right() <= work.Right() && r.Bottom() <= work.Bottom();
     };
-    const TPixelRect mainPlace = ScreenRectOf(main);
+    const TRect mainPlace = ScreenRectOf(main);
     EXPECT_TRUE(onWorkArea(mainPlace));
     EXPECT_EQ(mainPlace, PlaceMainWindow(work, c.dpi / 96.0, mainPlace.width, mainPlace.height));
     if (c.dpi == 96)
-        EXPECT_EQ(mainPlace, (TPixelRect{148, 101, mainPlace.width, 332}));
+        EXPECT_EQ(mainPlace, (TRect{148, 101, mainPlace.width, 332}));
 
-    const TPixelRect placed = ScreenRectOf(picture.Handle());
+    const TRect placed = ScreenRectOf(picture.Handle());
     EXPECT_TRUE(onWorkArea(placed));
     const SIZE wanted = picture.WantedSize();
     EXPECT_GT(wanted.cx, picture.Drawing().width);
     EXPECT_GT(wanted.cy, picture.Drawing().height);
-    const TPixelRect band = w.window.RowBand();
+    const TRect band = w.window.RowBand();
     EXPECT_EQ(placed, PlacePictureWindow(work, mainPlace, band, wanted.cx, wanted.cy));
     const RECT row{std::max(band.left, work.left), std::max(band.top, work.top), std::min(band.Right(), work.Right()),
                    std::min(band.Bottom(), work.Bottom())};
@@ -2971,7 +2972,7 @@ TEST_F(WindowTest, PointingAtASaveInTheChartShowsItsFigures)
     const auto pointAt = [&](int x) {
         const POINT scroll = history.ScrollPosition();
         const int atX = static_cast<int>(std::lround(x * history.Zoom())) - scroll.x;
-        const int atY = static_cast<int>(std::lround((chart.plot.y + 4) * history.Zoom())) - scroll.y;
+        const int atY = static_cast<int>(std::lround((chart.plot.top + 4) * history.Zoom())) - scroll.y;
         SendMessageW(history.View().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(atX, atY));
         Pump(w.window);
     };
@@ -2988,6 +2989,53 @@ TEST_F(WindowTest, PointingAtASaveInTheChartShowsItsFigures)
     const RECT at = PlaceIn(history.Handle(), figures);
     EXPECT_FALSE(Overlap(at, PlaceIn(history.Handle(), history.Control(kSaveTable))));
     EXPECT_FALSE(Overlap(at, PlaceIn(history.Handle(), history.View().Handle())));
+}
+
+// Reading that has taken a second shows a bar of the saves read, drawn at once over the
+// main window; it goes before the history shows.
+TEST_F(WindowTest, AReadingThatTakesASecondShowsItsProgressUntilTheHistoryShows)
+{
+    TCampaignOnDisk campaign(3);
+    WriteAll(campaign.Path(L"SAVE\\BROKEN.SAV"), "not a save");
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    std::chrono::steady_clock::time_point now{};
+    std::vector<std::wstring> seen;  // the bar each time the clock is read
+    bool drawn = true;
+    bool onWorkArea = true;
+    w.window.SetHistoryReading(
+        [&] {
+            const TReadingProgress& progress = w.window.ReadingProgress();
+            HWND bar = progress.Control(kReadingBar);
+            if (progress.Handle() == nullptr || !IsWindowVisible(progress.Handle())) {
+                seen.push_back(L"none");
+            } else {
+                seen.push_back(std::to_wstring(SendMessageW(bar, PBM_GETPOS, 0, 0)) + L" of " +
+                               std::to_wstring(SendMessageW(bar, PBM_GETRANGE, FALSE, 0)) + L", " +
+                               TextOf(progress.Control(kReadingLabel)));
+                drawn =
+                    drawn && !GetUpdateRect(progress.Handle(), nullptr, FALSE) && !GetUpdateRect(bar, nullptr, FALSE);
+                const RECT work = WorkAreaOf(w.window.Handle());
+                RECT at{};
+                GetWindowRect(progress.Handle(), &at);
+                onWorkArea = onWorkArea && at.left >= work.left && at.top >= work.top && at.right <= work.right &&
+                             at.bottom <= work.bottom;
+                EXPECT_EQ(TextOf(progress.Handle()), L"Campaign History");
+                EXPECT_EQ(GetWindow(progress.Handle(), GW_OWNER), w.window.Handle());
+            }
+            now += std::chrono::milliseconds(600);
+            return now;
+        },
+        1);
+    w.PressHistory(L"\"R1.SAV\" \"R2.SAV\" \"R3.SAV\" \"BROKEN.SAV\"");
+    ASSERT_NE(w.History().Handle(), nullptr);
+    // The clock is read as the reading starts and after each save but the last: the bar
+    // shows from the second save, when a second has passed.
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"none", L"none", L"none", L"2 of 4, Reading the saves: 2 of 4"}));
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(onWorkArea);
+    EXPECT_EQ(w.window.ReadingProgress().Handle(), nullptr);
+    EXPECT_EQ(TextOf(w.History().Handle()), L"Campaign History - 3 saves");
 }
 
 // A CSV file is never saved under a save's name, new or not: the report's and the
