@@ -43,6 +43,7 @@
 #include "modal_user.h"
 #include "private_settings.h"
 #include "run/csv_export.h"
+#include "run/game_read.h"
 #include "start_form.h"
 #include "tarvik_version.h"
 #include "testkit/game_writer.h"

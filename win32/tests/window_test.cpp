@@ -43,6 +43,7 @@
 #include "run/campaign_run.h"
 #include "run/changes.h"
 #include "run/csv_export.h"
+#include "run/game_read.h"
 #include "run/history.h"
 #include "run/window_place.h"
 #include "scrolling.h"
