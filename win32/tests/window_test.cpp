@@ -2362,6 +2362,13 @@ TEST_F(WindowTest, TheChangesPaneShowsThePairChosenAndCopyGivesItsText)
     EXPECT_EQ(TextOf(text), platform::Utf8ToWide(changes(1, 0)));
     SendMessageW(copy, BM_CLICK, 0, 0);
     EXPECT_EQ(Clipboard(), platform::Utf8ToWide(changes(1, 0)));
+    // The same save chosen again reads the saves again, as they are on disk now.
+    const std::string before = history.Changes().Text();
+    std::filesystem::copy_file(platform::Utf8ToWide(paths[2]), platform::Utf8ToWide(paths[0]),
+                               std::filesystem::copy_options::overwrite_existing);
+    SendMessageW(history.Handle(), WM_COMMAND, MAKEWPARAM(kChangesTo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(to));
+    EXPECT_EQ(history.Changes().Text(), changes(1, 0));
+    EXPECT_NE(history.Changes().Text(), before);
 
     // A click on the chart sets To to the save nearest by x and From to the one before;
     // the first save sets both to it.
