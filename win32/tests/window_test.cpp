@@ -2364,8 +2364,7 @@ TEST_F(WindowTest, TheChangesPaneShowsThePairChosenAndCopyGivesItsText)
     EXPECT_EQ(Clipboard(), platform::Utf8ToWide(changes(1, 0)));
     // The same save chosen again reads the saves again, as they are on disk now.
     const std::string before = history.Changes().Text();
-    std::filesystem::copy_file(platform::Utf8ToWide(paths[2]), platform::Utf8ToWide(paths[0]),
-                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(CopyFileW(platform::Utf8ToWide(paths[2]).c_str(), platform::Utf8ToWide(paths[0]).c_str(), FALSE));
     SendMessageW(history.Handle(), WM_COMMAND, MAKEWPARAM(kChangesTo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(to));
     EXPECT_EQ(history.Changes().Text(), changes(1, 0));
     EXPECT_NE(history.Changes().Text(), before);
