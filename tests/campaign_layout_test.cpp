@@ -102,7 +102,7 @@ TEST(CampaignLayout, PutsEachScenarioInTheFirstColumnAfterEveryScenarioThatLeads
         EXPECT_EQ(ScenarioColumns(c.map), c.columns) << c.what;
 }
 
-TEST(CampaignLayout, GivesEachOutcomeThatEndsTheCampaignAMarkInTheNextColumn)
+TEST(CampaignLayout, GivesEachOutcomeThatEndsTheCampaignAMarkBesideItsBoxOutOfTheColumnsOrder)
 {
     TCampaignMap map = MapOf({Visited(0, 0, {1, W, L, L}), Visited(1, 1, {W, W, L, 0})});
     map.scenarios[0].outcomes[3].flag = 7;  // both ways end in a loss: one mark
@@ -113,13 +113,36 @@ TEST(CampaignLayout, GivesEachOutcomeThatEndsTheCampaignAMarkInTheNextColumn)
         if (box.kind != TBoxKind::Scenario)
             marks.push_back(box.lines[0].text + " " + std::to_string(box.scenario) + " " + kOutcomeTags[box.outcome] +
                             " column " + std::to_string(box.column));
-    EXPECT_EQ(marks, (std::vector<std::string>{"Win 0 V column 1", "Win 1 BV column 2", "Win 1 V column 2",
-                                               "Loss 0 TV column 1", "Loss 0 Ls column 1", "Loss 1 TV column 2"}));
+    EXPECT_EQ(marks, (std::vector<std::string>{"Win 0 V column 0", "Win 1 BV column 1", "Win 1 V column 1",
+                                               "Loss 0 TV column 0", "Loss 0 Ls column 0", "Loss 1 TV column 1"}));
     for (const TLayoutArrow& arrow : phases.layout.arrows)
         if (phases.layout.boxes[arrow.to].kind != TBoxKind::Scenario) {
             EXPECT_EQ(phases.layout.boxes[arrow.to].scenario, map.scenarios[arrow.from].number);
             EXPECT_EQ(phases.layout.boxes[arrow.to].outcome, arrow.outcome);
         }
+    for (const std::vector<std::size_t>& column : phases.graph.columns)
+        for (const std::size_t n : column)
+            EXPECT_FALSE(phases.graph.nodes[n].mark) << "node " << n;
+    // Laid out, each mark stands past its box's labels, level with the arrows into it,
+    // within its box's height; the Loss of both of 0's Ls ways takes a line more.
+    const TMapLayout layout = LayOutCampaignMap(map, SevenPixels);
+    for (const TLayoutArrow& arrow : layout.arrows) {
+        const TLayoutBox& to = layout.boxes[arrow.to];
+        if (to.kind == TBoxKind::Scenario)
+            continue;
+        const TRect& from = layout.boxes[arrow.from].rect;
+        ASSERT_EQ(arrow.points.size(), 2u) << arrow.label.text;
+        EXPECT_EQ(arrow.points[0].y, arrow.points[1].y) << arrow.label.text;
+        EXPECT_EQ(arrow.points[0].x, from.Right()) << arrow.label.text;
+        EXPECT_EQ(arrow.points[1].x, to.rect.left) << arrow.label.text;
+        EXPECT_GE(to.rect.left, arrow.label.at.x + SevenPixels(arrow.label.text)) << arrow.label.text;
+        EXPECT_GE(to.rect.top, from.top) << arrow.label.text;
+        EXPECT_LE(to.rect.Bottom(), from.Bottom()) << arrow.label.text;
+        EXPECT_FALSE(arrow.back) << arrow.label.text;
+    }
+    const TLayoutMetrics metrics;
+    EXPECT_EQ(layout.boxes[layout.arrows[3].to].rect.height, 2 * metrics.lineHeight + 4);
+    EXPECT_EQ(layout.arrows[3].to, layout.arrows[4].to);
 }
 
 TEST(CampaignLayout, LeadsALongArrowThroughEveryColumnBetweenItsEnds)
@@ -136,6 +159,13 @@ TEST(CampaignLayout, LeadsALongArrowThroughEveryColumnBetweenItsEnds)
         EXPECT_EQ(phases.graph.nodes[chain.back()].box, arrow.to) << what;
         for (std::size_t i = 1; i + 1 < chain.size(); ++i)
             EXPECT_EQ(phases.graph.nodes[chain[i]].kind, TNodeKind::Pass) << what;
+        if (phases.layout.boxes[arrow.to].kind != TBoxKind::Scenario) {
+            // A mark beside its box.
+            EXPECT_EQ(chain.size(), 2u) << what;
+            EXPECT_EQ(phases.graph.nodes[chain[1]].column, phases.graph.nodes[chain[0]].column) << what;
+            EXPECT_FALSE(arrow.back) << what;
+            continue;
+        }
         for (std::size_t i = 1; i < chain.size(); ++i) {
             const std::size_t c0 = phases.graph.nodes[chain[i - 1]].column;
             const std::size_t c1 = phases.graph.nodes[chain[i]].column;
@@ -193,7 +223,8 @@ TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsCrossNoMoreThanTheGamesOrderFor
 // one gap whose ends lie in opposite orders in both columns. An end's order is its
 // node's place, then its rank on the node's side: the arrows that leave a box on a side
 // in their order, those that come in all alike, after them on a right side and before
-// them on a left side (so pieces that meet a node at one rank never count).
+// them on a left side (so pieces that meet a node at one rank never count). An arrow
+// into a mark beside its box has no piece.
 std::size_t PairwiseCrossings(const TLayeredMap& graph)
 {
     std::vector<std::size_t> place(graph.nodes.size());
@@ -203,10 +234,12 @@ std::size_t PairwiseCrossings(const TLayeredMap& graph)
     // leaving[2n]: the arrows that leave node n on its left, leaving[2n + 1] on its right.
     std::vector<std::size_t> leaving(2 * graph.nodes.size(), 0);
     std::vector<std::size_t> rankLeaving(graph.chains.size());
+    const auto toMark = [&](const std::vector<std::size_t>& chain) { return graph.nodes[chain.back()].mark; };
     for (std::size_t a = 0; a < graph.chains.size(); ++a) {
         const std::vector<std::size_t>& chain = graph.chains[a];
         const bool right = graph.nodes[chain[0]].column < graph.nodes[chain[1]].column;
-        rankLeaving[a] = leaving[2 * chain[0] + (right ? 1 : 0)]++;
+        if (!toMark(chain))
+            rankLeaving[a] = leaving[2 * chain[0] + (right ? 1 : 0)]++;
     }
     struct TEnd {
         std::size_t place, rank;
@@ -219,6 +252,8 @@ std::size_t PairwiseCrossings(const TLayeredMap& graph)
     std::vector<TPiece> pieces;
     for (std::size_t a = 0; a < graph.chains.size(); ++a) {
         const std::vector<std::size_t>& chain = graph.chains[a];
+        if (toMark(chain))
+            continue;
         for (std::size_t i = 1; i < chain.size(); ++i) {
             const std::size_t p = chain[i - 1], q = chain[i];
             const bool rightwards = graph.nodes[p].column < graph.nodes[q].column;
@@ -312,7 +347,8 @@ TEST(CampaignLayout, PlacesNodesInTheirColumnsOrderWithoutOverlapsAndKeepsARoadL
     for (std::size_t c = 1; c < phases.graph.columns.size(); ++c)
         EXPECT_GT(phases.graph.enter[c], phases.graph.right[c - 1]);
     for (const TLayoutBox& box : phases.layout.boxes) {
-        EXPECT_EQ(box.rect.left, phases.graph.left[box.column]);
+        EXPECT_EQ(box.rect.left, box.kind == TBoxKind::Scenario ? phases.graph.left[box.column] : box.rect.left);
+        EXPECT_GE(box.rect.left, phases.graph.left[box.column]);
         EXPECT_LE(box.rect.Right(), phases.graph.right[box.column]);
         EXPECT_LE(box.rect.Right(), phases.layout.width);
         EXPECT_LE(box.rect.Bottom(), phases.layout.height);

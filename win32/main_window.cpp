@@ -28,6 +28,7 @@
 #include "scrolling.h"
 #include "text.h"
 #include "window_class.h"
+#include "window_frame.h"
 
 namespace tarvik::win32 {
 
@@ -36,6 +37,8 @@ namespace {
 constexpr int kFontPoints = 8;
 
 constexpr UINT kStartPendingRun = WM_APP + 1;
+// Posted once the window is shown after it was placed: its frame is known.
+constexpr UINT kPlaceOnceFramed = WM_APP + 2;
 
 // The controls in their tab order. The row places the buttons and check boxes
 // (run/window_row.h); the report's text box follows the client area.
@@ -117,16 +120,22 @@ void TMainWindow::PlaceOnWorkArea()
     // As designed, or as wide as the row where its captions need more room.
     const TRect client = OpeningClientArea(row_, scale_);
     const SIZE framed = FramedSize(window_, client.width, client.height);
-    MoveToPlace(window_, PlaceMainWindow(MonitorWorkArea(window_), static_cast<double>(dpi_) / kDesignedDpi, framed.cx,
-                                         framed.cy));
+    asked_ = PlaceOnTheWorkArea(framed.cx, framed.cy);
+    MoveToPlace(window_, asked_);
+    framePending_ = !IsWindowVisible(window_);
     PlaceControls();
+}
+
+TRect TMainWindow::PlaceOnTheWorkArea(int width, int height) const
+{
+    return PlaceMainWindow(MonitorWorkArea(window_), static_cast<double>(dpi_) / kDesignedDpi, width, height);
 }
 
 TRect TMainWindow::RowBand() const
 {
     POINT rowBottom{0, row_.height - scroll_.y};
     ClientToScreen(window_, &rowBottom);
-    return RowBandOf(ScreenRectOf(window_), rowBottom.y);
+    return RowBandOf(SeenFrameOf(window_), rowBottom.y);
 }
 
 void TMainWindow::ApplyDpi(UINT dpi)
@@ -291,6 +300,16 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DROPFILES:
         TakeDrop(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_SHOWWINDOW:
+        if (wParam != FALSE && std::exchange(framePending_, false))
+            PostMessageW(window_, kPlaceOnceFramed, 0, 0);
+        return DefWindowProcW(window_, message, wParam, lParam);
+    case kPlaceOnceFramed:
+        // The frame the system or a window manager gave the window may not be the one
+        // assumed: the same rule again for the frame as it is.
+        PlaceAgainOnceFramed(window_, asked_,
+                             [this](int width, int height) { return PlaceOnTheWorkArea(width, height); });
         return 0;
     case kStartPendingRun: {
         const std::wstring path = std::exchange(pendingFile_, std::wstring());
