@@ -43,6 +43,7 @@
 #include "modal_user.h"
 #include "private_settings.h"
 #include "run/csv_export.h"
+#include "run/window_place.h"
 #include "start_form.h"
 #include "tarvik_version.h"
 #include "testkit/game_writer.h"
@@ -222,9 +223,19 @@ private Q_SLOTS:
         QCOMPARE(w.window.windowTitle(), QStringLiteral("Tarvik v3.5"));
         QCOMPARE(w.window.windowIcon().availableSizes(),
                  (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
-        QCOMPARE(w.window.pos(), QPoint(148, 101));
-        // As designed, or as wide as the row where its captions need more room.
-        QCOMPARE(w.window.size(), QSize(std::max(484, w.Memo()->parentWidget()->minimumWidth()), 305));
+        // As designed, or as wide as the row where its captions need more room, at its
+        // designed place or moved just enough to lie wholly on the work area: where the
+        // fonts make the row wider than the screen leaves room for at 148,101, the
+        // placement's answer for the window's own size.
+        const QSize opening(std::max(484, w.Memo()->parentWidget()->minimumWidth()), 305);
+        const QRect work = w.window.screen()->availableGeometry();
+        const tarvik::TPixelRect placed =
+            tarvik::PlaceMainWindow({work.x(), work.y(), work.width(), work.height()},
+                                    w.window.screen()->logicalDotsPerInchY() / 96.0, opening.width(), opening.height());
+        QCOMPARE(w.window.size(), QSize(placed.width, placed.height));
+        QCOMPARE(w.window.pos(), QPoint(placed.left, placed.top));
+        if (opening.width() <= work.right() + 1 - 148)
+            QCOMPARE(w.window.pos(), QPoint(148, 101));
         QPlainTextEdit* memo = w.Memo();
         QVERIFY(memo->toPlainText().isEmpty());
         QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
