@@ -153,7 +153,7 @@ TfMain::TfMain(tarvik::TRunTables& tables, tarvik::TFileSource& files, QWidget* 
 
     const tarvik::TMainRow row = PlaceRow();
     rowBottom_ = row.height;
-    const tarvik::TPixelRect client = tarvik::OpeningClientArea(row, scale_);
+    const tarvik::TRect client = tarvik::OpeningClientArea(row, scale_);
     openingClient_ = QSize(client.width, client.height);
     PlaceOnWorkArea();
     PlaceAgainWhenFramed(this, [this] { PlaceOnWorkArea(); });
@@ -172,14 +172,14 @@ void TfMain::PlaceOnWorkArea()
     const int frameWidth = frame.left() + frame.right();
     const int frameHeight = frame.top() + frame.bottom();
     const QRect work = WorkAreaOnPixels(*screen, frame);
-    const tarvik::TPixelRect placed =
+    const tarvik::TRect placed =
         tarvik::PlaceMainWindow({work.x(), work.y(), work.width(), work.height()}, placeScale_,
                                 openingClient_.width() + frameWidth, openingClient_.height() + frameHeight);
     resize(std::max(1, placed.width - frameWidth), std::max(1, placed.height - frameHeight));
     move(placed.left, placed.top);
 }
 
-tarvik::TPixelRect TfMain::RowBand() const
+tarvik::TRect TfMain::RowBand() const
 {
     const QRect outer = frameGeometry();
     const int rowBottom = client_->mapToGlobal(QPoint(0, rowBottom_)).y();
@@ -200,7 +200,7 @@ tarvik::TMainRow TfMain::PlaceRow()
         needs.optionBoxes[i] = boxes[i]->sizeHint().width();
     needs.trailingButtons = {bMap->sizeHint().width(), bHistory->sizeHint().width()};
     const tarvik::TMainRow row = tarvik::LayOutMainRow(needs, scale_);
-    const auto place = [](QWidget* control, const tarvik::TPixelRect& at) {
+    const auto place = [](QWidget* control, const tarvik::TRect& at) {
         control->setGeometry(at.left, at.top, at.width, at.height);
     };
     place(Button1, row.loadButton);
@@ -216,7 +216,7 @@ tarvik::TMainRow TfMain::PlaceRow()
 // Memo1 keeps its designed distances to the four edges of the client area.
 void TfMain::PlaceMemo()
 {
-    const tarvik::TPixelRect at = tarvik::PlaceTextBox(client_->width(), client_->height(), scale_);
+    const tarvik::TRect at = tarvik::PlaceTextBox(client_->width(), client_->height(), scale_);
     Memo1->setGeometry(at.left, at.top, at.width, at.height);
 }
 

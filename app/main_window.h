@@ -73,7 +73,7 @@ public:
     void SetHistoryReading(tarvik::TWindowSession::TClock clock, unsigned workers);
 
     // The band of the row of controls on the screen, caption included (run/window_place.h).
-    tarvik::TPixelRect RowBand() const override;
+    tarvik::TRect RowBand() const override;
 
 public Q_SLOTS:
     // The button's handler: one whole report run.

@@ -53,8 +53,8 @@ TPictureWindow::TOpening TMapWindow::Opening(int viewWidth, int viewHeight) cons
                                       [](const tarvik::TLayoutBox& box) { return box.current; });
     if (current == layout_.boxes.end())
         return opening;
-    const tarvik::TLayoutRect& box = current->rect;
-    opening.scroll = tarvik::ScrollToShow({box.x, box.y, box.width, box.height}, Drawing().width, Drawing().height,
+    const tarvik::TRect& box = current->rect;
+    opening.scroll = tarvik::ScrollToShow({box.left, box.top, box.width, box.height}, Drawing().width, Drawing().height,
                                           viewWidth, viewHeight, kOpeningMargin);
     return opening;
 }

@@ -48,10 +48,10 @@ QColor ColourOf(tarvik::TColour colour)
 }
 
 // The points, moved by `shift` across and down.
-QPolygonF PolygonOf(const std::vector<tarvik::TLayoutPoint>& points, double shift)
+QPolygonF PolygonOf(const std::vector<tarvik::TPoint>& points, double shift)
 {
     QPolygonF polygon;
-    for (const tarvik::TLayoutPoint& point : points)
+    for (const tarvik::TPoint& point : points)
         polygon << QPointF(point.x + shift, point.y + shift);
     return polygon;
 }
@@ -98,7 +98,8 @@ public:
         painter_.setPen(PenOf(item.style));
         painter_.setBrush(BrushOf(item.style));
         const double shift = Shift(item.style);
-        painter_.drawRoundedRect(QRectF(item.rect.x + shift, item.rect.y + shift, item.rect.width, item.rect.height),
+        painter_.drawRoundedRect(QRectF(item.rect.left + shift, item.rect.top + shift, item.rect.width,
+                                        item.rect.height),
                                  item.corner, item.corner);
     }
     void operator()(const tarvik::TDrawnLine& item) const
@@ -204,7 +205,7 @@ public:
     {
         setObjectName(QStringLiteral("picture"));
         QFont font = QApplication::font();
-        font.setPixelSize(tarvik::kMapTextPixels);
+        font.setPixelSize(tarvik::kPictureTextPixels);
         setFont(font);
     }
 
@@ -357,11 +358,10 @@ void TPictureWindow::Place()
     const QRect work = WorkAreaOnPixels(*screen, frame);
     const QRect opener = main ? main->frameGeometry() : QRect(work.topLeft(), QSize());
     const auto* row = dynamic_cast<const TPictureOpener*>(main);
-    const tarvik::TPixelRect band = row ? row->RowBand() : tarvik::TPixelRect{opener.x(), opener.y(), 0, 0};
-    const tarvik::TPixelRect placed =
-        tarvik::PlacePictureWindow({work.x(), work.y(), work.width(), work.height()},
-                                   {opener.x(), opener.y(), opener.width(), opener.height()}, band, wanted.width(),
-                                   wanted.height());
+    const tarvik::TRect band = row ? row->RowBand() : tarvik::TRect{opener.x(), opener.y(), 0, 0};
+    const tarvik::TRect placed = tarvik::PlacePictureWindow({work.x(), work.y(), work.width(), work.height()},
+                                                            {opener.x(), opener.y(), opener.width(), opener.height()},
+                                                            band, wanted.width(), wanted.height());
     resize(std::max(1, placed.width - frame.left() - frame.right()),
            std::max(1, placed.height - frame.top() - frame.bottom()));
     move(placed.left, placed.top);

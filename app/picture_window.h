@@ -52,7 +52,7 @@ protected:
 class TPictureOpener {
 public:
     // The row's band on the screen (run/window_place.h).
-    virtual tarvik::TPixelRect RowBand() const = 0;
+    virtual tarvik::TRect RowBand() const = 0;
 
 protected:
     ~TPictureOpener() = default;

@@ -175,7 +175,7 @@ void BM_CampaignMapLayout(benchmark::State& state)
     TFixture& f = Fixture();
     const TCampaignMapRun run = RunCampaignMap(*f.tables, f.files, kEFile);
     for (auto _ : state) {
-        const TMapLayout layout = LayOutCampaignMap(run.map, MapTextWidth, MapMetrics());
+        const TMapLayout layout = LayOutCampaignMap(run.map, DejaVuTextWidth, MapMetrics());
         benchmark::DoNotOptimize(layout.width);
     }
 }
@@ -185,9 +185,9 @@ void BM_CampaignMapDrawingAsSvg(benchmark::State& state)
 {
     TFixture& f = Fixture();
     const TCampaignMapRun run = RunCampaignMap(*f.tables, f.files, kEFile);
-    const TMapLayout layout = LayOutCampaignMap(run.map, MapTextWidth, MapMetrics());
+    const TMapLayout layout = LayOutCampaignMap(run.map, DejaVuTextWidth, MapMetrics());
     for (auto _ : state)
-        benchmark::DoNotOptimize(DrawingAsSvg(DrawCampaignMap(layout, MapTextWidth, MapTextLine())).size());
+        benchmark::DoNotOptimize(DrawingAsSvg(DrawCampaignMap(layout, DejaVuTextWidth, DejaVuTextLine())).size());
 }
 BENCHMARK(BM_CampaignMapDrawingAsSvg);
 

@@ -243,12 +243,12 @@ void CheckMap(TRunTables& tables, TFileSource& files, const std::vector<std::str
     FUZZ_CHECK(layout.boxes.size() >= scenarios.size());
     for (const TLayoutArrow& arrow : layout.arrows) {
         FUZZ_CHECK(arrow.from < scenarios.size() && arrow.to < layout.boxes.size());
-        const TLayoutRect& from = layout.boxes[arrow.from].rect;
-        const TLayoutRect& to = layout.boxes[arrow.to].rect;
+        const TRect& from = layout.boxes[arrow.from].rect;
+        const TRect& to = layout.boxes[arrow.to].rect;
         FUZZ_CHECK(arrow.points.size() >= 2);
-        FUZZ_CHECK(arrow.points.front().x == from.Right() || arrow.points.front().x == from.x);
-        FUZZ_CHECK(arrow.points.back().x == (arrow.back ? to.Right() : to.x));
-        for (const TLayoutPoint point : arrow.points)
+        FUZZ_CHECK(arrow.points.front().x == from.Right() || arrow.points.front().x == from.left);
+        FUZZ_CHECK(arrow.points.back().x == (arrow.back ? to.Right() : to.left));
+        for (const TPoint point : arrow.points)
             FUZZ_CHECK(point.x >= 0 && point.x <= layout.width && point.y >= 0 && point.y <= layout.height);
     }
 }

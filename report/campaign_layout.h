@@ -6,17 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/campaign_map.h"
+#include "report/geometry.h"
 
 namespace tarvik {
-
-// The width in pixels of a single-byte text as the window draws it.
-using TMeasureText = std::function<int(std::string_view)>;
 
 struct TLayoutMetrics {
     int lineHeight = 16;    // a line of text, also the step between the arrows leaving a box
@@ -32,24 +29,9 @@ struct TLayoutMetrics {
     int labelRoom = 8;    // beyond a label, before what comes next in its column
 };
 
-struct TLayoutPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const TLayoutPoint&) const = default;
-};
-
-struct TLayoutRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    int Right() const { return x + width; }
-    int Bottom() const { return y + height; }
-};
-
 // A line of text; `at` is its top left corner, the line is lineHeight tall.
 struct TLayoutText {
-    TLayoutPoint at;
+    TPoint at;
     std::string text;
 };
 
@@ -61,9 +43,9 @@ struct TLayoutBox {
     std::uint16_t scenario = 0;  // a scenario's number; for a mark, the scenario whose outcome it ends
     std::size_t outcome = 0;     // for a mark: the outcome it ends, 0..3
     bool current = false;
-    std::size_t column = 0;
-    std::size_t row = 0;  // place in its column from the top, counting arrows passing through
-    TLayoutRect rect;
+    std::size_t column = 0;  // a mark's is its scenario's: it stands beside that box
+    std::size_t row = 0;     // place in its column from the top, counting arrows passing through (a mark: its box's)
+    TRect rect;
     std::vector<TLayoutText> lines;
 };
 
@@ -77,10 +59,10 @@ struct TLayoutArrow {
     TArrowWay way = TArrowWay::Always;
     bool takenNow = false;  // a flag branch's way that the flag takes in this save
     bool best = false;      // on the way of most outcome prestige to a win
-    bool back = false;      // leads to the same or an earlier column: it enters its box from the right
+    bool back = false;      // leads to a scenario in the same or an earlier column: it enters its box from the right
     // A polyline from the right side of its box to a side of the other; its last segment is
     // level and the head lies at the last point.
-    std::vector<TLayoutPoint> points;
+    std::vector<TPoint> points;
     TLayoutText label;
 };
 
@@ -89,7 +71,7 @@ enum class TLegendSample { Current, Always, FlagSet, FlagClear, TakenNow, Best, 
 
 struct TLegendEntry {
     TLegendSample sample = TLegendSample::Always;
-    TLayoutRect room;  // the sample's: a box fills it, a line runs along its middle
+    TRect room;  // the sample's: a box fills it, a line runs along its middle
     TLayoutText text;
 };
 
@@ -111,7 +93,7 @@ struct TLayerNode {
     std::size_t column = 0;
     int y = 0;          // top
     int height = 0;     // 0 for a pass
-    bool mark = false;  // a box that is a Win or Loss mark
+    bool mark = false;  // a box that is a Win or Loss mark: beside its box, in no column's list
 };
 
 struct TLayeredMap {
@@ -136,9 +118,10 @@ std::vector<std::size_t> ScenarioColumns(const TCampaignMap& map);
 
 // Phase 1, the columns: the boxes (texts and sizes), the marks, the arrows with their
 // labels, and the layered graph in the order first met. A scenario's column is its
-// ScenarioColumns; a mark lies in the column after its scenario's; an arrow to a later column
-// passes through those between, one to an earlier column passes back through those
-// between, and one to the same column turns in the next.
+// ScenarioColumns; a mark stands beside its scenario's box, out of the columns' order, so
+// that its arrow crosses none; an arrow to a later column passes through those between,
+// one to an earlier column passes back through those between, and one to the same column
+// turns in the next.
 TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measure, const TLayoutMetrics& metrics,
                              TMapLayout& layout);
 
@@ -152,8 +135,9 @@ std::size_t CountOrderCrossings(const TLayeredMap& graph);
 void OrderColumns(TLayeredMap& graph);
 
 // Phase 3, the positions: columns left to right, each as wide as its widest box and the
-// labels right of it; rows that put each node level with what it joins, in order, without
-// overlaps, favouring arrows passing through columns so that long roads run straight.
+// labels and marks right of it; rows that put each node level with what it joins, in
+// order, without overlaps, favouring arrows passing through columns so that long roads
+// run straight; each mark level with its arrows, past its box's labels.
 void PlaceNodes(TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& layout);
 
 // Phase 4, the routes: each arrow leaves its box on a line of its own (on the right, or
@@ -176,6 +160,6 @@ TMapLayout LayOutCampaignMap(const TCampaignMap& map, const TMeasureText& measur
 
 // The three corners of an arrow's head: its tip at the arrow's last point, pointing
 // along the last segment.
-std::vector<TLayoutPoint> ArrowHead(const TLayoutArrow& arrow, int length = 8, int halfWidth = 4);
+std::vector<TPoint> ArrowHead(const TLayoutArrow& arrow, int length = 8, int halfWidth = 4);
 
 }  // namespace tarvik

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "report/campaign_layout.h"
+#include "report/geometry.h"
 
 namespace tarvik {
 
@@ -41,7 +41,7 @@ using TDataAttributes = std::vector<TDataAttribute>;
 // Names tie a drawing's parts together for a reader of the file: a box's name, the
 // boxes an arrow joins, the box a text lies in or the arrow it labels.
 struct TDrawnRect {
-    TLayoutRect rect;
+    TRect rect;
     int corner = 0;  // the radius of rounded corners
     TStyle style;
     std::string name;
@@ -49,14 +49,14 @@ struct TDrawnRect {
 };
 
 struct TDrawnLine {
-    std::vector<TLayoutPoint> points;
+    std::vector<TPoint> points;
     TStyle style;
     std::string name, from, to;
     TDataAttributes data{};
 };
 
 struct TDrawnPolygon {
-    std::vector<TLayoutPoint> points;
+    std::vector<TPoint> points;
     TStyle style;
     TDataAttributes data{};
 };
@@ -70,13 +70,6 @@ struct TDrawnText {
     TStyle style;      // its colour is the stroke
     std::string in, of;
     TDataAttributes data{};
-};
-
-// How the texts of a picture sit in their lines: their size in pixels, and the baseline
-// below the top of a line.
-struct TTextLine {
-    int pixels = 12;
-    int baseline = 12;
 };
 
 using TDrawnItem = std::variant<TDrawnRect, TDrawnLine, TDrawnPolygon, TDrawnText>;

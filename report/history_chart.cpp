@@ -182,7 +182,7 @@ TDataAttributes SeriesData(std::size_t series)
 // A save's marker, one part: Prestige a square, Army value a round, Killed a triangle,
 // Lost a diamond, each filled in its line's colour and edged in white so that markers
 // on one place stay apart.
-TDrawnItem Marker(std::size_t series, TLayoutPoint at, TDataAttributes data)
+TDrawnItem Marker(std::size_t series, TPoint at, TDataAttributes data)
 {
     TStyle style = Stroke(kWhite);
     style.fill = kSeriesColours[series];
@@ -206,7 +206,7 @@ TDrawnItem Marker(std::size_t series, TLayoutPoint at, TDataAttributes data)
     }
 }
 
-TDrawnLine Segment(TLayoutPoint from, TLayoutPoint to, TStyle style)
+TDrawnLine Segment(TPoint from, TPoint to, TStyle style)
 {
     return {{from, to}, style, {}, {}, {}};
 }
@@ -444,7 +444,7 @@ private:
     // markers: on every save while they stand apart, else on the labelled ones.
     void AddLines()
     {
-        std::array<std::vector<TLayoutPoint>, 4> lines;
+        std::array<std::vector<TPoint>, 4> lines;
         for (int k = 0; k < saves_; ++k) {
             const std::array<std::int64_t, 4> figures = FiguresOf(data_.points[static_cast<std::size_t>(k)]);
             for (std::size_t l = 0; l < lines.size(); ++l)
@@ -545,7 +545,7 @@ std::optional<std::size_t> HistorySaveAt(const THistoryChart& chart, int x)
     // The share `x` falls in, or the nearest; then whichever of it and its neighbours
     // stands nearest.
     const std::int64_t share =
-        std::clamp<std::int64_t>((std::int64_t{x} - chart.plot.x) * saves / chart.plot.width, 0, saves - 1);
+        std::clamp<std::int64_t>((std::int64_t{x} - chart.plot.left) * saves / chart.plot.width, 0, saves - 1);
     std::size_t nearest = static_cast<std::size_t>(share);
     for (std::int64_t k = std::max<std::int64_t>(share - 1, 0); k <= std::min(share + 1, saves - 1); ++k) {
         const auto at = static_cast<std::size_t>(k);

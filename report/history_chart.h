@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "report/campaign_layout.h"
 #include "report/drawing.h"
+#include "report/geometry.h"
 
 namespace tarvik {
 
@@ -50,7 +50,7 @@ inline constexpr int kHistoryMarkedSpacing = 8;
 // place along it, in the order of play.
 struct THistoryChart {
     TDrawing drawing;
-    TLayoutRect plot;
+    TRect plot;
     std::vector<int> saveX;
 };
 

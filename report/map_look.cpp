@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/dejavu_widths.h"
 #include "report/line_text.h"
+#include "report/picture_text.h"
 
 namespace tarvik {
 
@@ -76,38 +76,22 @@ double WholePictureZoom(int pictureWidth, int pictureHeight, int viewWidth, int 
     return std::clamp(fits, kMapLeastZoom, 1.0);
 }
 
-TLayoutPoint OpeningScroll(const TMapLayout& layout, double zoom, int viewWidth, int viewHeight)
+TPoint OpeningScroll(const TMapLayout& layout, double zoom, int viewWidth, int viewHeight)
 {
     (void)viewWidth;
     if (layout.boxes.empty())
         return {};
-    const TLayoutRect& current = layout.boxes.front().rect;
+    const TRect& current = layout.boxes.front().rect;
     const int height = static_cast<int>(std::lround(layout.height * zoom));
-    const int middle = static_cast<int>(std::lround((current.y + current.height / 2.0) * zoom));
+    const int middle = static_cast<int>(std::lround((current.top + current.height / 2.0) * zoom));
     return {0, std::clamp(middle - viewHeight / 2, 0, std::max(0, height - viewHeight))};
 }
 
 TLayoutMetrics MapMetrics()
 {
     TLayoutMetrics metrics;
-    // DejaVu Sans's line at 12 pixels is 14 pixels (ascent and descent), and 2 more apart.
-    metrics.lineHeight = (kDejaVuAscent + kDejaVuDescent) * kMapTextPixels / kDejaVuUnitsPerEm + 2;
+    metrics.lineHeight = DejaVuLineHeight();
     return metrics;
-}
-
-TTextLine MapTextLine()
-{
-    const int ascent = kDejaVuAscent * kMapTextPixels / kDejaVuUnitsPerEm;
-    const int descent = kDejaVuDescent * kMapTextPixels / kDejaVuUnitsPerEm;
-    return {kMapTextPixels, (MapMetrics().lineHeight - ascent - descent) / 2 + ascent};
-}
-
-int MapTextWidth(std::string_view text)
-{
-    long long units = 0;
-    for (const char c : text)
-        units += kDejaVuAdvance[static_cast<unsigned char>(c)];
-    return static_cast<int>((units * kMapTextPixels + kDejaVuUnitsPerEm - 1) / kDejaVuUnitsPerEm) + 1;
 }
 
 TStyle BoxStyle(const TLayoutBox& box)
@@ -176,7 +160,7 @@ std::string BoxName(const TMapLayout& layout, std::size_t box)
 namespace {
 
 // A box's frame: a Win mark's is double, the inner frame unnamed.
-void DrawBox(TDrawing& drawing, const TLayoutRect& rect, const TStyle& style, TBoxKind kind, std::string name)
+void DrawBox(TDrawing& drawing, const TRect& rect, const TStyle& style, TBoxKind kind, std::string name)
 {
     drawing.items.push_back(TDrawnRect{rect, 4, style, std::move(name)});
     if (kind != TBoxKind::Win)
@@ -184,8 +168,8 @@ void DrawBox(TDrawing& drawing, const TLayoutRect& rect, const TStyle& style, TB
     TStyle inner = style;
     inner.fill.reset();
     const int inset = kDoubleFrameInset;
-    drawing.items.push_back(
-        TDrawnRect{{rect.x + inset, rect.y + inset, rect.width - 2 * inset, rect.height - 2 * inset}, 2, inner, {}});
+    drawing.items.push_back(TDrawnRect{
+        {rect.left + inset, rect.top + inset, rect.width - 2 * inset, rect.height - 2 * inset}, 2, inner, {}});
 }
 
 // An arrow's head, growing with its stroke.
@@ -204,9 +188,9 @@ void DrawLegend(TDrawing& drawing, const TMapLayout& layout, const TMeasureText&
 {
     const std::size_t first = drawing.items.size();
     for (const TLegendEntry& entry : layout.legend) {
-        const TLayoutRect& room = entry.room;
-        const int middle = room.y + room.height / 2;
-        const std::vector<TLayoutPoint> along = {{room.x, middle}, {room.Right(), middle}};
+        const TRect& room = entry.room;
+        const int middle = room.top + room.height / 2;
+        const std::vector<TPoint> along = {{room.left, middle}, {room.Right(), middle}};
         const auto lineSample = [&](TArrowWay way, bool takenNow) {
             TLayoutArrow arrow;
             arrow.way = way;

@@ -1,5 +1,5 @@
 // The campaign map's look: the styles of its boxes, marks and arrows, its legend, the
-// zoom steps of its windows, the metrics and text widths of the saved picture, and the
+// zoom steps of its windows, the metrics of the saved picture, and the
 // drawing made from a layout.
 #pragma once
 
@@ -8,6 +8,7 @@
 
 #include "report/campaign_layout.h"
 #include "report/drawing.h"
+#include "report/picture_text.h"
 
 namespace tarvik {
 
@@ -17,8 +18,6 @@ inline constexpr std::string_view kMapLegend =
 inline constexpr double kMapZoomStep = 1.25;
 inline constexpr double kMapLeastZoom = 0.25;
 inline constexpr double kMapMostZoom = 4.0;
-
-inline constexpr int kMapTextPixels = 12;
 
 // The zoom a map window opens at: the one that shows the whole picture in a view of
 // that size, at most actual size and not below half size, rounded down to a zoom step
@@ -32,18 +31,11 @@ double WholePictureZoom(int pictureWidth, int pictureHeight, int viewWidth, int 
 // Where a view of that size scrolled to at `zoom` (its top left corner, in zoomed pixels)
 // shows the current scenario's box: from the left edge, the box in the middle of the
 // view's height where the picture allows.
-TLayoutPoint OpeningScroll(const TMapLayout& layout, double zoom, int viewWidth,
-                           int viewHeight);  // the picture's texts, at actual size
+TPoint OpeningScroll(const TMapLayout& layout, double zoom, int viewWidth,
+                     int viewHeight);  // the picture's texts, at actual size
 
-// The saved picture's metrics: lines of DejaVu Sans at kMapTextPixels.
+// The saved picture's metrics: lines of DejaVu Sans at kPictureTextPixels (DejaVuLineHeight).
 TLayoutMetrics MapMetrics();
-
-// The saved picture's texts: DejaVu Sans at kMapTextPixels, in the middle of their lines.
-TTextLine MapTextLine();
-
-// The width of a text in DejaVu Sans at kMapTextPixels, rounded up, plus one pixel as
-// the windows measure.
-int MapTextWidth(std::string_view text);
 
 TStyle BoxStyle(const TLayoutBox& box);
 TStyle ArrowStyle(const TLayoutArrow& arrow);

@@ -111,7 +111,7 @@ void AppendAttribute(std::string& svg, const char* name, int value, bool half = 
     (text.Place(value, half) << '"').AppendTo(svg);
 }
 
-void AppendPoints(std::string& svg, const std::vector<TLayoutPoint>& points, bool half)
+void AppendPoints(std::string& svg, const std::vector<TPoint>& points, bool half)
 {
     svg += " points=\"";
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -191,8 +191,8 @@ struct TWriter {
         if (!rect.name.empty())
             AppendAttribute(svg, "data-box", rect.name);
         AppendData(svg, rect.data);
-        AppendAttribute(svg, "x", rect.rect.x, Half(rect.style));
-        AppendAttribute(svg, "y", rect.rect.y, Half(rect.style));
+        AppendAttribute(svg, "x", rect.rect.left, Half(rect.style));
+        AppendAttribute(svg, "y", rect.rect.top, Half(rect.style));
         AppendAttribute(svg, "width", rect.rect.width);
         AppendAttribute(svg, "height", rect.rect.height);
         if (rect.corner > 0)

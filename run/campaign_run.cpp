@@ -39,8 +39,8 @@ TCampaignMapRun RunCampaignMap(TRunTables& tables, TFileSource& files, const std
 std::string CampaignMapSvg(const TCampaignMap& map)
 {
     const TLayoutMetrics metrics = MapMetrics();
-    const TMapLayout layout = LayOutCampaignMap(map, MapTextWidth, metrics);
-    return DrawingAsSvg(DrawCampaignMap(layout, MapTextWidth, MapTextLine()));
+    const TMapLayout layout = LayOutCampaignMap(map, DejaVuTextWidth, metrics);
+    return DrawingAsSvg(DrawCampaignMap(layout, DejaVuTextWidth, DejaVuTextLine()));
 }
 
 }  // namespace tarvik

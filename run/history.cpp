@@ -17,7 +17,7 @@
 #include "platform/files.h"
 #include "platform/utf8.h"
 #include "report/line_text.h"
-#include "report/map_look.h"
+#include "report/picture_text.h"
 #include "report/summary.h"
 #include "report/svg.h"
 #include "run/csv_writer.h"
@@ -730,7 +730,7 @@ std::vector<std::size_t> FirstBlockEntries(const THistory& history)
 
 std::string HistoryChartSvg(const THistory& history)
 {
-    return DrawingAsSvg(DrawHistoryChart(FirstBlockChart(history), MapTextWidth, MapTextLine()));
+    return DrawingAsSvg(DrawHistoryChart(FirstBlockChart(history), DejaVuTextWidth, DejaVuTextLine()));
 }
 
 std::string HistoryTitleFor(std::size_t rows)

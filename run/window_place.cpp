@@ -7,14 +7,14 @@ namespace tarvik {
 
 namespace {
 
-bool Overlap(const TPixelRect& a, const TPixelRect& b)
+bool Overlap(const TRect& a, const TRect& b)
 {
     return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.left < b.Right() && b.left < a.Right() &&
            a.top < b.Bottom() && b.top < a.Bottom();
 }
 
 // The part of `a` within `b`; an empty rectangle at b's top left where there is none.
-TPixelRect Within(const TPixelRect& a, const TPixelRect& b)
+TRect Within(const TRect& a, const TRect& b)
 {
     const int left = std::max(a.left, b.left);
     const int top = std::max(a.top, b.top);
@@ -31,16 +31,16 @@ int Clamped(int value, int from, int to)
     return std::max(from, std::min(value, to));
 }
 
-long long Area(const TPixelRect& rect)
+long long Area(const TRect& rect)
 {
     return static_cast<long long>(rect.width) * rect.height;
 }
 
 }  // namespace
 
-TPixelRect PlaceMainWindow(const TPixelRect& work, double scale, int width, int height)
+TRect PlaceMainWindow(const TRect& work, double scale, int width, int height)
 {
-    TPixelRect placed;
+    TRect placed;
     placed.width = Clamped(width, 0, work.width);
     placed.height = Clamped(height, 0, work.height);
     placed.left = Clamped(ScaledLength(kDesignedMainWindow.left, scale), work.left, work.Right() - placed.width);
@@ -48,15 +48,14 @@ TPixelRect PlaceMainWindow(const TPixelRect& work, double scale, int width, int 
     return placed;
 }
 
-TPixelRect RowBandOf(const TPixelRect& main, int rowBottom)
+TRect RowBandOf(const TRect& main, int rowBottom)
 {
     return {main.left, main.top, main.width, std::max(0, rowBottom - main.top)};
 }
 
-TPixelRect PlacePictureWindow(const TPixelRect& work, const TPixelRect& main, const TPixelRect& row, int width,
-                              int height)
+TRect PlacePictureWindow(const TRect& work, const TRect& main, const TRect& row, int width, int height)
 {
-    const TPixelRect band = Within(row, work);
+    const TRect band = Within(row, work);
     const int w = Clamped(width, 0, work.width);
     const int h = Clamped(height, 0, work.height - band.height);
     const int levelTop = Clamped(main.top, work.top, work.Bottom() - h);
@@ -69,7 +68,7 @@ TPixelRect PlacePictureWindow(const TPixelRect& work, const TPixelRect& main, co
     for (std::size_t side = 0; side < 2; ++side) {
         if (!roomBeside[side])
             continue;
-        TPixelRect beside{besideLeft[side], levelTop, w, h};
+        TRect beside{besideLeft[side], levelTop, w, h};
         if (!Overlap(beside, band))
             return beside;
         if (fitsBelow) {
@@ -86,20 +85,20 @@ TPixelRect PlacePictureWindow(const TPixelRect& work, const TPixelRect& main, co
     const int right = std::max(0, std::min(w, work.Right() - band.Right()));
     const int leftRoom = std::max(0, std::min(w, band.left - work.left));
     const int above = std::max(0, std::min(h, band.top - work.top));
-    const std::array<TPixelRect, 4> sides{
-        TPixelRect{left, band.Bottom(), w, std::min(h, below)},
-        TPixelRect{band.Right(), levelTop, right, h},
-        TPixelRect{band.left - leftRoom, levelTop, leftRoom, h},
-        TPixelRect{left, band.top - above, w, above},
+    const std::array<TRect, 4> sides{
+        TRect{left, band.Bottom(), w, std::min(h, below)},
+        TRect{band.Right(), levelTop, right, h},
+        TRect{band.left - leftRoom, levelTop, leftRoom, h},
+        TRect{left, band.top - above, w, above},
     };
-    const TPixelRect* roomiest = &sides[0];
-    for (const TPixelRect& side : sides)
+    const TRect* roomiest = &sides[0];
+    for (const TRect& side : sides)
         if (Area(side) > Area(*roomiest))
             roomiest = &side;
     return *roomiest;
 }
 
-TScroll ScrollToShow(const TPixelRect& target, int pictureWidth, int pictureHeight, int viewWidth, int viewHeight,
+TScroll ScrollToShow(const TRect& target, int pictureWidth, int pictureHeight, int viewWidth, int viewHeight,
                      int margin)
 {
     TScroll scroll;

@@ -3,7 +3,7 @@
 // where a picture view opens scrolled to. In the screen's pixels, frames included.
 #pragma once
 
-#include "run/window_row.h"  // TPixelRect
+#include "run/window_row.h"  // TRect
 
 namespace tarvik {
 
@@ -13,12 +13,12 @@ namespace tarvik {
 // just enough to lie wholly on the work area, never off the work area's top left; no
 // wider and no taller than the work area (a row of controls wider than the work area then
 // scrolls).
-TPixelRect PlaceMainWindow(const TPixelRect& work, double scale, int width, int height);
+TRect PlaceMainWindow(const TRect& work, double scale, int width, int height);
 
 // The band of the main window's row of controls on the screen: across `main` (the window
 // with its frame) from its top, caption included, down to `rowBottom`, the screen's y of
 // the row's bottom. Load Saved Game lies in it.
-TPixelRect RowBandOf(const TPixelRect& main, int rowBottom);
+TRect RowBandOf(const TRect& main, int rowBottom);
 
 // A picture window that wants to be `width` x `height` with its frame (the picture at
 // actual size and the window around it), opened from the main window at `main`, whose row
@@ -31,8 +31,7 @@ TPixelRect RowBandOf(const TPixelRect& main, int rowBottom);
 //   (below, right, left or above it, in that order where they tie) that gives it the most
 //   room, as large as that side allows.
 // It never covers the part of the band on the work area, and never leaves the work area.
-TPixelRect PlacePictureWindow(const TPixelRect& work, const TPixelRect& main, const TPixelRect& row, int width,
-                              int height);
+TRect PlacePictureWindow(const TRect& work, const TRect& main, const TRect& row, int width, int height);
 
 // A view's scroll position: the picture's pixel at the view's top left.
 struct TScroll {
@@ -45,7 +44,7 @@ struct TScroll {
 // `pictureHeight` opens scrolled (all at the zoom on show): `target` stands `margin`
 // pixels from the view's left edge and in the middle of its height, as far as the
 // picture allows; a picture that fits the view is not scrolled.
-TScroll ScrollToShow(const TPixelRect& target, int pictureWidth, int pictureHeight, int viewWidth, int viewHeight,
+TScroll ScrollToShow(const TRect& target, int pictureWidth, int pictureHeight, int viewWidth, int viewHeight,
                      int margin);
 
 }  // namespace tarvik

@@ -8,7 +8,7 @@ namespace tarvik {
 namespace {
 
 // As designed at 96 dots per inch.
-constexpr TPixelRect kLoadButton{8, 8, 105, 25};
+constexpr TRect kLoadButton{8, 8, 105, 25};
 constexpr std::array<int, kOptionBoxCount> kOptionBoxLefts{120, 176, 232, 288, 336};
 constexpr int kOptionBoxTop = 13;
 constexpr int kOptionBoxHeight = 17;
@@ -31,31 +31,31 @@ TMainRow LayOutMainRow(const TRowNeeds& needs, double scale)
                       std::max(scaled(kLoadButton.width), needs.loadButton), scaled(kLoadButton.height)};
     int reached = row.loadButton.Right();
     for (int i = 0; i < kOptionBoxCount; ++i) {
-        TPixelRect& box = row.optionBoxes[static_cast<std::size_t>(i)];
+        TRect& box = row.optionBoxes[static_cast<std::size_t>(i)];
         box = {std::max(scaled(kOptionBoxLefts[static_cast<std::size_t>(i)]), reached + gap), scaled(kOptionBoxTop),
                std::max(0, needs.optionBoxes[static_cast<std::size_t>(i)]), scaled(kOptionBoxHeight)};
         reached = box.Right();
     }
     for (const int need : needs.trailingButtons) {
-        const TPixelRect button{reached + gap, row.loadButton.top, std::max(scaled(kTrailingWidth), need),
-                                row.loadButton.height};
+        const TRect button{reached + gap, row.loadButton.top, std::max(scaled(kTrailingWidth), need),
+                           row.loadButton.height};
         row.trailingButtons.push_back(button);
         reached = button.Right();
     }
     row.width = reached + row.loadButton.left;
     row.height = row.loadButton.Bottom();
-    for (const TPixelRect& box : row.optionBoxes)
+    for (const TRect& box : row.optionBoxes)
         row.height = std::max(row.height, box.Bottom());
     return row;
 }
 
-TPixelRect OpeningClientArea(const TMainRow& row, double scale)
+TRect OpeningClientArea(const TMainRow& row, double scale)
 {
     return {0, 0, std::max(ScaledLength(kDesignedClientWidth, scale), row.width),
             ScaledLength(kDesignedClientHeight, scale)};
 }
 
-TPixelRect PlaceTextBox(int width, int height, double scale)
+TRect PlaceTextBox(int width, int height, double scale)
 {
     const int left = ScaledLength(kDesignedTextBox.left, scale);
     const int top = ScaledLength(kDesignedTextBox.top, scale);

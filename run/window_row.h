@@ -6,21 +6,11 @@
 #include <array>
 #include <vector>
 
+#include "report/geometry.h"
+
 namespace tarvik {
 
 inline constexpr int kOptionBoxCount = 5;
-
-// A rectangle in a window's or the screen's pixels.
-struct TPixelRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    int Right() const { return left + width; }
-    int Bottom() const { return top + height; }
-    bool operator==(const TPixelRect&) const = default;
-};
 
 // What each control needs across, in the window's pixels: a push button the width that
 // shows its caption; a check box its square, the gap after it and its caption.
@@ -31,9 +21,9 @@ struct TRowNeeds {
 };
 
 struct TMainRow {
-    TPixelRect loadButton;
-    std::array<TPixelRect, kOptionBoxCount> optionBoxes;
-    std::vector<TPixelRect> trailingButtons;
+    TRect loadButton;
+    std::array<TRect, kOptionBoxCount> optionBoxes;
+    std::vector<TRect> trailingButtons;
     int width = 0;   // a client area narrower than this scrolls across
     int height = 0;  // one lower than this scrolls down
 };
@@ -41,10 +31,10 @@ struct TMainRow {
 // The main window as designed at 96 dots per inch: 492 x 332 with its frame, at 148, 101
 // on the screen; its client area 484 x 305 (a sizeable frame of 4 pixels on each side and
 // a 19-pixel caption); the report's text box at 0, 40, 483 x 263 in the client area.
-inline constexpr TPixelRect kDesignedMainWindow{148, 101, 492, 332};
+inline constexpr TRect kDesignedMainWindow{148, 101, 492, 332};
 inline constexpr int kDesignedClientWidth = 484;
 inline constexpr int kDesignedClientHeight = 305;
-inline constexpr TPixelRect kDesignedTextBox{0, 40, 483, 263};
+inline constexpr TRect kDesignedTextBox{0, 40, 483, 263};
 
 // A length designed at 96 dots per inch, at the window's `scale`, to the nearest pixel.
 int ScaledLength(int designed, double scale);
@@ -58,11 +48,11 @@ TMainRow LayOutMainRow(const TRowNeeds& needs, double scale);
 
 // The client area the main window opens with at `scale`: as designed, or as wide as `row`
 // where its captions need more room (width and height in the rectangle; left and top 0).
-TPixelRect OpeningClientArea(const TMainRow& row, double scale);
+TRect OpeningClientArea(const TMainRow& row, double scale);
 
 // The report's text box in a client area of `width` x `height` at `scale` (the area the
 // row scrolls across, where the window is smaller than the row): at its designed distances
 // from the area's four edges, never of a negative size.
-TPixelRect PlaceTextBox(int width, int height, double scale);
+TRect PlaceTextBox(int width, int height, double scale);
 
 }  // namespace tarvik

@@ -18,9 +18,9 @@ bool Inside(const TPlaneRect& rect, TPlanePoint p)
     return p.x >= rect.x && p.x <= rect.x + rect.width && p.y >= rect.y && p.y <= rect.y + rect.height;
 }
 
-TPlaneRect Plane(const TLayoutRect& rect)
+TPlaneRect Plane(const TRect& rect)
 {
-    return {double(rect.x), double(rect.y), double(rect.width), double(rect.height)};
+    return {double(rect.left), double(rect.top), double(rect.width), double(rect.height)};
 }
 
 std::vector<TPlaneArrow> PlaneArrows(const TMapLayout& layout)
@@ -28,7 +28,7 @@ std::vector<TPlaneArrow> PlaneArrows(const TMapLayout& layout)
     std::vector<TPlaneArrow> arrows;
     for (const TLayoutArrow& arrow : layout.arrows) {
         TPlaneArrow plane{{}, arrow.from, arrow.to};
-        for (const TLayoutPoint p : arrow.points)
+        for (const TPoint p : arrow.points)
             plane.points.push_back({double(p.x), double(p.y)});
         arrows.push_back(std::move(plane));
     }
@@ -58,9 +58,9 @@ bool ThroughInside(const TPlaneRect& rect, TPlanePoint a, TPlanePoint b)
     return t1 - t0 > 1e-9;
 }
 
-bool Overlap(const TLayoutRect& a, const TLayoutRect& b)
+bool Overlap(const TRect& a, const TRect& b)
 {
-    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+    return a.left < b.Right() && b.left < a.Right() && a.top < b.Bottom() && b.top < a.Bottom();
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ std::vector<std::string> BrokenRules(const TMapLayout& layout, const TMeasureTex
         }
 
     struct TPlaced {
-        TLayoutRect rect;
+        TRect rect;
         std::string what;
         bool label;
     };
@@ -143,7 +143,7 @@ std::vector<std::string> OverlappingTexts(const TDrawing& drawing)
         if (const auto* text = std::get_if<TDrawnText>(&item))
             texts.push_back(text);
     const auto rect = [](const TDrawnText& text) {
-        return TLayoutRect{text.x, text.baseline - text.size, text.width, text.size + text.size / 3};
+        return TRect{text.x, text.baseline - text.size, text.width, text.size + text.size / 3};
     };
     std::vector<std::string> overlapping;
     for (std::size_t i = 0; i < texts.size(); ++i)

@@ -102,7 +102,7 @@ TEST(CampaignLayout, PutsEachScenarioInTheFirstColumnAfterEveryScenarioThatLeads
         EXPECT_EQ(ScenarioColumns(c.map), c.columns) << c.what;
 }
 
-TEST(CampaignLayout, GivesEachOutcomeThatEndsTheCampaignAMarkInTheNextColumn)
+TEST(CampaignLayout, GivesEachOutcomeThatEndsTheCampaignAMarkBesideItsBoxOutOfTheColumnsOrder)
 {
     TCampaignMap map = MapOf({Visited(0, 0, {1, W, L, L}), Visited(1, 1, {W, W, L, 0})});
     map.scenarios[0].outcomes[3].flag = 7;  // both ways end in a loss: one mark
@@ -113,13 +113,36 @@ TEST(CampaignLayout, GivesEachOutcomeThatEndsTheCampaignAMarkInTheNextColumn)
         if (box.kind != TBoxKind::Scenario)
             marks.push_back(box.lines[0].text + " " + std::to_string(box.scenario) + " " + kOutcomeTags[box.outcome] +
                             " column " + std::to_string(box.column));
-    EXPECT_EQ(marks, (std::vector<std::string>{"Win 0 V column 1", "Win 1 BV column 2", "Win 1 V column 2",
-                                               "Loss 0 TV column 1", "Loss 0 Ls column 1", "Loss 1 TV column 2"}));
+    EXPECT_EQ(marks, (std::vector<std::string>{"Win 0 V column 0", "Win 1 BV column 1", "Win 1 V column 1",
+                                               "Loss 0 TV column 0", "Loss 0 Ls column 0", "Loss 1 TV column 1"}));
     for (const TLayoutArrow& arrow : phases.layout.arrows)
         if (phases.layout.boxes[arrow.to].kind != TBoxKind::Scenario) {
             EXPECT_EQ(phases.layout.boxes[arrow.to].scenario, map.scenarios[arrow.from].number);
             EXPECT_EQ(phases.layout.boxes[arrow.to].outcome, arrow.outcome);
         }
+    for (const std::vector<std::size_t>& column : phases.graph.columns)
+        for (const std::size_t n : column)
+            EXPECT_FALSE(phases.graph.nodes[n].mark) << "node " << n;
+    // Laid out, each mark stands past its box's labels, level with the arrows into it,
+    // within its box's height; the Loss of both of 0's Ls ways takes a line more.
+    const TMapLayout layout = LayOutCampaignMap(map, SevenPixels);
+    for (const TLayoutArrow& arrow : layout.arrows) {
+        const TLayoutBox& to = layout.boxes[arrow.to];
+        if (to.kind == TBoxKind::Scenario)
+            continue;
+        const TRect& from = layout.boxes[arrow.from].rect;
+        ASSERT_EQ(arrow.points.size(), 2u) << arrow.label.text;
+        EXPECT_EQ(arrow.points[0].y, arrow.points[1].y) << arrow.label.text;
+        EXPECT_EQ(arrow.points[0].x, from.Right()) << arrow.label.text;
+        EXPECT_EQ(arrow.points[1].x, to.rect.left) << arrow.label.text;
+        EXPECT_GE(to.rect.left, arrow.label.at.x + SevenPixels(arrow.label.text)) << arrow.label.text;
+        EXPECT_GE(to.rect.top, from.top) << arrow.label.text;
+        EXPECT_LE(to.rect.Bottom(), from.Bottom()) << arrow.label.text;
+        EXPECT_FALSE(arrow.back) << arrow.label.text;
+    }
+    const TLayoutMetrics metrics;
+    EXPECT_EQ(layout.boxes[layout.arrows[3].to].rect.height, 2 * metrics.lineHeight + 4);
+    EXPECT_EQ(layout.arrows[3].to, layout.arrows[4].to);
 }
 
 TEST(CampaignLayout, LeadsALongArrowThroughEveryColumnBetweenItsEnds)
@@ -136,6 +159,13 @@ TEST(CampaignLayout, LeadsALongArrowThroughEveryColumnBetweenItsEnds)
         EXPECT_EQ(phases.graph.nodes[chain.back()].box, arrow.to) << what;
         for (std::size_t i = 1; i + 1 < chain.size(); ++i)
             EXPECT_EQ(phases.graph.nodes[chain[i]].kind, TNodeKind::Pass) << what;
+        if (phases.layout.boxes[arrow.to].kind != TBoxKind::Scenario) {
+            // A mark beside its box.
+            EXPECT_EQ(chain.size(), 2u) << what;
+            EXPECT_EQ(phases.graph.nodes[chain[1]].column, phases.graph.nodes[chain[0]].column) << what;
+            EXPECT_FALSE(arrow.back) << what;
+            continue;
+        }
         for (std::size_t i = 1; i < chain.size(); ++i) {
             const std::size_t c0 = phases.graph.nodes[chain[i - 1]].column;
             const std::size_t c1 = phases.graph.nodes[chain[i]].column;
@@ -193,7 +223,8 @@ TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsCrossNoMoreThanTheGamesOrderFor
 // one gap whose ends lie in opposite orders in both columns. An end's order is its
 // node's place, then its rank on the node's side: the arrows that leave a box on a side
 // in their order, those that come in all alike, after them on a right side and before
-// them on a left side (so pieces that meet a node at one rank never count).
+// them on a left side (so pieces that meet a node at one rank never count). An arrow
+// into a mark beside its box has no piece.
 std::size_t PairwiseCrossings(const TLayeredMap& graph)
 {
     std::vector<std::size_t> place(graph.nodes.size());
@@ -203,10 +234,12 @@ std::size_t PairwiseCrossings(const TLayeredMap& graph)
     // leaving[2n]: the arrows that leave node n on its left, leaving[2n + 1] on its right.
     std::vector<std::size_t> leaving(2 * graph.nodes.size(), 0);
     std::vector<std::size_t> rankLeaving(graph.chains.size());
+    const auto toMark = [&](const std::vector<std::size_t>& chain) { return graph.nodes[chain.back()].mark; };
     for (std::size_t a = 0; a < graph.chains.size(); ++a) {
         const std::vector<std::size_t>& chain = graph.chains[a];
         const bool right = graph.nodes[chain[0]].column < graph.nodes[chain[1]].column;
-        rankLeaving[a] = leaving[2 * chain[0] + (right ? 1 : 0)]++;
+        if (!toMark(chain))
+            rankLeaving[a] = leaving[2 * chain[0] + (right ? 1 : 0)]++;
     }
     struct TEnd {
         std::size_t place, rank;
@@ -219,6 +252,8 @@ std::size_t PairwiseCrossings(const TLayeredMap& graph)
     std::vector<TPiece> pieces;
     for (std::size_t a = 0; a < graph.chains.size(); ++a) {
         const std::vector<std::size_t>& chain = graph.chains[a];
+        if (toMark(chain))
+            continue;
         for (std::size_t i = 1; i < chain.size(); ++i) {
             const std::size_t p = chain[i - 1], q = chain[i];
             const bool rightwards = graph.nodes[p].column < graph.nodes[q].column;
@@ -312,11 +347,12 @@ TEST(CampaignLayout, PlacesNodesInTheirColumnsOrderWithoutOverlapsAndKeepsARoadL
     for (std::size_t c = 1; c < phases.graph.columns.size(); ++c)
         EXPECT_GT(phases.graph.enter[c], phases.graph.right[c - 1]);
     for (const TLayoutBox& box : phases.layout.boxes) {
-        EXPECT_EQ(box.rect.x, phases.graph.left[box.column]);
+        EXPECT_EQ(box.rect.left, box.kind == TBoxKind::Scenario ? phases.graph.left[box.column] : box.rect.left);
+        EXPECT_GE(box.rect.left, phases.graph.left[box.column]);
         EXPECT_LE(box.rect.Right(), phases.graph.right[box.column]);
         EXPECT_LE(box.rect.Right(), phases.layout.width);
         EXPECT_LE(box.rect.Bottom(), phases.layout.height);
-        EXPECT_GE(box.rect.y, metrics.margin);
+        EXPECT_GE(box.rect.top, metrics.margin);
     }
 }
 
@@ -327,26 +363,26 @@ TEST(CampaignLayout, RoutesEachArrowFromItsBoxsSideToTheOthersAndSlopesOnlyBetwe
     ASSERT_EQ(layout.arrows.size(), 21u);  // four outcomes each, one of them with two ways
     for (const TLayoutArrow& arrow : layout.arrows) {
         const std::string what = arrow.label.text + " from box " + std::to_string(arrow.from);
-        const TLayoutRect& from = layout.boxes[arrow.from].rect;
-        const TLayoutRect& to = layout.boxes[arrow.to].rect;
+        const TRect& from = layout.boxes[arrow.from].rect;
+        const TRect& to = layout.boxes[arrow.to].rect;
         ASSERT_GE(arrow.points.size(), 2u) << what;
-        const TLayoutPoint start = arrow.points.front();
-        const TLayoutPoint end = arrow.points.back();
+        const TPoint start = arrow.points.front();
+        const TPoint end = arrow.points.back();
         const bool leavesLeft = layout.boxes[arrow.to].column < layout.boxes[arrow.from].column;
-        EXPECT_EQ(start.x, leavesLeft ? from.x : from.Right()) << what;
-        EXPECT_TRUE(start.y > from.y && start.y < from.Bottom()) << what;
-        EXPECT_EQ(end.x, arrow.back ? to.Right() : to.x) << what;
-        EXPECT_TRUE(end.y > to.y && end.y < to.Bottom()) << what;
-        const TLayoutPoint beforeEnd = arrow.points[arrow.points.size() - 2];
+        EXPECT_EQ(start.x, leavesLeft ? from.left : from.Right()) << what;
+        EXPECT_TRUE(start.y > from.top && start.y < from.Bottom()) << what;
+        EXPECT_EQ(end.x, arrow.back ? to.Right() : to.left) << what;
+        EXPECT_TRUE(end.y > to.top && end.y < to.Bottom()) << what;
+        const TPoint beforeEnd = arrow.points[arrow.points.size() - 2];
         EXPECT_EQ(beforeEnd.y, end.y) << what;  // the head points level into the box
         EXPECT_EQ(beforeEnd.x < end.x, !arrow.back) << what;
         for (std::size_t p = 1; p < arrow.points.size(); ++p) {
-            const TLayoutPoint a = arrow.points[p - 1];
-            const TLayoutPoint b = arrow.points[p];
+            const TPoint a = arrow.points[p - 1];
+            const TPoint b = arrow.points[p];
             if (a.y == b.y)
                 continue;
             for (const TLayoutBox& box : layout.boxes)
-                EXPECT_FALSE(std::min(a.x, b.x) < box.rect.Right() + 1 && std::max(a.x, b.x) > box.rect.x - 1 &&
+                EXPECT_FALSE(std::min(a.x, b.x) < box.rect.Right() + 1 && std::max(a.x, b.x) > box.rect.left - 1 &&
                              box.column == layout.boxes[arrow.from].column)
                     << what << " slopes beside box " << box.lines[0].text;
         }
@@ -358,11 +394,11 @@ TEST(CampaignLayout, PutsEachLabelJustAboveWhereItsArrowLeaves)
     const TMapLayout layout = LayOutCampaignMap(EveryKindOfArrow(), SevenPixels);
     const TLayoutMetrics metrics;
     for (const TLayoutArrow& arrow : layout.arrows) {
-        const TLayoutRect& from = layout.boxes[arrow.from].rect;
-        const TLayoutPoint start = arrow.points.front();
+        const TRect& from = layout.boxes[arrow.from].rect;
+        const TPoint start = arrow.points.front();
         EXPECT_EQ(arrow.label.at.y, start.y - metrics.lineHeight) << arrow.label.text;
-        if (start.x == from.x)
-            EXPECT_EQ(arrow.label.at.x + SevenPixels(arrow.label.text), from.x - 4) << arrow.label.text;
+        if (start.x == from.left)
+            EXPECT_EQ(arrow.label.at.x + SevenPixels(arrow.label.text), from.left - 4) << arrow.label.text;
         else
             EXPECT_EQ(arrow.label.at.x, from.Right() + 4) << arrow.label.text;
     }
@@ -419,7 +455,7 @@ TEST(CampaignLayout, WrapsATitleTooLongOntoASecondLineAtASpaceAndGrowsTheBoxByAL
         EXPECT_LE(box.rect.width, metrics.maxBoxWidth);
         EXPECT_GE(box.rect.height, 2 * metrics.padding + metrics.lineHeight * static_cast<int>(box.lines.size()));
         for (std::size_t l = 1; l < box.lines.size(); ++l)
-            EXPECT_GE(box.lines[l].at.y - box.lines[l - 1].at.y, MapTextLine().pixels);
+            EXPECT_GE(box.lines[l].at.y - box.lines[l - 1].at.y, DejaVuTextLine().pixels);
         EXPECT_LE(box.lines.back().at.y + metrics.lineHeight, box.rect.Bottom());
     }
 }
@@ -468,8 +504,8 @@ TEST(CampaignLayout, TellsAFlagBranchsTwoWaysApartAndMarksTheOneTakenNow)
 TEST(CampaignLayout, PointsEachHeadAlongItsArrowsLastSegment)
 {
     struct TCase {
-        std::vector<TLayoutPoint> points;
-        std::vector<TLayoutPoint> head;
+        std::vector<TPoint> points;
+        std::vector<TPoint> head;
     };
     const std::vector<TCase> cases = {
         {{{0, 10}, {50, 10}}, {{50, 10}, {42, 6}, {42, 14}}},
@@ -486,13 +522,13 @@ TEST(CampaignLayout, StandsTheHeadsEnteringASideOfABoxAtLeastTheTallerHeadsHeigh
 {
     for (const std::uint32_t seed : {101u, 104u, 107u, 110u}) {
         TCampaignMap map = writer::ShapedCampaignMap(seed);
-        const TMapLayout layout = LayOutCampaignMap(map, MapTextWidth, MapMetrics());
+        const TMapLayout layout = LayOutCampaignMap(map, DejaVuTextWidth, MapMetrics());
         // The heads at each side of each box, with their heights (that of a thick
         // arrow's head grows with its stroke).
         std::map<std::pair<std::size_t, bool>, std::vector<std::pair<int, int>>> heads;
         for (const TLayoutArrow& arrow : layout.arrows) {
-            const TLayoutPoint tip = arrow.points.back();
-            const bool left = tip.x == layout.boxes[arrow.to].rect.x;
+            const TPoint tip = arrow.points.back();
+            const bool left = tip.x == layout.boxes[arrow.to].rect.left;
             const int height = 8 + (arrow.takenNow ? 4 : 0);
             heads[{arrow.to, left}].push_back({tip.y, height});
         }
@@ -518,10 +554,10 @@ TEST(CampaignLayout, KeepsThePicturesRulesOnCampaignsShapedAsPublishedOnes)
         EXPECT_EQ(testing::OutOfOrder(layout), std::vector<std::string>{}) << "seed " << seed;
         for (const TLayoutArrow& arrow : layout.arrows) {
             EXPECT_LE(std::max_element(arrow.points.begin(), arrow.points.end(),
-                                       [](TLayoutPoint a, TLayoutPoint b) { return a.x < b.x; })
+                                       [](TPoint a, TPoint b) { return a.x < b.x; })
                           ->x,
                       layout.width);
-            for (const TLayoutPoint p : arrow.points)
+            for (const TPoint p : arrow.points)
                 EXPECT_TRUE(p.y >= 0 && p.y <= layout.height) << "seed " << seed;
         }
         // The same campaign always gets the same picture.

@@ -88,7 +88,7 @@ struct TFont {
 
 std::vector<TFont> Fonts()
 {
-    return {{"DejaVu Sans", MapTextWidth, MapTextLine()},
+    return {{"DejaVu Sans", DejaVuTextWidth, DejaVuTextLine()},
             {"a larger font", [](std::string_view text) { return static_cast<int>(text.size()) * 11 + 3; }, {17, 17}}};
 }
 
@@ -182,7 +182,7 @@ TEST(HistoryChart, KeepsItsTextsApartAndInsideAndItsPointsInThePlotWhereTheirSca
                     EXPECT_EQ(text->width, font.measure(text->text));
                 }
 
-            const TLayoutRect plot = chart.plot;
+            const TRect plot = chart.plot;
             const std::size_t saves = c.data.points.size();
             ASSERT_EQ(chart.saveX.size(), saves);
             for (std::size_t l = 0; l < kHistorySeriesNames.size(); ++l) {
@@ -198,9 +198,9 @@ TEST(HistoryChart, KeepsItsTextsApartAndInsideAndItsPointsInThePlotWhereTheirSca
                 const double low = ticks.front(), high = ticks.back();
                 int leastStep = plot.width, mostStep = 0;
                 for (std::size_t k = 0; k < saves; ++k) {
-                    const TLayoutPoint p = line->points[k];
+                    const TPoint p = line->points[k];
                     EXPECT_EQ(p.x, chart.saveX[k]);
-                    EXPECT_TRUE(p.x > plot.x && p.x < plot.Right() && p.y >= plot.y && p.y <= plot.Bottom())
+                    EXPECT_TRUE(p.x > plot.left && p.x < plot.Right() && p.y >= plot.top && p.y <= plot.Bottom())
                         << "save " << k << " at " << p.x << "," << p.y;
                     const double figure = static_cast<double>(Figure(c.data.points[k], l));
                     const double y = plot.Bottom() - (figure - low) / (high - low) * plot.height;
@@ -224,14 +224,14 @@ TEST(HistoryChart, KeepsItsTextsApartAndInsideAndItsPointsInThePlotWhereTheirSca
                     std::find(kHistorySeriesNames.begin(), kHistorySeriesNames.end(), DataOf(data, "series")) -
                     kHistorySeriesNames.begin());
                 ASSERT_LT(series, kHistorySeriesNames.size());
-                const TLayoutPoint at = SeriesLine(drawing, kHistorySeriesNames[series])->points[k];
-                std::vector<TLayoutPoint> corners;
+                const TPoint at = SeriesLine(drawing, kHistorySeriesNames[series])->points[k];
+                std::vector<TPoint> corners;
                 if (const auto* rect = std::get_if<TDrawnRect>(&item))
-                    corners = {{rect->rect.x, rect->rect.y}, {rect->rect.Right(), rect->rect.Bottom()}};
+                    corners = {{rect->rect.left, rect->rect.top}, {rect->rect.Right(), rect->rect.Bottom()}};
                 else if (const auto* polygon = std::get_if<TDrawnPolygon>(&item))
                     corners = polygon->points;
                 ASSERT_FALSE(corners.empty()) << "a marker is a rectangle or a polygon";
-                for (const TLayoutPoint corner : corners)
+                for (const TPoint corner : corners)
                     EXPECT_LE(std::max(std::abs(corner.x - at.x), std::abs(corner.y - at.y)), 5);
             }
             const TDrawing again = DrawHistoryChart(c.data, font.measure, font.line);
@@ -266,7 +266,7 @@ TEST(HistoryChart, LabelsBothScalesWithNiceNumbersFromZeroOrBelowTheLeastFigure)
         cases.push_back({c.name, c.data, {}, {}});
     for (const TScaleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TDrawing drawing = DrawHistoryChart(c.data, MapTextWidth, MapTextLine());
+        const TDrawing drawing = DrawHistoryChart(c.data, DejaVuTextWidth, DejaVuTextLine());
         const std::vector<std::int64_t> left = TickFigures(drawing, "left");
         const std::vector<std::int64_t> right = TickFigures(drawing, "right");
         if (!c.left.empty()) {
@@ -320,8 +320,8 @@ TEST(HistoryChart, NumbersTheSavesFromOneInNiceStepsAndMarksEverySaveWhileTheySt
     for (const TLabelCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.saves) + " saves at " + std::to_string(c.width));
         const THistoryChartData data = Saves(c.saves, Growing);
-        const int width = c.width != 0 ? c.width : HistoryChartWidth(data, MapTextWidth, MapTextLine());
-        const THistoryChart chart = LayOutHistoryChart(data, MapTextWidth, MapTextLine(), width);
+        const int width = c.width != 0 ? c.width : HistoryChartWidth(data, DejaVuTextWidth, DejaVuTextLine());
+        const THistoryChart chart = LayOutHistoryChart(data, DejaVuTextWidth, DejaVuTextLine(), width);
         EXPECT_LE(chart.drawing.width, kHistoryChartMostWidth);
         if (c.width >= 600) {
             EXPECT_EQ(chart.drawing.width, std::min(c.width, kHistoryChartMostWidth)) << "the width asked for";
@@ -370,7 +370,7 @@ TEST(HistoryChart, BandsEachRunOfOneScenariosSavesAlternatelyAndNumbersTheWideOn
     };
     for (const TWidthCase& c : {TWidthCase{1600, {"7", "9"}}, TWidthCase{560, {"9"}}}) {
         SCOPED_TRACE(c.width);
-        const THistoryChart chart = LayOutHistoryChart(data, MapTextWidth, MapTextLine(), c.width);
+        const THistoryChart chart = LayOutHistoryChart(data, DejaVuTextWidth, DejaVuTextLine(), c.width);
         std::vector<const TDrawnRect*> bands;
         for (const TDrawnItem& item : chart.drawing.items)
             if (const auto* rect = std::get_if<TDrawnRect>(&item); rect != nullptr && Has(rect->data, "scenario"))
@@ -381,19 +381,19 @@ TEST(HistoryChart, BandsEachRunOfOneScenariosSavesAlternatelyAndNumbersTheWideOn
         std::vector<std::string> labelled;
         for (std::size_t b = 0; b < bands.size(); ++b) {
             EXPECT_EQ(DataOf(bands[b]->data, "scenario"), expected[b]);
-            const TLayoutRect band = bands[b]->rect;
-            EXPECT_LE(band.x, chart.saveX[firsts[b]]);
+            const TRect band = bands[b]->rect;
+            EXPECT_LE(band.left, chart.saveX[firsts[b]]);
             EXPECT_GE(band.Right(), chart.saveX[ends[b] - 1]);
-            EXPECT_LE(band.y, chart.plot.y);
+            EXPECT_LE(band.top, chart.plot.top);
             EXPECT_EQ(band.Bottom(), chart.plot.Bottom());
             if (b > 0) {
-                EXPECT_EQ(band.x, bands[b - 1]->rect.Right()) << "side by side";
+                EXPECT_EQ(band.left, bands[b - 1]->rect.Right()) << "side by side";
                 EXPECT_NE(bands[b]->style.fill, bands[b - 1]->style.fill) << "alternately shaded";
             }
             for (const TDrawnItem& item : chart.drawing.items)
                 if (const auto* text = std::get_if<TDrawnText>(&item);
-                    text != nullptr && text->text == expected[b] && text->x >= band.x &&
-                    text->x + text->width <= band.Right() && text->baseline < chart.plot.y)
+                    text != nullptr && text->text == expected[b] && text->x >= band.left &&
+                    text->x + text->width <= band.Right() && text->baseline < chart.plot.top)
                     labelled.push_back(text->text);
         }
         EXPECT_EQ(labelled, c.labelled);
@@ -434,7 +434,7 @@ TEST(HistoryChart, WritesAnSvgWhosePartsAReaderFinds)
     for (const std::size_t saves : {0u, 1u, 2u, 12u, 100u, 101u, 500u, 1000u}) {
         SCOPED_TRACE(std::to_string(saves) + " saves");
         const std::string svg = DrawingAsSvg(
-            DrawHistoryChart(Saves(saves, Growing, saves == 0 ? "" : "S.CAM"), MapTextWidth, MapTextLine()));
+            DrawHistoryChart(Saves(saves, Growing, saves == 0 ? "" : "S.CAM"), DejaVuTextWidth, DejaVuTextLine()));
         const std::vector<TSvgElement> elements = ElementsOf(svg);
         ASSERT_GE(elements.size(), 2u);
         const TSvgElement& root = elements[0];
@@ -526,7 +526,7 @@ TEST(HistoryChart, WritesAnSvgWhosePartsAReaderFinds)
 TEST(HistoryChart, KeepsItsRulesForEveryNumberOfSavesUpToAThousand)
 {
     for (std::size_t saves = 1; saves <= 1000; ++saves) {
-        const TDrawing drawing = DrawHistoryChart(Saves(saves, Growing), MapTextWidth, MapTextLine());
+        const TDrawing drawing = DrawHistoryChart(Saves(saves, Growing), DejaVuTextWidth, DejaVuTextLine());
         ASSERT_LE(drawing.width, kHistoryChartMostWidth) << saves;
         std::size_t lines = 0, markers = 0;
         std::vector<int> numbers;
@@ -560,7 +560,7 @@ TEST(HistoryChart, KeepsItsRulesForEveryNumberOfSavesUpToAThousand)
 // the legend.
 TEST(HistoryChart, GivesEachLineItsOwnDashesAndMarkerAndShowsTheSameInTheLegend)
 {
-    const TDrawing drawing = DrawHistoryChart(Saves(12, Growing), MapTextWidth, MapTextLine());
+    const TDrawing drawing = DrawHistoryChart(Saves(12, Growing), DejaVuTextWidth, DejaVuTextLine());
     ASSERT_EQ(drawing.groups.size(), 1u);
     const TDrawnGroup& legend = drawing.groups[0];
     // Of each series in order: a marker's kind (a rectangle's corner, or a polygon's
@@ -626,7 +626,7 @@ TEST(HistoryChart, GivesEachLineItsOwnDashesAndMarkerAndShowsTheSameInTheLegend)
 
 TEST(HistoryChart, KeepsItsLinesApartForEveryEyeAndAtThreeToOneOnThePlotAndItsBands)
 {
-    const TDrawing drawing = DrawHistoryChart(Saves(12, Growing), MapTextWidth, MapTextLine());
+    const TDrawing drawing = DrawHistoryChart(Saves(12, Growing), DejaVuTextWidth, DejaVuTextLine());
     std::vector<TColour> lines, grounds;
     for (const std::string_view series : kHistorySeriesNames) {
         const TDrawnLine* line = SeriesLine(drawing, series);
@@ -657,11 +657,11 @@ TEST(HistoryChart, KeepsItsLinesApartForEveryEyeAndAtThreeToOneOnThePlotAndItsBa
 TEST(HistoryChart, LaysItselfOutForAViewsWidthWithBothScalesInside)
 {
     const THistoryChartData data = Saves(500, Growing);
-    const int least = LayOutHistoryChart(data, MapTextWidth, MapTextLine(), 0).drawing.width;
+    const int least = LayOutHistoryChart(data, DejaVuTextWidth, DejaVuTextLine(), 0).drawing.width;
     EXPECT_LT(least, 600);
     for (const int width : {0, 100, least, 600, 1024, 1599, 1600, 1601, 4000}) {
         SCOPED_TRACE(width);
-        const THistoryChart chart = LayOutHistoryChart(data, MapTextWidth, MapTextLine(), width);
+        const THistoryChart chart = LayOutHistoryChart(data, DejaVuTextWidth, DejaVuTextLine(), width);
         EXPECT_EQ(chart.drawing.width, std::clamp(width, least, kHistoryChartMostWidth));
         for (const char* axis : {"left", "right"}) {
             const std::vector<const TDrawnText*> ticks = AxisTexts(chart.drawing, axis);
@@ -679,7 +679,7 @@ TEST(HistoryChart, FindsTheSaveNearestAPlaceWithinHalfTheSpacingOfSaves)
 {
     for (const std::size_t saves : {1u, 2u, 12u, 1000u}) {
         SCOPED_TRACE(saves);
-        const THistoryChart chart = LayOutHistoryChart(Saves(saves, Growing), MapTextWidth, MapTextLine(), 900);
+        const THistoryChart chart = LayOutHistoryChart(Saves(saves, Growing), DejaVuTextWidth, DejaVuTextLine(), 900);
         const int half = chart.plot.width / static_cast<int>(2 * saves);
         for (const std::size_t k : {std::size_t{0}, saves / 2, saves - 1}) {
             const int x = chart.saveX[k];
@@ -699,7 +699,7 @@ TEST(HistoryChart, FindsTheSaveNearestAPlaceWithinHalfTheSpacingOfSaves)
         for (int x = chart.saveX.front(); x <= chart.saveX.back(); ++x)
             ASSERT_TRUE(HistorySaveAt(chart, x).has_value()) << x;
     }
-    EXPECT_EQ(HistorySaveAt(LayOutHistoryChart(Saves(0, Growing, ""), MapTextWidth, MapTextLine(), 900), 300),
+    EXPECT_EQ(HistorySaveAt(LayOutHistoryChart(Saves(0, Growing, ""), DejaVuTextWidth, DejaVuTextLine(), 900), 300),
               std::nullopt);
 }
 
@@ -774,9 +774,9 @@ TEST(HistoryChart, WritesAnSvgThatRsvgConvertRendersWithoutAWord)
     const THistory history = ReadHistory(MakeSaveList({(scratch.Path() / "game" / "SAVE").string()}));
     std::vector<std::pair<std::string, std::string>> svgs = {{"the story's", HistoryChartSvg(history)}};
     for (const TCase& c : Cases())
-        svgs.emplace_back(c.name, DrawingAsSvg(DrawHistoryChart(c.data, MapTextWidth, MapTextLine())));
+        svgs.emplace_back(c.name, DrawingAsSvg(DrawHistoryChart(c.data, DejaVuTextWidth, DejaVuTextLine())));
     svgs.emplace_back("an odd name", DrawingAsSvg(DrawHistoryChart(Saves(3, Growing, "R&D <\"1\">\x01.CAM"),
-                                                                   MapTextWidth, MapTextLine())));
+                                                                   DejaVuTextWidth, DejaVuTextLine())));
     for (const auto& [name, svg] : svgs) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));

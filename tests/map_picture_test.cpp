@@ -28,11 +28,11 @@ using testing::ElementsOf;
 using testing::PointsOf;
 using testing::TVision;
 using TElement = testing::TSvgElement;
-using TPoint = testing::TSvgPoint;
+using TSvgPoint = testing::TSvgPoint;
 
 struct TBox {
     double x, y, width, height;
-    bool OnBorder(TPoint p) const
+    bool OnBorder(TSvgPoint p) const
     {
         const bool withinX = p.x >= x - 1 && p.x <= x + width + 1;
         const bool withinY = p.y >= y - 1 && p.y <= y + height + 1;
@@ -44,7 +44,7 @@ struct TBox {
 };
 
 // The distance from a point to a segment.
-double Distance(double px, double py, TPoint a, TPoint b)
+double Distance(double px, double py, TSvgPoint a, TSvgPoint b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length = dx * dx + dy * dy;
@@ -109,7 +109,7 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
                 EXPECT_TRUE(onHalf(e.Place("x")) && onHalf(e.Place("y"))) << e.name << " " << i;
                 EXPECT_NO_THROW(e.Number("width") + e.Number("height"));
             } else {
-                for (const TPoint p : PointsOf(e))
+                for (const TSvgPoint p : PointsOf(e))
                     EXPECT_TRUE(onHalf(p.x) && onHalf(p.y)) << e.name << " " << i;
             }
         }
@@ -127,7 +127,7 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
         }
 
         std::map<std::string, TBox> boxes;
-        std::map<std::string, std::vector<TPoint>> arrows;
+        std::map<std::string, std::vector<TSvgPoint>> arrows;
         std::size_t heads = 0;
         for (std::size_t i = 2; i < elements.size(); ++i) {
             const TElement& e = elements[i];
@@ -150,7 +150,7 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
             if (e.name != "polyline" || e.attributes.count("id") == 0)
                 continue;
             const std::string id = e.attributes.at("id");
-            const std::vector<TPoint> points = PointsOf(e);
+            const std::vector<TSvgPoint> points = PointsOf(e);
             ASSERT_GE(points.size(), 2u) << id;
             const TBox& from = boxes.at(e.attributes.at("data-from"));
             const TBox& to = boxes.at(e.attributes.at("data-to"));
@@ -179,7 +179,7 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
                 const TBox& box = boxes.at(e.attributes.at("data-in"));
                 EXPECT_TRUE(box.Holds(x, y) && box.Holds(x + length, y)) << e.text;
             } else {
-                const std::vector<TPoint>& points = arrows.at(e.attributes.at("data-of"));
+                const std::vector<TSvgPoint>& points = arrows.at(e.attributes.at("data-of"));
                 double nearest = 1e9;
                 for (std::size_t s = 1; s < points.size(); ++s)
                     for (const int along : {x, x + length / 2, x + length})
@@ -193,7 +193,7 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
 TEST(MapPicture, DrawsABandUnderTheBestWaysArrowsWhichAloneCarryDataBest)
 {
     const TCampaignMap map = writer::DemoCampaignMap();
-    const TMapLayout layout = LayOutCampaignMap(map, MapTextWidth, MapMetrics());
+    const TMapLayout layout = LayOutCampaignMap(map, DejaVuTextWidth, MapMetrics());
     std::set<std::string> best;
     for (std::size_t a = 0; a < layout.arrows.size(); ++a)
         if (layout.arrows[a].best)
@@ -262,7 +262,7 @@ TEST(MapPicture, KeepsItsColoursApartForEveryReaderAndItsLinesAndTextsReadable)
                     << palette[i].meaning << " and " << palette[j].meaning << " as seen " << static_cast<int>(vision);
     // Arrows and their labels on the background and on the best way's band; texts in
     // boxes on the boxes' fills.
-    const TColour band = BestWayStyle(MapTextLine()).stroke;
+    const TColour band = BestWayStyle(DejaVuTextLine()).stroke;
     for (const TArrowWay way : {TArrowWay::Always, TArrowWay::FlagSet, TArrowWay::FlagClear})
         for (const bool takenNow : {false, true}) {
             TLayoutArrow arrow;
@@ -322,7 +322,7 @@ TEST(MapPicture, NamesTheMarksByTheOutcomeTheyEndUnlessThereIsOneOfEach)
     scenario.outcomes[0].primary = kWinMarker;
     map.scenarios = {scenario};
     const auto names = [](const TCampaignMap& m) {
-        const TMapLayout layout = LayOutCampaignMap(m, MapTextWidth, MapMetrics());
+        const TMapLayout layout = LayOutCampaignMap(m, DejaVuTextWidth, MapMetrics());
         std::vector<std::string> all;
         for (std::size_t b = 0; b < layout.boxes.size(); ++b)
             all.push_back(BoxName(layout, b));
@@ -343,7 +343,7 @@ TEST(MapPicture, MeasuresTextsWithDejaVuSansWidths)
     // DejaVu Sans at 12 pixels: "i" 0.278 em, "M" 0.863 em, "W" 0.989 em; rounded up, and one more.
     const std::vector<TCase> cases = {{"", 1}, {"i", 5}, {"MM", 22}, {"WWW", 37}};
     for (const TCase& c : cases)
-        EXPECT_EQ(MapTextWidth(c.text), c.width) << c.text;
+        EXPECT_EQ(DejaVuTextWidth(c.text), c.width) << c.text;
 }
 
 TEST(MapPicture, SavesInTheFormatATypedExtensionOrElseTheSelectedFilterAsksFor)
@@ -417,10 +417,10 @@ TEST(MapPicture, OpensOnTheWholePictureAtMostAtActualSizeAndNotBelowHalf)
     TLayoutBox current;
     current.rect = {16, 700, 100, 40};
     layout.boxes = {current};
-    EXPECT_EQ(OpeningScroll(layout, 1.0, 800, 400), (TLayoutPoint{0, 520}));  // the box in the middle
-    EXPECT_EQ(OpeningScroll(layout, 0.5, 800, 400), (TLayoutPoint{0, 100}));  // as far as the picture goes
-    layout.boxes[0].rect.y = 20;
-    EXPECT_EQ(OpeningScroll(layout, 1.0, 800, 400), (TLayoutPoint{0, 0}));
+    EXPECT_EQ(OpeningScroll(layout, 1.0, 800, 400), (TPoint{0, 520}));  // the box in the middle
+    EXPECT_EQ(OpeningScroll(layout, 0.5, 800, 400), (TPoint{0, 100}));  // as far as the picture goes
+    layout.boxes[0].rect.top = 20;
+    EXPECT_EQ(OpeningScroll(layout, 1.0, 800, 400), (TPoint{0, 0}));
 }
 
 // The first line where two texts differ, numbered from 1, with both versions of it.

@@ -10,9 +10,9 @@
 namespace tarvik {
 namespace {
 
-std::vector<TPixelRect> AllOf(const TMainRow& row)
+std::vector<TRect> AllOf(const TMainRow& row)
 {
-    std::vector<TPixelRect> all{row.loadButton};
+    std::vector<TRect> all{row.loadButton};
     all.insert(all.end(), row.optionBoxes.begin(), row.optionBoxes.end());
     all.insert(all.end(), row.trailingButtons.begin(), row.trailingButtons.end());
     return all;
@@ -47,10 +47,10 @@ TEST_P(WindowRowTest, PlacesEachControlWhereItWasDesignedOrAGapAfterTheOneBefore
 {
     const TRowCase& c = GetParam();
     const TMainRow row = LayOutMainRow(c.needs, c.scale);
-    const std::vector<TPixelRect> all = AllOf(row);
+    const std::vector<TRect> all = AllOf(row);
     std::vector<int> lefts;
     std::vector<int> widths;
-    for (const TPixelRect& rect : all) {
+    for (const TRect& rect : all) {
         lefts.push_back(rect.left);
         widths.push_back(rect.width);
     }
@@ -109,7 +109,7 @@ TEST(WindowRowTest, OpensAsDesignedOrAsWideAsTheRow)
     struct TCase {
         double scale;
         int rowWidth;
-        TPixelRect client;
+        TRect client;
     };
     const TCase cases[] = {
         {1.0, 481, {0, 0, 484, 305}},
@@ -129,7 +129,7 @@ TEST(WindowRowTest, TheTextBoxKeepsItsDesignedDistancesToTheFourEdges)
     struct TCase {
         double scale;
         int width, height;
-        TPixelRect box;
+        TRect box;
     };
     const TCase cases[] = {
         {1.0, 484, 305, {0, 40, 483, 263}},
@@ -145,13 +145,13 @@ TEST(WindowPlaceTest, TheMainWindowOpensAtItsDesignedPlaceMovedOnlyAsFarAsTheWor
 {
     struct TCase {
         const char* what;
-        TPixelRect work;
+        TRect work;
         double scale;
         int width, height;
-        TPixelRect placed;
+        TRect placed;
     };
-    const TPixelRect wide{0, 0, 1920, 1050};
-    const TPixelRect small{0, 0, 1024, 738};  // 1024 x 768 less a task bar
+    const TRect wide{0, 0, 1920, 1050};
+    const TRect small{0, 0, 1024, 738};  // 1024 x 768 less a task bar
     const TCase cases[] = {
         {"where it fits", wide, 1.0, 492, 332, {148, 101, 492, 332}},
         {"at 144 dots per inch, the designed place in the screen's pixels", wide, 1.5, 738, 498, {222, 152, 738, 498}},
@@ -174,15 +174,15 @@ TEST(WindowPlaceTest, ThePicturesWindowOpensBesideTheMainWindowOrElseKeepsItsRow
 {
     struct TCase {
         const char* what;
-        TPixelRect work;
-        TPixelRect main;
+        TRect work;
+        TRect main;
         int rowBottom;
         int width, height;
-        TPixelRect placed;
+        TRect placed;
     };
-    const TPixelRect wide{0, 0, 1920, 1050};
-    const TPixelRect small{0, 0, 1024, 738};
-    const TPixelRect designed{148, 101, 492, 332};
+    const TRect wide{0, 0, 1920, 1050};
+    const TRect small{0, 0, 1024, 738};
+    const TRect designed{148, 101, 492, 332};
     const TCase cases[] = {
         {"room for all of it beside", wide, designed, 165, 900, 640, {640, 101, 900, 640}},
         {"room only on the left", wide, {1300, 101, 492, 332}, 165, 900, 640, {400, 101, 900, 640}},
@@ -225,8 +225,8 @@ TEST(WindowPlaceTest, ThePicturesWindowOpensBesideTheMainWindowOrElseKeepsItsRow
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const TPixelRect band = RowBandOf(c.main, c.rowBottom);
-        const TPixelRect placed = PlacePictureWindow(c.work, c.main, band, c.width, c.height);
+        const TRect band = RowBandOf(c.main, c.rowBottom);
+        const TRect placed = PlacePictureWindow(c.work, c.main, band, c.width, c.height);
         EXPECT_EQ(placed, c.placed);
         // On the work area, and clear of the part of the row on it.
         EXPECT_GE(placed.left, c.work.left);
@@ -247,7 +247,7 @@ TEST(WindowPlaceTest, AViewOpensWithItsTargetAtTheLeftEdgeAndInTheMiddleOfItsHei
 {
     struct TCase {
         const char* what;
-        TPixelRect target;
+        TRect target;
         int pictureWidth, pictureHeight;
         TScroll scroll;
     };

@@ -200,11 +200,11 @@ int main(int argc, char** argv)
                 std::ofstream(base + "-sinks.dot") << DotOf(map, false);
                 continue;
             }
-            const TMapLayout layout = LayOutCampaignMap(map, MapTextWidth, MapMetrics());
+            const TMapLayout layout = LayOutCampaignMap(map, DejaVuTextWidth, MapMetrics());
             const TMeasures mine{CountCrossings(layout), layout.arrows.size(), Turning(layout), Room(layout)};
             const TMeasures withMarks = DotMeasures(base + "-marks.plain");
             const TMeasures withSinks = DotMeasures(base + "-sinks.plain");
-            const std::vector<std::string> rules = BrokenRules(layout, MapTextWidth, MapMetrics().lineHeight);
+            const std::vector<std::string> rules = BrokenRules(layout, DejaVuTextWidth, MapMetrics().lineHeight);
             const std::vector<std::string> order = OutOfOrder(layout);
             std::printf(
                 "campaign %2u: %2zu scenarios, %3zu arrows; crossings: map %3zu, dot with marks %3zu, with two "

@@ -79,23 +79,27 @@ int ButtonWidth(HWND button, HFONT font, int margins)
     return std::max(told, CaptionWidth(button, font) + margins);
 }
 
-TPixelRect ScreenRectOf(HWND window)
+TRect RectOf(const RECT& rect)
 {
-    RECT rect{};
-    GetWindowRect(window, &rect);
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
-TPixelRect MonitorWorkArea(HWND window)
+TRect ScreenRectOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return RectOf(rect);
+}
+
+TRect MonitorWorkArea(HWND window)
 {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+    return RectOf(monitor.rcWork);
 }
 
-void MoveToPlace(HWND window, const TPixelRect& place)
+void MoveToPlace(HWND window, const TRect& place)
 {
     SetWindowPos(window, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -121,9 +125,7 @@ void ShowFromTheStart(HWND box, const std::wstring& text)
 
 void MoveToSuggested(HWND window, LPARAM lParam)
 {
-    const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-    SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveToPlace(window, RectOf(*reinterpret_cast<const RECT*>(lParam)));
 }
 
 bool TakeDialogMessageOf(HWND window, MSG& message)

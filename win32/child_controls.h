@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "run/window_row.h"  // TPixelRect
+#include "report/geometry.h"
 
 namespace tarvik::win32 {
 
@@ -56,11 +56,14 @@ int CaptionWidth(HWND control, HFONT font);
 // tells (common controls 6) or the caption and `margins` across.
 int ButtonWidth(HWND button, HFONT font, int margins);
 
+// A system rectangle (left, top, right, bottom) as left, top, width and height.
+TRect RectOf(const RECT& rect);
+
 // `window`'s rectangle on the screen, frame included; the work area of the monitor that
 // shows it; `window` moved and sized to `place`.
-TPixelRect ScreenRectOf(HWND window);
-TPixelRect MonitorWorkArea(HWND window);
-void MoveToPlace(HWND window, const TPixelRect& place);
+TRect ScreenRectOf(HWND window);
+TRect MonitorWorkArea(HWND window);
+void MoveToPlace(HWND window, const TRect& place);
 // The window's size, frame included, for a client area of `width` x `height`.
 SIZE FramedSize(HWND window, int width, int height);
 

@@ -32,10 +32,10 @@ COLORREF ColourOf(TColour colour)
     return RGB(colour.red, colour.green, colour.blue);
 }
 
-std::vector<POINT> PointsOf(const std::vector<TLayoutPoint>& points)
+std::vector<POINT> PointsOf(const std::vector<TPoint>& points)
 {
     std::vector<POINT> out;
-    for (const TLayoutPoint& point : points)
+    for (const TPoint& point : points)
         out.push_back({point.x, point.y});
     return out;
 }
@@ -96,8 +96,8 @@ void TDrawingView::ApplyDpi(UINT dpi)
     FreeFont(font_);
     FreeFont(boldFont_);
     FreeZoomedFonts();
-    font_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kMapTextPixels));
-    boldFont_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kMapTextPixels), true);
+    font_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kPictureTextPixels));
+    boldFont_ = MakeFont(L"Microsoft Sans Serif", -Scaled(kPictureTextPixels), true);
     textHeight_ = TextHeight(font_);
 }
 
@@ -119,7 +119,7 @@ TDrawing TDrawingView::LayOut(const std::function<TDrawing(const TMeasureText&, 
     TEXTMETRICW font{};
     GetTextMetricsW(dc, &font);
     const int inLine = (LineHeight() - font.tmAscent - font.tmDescent) / 2 + font.tmAscent;
-    TDrawing drawing = make(measure, {Scaled(kMapTextPixels), inLine});
+    TDrawing drawing = make(measure, {Scaled(kPictureTextPixels), inLine});
     SelectObject(dc, old);
     DeleteDC(dc);
     return drawing;
@@ -214,15 +214,15 @@ void TDrawingView::FreeZoomedFonts() const
     zoomedFonts_.clear();
 }
 
-void TDrawingView::Draw(HDC dc, double zoom, int scrollX, int scrollY) const
+void TDrawingView::Draw(HDC dc, const TDrawing& drawing, double zoom, int scrollX, int scrollY) const
 {
     // Lines, boxes and marks through the world transform; texts placed in device pixels.
     SetGraphicsMode(dc, GM_ADVANCED);
     const XFORM transform{static_cast<FLOAT>(zoom),    0, 0, static_cast<FLOAT>(zoom), static_cast<FLOAT>(-scrollX),
                           static_cast<FLOAT>(-scrollY)};
     SetWorldTransform(dc, &transform);
-    const RECT all{0, 0, drawing_.width, drawing_.height};
-    HBRUSH background = CreateSolidBrush(ColourOf(drawing_.background));
+    const RECT all{0, 0, drawing.width, drawing.height};
+    HBRUSH background = CreateSolidBrush(ColourOf(drawing.background));
     FillRect(dc, &all, background);
     DeleteObject(background);
     SetBkMode(dc, TRANSPARENT);
@@ -249,10 +249,10 @@ void TDrawingView::Draw(HDC dc, double zoom, int scrollX, int scrollY) const
         if (fill != nullptr)
             DeleteObject(fill);
     };
-    for (const TDrawnItem& item : drawing_.items) {
+    for (const TDrawnItem& item : drawing.items) {
         if (const auto* rect = std::get_if<TDrawnRect>(&item)) {
             withStyle(rect->style, [&] {
-                RoundRect(dc, rect->rect.x, rect->rect.y, rect->rect.Right(), rect->rect.Bottom(),
+                RoundRect(dc, rect->rect.left, rect->rect.top, rect->rect.Right(), rect->rect.Bottom(),
                           Scaled(2 * rect->corner), Scaled(2 * rect->corner));
             });
         } else if (const auto* line = std::get_if<TDrawnLine>(&item)) {
@@ -319,7 +319,12 @@ TPixels PixelsOf(int width, int height, const std::function<void(HDC)>& draw)
 
 TPixels TDrawingView::Picture() const
 {
-    return PixelsOf(drawing_.width, drawing_.height, [this](HDC dc) { Draw(dc, 1.0, 0, 0); });
+    return PictureOf(drawing_);
+}
+
+TPixels TDrawingView::PictureOf(const TDrawing& drawing) const
+{
+    return PixelsOf(drawing.width, drawing.height, [&](HDC dc) { Draw(dc, drawing, 1.0, 0, 0); });
 }
 
 TPixels TDrawingView::InView() const
@@ -327,7 +332,7 @@ TPixels TDrawingView::InView() const
     RECT client{};
     if (window_ != nullptr)
         GetClientRect(window_, &client);
-    return PixelsOf(client.right, client.bottom, [this](HDC dc) { Draw(dc, zoom_, scrollX_, scrollY_); });
+    return PixelsOf(client.right, client.bottom, [this](HDC dc) { Draw(dc, drawing_, zoom_, scrollX_, scrollY_); });
 }
 
 void TDrawingView::Paint()
@@ -341,7 +346,7 @@ void TDrawingView::Paint()
     HBITMAP view = CreateCompatibleBitmap(target, std::max(1L, client.right), std::max(1L, client.bottom));
     HGDIOBJ old = SelectObject(dc, view);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    Draw(dc, zoom_, scrollX_, scrollY_);
+    Draw(dc, drawing_, zoom_, scrollX_, scrollY_);
     BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
     SelectObject(dc, old);
     DeleteObject(view);

@@ -38,7 +38,7 @@ public:
     // both scroll bars. False when the system refuses it.
     bool Create(HWND parent, int id);
 
-    // The texts' fonts (Microsoft Sans Serif at kMapTextPixels, plain and bold) and the
+    // The texts' fonts (Microsoft Sans Serif at kPictureTextPixels, plain and bold) and the
     // strokes' scale for `dpi`; a drawing laid out before must be laid out again.
     void ApplyDpi(UINT dpi);
     // A line of the drawing's texts: the font's height and a pixel above and below.
@@ -74,8 +74,10 @@ public:
     // The bars for the view's size, the scroll kept within the drawing.
     void UpdateBars();
 
-    // The whole drawing at its own size, as a saved PNG holds it.
+    // The whole drawing at its own size.
     TPixels Picture() const;
+    // Another drawing laid out for the view, whole at its own size, as a saved PNG holds it.
+    TPixels PictureOf(const TDrawing& drawing) const;
     // What the view shows now, as it paints it.
     TPixels InView() const;
 
@@ -84,8 +86,8 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     int Scaled(int designed) const;
-    // The drawing at `zoom`, scrolled by `scrollX`, `scrollY` zoomed pixels.
-    void Draw(HDC dc, double zoom, int scrollX, int scrollY) const;
+    // `drawing` at `zoom`, scrolled by `scrollX`, `scrollY` zoomed pixels.
+    void Draw(HDC dc, const TDrawing& drawing, double zoom, int scrollX, int scrollY) const;
     // The texts' font of `size` pixels at 96 dots per inch, at the density and `zoom`.
     HFONT FontAt(int size, bool bold, double zoom) const;
     void FreeZoomedFonts() const;

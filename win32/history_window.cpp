@@ -105,19 +105,28 @@ void THistoryWindow::OwnCommand(int id)
 TDrawing THistoryWindow::LayOut()
 {
     return View().LayOut([this](const TMeasureText& measure, const TTextLine& line) {
-        // At its own width, or narrower to fit a narrower view: both scales stay in view.
-        const int own = HistoryChartWidth(chartData_, measure, line);
+        // At its own width until the window is placed, which it asks room for; then for
+        // the view's width (never wider than a chart may be): both scales stay in view.
         const int view = ViewWidth();
-        chart_ = LayOutHistoryChart(chartData_, measure, line, view > 0 ? std::min(own, view) : own);
+        chart_ = LayOutHistoryChart(chartData_, measure, line,
+                                    view > 0 ? std::min(kHistoryChartMostWidth, view)
+                                             : HistoryChartWidth(chartData_, measure, line));
         return chart_.drawing;
     });
 }
 
-TPictureView THistoryWindow::OpeningView(int viewWidth, int viewHeight) const
+TPictureView THistoryWindow::OpeningView(int, int) const
 {
-    // The zoom that shows the whole chart where it can.
-    const TDrawing& drawing = Drawing();
-    return {OpeningZoom(drawing.width, drawing.height, viewWidth, viewHeight), 0, 0};
+    // At actual size: the chart is laid out for the view.
+    return {};
+}
+
+TDrawing THistoryWindow::SavedDrawing() const
+{
+    // The chart at its own width, as the saved SVG has it, whatever the view's width.
+    return View().LayOut([this](const TMeasureText& measure, const TTextLine& line) {
+        return DrawHistoryChart(chartData_, measure, line);
+    });
 }
 
 std::string THistoryWindow::PictureSvg() const

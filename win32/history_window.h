@@ -46,6 +46,7 @@ private:
     bool LaysOutForTheView() const override { return true; }
     TDrawing LayOut() override;
     TPictureView OpeningView(int viewWidth, int viewHeight) const override;
+    TDrawing SavedDrawing() const override;
     std::string PictureSvg() const override;
     const TGameFilesRead& KeptFiles() const override { return history_.filesRead; }
     void WritePicture(const std::string& path, std::string_view bytes) const override;

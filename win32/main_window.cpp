@@ -28,6 +28,7 @@
 #include "scrolling.h"
 #include "text.h"
 #include "window_class.h"
+#include "window_frame.h"
 
 namespace tarvik::win32 {
 
@@ -36,6 +37,8 @@ namespace {
 constexpr int kFontPoints = 8;
 
 constexpr UINT kStartPendingRun = WM_APP + 1;
+// Posted once the window is shown after it was placed: its frame is known.
+constexpr UINT kPlaceOnceFramed = WM_APP + 2;
 
 // The controls in their tab order. The row places the buttons and check boxes
 // (run/window_row.h); the report's text box follows the client area.
@@ -92,7 +95,7 @@ bool TMainWindow::Create(int showCommand)
     if (!RegisterWindowClass(instance, kWindowClass, TBaseWindow<TMainWindow>::WindowProc))
         return false;
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    const TPixelRect& designed = kDesignedMainWindow;
+    const TRect& designed = kDesignedMainWindow;
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kWindowClass, kCaption, style, designed.left,
                               designed.top, designed.width, designed.height, nullptr, nullptr, instance, this);
     if (window_ == nullptr)
@@ -115,18 +118,24 @@ bool TMainWindow::Create(int showCommand)
 void TMainWindow::PlaceOnWorkArea()
 {
     // As designed, or as wide as the row where its captions need more room.
-    const TPixelRect client = OpeningClientArea(row_, scale_);
+    const TRect client = OpeningClientArea(row_, scale_);
     const SIZE framed = FramedSize(window_, client.width, client.height);
-    MoveToPlace(window_, PlaceMainWindow(MonitorWorkArea(window_), static_cast<double>(dpi_) / kDesignedDpi, framed.cx,
-                                         framed.cy));
+    asked_ = PlaceOnTheWorkArea(framed.cx, framed.cy);
+    MoveToPlace(window_, asked_);
+    framePending_ = !IsWindowVisible(window_);
     PlaceControls();
 }
 
-TPixelRect TMainWindow::RowBand() const
+TRect TMainWindow::PlaceOnTheWorkArea(int width, int height) const
+{
+    return PlaceMainWindow(MonitorWorkArea(window_), static_cast<double>(dpi_) / kDesignedDpi, width, height);
+}
+
+TRect TMainWindow::RowBand() const
 {
     POINT rowBottom{0, row_.height - scroll_.y};
     ClientToScreen(window_, &rowBottom);
-    return RowBandOf(ScreenRectOf(window_), rowBottom.y);
+    return RowBandOf(SeenFrameOf(window_), rowBottom.y);
 }
 
 void TMainWindow::ApplyDpi(UINT dpi)
@@ -171,7 +180,7 @@ int TMainWindow::Scaled(int designed) const
     return ScaledLength(designed, scale_);
 }
 
-TPixelRect TMainWindow::RowPlace(int id) const
+TRect TMainWindow::RowPlace(int id) const
 {
     if (id == kMapButton)
         return row_.trailingButtons[0];
@@ -221,8 +230,7 @@ void TMainWindow::PlaceControls()
 
     HDWP moves = BeginDeferWindowPos(static_cast<int>(std::size(kControls)));
     for (const TChildControl& control : kControls) {
-        const TPixelRect at =
-            control.id == kReportText ? PlaceTextBox(areaWidth, areaHeight, scale_) : RowPlace(control.id);
+        const TRect at = control.id == kReportText ? PlaceTextBox(areaWidth, areaHeight, scale_) : RowPlace(control.id);
         if (moves != nullptr)
             moves = DeferWindowPos(moves, Control(control.id), nullptr, at.left - scroll_.x, at.top - scroll_.y,
                                    at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -292,6 +300,16 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DROPFILES:
         TakeDrop(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_SHOWWINDOW:
+        if (wParam != FALSE && std::exchange(framePending_, false))
+            PostMessageW(window_, kPlaceOnceFramed, 0, 0);
+        return DefWindowProcW(window_, message, wParam, lParam);
+    case kPlaceOnceFramed:
+        // The frame the system or a window manager gave the window may not be the one
+        // assumed: the same rule again for the frame as it is.
+        PlaceAgainOnceFramed(window_, asked_,
+                             [this](int width, int height) { return PlaceOnTheWorkArea(width, height); });
         return 0;
     case kStartPendingRun: {
         const std::wstring path = std::exchange(pendingFile_, std::wstring());

@@ -60,10 +60,11 @@ public:
     bool Create(int showCommand);
     // The window placed on the work area of its monitor as it opens: at its designed place
     // in device-independent pixels, moved just enough to lie wholly on the work area
-    // (run/window_place.h), and sized as designed or for the row's captions.
+    // (run/window_place.h), and sized as designed or for the row's captions; placed so
+    // again for its frame as it is once the window is shown (window_frame.h).
     void PlaceOnWorkArea();
     // The band across the top of the window, caption and row of controls, on the screen.
-    TPixelRect RowBand() const;
+    TRect RowBand() const;
     // Ends the message loop when the window is closed (the program's own window only).
     void QuitWhenClosed() { quitWhenClosed_ = true; }
 
@@ -121,10 +122,12 @@ private:
     // Density: the designed font for `dpi` and the scale of every designed length.
     void ApplyDpi(UINT dpi);
     int Scaled(int designed) const;
+    // Where the placement rule puts the window with a frame of `width` x `height`.
+    TRect PlaceOnTheWorkArea(int width, int height) const;
     // The row of buttons and check boxes for the room their captions need in the font.
     void LayOutRow();
     // Where a control of the row stands, unscrolled.
-    TPixelRect RowPlace(int id) const;
+    TRect RowPlace(int id) const;
     // The window's own scroll bars, shown only when the client area is smaller than the
     // row of button and check boxes; then every control at its place less the scroll.
     void PlaceControls();
@@ -135,7 +138,9 @@ private:
     UINT dpi_ = 96;
     double scale_ = 1.0;
     TMainRow row_;
-    POINT scroll_{};  // the row scrolled by this much across and down
+    POINT scroll_{};             // the row scrolled by this much across and down
+    TRect asked_;                // where the window was last placed, frame included
+    bool framePending_ = false;  // placed while hidden: placed again once shown and framed
     bool placing_ = false;
     bool quitWhenClosed_ = false;
     HWND focus_ = nullptr;      // the control that had the focus when the window was left

@@ -70,8 +70,8 @@ TPictureView TMapWindow::OpeningView(int viewWidth, int viewHeight) const
         std::find_if(layout_.boxes.begin(), layout_.boxes.end(), [](const TLayoutBox& box) { return box.current; });
     if (current == layout_.boxes.end())
         return {};
-    const TLayoutRect& box = current->rect;
-    const TScroll scroll = ScrollToShow({box.x, box.y, box.width, box.height}, Drawing().width, Drawing().height,
+    const TRect& box = current->rect;
+    const TScroll scroll = ScrollToShow({box.left, box.top, box.width, box.height}, Drawing().width, Drawing().height,
                                         viewWidth, viewHeight, Scaled(kOpeningMargin));
     return {1.0, scroll.x, scroll.y};
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <commctrl.h>
 
@@ -13,6 +14,7 @@
 #include "report/map_look.h"
 #include "run/window_place.h"
 #include "saving.h"
+#include "window_frame.h"
 
 namespace tarvik::win32 {
 
@@ -27,6 +29,9 @@ constexpr int kCaptionMargins = 16;
 // A window's text in the row takes a line of its own below the buttons where less than
 // this is left beside them.
 constexpr int kLeastTextWidth = 200;
+
+// Posted once the window is shown after it was placed: its frame is known.
+constexpr UINT kPlaceOnceFramed = WM_APP + 1;
 
 constexpr TChildControl kPictureButtons[] = {
     {kZoomOut, WC_BUTTONW, L"Zoom Out", BS_PUSHBUTTON | WS_TABSTOP},
@@ -80,7 +85,7 @@ TPictureWindow::~TPictureWindow()
         DestroyWindow(window_);
 }
 
-bool TPictureWindow::Open(HWND owner, const TPixelRect& rowBand)
+bool TPictureWindow::Open(HWND owner, const TRect& rowBand)
 {
     owner_ = owner;
     rowBand_ = rowBand;
@@ -133,10 +138,17 @@ void TPictureWindow::Place()
     if (owner_ == nullptr) {
         SetWindowPos(window_, nullptr, 0, 0, wanted.cx, wanted.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-        MoveToPlace(window_,
-                    PlacePictureWindow(MonitorWorkArea(owner_), ScreenRectOf(owner_), rowBand_, wanted.cx, wanted.cy));
+        asked_ = PlaceBesideOwner(wanted.cx, wanted.cy);
+        MoveToPlace(window_, asked_);
+        framePending_ = !IsWindowVisible(window_);
     }
+    placed_ = true;
     PlaceControls();
+}
+
+TRect TPictureWindow::PlaceBesideOwner(int width, int height) const
+{
+    return PlacePictureWindow(MonitorWorkArea(owner_), SeenFrameOf(owner_), rowBand_, width, height);
 }
 
 void TPictureWindow::ToFront()
@@ -224,9 +236,16 @@ void TPictureWindow::ShowWholePicture()
 int TPictureWindow::ViewWidth() const
 {
     RECT view{};
-    if (view_.Handle() == nullptr || !GetClientRect(view_.Handle(), &view) || view.right <= 0)
+    if (!placed_ || view_.Handle() == nullptr || !GetClientRect(view_.Handle(), &view))
         return 0;
-    return static_cast<int>(view.right / view_.Zoom());
+    // The room without the view's bars; a picture that fits across needs no bar there.
+    const LONG style = GetWindowLongW(view_.Handle(), GWL_STYLE);
+    const int barWidth = MetricForDpi(SM_CXVSCROLL, dpi_);
+    const int width = static_cast<int>(view.right) + ((style & WS_VSCROLL) ? barWidth : 0);
+    const int height = static_cast<int>(view.bottom) + ((style & WS_HSCROLL) ? MetricForDpi(SM_CYHSCROLL, dpi_) : 0);
+    const bool down = std::lround(view_.Drawing().height * view_.Zoom()) > height;
+    const int room = width - (down ? barWidth : 0);
+    return room > 0 ? static_cast<int>(room / view_.Zoom()) : 0;
 }
 
 int TPictureWindow::Scaled(int designed) const
@@ -353,6 +372,17 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
             PlaceControls();
         }
         return 0;
+    case WM_SHOWWINDOW:
+        if (wParam != FALSE && std::exchange(framePending_, false))
+            PostMessageW(window_, kPlaceOnceFramed, 0, 0);
+        return DefWindowProcW(window_, message, wParam, lParam);
+    case kPlaceOnceFramed:
+        // The frame the system or a window manager gave the window may not be the one
+        // assumed: the same rule again for the frame as it is.
+        if (owner_ != nullptr)
+            PlaceAgainOnceFramed(window_, asked_,
+                                 [this](int width, int height) { return PlaceBesideOwner(width, height); });
+        return 0;
     case WM_MOUSEWHEEL:
         // The wheel over the window's other parts still moves the picture.
         return showsPicture_ ? SendMessageW(view_.Handle(), message, wParam, lParam) : 0;
@@ -369,6 +399,8 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCDESTROY:
         focus_ = nullptr;
         showsPicture_ = false;
+        placed_ = false;
+        framePending_ = false;
         return DefWindowProcW(window_, message, wParam, lParam);
     default:
         return DefWindowProcW(window_, message, wParam, lParam);

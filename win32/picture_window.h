@@ -51,12 +51,13 @@ public:
     // Makes the window (owned by `owner`, the main window, whose row of controls is the
     // band `rowBand` on the screen) when it is not open; it is placed as it first shows.
     // False when the system refuses it.
-    bool Open(HWND owner, const TPixelRect& rowBand);
+    bool Open(HWND owner, const TRect& rowBand);
     // Where the window wants to be, the picture at actual size and the window around it,
     // frame included; the designed size while it shows no picture.
     SIZE WantedSize();
     // The window at WantedSize(), placed by the main window as the picture windows' rule
-    // says (run/window_place.h): beside it or clear of its row, never off the work area.
+    // says (run/window_place.h): beside it or clear of its row, never off the work area;
+    // placed so again for its frame as it is once it is shown (window_frame.h).
     void Place();
     // Shows the open window, restored when minimised, in front of the others.
     void ToFront();
@@ -70,7 +71,7 @@ public:
     // The drawing on show (none while the window shows only its text).
     const TDrawing& Drawing() const { return view_.Drawing(); }
     // The whole picture at its own size, as Save Picture writes it.
-    TPixels Picture() const { return view_.Picture(); }
+    TPixels Picture() const { return view_.PictureOf(SavedDrawing()); }
     double Zoom() const { return view_.Zoom(); }
     void SetZoom(double zoom) { view_.SetZoom(zoom); }
     // The zoom that shows the whole picture in the room the window gives it.
@@ -78,6 +79,7 @@ public:
     // The top left corner of the part of the picture in view, in zoomed pixels.
     POINT ScrollPosition() const { return view_.ScrollPosition(); }
     TDrawingView& View() { return view_; }
+    const TDrawingView& View() const { return view_; }
 
     // The save chooser, then the picture as a PNG or an SVG file.
     void SavePicture();
@@ -113,8 +115,13 @@ protected:
     // True for a window whose drawing is laid out for the view's width: LayOut() is called
     // again once the window is placed and whenever it is sized.
     virtual bool LaysOutForTheView() const { return false; }
-    // The view's width in the drawing's pixels at the zoom on show; 0 before it is placed.
+    // The view's width in the drawing's pixels at the zoom on show, for a picture as tall
+    // as the one on show: its room less a scroll bar down where that picture needs one;
+    // 0 before the window is first placed.
     int ViewWidth() const;
+    // The drawing that Save Picture writes as a PNG file: the one on show unless the
+    // window draws another.
+    virtual TDrawing SavedDrawing() const { return view_.Drawing(); }
     // The drawing laid out for the view's font and density (on show and at a new density).
     virtual TDrawing LayOut() = 0;
     // Where the picture opens in a view of that size (the drawing on show already).
@@ -130,6 +137,8 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void Show(const std::wstring& title, const std::wstring& text, bool picture);
+    // Where the picture windows' rule puts the window with a frame of `width` x `height`.
+    TRect PlaceBesideOwner(int width, int height) const;
     void ApplyDpi(UINT dpi);
     // The row of buttons and the window's own controls in a client area `width` across:
     // the bottom of the row.
@@ -141,7 +150,7 @@ private:
     void EnablePictureButtons(bool enabled);
 
     HWND owner_ = nullptr;
-    TPixelRect rowBand_;
+    TRect rowBand_;
     const wchar_t* windowClass_;
     const wchar_t* title_;
     std::vector<TChildControl> controls_;  // the buttons, the window's own, the picture, the text, beside it
@@ -154,6 +163,9 @@ private:
     double scale_ = 1.0;
     int pictureTop_ = 0;
     bool showsPicture_ = false;
+    bool placed_ = false;        // placed since the window was made
+    TRect asked_;                // where it was last placed, frame included
+    bool framePending_ = false;  // placed while hidden: placed again once shown and framed
     bool placing_ = false;
     HWND focus_ = nullptr;      // the control that had the focus when the window was left
     std::wstring lastPicture_;  // the chooser's last chosen path while the program runs

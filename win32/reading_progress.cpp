@@ -79,8 +79,8 @@ bool TReadingProgress::Open(HWND owner)
     const SIZE framed = FramedSize(window_, width, gap + line + gap / 2 + scaled(kBarHeight) + gap);
 
     // Centred on the owner, on its work area.
-    const TPixelRect work = MonitorWorkArea(owner != nullptr ? owner : window_);
-    const TPixelRect over = owner != nullptr ? ScreenRectOf(owner) : work;
+    const TRect work = MonitorWorkArea(owner != nullptr ? owner : window_);
+    const TRect over = owner != nullptr ? ScreenRectOf(owner) : work;
     const int w = std::min<int>(framed.cx, work.width);
     const int h = std::min<int>(framed.cy, work.height);
     const int left = std::clamp(over.left + (over.width - w) / 2, work.left, work.Right() - w);

@@ -300,7 +300,7 @@ private Q_SLOTS:
         const THistoryChartData data = FirstBlockChart(saves.History({"R01.SAV", "R02.SAV", "R03.SAV"}));
         for (std::size_t k = 0; k < 3; ++k) {
             const std::string told = HistoryPointText(data, k);
-            const QPoint at(chart.saveX[k], chart.plot.y + chart.plot.height / 2);
+            const QPoint at(chart.saveX[k], chart.plot.top + chart.plot.height / 2);
             QToolTip::hideText();
             MoveMouse(picture, at);
             QCOMPARE(QToolTip::text(), QString::fromStdString(told));

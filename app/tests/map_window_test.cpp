@@ -376,9 +376,9 @@ private Q_SLOTS:
         QCOMPARE(layout.boxes.size(), expected.boxes.size());
         QCOMPARE(layout.arrows.size(), expected.arrows.size());
         for (std::size_t b = 0; b < layout.boxes.size(); ++b) {
-            QCOMPARE(layout.boxes[b].rect.x, expected.boxes[b].rect.x);
+            QCOMPARE(layout.boxes[b].rect.left, expected.boxes[b].rect.left);
             QCOMPARE(layout.boxes[b].rect.width, expected.boxes[b].rect.width);
-            QCOMPARE(layout.boxes[b].rect.y, expected.boxes[b].rect.y);
+            QCOMPARE(layout.boxes[b].rect.top, expected.boxes[b].rect.top);
         }
         for (std::size_t a = 0; a < layout.arrows.size(); ++a)
             QVERIFY(layout.arrows[a].points == expected.arrows[a].points);
@@ -431,15 +431,15 @@ private Q_SLOTS:
         const auto current = std::find_if(map->Layout().boxes.begin(), map->Layout().boxes.end(),
                                           [](const TLayoutBox& box) { return box.current; });
         QVERIFY(current != map->Layout().boxes.end());
-        const TLayoutRect& box = current->rect;
-        const TScroll scroll = ScrollToShow({box.x, box.y, box.width, box.height}, map->Drawing().width,
+        const TRect& box = current->rect;
+        const TScroll scroll = ScrollToShow({box.left, box.top, box.width, box.height}, map->Drawing().width,
                                             map->Drawing().height, view->width(), view->height(), 8);
         QCOMPARE(area->horizontalScrollBar()->value(), scroll.x);
         QCOMPARE(area->verticalScrollBar()->value(), scroll.y);
         // The current box is in view.
         const QRect shown(QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()),
                           view->size());
-        QVERIFY(shown.contains(QRect(box.x, box.y, box.width, box.height)));
+        QVERIFY(shown.contains(QRect(box.left, box.top, box.width, box.height)));
 
         QTest::mouseClick(map->findChild<QPushButton*>(QStringLiteral("wholePicture")), Qt::LeftButton);
         QCoreApplication::processEvents();

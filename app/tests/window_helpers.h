@@ -107,7 +107,7 @@ inline void CheckOpenedBesideTheMainWindow(const QWidget& picture, const TfMain&
     const QRect frame = picture.frameGeometry();
     QVERIFY2(work.contains(frame), qPrintable(Described(frame) + " on " + Described(work)));
     CheckOnTheScreensPixels(picture);
-    const tarvik::TPixelRect band = main.RowBand();
+    const tarvik::TRect band = main.RowBand();
     const QRect row = QRect(band.left, band.top, band.width, band.height).intersected(work);
     QVERIFY2(!row.isEmpty(), qPrintable(Described(row)));
     QVERIFY2(!frame.intersects(row), qPrintable(Described(frame) + " over " + Described(row)));

@@ -231,7 +231,7 @@ private Q_SLOTS:
         // placement's answer for the window's own size.
         const QSize opening(std::max(484, w.Memo()->parentWidget()->minimumWidth()), 305);
         const QRect work = WorkAreaOnPixels(*w.window.screen(), QMargins());
-        const tarvik::TPixelRect placed =
+        const tarvik::TRect placed =
             tarvik::PlaceMainWindow({work.x(), work.y(), work.width(), work.height()},
                                     w.window.screen()->logicalDotsPerInchY() / 96.0, opening.width(), opening.height());
         QCOMPARE(w.window.size(), QSize(placed.width, placed.height));

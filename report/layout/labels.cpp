@@ -7,10 +7,10 @@ void PlaceLabels(const TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLa
 {
     for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
         TLayoutArrow& arrow = layout.arrows[a];
-        const TLayoutRect& from = layout.boxes[arrow.from].rect;
+        const TRect& from = layout.boxes[arrow.from].rect;
         const int y = arrow.points.front().y - metrics.lineHeight;
         if (arrow.points[1].x < arrow.points[0].x)
-            arrow.label.at = {from.x - metrics.labelGap - graph.labelWidths[a], y};
+            arrow.label.at = {from.left - metrics.labelGap - graph.labelWidths[a], y};
         else
             arrow.label.at = {from.Right() + metrics.labelGap, y};
     }

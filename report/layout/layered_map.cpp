@@ -20,6 +20,9 @@ std::vector<TPiece> PiecesOf(const TLayeredMap& graph)
         for (std::size_t i = 1; i < chain.size(); ++i) {
             const std::size_t p = chain[i - 1];
             const std::size_t q = chain[i];
+            // An arrow into a mark beside its box crosses no column.
+            if (graph.nodes[p].column == graph.nodes[q].column)
+                continue;
             if (graph.nodes[p].column < graph.nodes[q].column)
                 pieces.push_back({p, q, a});
             else
@@ -38,8 +41,8 @@ TPieceIndex::TPieceIndex(const TLayeredMap& graph) : pieces(PiecesOf(graph))
     // is its first), then those that come in.
     std::vector<TIndex> leaving(2 * nodes, 0);
     std::vector<std::uint8_t> first(pieces.size(), 0);
-    for (std::size_t p = 0, a = 0; p < pieces.size(); p += graph.chains[a].size() - 1, ++a)
-        first[p] = 1;
+    for (std::size_t p = 0; p < pieces.size(); ++p)
+        first[p] = p == 0 || pieces[p - 1].arrow != pieces[p].arrow;
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         TPiece& piece = pieces[p];
         if (!first[p])

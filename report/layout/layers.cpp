@@ -185,7 +185,7 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
             mark.kind = end == kWinMarker ? TBoxKind::Win : TBoxKind::Loss;
             mark.scenario = map.scenarios[way.from].number;
             mark.outcome = way.outcome;
-            mark.column = layout.boxes[way.from].column + 1;
+            mark.column = layout.boxes[way.from].column;
             mark.lines = {{{}, end == kWinMarker ? "Win" : "Loss"}};
             layout.boxes.push_back(std::move(mark));
         }
@@ -197,7 +197,7 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
     for (std::size_t b = 0; b < layout.boxes.size(); ++b)
         graph.nodes.push_back({TNodeKind::Box, b, layout.boxes[b].column, 0, 0});
     std::vector<std::size_t> rightPorts(layout.boxes.size(), 0), leftPorts(layout.boxes.size(), 0),
-        leftLines(layout.boxes.size(), 0);
+        leftLines(layout.boxes.size(), 0), intoMark(layout.boxes.size(), 0);
     const auto pass = [&](std::size_t column) {
         graph.nodes.push_back({TNodeKind::Pass, 0, column, 0, 0});
         return graph.nodes.size() - 1;
@@ -215,9 +215,14 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         graph.labelWidths.push_back(measure(arrow.label.text));
         const std::size_t start = layout.boxes[arrow.from].column;
         const std::size_t end = layout.boxes[arrow.to].column;
-        arrow.back = end <= start;
+        const bool toMark = IsEnd(way.destination);
+        arrow.back = !toMark && end <= start;
         std::vector<std::size_t> chain = {arrow.from};
-        if (!arrow.back) {
+        if (toMark) {
+            // Beside its box, level with where the arrow leaves it.
+            ++rightPorts[arrow.from];
+            ++intoMark[arrow.to];
+        } else if (!arrow.back) {
             for (std::size_t c = start + 1; c < end; ++c)
                 chain.push_back(pass(c));
             ++leftPorts[arrow.to];
@@ -253,15 +258,18 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
             const std::size_t lines = std::max({box.lines.size(), rightPorts[b], left});
             box.rect.height = 2 * metrics.padding + metrics.lineHeight * static_cast<int>(lines);
         } else {
+            // A line more for each further arrow into it (a flag's two ways that end alike).
             box.rect.width = widest + 2 * metrics.padding;
-            box.rect.height = metrics.lineHeight + 4;
+            box.rect.height = metrics.lineHeight * static_cast<int>(intoMark[b]) + 4;
         }
         graph.nodes[b].height = box.rect.height;
         graph.nodes[b].mark = box.kind != TBoxKind::Scenario;
     }
+    // A mark stands beside its box, out of the columns' order.
     graph.columns.assign(columns, {});
     for (std::size_t n = 0; n < graph.nodes.size(); ++n)
-        graph.columns[graph.nodes[n].column].push_back(n);
+        if (!graph.nodes[n].mark)
+            graph.columns[graph.nodes[n].column].push_back(n);
     return graph;
 }
 

@@ -365,7 +365,8 @@ TColumnOrder SearchOrder(const TLayeredMap& graph, const TPieceIndex& index)
     std::vector<TIndex> pending, next;
     pending.reserve(graph.nodes.size());
     for (std::size_t root = 0; root < graph.nodes.size(); ++root) {
-        if (seen[root])
+        // A mark stands beside its box, in no column.
+        if (seen[root] || graph.nodes[root].mark)
             continue;
         pending.assign(1, static_cast<TIndex>(root));
         seen[root] = 1;

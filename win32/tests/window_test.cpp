@@ -50,6 +50,7 @@
 #include "testkit/game_writer.h"
 #include "text.h"
 #include "window_class.h"
+#include "window_frame.h"
 
 using namespace tarvik;
 using namespace tarvik::win32;
@@ -1884,8 +1885,8 @@ TEST_F(WindowTest, TheMapWindowDrawsTheCoresLayout)
     // Some text in every box.
     for (const TLayoutBox& box : layout.boxes) {
         int dark = 0;
-        for (int y = box.rect.y + 4; y < box.rect.Bottom() - 4; ++y)
-            for (int x = box.rect.x + 4; x < box.rect.Right() - 4; ++x)
+        for (int y = box.rect.top + 4; y < box.rect.Bottom() - 4; ++y)
+            for (int x = box.rect.left + 4; x < box.rect.Right() - 4; ++x)
                 dark += Lightness(picture.At(x, y)) < 100 ? 1 : 0;
         EXPECT_GT(dark, 10) << box.scenario;
     }
@@ -1935,8 +1936,8 @@ TEST_F(WindowTest, TheMapIsLaidOutForThePicturesFontAndWrapsALongTitle)
     ASSERT_EQ(layout.boxes.size(), expected.boxes.size());
     ASSERT_EQ(layout.arrows.size(), expected.arrows.size());
     for (std::size_t b = 0; b < layout.boxes.size(); ++b) {
-        EXPECT_EQ(layout.boxes[b].rect.x, expected.boxes[b].rect.x) << b;
-        EXPECT_EQ(layout.boxes[b].rect.y, expected.boxes[b].rect.y) << b;
+        EXPECT_EQ(layout.boxes[b].rect.left, expected.boxes[b].rect.left) << b;
+        EXPECT_EQ(layout.boxes[b].rect.top, expected.boxes[b].rect.top) << b;
         EXPECT_EQ(layout.boxes[b].rect.width, expected.boxes[b].rect.width) << b;
         EXPECT_EQ(layout.boxes[b].rect.height, expected.boxes[b].rect.height) << b;
     }
@@ -2305,7 +2306,7 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
     SendMessageW(text, WM_COPY, 0, 0);
     EXPECT_EQ(Clipboard(), platform::Utf8ToWide(tarvik::HistoryText(expected)));
 
-    // The chart, painted, in view whole, above the text.
+    // The chart, painted, across the view at actual size, above the text.
     EXPECT_TRUE(IsWindowEnabled(w.History().Control(kSavePicture)));
     HWND chart = w.History().View().Handle();
     EXPECT_TRUE(IsWindowVisible(chart));
@@ -2313,8 +2314,8 @@ TEST_P(HistoryChoiceTest, OpensTheHistoryOfTheSavesChosenBesideTheMainWindowWith
     EXPECT_GT(drawing.items.size(), 1u);
     RECT view{};
     GetClientRect(chart, &view);
-    EXPECT_GE(view.right, std::lround(drawing.width * w.History().View().Zoom()));
-    EXPECT_GE(view.bottom, std::lround(drawing.height * w.History().View().Zoom()));
+    EXPECT_EQ(w.History().View().Zoom(), 1.0);
+    EXPECT_GE(view.right, drawing.width);
     EXPECT_LT(w.InClient(chart).bottom, w.InClient(text).top + 1);
     const TPixels picture = w.History().View().Picture();
     EXPECT_EQ(picture.width, drawing.width);
@@ -2492,11 +2493,16 @@ TEST_F(WindowTest, SavePictureAndSaveTableWriteTheCoresSvgAPngOfTheChartAndTheHi
     // Byte for byte what tarvik-report --history writes for these saves.
     EXPECT_EQ(ReadAll(campaign.Path(L"chart.svg")), HistoryChartSvg(expected));
     EXPECT_EQ(ReadAll(campaign.Path(L"table.CSV")), HistoryCsv(expected));
+    // The PNG holds the chart at its own width, as the SVG has it, not the view's.
     const TPixels saved = DecodePng(campaign.Path(L"chart.png"));
-    const TPixels picture = w.History().View().Picture();
-    EXPECT_EQ(saved.width, w.History().View().Drawing().width);
-    EXPECT_EQ(saved.height, w.History().View().Drawing().height);
-    EXPECT_TRUE(saved.pixels == picture.pixels);
+    const TDrawing own = w.History().View().LayOut([&](const TMeasureText& measure, const TTextLine& line) {
+        return DrawHistoryChart(FirstBlockChart(expected), measure, line);
+    });
+    EXPECT_NE(own.width, w.History().View().Drawing().width);
+    EXPECT_EQ(saved.width, own.width);
+    EXPECT_EQ(saved.height, own.height);
+    EXPECT_TRUE(saved.pixels == w.History().View().PictureOf(own).pixels);
+    EXPECT_TRUE(w.History().Picture().pixels == saved.pixels);
 }
 
 TEST_F(WindowTest, AHistoryOfNoSaveReadShowsItsTextAloneAndSavesItsTableButNoPicture)
@@ -2807,20 +2813,22 @@ TEST_F(WindowTest, TheMapOpensAtActualSizeWithTheCurrentScenarioInView)
     TMapWindow& map = w.Map();
     EXPECT_EQ(map.Zoom(), 1.0);
     ASSERT_FALSE(map.Layout().boxes.empty());
-    const TLayoutRect& current = map.Layout().boxes.front().rect;
+    const TRect& current = map.Layout().boxes.front().rect;
     RECT view{};
     GetClientRect(map.View().Handle(), &view);
     const POINT scroll = map.ScrollPosition();
-    EXPECT_GE(current.x, scroll.x);
+    EXPECT_GE(current.left, scroll.x);
     EXPECT_LE(current.Right(), scroll.x + view.right);
-    EXPECT_GE(current.y, scroll.y);
+    EXPECT_GE(current.top, scroll.y);
     EXPECT_LE(current.Bottom(), scroll.y + view.bottom);
 }
 
-// Both windows at 96 and 144 dots per inch on the 1024 x 768 screen: the main window at
-// its designed place, moved just enough to lie wholly on the work area; a picture window
-// as large as its picture at actual size asks, placed by the picture windows' rule, never
-// off the work area and never over the main window's row.
+// Both windows at 96 and 144 dots per inch on the 1024 x 768 screen, placed while hidden
+// and then shown and framed: the main window at its designed place, moved just enough to
+// lie wholly on the work area; a picture window as large as its picture at actual size
+// asks, placed by the picture windows' rule, never off the work area and never over the
+// main window's row. Each is moved and sized as it shows, as a window manager may do as
+// it frames it, and the rule places it again.
 struct TPlaceCase {
     const char* name;
     bool history;
@@ -2834,40 +2842,52 @@ void PrintTo(const TPlaceCase& c, std::ostream* out)
 
 class WindowPlaceTest : public WindowTest, public ::testing::WithParamInterface<TPlaceCase> {};
 
-TEST_P(WindowPlaceTest, BothWindowsLieOnTheWorkAreaAndThePictureWindowStaysClearOfTheRow)
+TEST_P(WindowPlaceTest, BothWindowsLieOnTheWorkAreaAndThePictureWindowStaysClearOfTheRowOnceFramed)
 {
     const TPlaceCase c = GetParam();
     TOpenedPicture w({c.name, c.history, true});
     TPictureWindow& picture = *w.opened;
     HWND main = w.window.Handle();
-    if (c.dpi != 96) {
-        for (HWND window : {main, picture.Handle()}) {
-            RECT suggested{};
-            GetWindowRect(window, &suggested);
+    for (HWND window : {picture.Handle(), main}) {
+        ShowWindow(window, SW_HIDE);
+        RECT suggested{};
+        GetWindowRect(window, &suggested);
+        if (c.dpi != 96)
             SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested));
-        }
-        w.window.PlaceOnWorkArea();
-        picture.Open(main, w.window.RowBand());
-        picture.Place();
-        Pump(w.window);
     }
+    const auto framedElsewhere = [](HWND window) {
+        RECT at{};
+        GetWindowRect(window, &at);
+        SetWindowPos(window, nullptr, at.left - 60, at.top + 300, at.right - at.left + 90, at.bottom - at.top - 40,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    w.window.PlaceOnWorkArea();
+    ShowWindow(main, SW_SHOWNORMAL);
+    framedElsewhere(main);
+    Pump(w.window);
+    picture.Open(main, w.window.RowBand());
+    picture.Place();
+    picture.ToFront();
+    framedElsewhere(picture.Handle());
+    Pump(w.window);
+
     const RECT workArea = WorkAreaOf(main);
-    const TPixelRect work{workArea.left, workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top};
-    const auto onWorkArea = [&](const TPixelRect& r) {
+    const TRect work{workArea.left, workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top};
+    const auto onWorkArea = [&](const TRect& r) {
         return r.left >= work.left && r.top >= work.top && r.Right() <= work.Right() && r.Bottom() <= work.Bottom();
     };
-    const TPixelRect mainPlace = ScreenRectOf(main);
+    const TRect mainPlace = ScreenRectOf(main);
     EXPECT_TRUE(onWorkArea(mainPlace));
     EXPECT_EQ(mainPlace, PlaceMainWindow(work, c.dpi / 96.0, mainPlace.width, mainPlace.height));
     if (c.dpi == 96)
-        EXPECT_EQ(mainPlace, (TPixelRect{148, 101, mainPlace.width, 332}));
+        EXPECT_EQ(mainPlace, (TRect{148, 101, mainPlace.width, 332}));
 
-    const TPixelRect placed = ScreenRectOf(picture.Handle());
+    const TRect placed = ScreenRectOf(picture.Handle());
     EXPECT_TRUE(onWorkArea(placed));
     const SIZE wanted = picture.WantedSize();
     EXPECT_GT(wanted.cx, picture.Drawing().width);
     EXPECT_GT(wanted.cy, picture.Drawing().height);
-    const TPixelRect band = w.window.RowBand();
+    const TRect band = w.window.RowBand();
     EXPECT_EQ(placed, PlacePictureWindow(work, mainPlace, band, wanted.cx, wanted.cy));
     const RECT row{std::max(band.left, work.left), std::max(band.top, work.top), std::min(band.Right(), work.Right()),
                    std::min(band.Bottom(), work.Bottom())};
@@ -2880,6 +2900,39 @@ INSTANTIATE_TEST_SUITE_P(EachWindowAndDensity, WindowPlaceTest,
                          ::testing::Values(TPlaceCase{"MapAt96", false, 96}, TPlaceCase{"MapAt144", false, 144},
                                            TPlaceCase{"HistoryAt96", true, 96}, TPlaceCase{"HistoryAt144", true, 144}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A window asked to stand somewhere on a 1024 x 768 work area, and where it goes once
+// framed, for the rectangle and the frame as seen that it then has.
+TEST(PlacedAgainTest, PutsTheFrameAsSeenWhereTheRuleSaysForTheSizeItTakes)
+{
+    const TRect work{0, 0, 1024, 768};
+    const TFramePlace place = [&](int width, int height) { return PlaceMainWindow(work, 1.0, width, height); };
+    const TRect designed{148, 101, 500, 332};
+    const struct {
+        const char* name;
+        TRect asked;
+        TRect rect;
+        TRect seen;
+        std::optional<TRect> to;
+    } cases[] = {
+        {"framed as assumed", designed, designed, designed, std::nullopt},
+        {"moved off the work area as framed", designed, {900, 600, 500, 332}, {900, 600, 500, 332}, designed},
+        {"sized down as framed", designed, {148, 101, 400, 300}, {148, 101, 400, 300}, designed},
+        // Borders for resizing that are not drawn: the frame as drawn at the place.
+        {"with invisible borders", designed, designed, {155, 101, 486, 325}, TRect{141, 101, 500, 332}},
+        // A frame drawn around the rectangle (a window manager's: 20 pixels of caption, a
+        // pixel on the other sides): at the place, the rectangle inside it.
+        {"with a frame outside it", designed, designed, {147, 81, 502, 353}, TRect{149, 121, 500, 332}},
+        // Too tall for the work area with that frame: as tall as the work area lets it be.
+        {"too tall with its frame",
+         {148, 0, 500, 760},
+         {148, 0, 500, 760},
+         {147, -20, 502, 781},
+         TRect{149, 20, 500, 747}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlacedAgain(c.asked, c.rect, c.seen, place), c.to) << c.name;
+}
 
 // A number drawn at the zooms a player picks: the gaps from one digit to the next,
 // measured in the view's pixels, differ by at most one pixel.
@@ -2972,7 +3025,7 @@ TEST_F(WindowTest, PointingAtASaveInTheChartShowsItsFigures)
     const auto pointAt = [&](int x) {
         const POINT scroll = history.ScrollPosition();
         const int atX = static_cast<int>(std::lround(x * history.Zoom())) - scroll.x;
-        const int atY = static_cast<int>(std::lround((chart.plot.y + 4) * history.Zoom())) - scroll.y;
+        const int atY = static_cast<int>(std::lround((chart.plot.top + 4) * history.Zoom())) - scroll.y;
         SendMessageW(history.View().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(atX, atY));
         Pump(w.window);
     };
@@ -3074,9 +3127,10 @@ TEST_P(CsvNamedAsASaveTest, IsRefusedAndNothingIsWritten)
 INSTANTIATE_TEST_SUITE_P(BothWindows, CsvNamedAsASaveTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "History" : "Report"); });
 
-// The chart is drawn again for a view narrower than its own width at the zoom on show:
-// both scales in view.
-TEST_F(WindowTest, TheHistorysChartFitsANarrowerViewWithBothScalesInView)
+// The chart opens at actual size (12-pixel text at 96 dots per inch) drawn for the view's
+// width, and is drawn again for each new width of the window, narrower or wider than its
+// own, never wider than a chart may be: both scales stay in view.
+TEST_F(WindowTest, TheHistorysChartIsDrawnForTheViewsWidthAtActualSizeWithBothScalesInView)
 {
     TCampaignOnDisk campaign(12);
     THistoryUnderTest w;
@@ -3084,19 +3138,40 @@ TEST_F(WindowTest, TheHistorysChartFitsANarrowerViewWithBothScalesInView)
     w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
     w.PressHistory(TCampaignOnDisk::Names(12));
     THistoryWindow& history = w.History();
-    const int own = history.Drawing().width;
-    SendMessageW(history.Control(kActualSize), BM_CLICK, 0, 0);
-    Pump(w.window);
-    ASSERT_EQ(history.Zoom(), 1.0);
-    for (const int width : {own * 3 / 4, own * 7 / 8}) {
-        SetWindowPos(history.Handle(), nullptr, 0, 0, width, 700, SWP_NOMOVE | SWP_NOZORDER);
-        Pump(w.window);
+    const auto inView = [&](const char* when) {
         RECT view{};
         GetClientRect(history.View().Handle(), &view);
-        EXPECT_LT(history.Drawing().width, own) << width;
-        EXPECT_LE(history.Drawing().width, view.right / history.Zoom()) << width;
-        EXPECT_EQ(history.Chart().drawing.width, history.Drawing().width);
-    }
+        const TDrawing& drawing = history.Drawing();
+        EXPECT_EQ(history.Zoom(), 1.0) << when;
+        EXPECT_EQ(history.ScrollPosition().x, 0) << when;
+        EXPECT_EQ(history.ScrollPosition().y, 0) << when;
+        EXPECT_LE(drawing.width, view.right) << when;
+        EXPECT_LE(drawing.width, kHistoryChartMostWidth) << when;
+        EXPECT_EQ(history.Chart().drawing.width, drawing.width) << when;
+        // Every text at 12 pixels, and the right scale's labels wholly in view.
+        int right = 0;
+        for (const TDrawnItem& item : drawing.items) {
+            const auto* text = std::get_if<TDrawnText>(&item);
+            if (text == nullptr)
+                continue;
+            EXPECT_EQ(text->size, 12) << when << " " << text->text;
+            for (const TDataAttribute& data : text->data)
+                if (data.name == "axis" && data.value == "right")
+                    right = std::max(right, text->x + text->width);
+        }
+        EXPECT_GT(right, 0) << when;
+        EXPECT_LE(right, view.right) << when;
+        return drawing.width;
+    };
+    const int opened = inView("opened");
+    SetWindowPos(history.Handle(), nullptr, 0, 0, 2000, 700, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(w.window);
+    const int wide = inView("wide");
+    SetWindowPos(history.Handle(), nullptr, 0, 0, 560, 700, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(w.window);
+    const int narrow = inView("narrow");
+    EXPECT_LT(narrow, opened);
+    EXPECT_GT(wide, opened);
 }
 
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
