@@ -37,6 +37,7 @@
 #include "run/display_text.h"
 #include "run/window_place.h"
 #include "run/window_row.h"
+#include "screen_pixels.h"
 #include "tarvik_version.h"
 #include "windows1252.h"
 
@@ -170,7 +171,7 @@ void TfMain::PlaceOnWorkArea()
     }
     const int frameWidth = frame.left() + frame.right();
     const int frameHeight = frame.top() + frame.bottom();
-    const QRect work = screen->availableGeometry();
+    const QRect work = WorkAreaOnPixels(*screen, frame);
     const tarvik::TRect placed =
         tarvik::PlaceMainWindow({work.x(), work.y(), work.width(), work.height()}, placeScale_,
                                 openingClient_.width() + frameWidth, openingClient_.height() + frameHeight);
