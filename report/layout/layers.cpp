@@ -196,8 +196,7 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         columns = std::max(columns, box.column + 1);
     for (std::size_t b = 0; b < layout.boxes.size(); ++b)
         graph.nodes.push_back({TNodeKind::Box, b, layout.boxes[b].column, 0, 0});
-    std::vector<std::size_t> rightPorts(layout.boxes.size(), 0), leftPorts(layout.boxes.size(), 0),
-        leftLines(layout.boxes.size(), 0), intoMark(layout.boxes.size(), 0);
+    std::vector<std::size_t> intoMark(layout.boxes.size(), 0);
     const auto pass = [&](std::size_t column) {
         graph.nodes.push_back({TNodeKind::Pass, 0, column, 0, 0});
         return graph.nodes.size() - 1;
@@ -220,25 +219,18 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         std::vector<std::size_t> chain = {arrow.from};
         if (toMark) {
             // Beside its box, level with where the arrow leaves it.
-            ++rightPorts[arrow.from];
             ++intoMark[arrow.to];
         } else if (!arrow.back) {
             for (std::size_t c = start + 1; c < end; ++c)
                 chain.push_back(pass(c));
-            ++leftPorts[arrow.to];
-            ++rightPorts[arrow.from];
         } else if (end < start) {
             // Back to an earlier column: out of the box's left side, into the other's right.
             for (std::size_t c = start - 1; c > end; --c)
                 chain.push_back(pass(c));
-            ++rightPorts[arrow.to];
-            ++leftLines[arrow.from];
         } else {
             // To the same column: round a turn in the next.
             columns = std::max(columns, start + 2);
             chain.push_back(pass(start + 1));
-            ++rightPorts[arrow.to];
-            ++rightPorts[arrow.from];
         }
         chain.push_back(arrow.to);
         graph.chains.push_back(std::move(chain));
@@ -252,11 +244,8 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
             widest = std::max(widest, measure(line.text));
         if (box.kind == TBoxKind::Scenario) {
             box.rect.width = std::clamp(widest + 2 * metrics.padding, metrics.minBoxWidth, metrics.maxBoxWidth);
-            // Arrows that leave on the left put their side's ends on lines too.
-            // A line between those that come in and those that leave on the left.
-            const std::size_t left = leftLines[b] + leftPorts[b] + (leftLines[b] > 0 && leftPorts[b] > 0 ? 1 : 0);
-            const std::size_t lines = std::max({box.lines.size(), rightPorts[b], left});
-            box.rect.height = 2 * metrics.padding + metrics.lineHeight * static_cast<int>(lines);
+            // The positions grow it to the lines its arrows take.
+            box.rect.height = 2 * metrics.padding + metrics.lineHeight * static_cast<int>(box.lines.size());
         } else {
             // A line more for each further arrow into it (a flag's two ways that end alike).
             box.rect.width = widest + 2 * metrics.padding;
@@ -265,6 +254,11 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         graph.nodes[b].height = box.rect.height;
         graph.nodes[b].mark = box.kind != TBoxKind::Scenario;
     }
+    // On a left side the arrows that come in stand above those that leave, on a right
+    // side below them, until the order finds otherwise.
+    graph.comesInAbove.assign(2 * graph.nodes.size(), 0);
+    for (std::size_t n = 0; n < graph.nodes.size(); ++n)
+        graph.comesInAbove[2 * n] = 1;
     // A mark stands beside its box, out of the columns' order.
     graph.columns.assign(columns, {});
     for (std::size_t n = 0; n < graph.nodes.size(); ++n)
