@@ -96,6 +96,10 @@ TEST(CampaignLayout, PutsEachScenarioInTheFirstColumnAfterEveryScenarioThatLeads
          MapOf({Visited(0, 0, {1, 1, 3, L}), Visited(1, 1, {2, 2, 2, L}), Visited(3, 1, {4, 4, 4, L}),
                 Visited(2, 2, {5, 5, 5, L}), Visited(4, 2, {5, 5, 5, L}), Visited(5, 3, {W, W, W, L})}),
          {0, 1, 1, 2, 2, 3}},
+        {"a loss that falls back to a scenario met later leads back, not that scenario's three ways on",
+         MapOf({Visited(0, 0, {1, 2, 2, L}), Visited(1, 1, {3, 3, 3, L}), Visited(2, 1, {3, 3, 3, L}),
+                Visited(3, 2, {W, W, W, 2})}),
+         {0, 1, 1, 2}},
         {"a scenario that leads to itself", MapOf({Visited(0, 0, {0, 0, W, L})}), {0}},
     };
     for (const TCase& c : cases)
