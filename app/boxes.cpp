@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "screen_pixels.h"
+
 namespace {
 
 // Keeps a dialog where it belongs whenever it is sized: message boxes in the middle of
@@ -53,11 +55,13 @@ private:
     void Place(QWidget& dialog)
     {
         const QScreen* screen = window_->screen();
-        const QRect free = screen ? screen->availableGeometry() : QRect();
-        if (!free.isValid())
+        if (screen == nullptr)
             return;
         const QMargins own = FrameOf(dialog);
         const QMargins frame = own.isNull() ? FrameOf(*window_) : own;
+        const QRect free = WorkAreaOnPixels(*screen, frame);
+        if (!free.isValid())
+            return;
         const QSize size = dialog.size().grownBy(frame);
         const int x = free.left() + (free.width() - size.width()) / 2;
         const int spare = free.height() - size.height();

@@ -19,7 +19,7 @@ QString FromUtf8(const std::string& text)
 
 }  // namespace
 
-TChangesPane::TChangesPane(TTextFor textFor, QWidget* parent) : QWidget(parent), textFor_(std::move(textFor))
+TChangesPane::TChangesPane(TTextFor textFor, QWidget* parent) : QWidget(parent), state_(std::move(textFor))
 {
     setObjectName(QStringLiteral("changesPane"));
     from_ = new QComboBox;
@@ -49,64 +49,50 @@ TChangesPane::TChangesPane(TTextFor textFor, QWidget* parent) : QWidget(parent),
     layout->addWidget(textBox_, 1);
     layout->addWidget(copy_, 0, Qt::AlignRight);
 
-    const auto changed = [this](int) { ListsChanged(); };
-    connect(from_, &QComboBox::currentIndexChanged, this, changed);
-    connect(to_, &QComboBox::currentIndexChanged, this, changed);
+    // A player's choice in either list, of another save or of the one chosen, reads the pair.
+    const auto chosen = [this](int) { ListChosen(); };
+    for (QComboBox* list : {from_, to_})
+        connect(list, &QComboBox::activated, this, chosen);
     connect(copy_, &QPushButton::clicked, this, &TChangesPane::Copy);
 }
 
 void TChangesPane::Show(const tarvik::TChangesChoice& choice, const std::string& text)
 {
-    choice_ = choice;
-    text_ = text;
-    filling_ = true;
+    state_.Show(choice, text);
     for (QComboBox* list : {from_, to_}) {
         list->clear();
-        for (const std::string& save : choice_.saves)
+        for (const std::string& save : choice.saves)
             list->addItem(FromUtf8(save));
     }
-    filling_ = false;
     ShowChoice();
 }
 
 void TChangesPane::PickSave(std::size_t save)
 {
-    if (!choice_.CanCompare())
-        return;
-    tarvik::PickSave(choice_, save);
-    text_ = textFor_(choice_.from, choice_.to);
-    ShowChoice();
+    if (state_.PickSave(save))
+        ShowChoice();
 }
 
 void TChangesPane::Copy()
 {
-    if (choice_.CanCompare())
-        QGuiApplication::clipboard()->setText(FromUtf8(text_));
+    if (state_.Choice().CanCompare())
+        QGuiApplication::clipboard()->setText(FromUtf8(state_.Text()));
 }
 
-void TChangesPane::ListsChanged()
+void TChangesPane::ListChosen()
 {
-    if (filling_ || from_->currentIndex() < 0 || to_->currentIndex() < 0)
-        return;
-    const auto from = static_cast<std::size_t>(from_->currentIndex());
-    const auto to = static_cast<std::size_t>(to_->currentIndex());
-    if (from == choice_.from && to == choice_.to)
-        return;
-    choice_.from = from;
-    choice_.to = to;
-    text_ = textFor_(from, to);
-    ShowChoice();
+    if (state_.ChooseSaves(from_->currentIndex(), to_->currentIndex()))
+        ShowChoice();
 }
 
 void TChangesPane::ShowChoice()
 {
-    filling_ = true;
-    from_->setCurrentIndex(static_cast<int>(choice_.from));
-    to_->setCurrentIndex(static_cast<int>(choice_.to));
-    filling_ = false;
-    const bool compare = choice_.CanCompare();
+    const tarvik::TChangesChoice& choice = state_.Choice();
+    from_->setCurrentIndex(static_cast<int>(choice.from));
+    to_->setCurrentIndex(static_cast<int>(choice.to));
+    const bool compare = choice.CanCompare();
     from_->setEnabled(compare);
     to_->setEnabled(compare);
     copy_->setEnabled(compare);
-    textBox_->setPlainText(FromUtf8(text_));
+    textBox_->setPlainText(FromUtf8(state_.Text()));
 }

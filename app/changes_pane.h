@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include <QWidget>
@@ -20,7 +19,7 @@ class TChangesPane final : public QWidget {
 
 public:
     // The text for the saves `from` and `to` (TWindowSession::ChangesText).
-    using TTextFor = std::function<std::string(std::size_t from, std::size_t to)>;
+    using TTextFor = tarvik::TChangesPaneState::TTextFor;
 
     explicit TChangesPane(TTextFor textFor, QWidget* parent = nullptr);
 
@@ -30,20 +29,17 @@ public:
     void PickSave(std::size_t save);
 
     // The text on show, UTF-8 as the core gave it.
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const { return state_.Text(); }
 
 public Q_SLOTS:
     // Puts the text on the clipboard.
     void Copy();
 
 private:
-    void ListsChanged();
+    void ListChosen();
     void ShowChoice();
 
-    TTextFor textFor_;
-    tarvik::TChangesChoice choice_;
-    std::string text_;
-    bool filling_ = false;
+    tarvik::TChangesPaneState state_;
     QComboBox* from_ = nullptr;
     QComboBox* to_ = nullptr;
     QPlainTextEdit* textBox_ = nullptr;

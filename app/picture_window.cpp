@@ -37,6 +37,7 @@
 #include "run/report_run.h"
 #include "run/save_file.h"
 #include "run/window_place.h"
+#include "screen_pixels.h"
 #include "windows1252.h"
 
 namespace {
@@ -354,7 +355,7 @@ void TPictureWindow::Place()
     const QMargins own = FrameOf(*this);
     const QMargins frame = own.isNull() && main ? FrameOf(*main) : own;
     const QSize wanted = WantedSize(frame);
-    const QRect work = screen->availableGeometry();
+    const QRect work = WorkAreaOnPixels(*screen, frame);
     const QRect opener = main ? main->frameGeometry() : QRect(work.topLeft(), QSize());
     const auto* row = dynamic_cast<const TPictureOpener*>(main);
     const tarvik::TRect band = row ? row->RowBand() : tarvik::TRect{opener.x(), opener.y(), 0, 0};

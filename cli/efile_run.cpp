@@ -5,7 +5,7 @@
 #include "cli/console.h"
 #include "cli/exit_status.h"
 #include "platform/files.h"
-#include "run/report_run.h"
+#include "run/game_read.h"
 
 namespace tarvik::cli {
 

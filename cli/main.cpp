@@ -12,6 +12,7 @@
 #endif
 
 #include "cli/exit_status.h"
+#include "cli/no_memory.h"
 #include "cli/report_main.h"
 #include "platform/files.h"
 
@@ -32,7 +33,7 @@ int wmain(int argc, wchar_t** argv)
             pointers.push_back(argument.data());
         pointers.push_back(nullptr);
     } catch (const std::exception&) {
-        std::fputs("tarvik-report: not enough memory\n", stderr);
+        std::fputs(tarvik::cli::kNotEnoughMemoryLine, stderr);
         return tarvik::cli::kExitFailed;
     }
     return tarvik::cli::ReportMain(argc, pointers.data());

@@ -38,6 +38,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/no_memory.h"
+
 // Under valgrind, memcheck sees the arena's blocks as heap blocks (leaks included);
 // elsewhere these requests cost a few instructions.
 #if __has_include(<valgrind/memcheck.h>)
@@ -177,7 +179,7 @@ void MapFirstArena()
     constexpr std::size_t kLeastFirstRoom = std::size_t{1} << 20;
     if (MapArena(kLeastFirstRoom))
         return;
-    constexpr char kNoMemory[] = "tarvik-report: not enough memory\n";
+    constexpr auto& kNoMemory = tarvik::cli::kNotEnoughMemoryLine;
     [[maybe_unused]] const auto written = write(STDERR_FILENO, kNoMemory, sizeof kNoMemory - 1);
     _exit(1);
 }

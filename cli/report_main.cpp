@@ -11,6 +11,7 @@
 #include "cli/console.h"
 #include "cli/exit_status.h"
 #include "cli/modes.h"
+#include "cli/no_memory.h"
 #include "cli/stdout_report.h"
 #include "cli/usage.h"
 #include "platform/files.h"
@@ -84,7 +85,7 @@ int ReportMain(int argc, char** argv)
     try {
         return ReportCommand(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("tarvik-report: not enough memory\n", stderr);
+        std::fputs(kNotEnoughMemoryLine, stderr);
     } catch (const std::exception& error) {
         console::WriteErrorLine(std::string(kProgram) + ": " + error.what());
     } catch (...) {

@@ -18,7 +18,7 @@
 #include "report/campaign_layout.h"
 #include "run/campaign_run.h"
 #include "run/csv_export.h"
-#include "run/report_run.h"
+#include "run/game_read.h"
 #include "testkit/memory_files.h"
 #include "testkit/test_files.h"
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -145,7 +146,7 @@ public:
 private:
     void Open(const std::string& folder, const TMountTable* mounts);
 
-    std::intptr_t handle_ = 0;  // a DIR*, or on Windows a find HANDLE
+    std::intptr_t handle_ = 0;  // the folder's descriptor + 1, or on Windows a find HANDLE
     std::string failure_;
     bool missing_ = false;
     bool inodesSound_ = false;
@@ -156,6 +157,10 @@ private:
     std::string folder_;
     bool first_ = true;  // the first entry is already read, into pending_
     std::wstring pending_;
+#else
+    std::unique_ptr<char[]> entries_;  // as the system lists them, a batch at a time
+    std::size_t entriesAt_ = 0;
+    std::size_t entriesEnd_ = 0;
 #endif
 };
 
@@ -204,6 +209,11 @@ struct TSaveTarget {
 };
 
 TSaveTarget InspectSaveTarget(const std::string& path);
+
+// Whether `checked` (what InspectSaveTarget found a moment ago) is still the target at
+// its path: the same regular file (by identity), or still no file there, in the same
+// folder. Asked just before a save writes, in fewer calls than the whole inspection.
+bool IsStillTheTarget(const TSaveTarget& checked);
 
 // How an atomic save failed.
 enum class TSaveStep {

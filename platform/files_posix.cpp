@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <random>
+#include <ctime>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -356,28 +357,39 @@ TFolderListing::TFolderListing(const std::string& folder, const TMountTable& mou
     Open(folder, &mounts);
 }
 
+namespace {
+
+// Room for a batch of entries as the system lists them (what readdir takes at a time).
+constexpr std::size_t kListingBatch = 32 * 1024;
+
+}  // namespace
+
 void TFolderListing::Open(const std::string& folder, const TMountTable* mounts)
 {
-    TFolder place;
+    // Listed straight from the descriptor (getdents64), which is known to be a folder:
+    // none of the checks and flag calls that opening a directory stream makes.
     int fd = -1;
-    if (OpenFolder(folder, place))
-        fd = ::openat(place.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* const dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (dir == nullptr) {
+    if (folder.size() < PATH_MAX) {
+        fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        TFolder place;
+        if (OpenFolder(folder, place))
+            fd = ::openat(place.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0) {
         missing_ = errno == ENOENT || errno == ENOTDIR;
         failure_ = SystemReason();
-        if (fd >= 0)
-            ::close(fd);
         return;
     }
-    handle_ = reinterpret_cast<std::intptr_t>(dir);
-    inodesSound_ = mounts != nullptr && ListedInodesAreSound(::dirfd(dir), *mounts);
+    handle_ = fd + 1;
+    entries_ = std::make_unique_for_overwrite<char[]>(kListingBatch);
+    inodesSound_ = mounts != nullptr && ListedInodesAreSound(fd, *mounts);
 }
 
 TFolderListing::~TFolderListing()
 {
     if (handle_ != 0)
-        ::closedir(reinterpret_cast<DIR*>(handle_));
+        ::close(static_cast<int>(handle_ - 1));
 }
 
 bool TFolderListing::Next(std::string& name)
@@ -385,13 +397,18 @@ bool TFolderListing::Next(std::string& name)
     if (handle_ == 0)
         return false;
     for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(reinterpret_cast<DIR*>(handle_));
-        if (entry == nullptr) {
-            if (errno != 0)
-                failure_ = SystemReason();
-            return false;
+        if (entriesAt_ == entriesEnd_) {
+            const ssize_t got = ::getdents64(static_cast<int>(handle_ - 1), entries_.get(), kListingBatch);
+            if (got <= 0) {
+                if (got < 0)
+                    failure_ = SystemReason();
+                return false;
+            }
+            entriesAt_ = 0;
+            entriesEnd_ = static_cast<std::size_t>(got);
         }
+        const auto* const entry = reinterpret_cast<const struct dirent64*>(entries_.get() + entriesAt_);
+        entriesAt_ += entry->d_reclen;
         const std::string_view found = entry->d_name;
         if (found != "." && found != "..") {
             name.assign(found);
@@ -406,8 +423,7 @@ bool TFolderListing::Next(std::string& name)
 TPathFacts TFolderListing::LastFacts()
 {
     struct stat info {};
-    if (handle_ == 0 || lastName_.empty() ||
-        ::fstatat(::dirfd(reinterpret_cast<DIR*>(handle_)), lastName_.c_str(), &info, 0) != 0)
+    if (handle_ == 0 || lastName_.empty() || ::fstatat(static_cast<int>(handle_ - 1), lastName_.c_str(), &info, 0) != 0)
         return {};
     return {true, S_ISDIR(info.st_mode), IdentityOfStat(info)};
 }
@@ -515,6 +531,23 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     return target;
 }
 
+bool IsStillTheTarget(const TSaveTarget& checked)
+{
+    if (!checked.linkError.empty())
+        return false;
+    TPlace place;
+    struct stat info {};
+    if (!Reach(checked.path, place))
+        return false;
+    // Not followed: a link put in the file's place is no longer the file checked.
+    if (::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return checked.exists && checked.regular && S_ISREG(info.st_mode) && IdentityOfStat(info) == checked.identity;
+    if (checked.exists || errno != ENOENT)
+        return false;
+    const std::string folder = FolderOf(checked.path, TPathStyle::Posix);
+    return checked.folder && IdentityOf(folder.empty() ? std::string(".") : folder) == checked.folder;
+}
+
 namespace {
 
 // Names the unnamed file `fd` as `name` in `folder`; errno when it cannot be.
@@ -535,9 +568,20 @@ TSaveStep CreateStep(int code)
     return code == EACCES || code == EPERM || code == EROFS ? TSaveStep::FolderRefuses : TSaveStep::Create;
 }
 
-std::string TemporaryName(std::random_device& seed)
+// A name for a temporary file, drawn at random from the system (a name that is taken
+// is drawn again by the caller); where the system has none to give, from the process,
+// a count and the clock.
+std::string TemporaryName()
 {
-    return ".tarvik-" + std::to_string(seed()) + ".tmp";
+    std::uint32_t number = 0;
+    if (::getrandom(&number, sizeof number, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof number)) {
+        static std::atomic<std::uint32_t> drawn{0};
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        number = (static_cast<std::uint32_t>(::getpid()) * 2654435761u) ^ static_cast<std::uint32_t>(now.tv_nsec) ^
+                 (drawn.fetch_add(1) * 40503u);
+    }
+    return ".tarvik-" + std::to_string(number) + ".tmp";
 }
 
 }  // namespace
@@ -558,7 +602,6 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
     // Created with the usual permissions (0666 less the umask), or with those of the
     // file it replaces. Unnamed first; a file system that has no unnamed files answers
     // EOPNOTSUPP (or, where the system is older, EISDIR).
-    std::random_device seed;
     std::string temporary;
     bool unnamed = true;
     int fd = ::openat(at, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -568,7 +611,7 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
         unnamed = false;
         const TCleanupSignalsBlocked blocked;
         for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
-            temporary = TemporaryName(seed);
+            temporary = TemporaryName();
             fd = ::openat(at, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
             if (fd < 0 && errno != EEXIST)
                 break;
@@ -625,7 +668,7 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
             return failure(TSaveStep::Replace, code);
         }
         for (int attempt = 0; attempt < 32; ++attempt) {
-            temporary = TemporaryName(seed);
+            temporary = TemporaryName();
             if (NameUnnamed(fd, at, temporary))
                 break;
             if (errno != EEXIST || attempt == 31) {
@@ -668,14 +711,19 @@ void InstallSaveCleanup()
     sigemptyset(&action.sa_mask);
     for (const int signal : kCleanupSignals)
         sigaddset(&action.sa_mask, signal);
+    // A signal that the process was started to ignore stays ignored, and one that
+    // something else already handles (a profiler's SIGPROF, say) stays its own: each is
+    // set in one call that also gives the action before it, and put back when that was
+    // not the default, with the signals blocked meanwhile, so that none meets the
+    // handler it was not meant to (one that came is then dropped where it was ignored,
+    // or goes to its own handler).
+    const TCleanupSignalsBlocked blocked;
     for (const int signal : kCleanupSignals) {
-        // A signal that the process was started to ignore stays ignored, and one that
-        // something else already handles (a profiler's SIGPROF, say) stays its own.
         struct sigaction previous {};
-        if (::sigaction(signal, nullptr, &previous) != 0 || (previous.sa_flags & SA_SIGINFO) != 0 ||
-            previous.sa_handler != SIG_DFL)
+        if (::sigaction(signal, &action, &previous) != 0)
             continue;
-        ::sigaction(signal, &action, nullptr);
+        if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL)
+            ::sigaction(signal, &previous, nullptr);
     }
 }
 

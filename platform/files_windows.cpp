@@ -432,6 +432,14 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     return target;
 }
 
+bool IsStillTheTarget(const TSaveTarget& checked)
+{
+    const TSaveTarget now = InspectSaveTarget(checked.path);
+    return checked.linkError.empty() && now.linkError.empty() && now.exists == checked.exists &&
+           (!now.exists || (now.regular && checked.regular && now.identity == checked.identity)) &&
+           now.folder == checked.folder;
+}
+
 std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::string_view bytes)
 {
     const std::wstring wide = SystemPath(target.path);

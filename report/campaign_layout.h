@@ -43,8 +43,8 @@ struct TLayoutBox {
     std::uint16_t scenario = 0;  // a scenario's number; for a mark, the scenario whose outcome it ends
     std::size_t outcome = 0;     // for a mark: the outcome it ends, 0..3
     bool current = false;
-    std::size_t column = 0;
-    std::size_t row = 0;  // place in its column from the top, counting arrows passing through
+    std::size_t column = 0;  // a mark's is its scenario's: it stands beside that box
+    std::size_t row = 0;     // place in its column from the top, counting arrows passing through (a mark: its box's)
     TRect rect;
     std::vector<TLayoutText> lines;
 };
@@ -59,7 +59,7 @@ struct TLayoutArrow {
     TArrowWay way = TArrowWay::Always;
     bool takenNow = false;  // a flag branch's way that the flag takes in this save
     bool best = false;      // on the way of most outcome prestige to a win
-    bool back = false;      // leads to the same or an earlier column: it enters its box from the right
+    bool back = false;      // leads to a scenario in the same or an earlier column: it enters its box from the right
     // A polyline from the right side of its box to a side of the other; its last segment is
     // level and the head lies at the last point.
     std::vector<TPoint> points;
@@ -93,7 +93,7 @@ struct TLayerNode {
     std::size_t column = 0;
     int y = 0;          // top
     int height = 0;     // 0 for a pass
-    bool mark = false;  // a box that is a Win or Loss mark
+    bool mark = false;  // a box that is a Win or Loss mark: beside its box, in no column's list
 };
 
 struct TLayeredMap {
@@ -101,6 +101,9 @@ struct TLayeredMap {
     // Each arrow's nodes from its start to its end; neighbours lie in neighbouring columns.
     std::vector<std::vector<std::size_t>> chains;
     std::vector<std::vector<std::size_t>> columns;  // node indices, each column from the top
+    // For each side of each node (node n's left side at 2n, its right at 2n + 1): whether
+    // the arrows that come in there stand above those that leave (else below them).
+    std::vector<std::uint8_t> comesInAbove;
     // From PlaceNodes: where each column starts (arrows come level from here, past the
     // labels of those that leave its boxes on the left), where its boxes start, and its
     // right edge (past its boxes and their labels).
@@ -118,9 +121,10 @@ std::vector<std::size_t> ScenarioColumns(const TCampaignMap& map);
 
 // Phase 1, the columns: the boxes (texts and sizes), the marks, the arrows with their
 // labels, and the layered graph in the order first met. A scenario's column is its
-// ScenarioColumns; a mark lies in the column after its scenario's; an arrow to a later column
-// passes through those between, one to an earlier column passes back through those
-// between, and one to the same column turns in the next.
+// ScenarioColumns; a mark stands beside its scenario's box, out of the columns' order, so
+// that its arrow crosses none; an arrow to a later column passes through those between,
+// one to an earlier column passes back through those between, and one to the same column
+// turns in the next.
 TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measure, const TLayoutMetrics& metrics,
                              TMapLayout& layout);
 
@@ -130,12 +134,15 @@ std::size_t CountOrderCrossings(const TLayeredMap& graph);
 
 // Phase 2, the order: weighted median sweeps in both directions, each followed by the
 // transposition of neighbours, then sifting, keeping the order with the fewest
-// crossings. Only the order is used, so the same campaign always gets the same picture.
+// crossings, then for each box side where arrows both come in and leave, those that come
+// in above or below those that leave, whichever crosses fewer (comesInAbove). Only the
+// order is used, so the same campaign always gets the same picture.
 void OrderColumns(TLayeredMap& graph);
 
 // Phase 3, the positions: columns left to right, each as wide as its widest box and the
-// labels right of it; rows that put each node level with what it joins, in order, without
-// overlaps, favouring arrows passing through columns so that long roads run straight.
+// labels and marks right of it; rows that put each node level with what it joins, in
+// order, without overlaps, favouring arrows passing through columns so that long roads
+// run straight; each mark level with its arrows, past its box's labels.
 void PlaceNodes(TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& layout);
 
 // Phase 4, the routes: each arrow leaves its box on a line of its own (on the right, or

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tarvik {
 
 template <typename Integer>
@@ -24,9 +28,10 @@ inline bool IsLineBreaking(char c)
     return c == '\0' || c == '\r' || c == '\n';
 }
 
-// Whether `name` holds a NUL, CR or LF byte: one pass over every byte, with no early
-// exit, which the compiler turns into vector code.
-inline bool HoldsLineBreaking(std::string_view name)
+// Whether `name` holds a NUL, CR or LF byte, plainly: one pass over every byte, with no
+// early exit. It is the one that counts; the fast one below gives the same answer (a
+// test holds the two to it).
+inline bool HoldsLineBreakingPlain(std::string_view name)
 {
     const auto* const bytes = reinterpret_cast<const std::uint8_t*>(name.data());
     std::uint8_t holds = 0;
@@ -35,6 +40,39 @@ inline bool HoldsLineBreaking(std::string_view name)
         holds |= static_cast<std::uint8_t>((c == 0 ? 1 : 0) | (c == '\r' ? 1 : 0) | (c == '\n' ? 1 : 0));
     }
     return holds != 0;
+}
+
+#ifdef __SSE2__
+// Bit k set: byte k of the sixteen at `bytes` is a NUL, CR or LF.
+inline unsigned LineBreakingMask16(const char* bytes)
+{
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(sixteen, _mm_setzero_si128()),
+                                      _mm_or_si128(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8('\r')),
+                                                   _mm_cmpeq_epi8(sixteen, _mm_set1_epi8('\n'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
+// The same answer, sixteen bytes at a time where the compiler offers SSE2: a name of 16
+// bytes or more is read in blocks of sixteen, the last one ending at the name's end
+// (overlapping the one before), so that nothing past the name is read; a shorter name
+// byte by byte.
+inline bool HoldsLineBreaking(std::string_view name)
+{
+#ifdef __SSE2__
+    const std::size_t size = name.size();
+    if (size < 16)
+        return HoldsLineBreakingPlain(name);
+    const char* const bytes = name.data();
+    unsigned hits = 0;
+    for (std::size_t at = 0; at + 16 < size; at += 16)
+        hits |= LineBreakingMask16(bytes + at);
+    hits |= LineBreakingMask16(bytes + size - 16);
+    return hits != 0;
+#else
+    return HoldsLineBreakingPlain(name);
+#endif
 }
 
 inline void AppendName(std::string& out, std::string_view name)

@@ -24,9 +24,13 @@ namespace {
 
 constexpr std::string_view kNoEntry = "     ; ";
 
-std::int32_t LeastKey(const std::int32_t* keys)
+constexpr unsigned kOrderIndexBits = 16;
+constexpr std::uint64_t kOrderIndexMask = (std::uint64_t{1} << kOrderIndexBits) - 1;
+static_assert(unit_record::kMaxUnits <= (std::size_t{1} << kOrderIndexBits));
+
+std::uint64_t LeastEntry(const std::uint64_t* entries)
 {
-    return *std::min_element(keys, keys + kOrderBlock);
+    return *std::min_element(entries, entries + kOrderBlock);
 }
 
 }  // namespace
@@ -36,35 +40,36 @@ TUnitOrder OrderUnits(const TEFileImage& efile, const TEquipTable& table, TOrder
     const std::size_t n = efile.unitCount;
     // Position and id in one key: the class position decides first and equal positions
     // mean the same class, since every class has a position of its own. A position takes
-    // 8 bits, so a key stays below 2^24.
+    // 8 bits, so a key stays below 2^24, and the unit's index goes below it.
+    std::uint64_t* const entries = scratch.entries.data();
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint16_t id = efile.units[i].equipId;
-        scratch.keys[i] = static_cast<std::int32_t>((std::uint32_t{ClassPosition(table.UnitClass(id))} << 16) | id);
-        scratch.order[i] = static_cast<std::uint16_t>(i);
+        const std::uint64_t key = (std::uint64_t{ClassPosition(table.UnitClass(id))} << 16) | id;
+        entries[i] = (key << kOrderIndexBits) | i;
     }
-    // The exchange procedure on indices: pass i walks j from the last position down to
-    // i + 1 and exchanges whenever the key at j is below the one at i at that moment.
-    // The front key only falls during a pass, so a block of kOrderBlock keys whose least
-    // key is not below the front key as the pass reaches it takes no part in an exchange
-    // and is passed over. Blocks lie at fixed positions; the keys after the last whole
-    // block and those below the first block wholly above i are walked one by one.
-    std::int32_t* const keys = scratch.keys.data();
-    std::uint16_t* const order = scratch.order.data();
+    // The exchange procedure: pass i walks j from the last position down to i + 1 and
+    // exchanges whenever the key at j is below the one at i at that moment. An entry's
+    // key is below the front's exactly when the entry is below the front entry with its
+    // index bits cleared. The front key only falls during a pass, so a block of
+    // kOrderBlock entries whose least entry is not below the front's key as the pass
+    // reaches it takes no part in an exchange and is passed over. Blocks lie at fixed
+    // positions; the entries after the last whole block and those below the first block
+    // wholly above i are walked one by one.
     const std::size_t blocks = n / kOrderBlock;
     const std::size_t blocksEnd = blocks * kOrderBlock;
     for (std::size_t b = 0; b < blocks; ++b)
-        scratch.leastKeys[b] = LeastKey(keys + b * kOrderBlock);
+        scratch.leastEntries[b] = LeastEntry(entries + b * kOrderBlock);
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        // The record at the front stays in these two during the pass: an exchange puts it
-        // at j and takes the one from j.
-        std::int32_t front = keys[i];
-        std::uint16_t frontOrder = order[i];
+        // The entry at the front stays here during the pass: an exchange puts it at j and
+        // takes the one from j.
+        std::uint64_t front = entries[i];
+        std::uint64_t frontKey = front & ~kOrderIndexMask;
         const auto exchangeAt = [&](std::size_t j) {
-            const std::int32_t key = keys[j];
-            if (key < front) {
-                keys[j] = front;
-                front = key;
-                std::swap(order[j], frontOrder);
+            const std::uint64_t entry = entries[j];
+            if (entry < frontKey) {
+                entries[j] = front;
+                front = entry;
+                frontKey = entry & ~kOrderIndexMask;
             }
         };
         std::size_t j = n;  // positions j-1, j-2, ... remain, down to i + 1
@@ -72,17 +77,22 @@ TUnitOrder OrderUnits(const TEFileImage& efile, const TEquipTable& table, TOrder
             exchangeAt(--j);
         for (std::size_t b = j / kOrderBlock; b-- > 0 && b * kOrderBlock > i;) {
             j = b * kOrderBlock;
-            if (scratch.leastKeys[b] >= front)
+            if (scratch.leastEntries[b] >= frontKey)
                 continue;
-            for (std::size_t k = j + kOrderBlock; k-- > j;)
+            // The block's least entry after the walk, taken as it goes.
+            std::uint64_t least = ~std::uint64_t{0};
+            for (std::size_t k = j + kOrderBlock; k-- > j;) {
                 exchangeAt(k);
-            scratch.leastKeys[b] = LeastKey(keys + j);
+                least = std::min(least, entries[k]);
+            }
+            scratch.leastEntries[b] = least;
         }
         while (j > i + 1)
             exchangeAt(--j);
-        keys[i] = front;
-        order[i] = frontOrder;
+        entries[i] = front;
     }
+    for (std::size_t i = 0; i < n; ++i)
+        scratch.order[i] = static_cast<std::uint16_t>(entries[i] & kOrderIndexMask);
     return TUnitOrder(scratch.order.data(), n);
 }
 

@@ -17,10 +17,12 @@ namespace tarvik {
 inline constexpr std::size_t kOrderBlock = 16;
 
 // Scratch room for the ordering, kept with the process-wide tables.
+// An entry is a unit's key above its index (kOrderIndexBits), so that an exchange moves
+// one word and entries compare by key when the front entry's index bits are cleared.
 struct TOrderScratch {
-    std::array<std::int32_t, unit_record::kMaxUnits> keys{};
+    std::array<std::uint64_t, unit_record::kMaxUnits> entries{};
     std::array<std::uint16_t, unit_record::kMaxUnits> order{};
-    std::array<std::int32_t, unit_record::kMaxUnits / kOrderBlock> leastKeys{};  // of each whole block
+    std::array<std::uint64_t, unit_record::kMaxUnits / kOrderBlock> leastEntries{};  // of each whole block
 };
 
 // The units in report order: entry k is the index in efile.units of the k-th unit.

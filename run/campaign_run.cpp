@@ -6,7 +6,8 @@
 #include "gamefiles/run_error.h"
 #include "report/map_look.h"
 #include "report/svg.h"
-#include "run/report_run.h"
+#include "run/game_read.h"
+#include "run/messages.h"
 
 namespace tarvik {
 

@@ -10,7 +10,8 @@
 #include "report/name_tables.h"
 #include "report/roster.h"
 #include "run/display_text.h"
-#include "run/report_run.h"
+#include "run/game_read.h"
+#include "run/messages.h"
 
 namespace tarvik {
 

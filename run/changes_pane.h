@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,35 @@ TChangesChoice ChangesChoiceOf(const THistory& history);
 // A save picked on the chart (its place among the saves): To becomes it and From the
 // one before, both the first save when it is the first.
 void PickSave(TChangesChoice& choice, std::size_t save);
+
+// What a window's pane holds: the choice, the text on show for its pair, and how the
+// text of a pair is made (TWindowSession::ChangesText). Every pair chosen is read again,
+// the pair on show too: the saves may have changed on disk since, and a player who
+// chooses expects the files as they are now.
+class TChangesPaneState {
+public:
+    using TTextFor = std::function<std::string(std::size_t from, std::size_t to)>;
+
+    TChangesPaneState() = default;
+    explicit TChangesPaneState(TTextFor textFor) : textFor_(std::move(textFor)) {}
+
+    // The saves of `choice`, its pair chosen, with that pair's `text`.
+    void Show(const TChangesChoice& choice, const std::string& text);
+    // A save picked on the chart (PickSave). False, and nothing changed, when two saves
+    // cannot be compared.
+    bool PickSave(std::size_t save);
+    // The saves chosen in the lists by their places (negative: none chosen). False, and
+    // nothing changed, when either is none or two saves cannot be compared.
+    bool ChooseSaves(std::ptrdiff_t from, std::ptrdiff_t to);
+
+    const TChangesChoice& Choice() const { return choice_; }
+    // The text on show, UTF-8 as the core gave it.
+    const std::string& Text() const { return text_; }
+
+private:
+    TTextFor textFor_;
+    TChangesChoice choice_;
+    std::string text_;
+};
 
 }  // namespace tarvik

@@ -22,7 +22,8 @@
 #include "report/svg.h"
 #include "run/csv_writer.h"
 #include "run/display_text.h"
-#include "run/report_run.h"
+#include "run/game_read.h"
+#include "run/messages.h"
 #include "run/save_file.h"
 
 namespace tarvik {

@@ -36,13 +36,6 @@ private:
     const TCheckedInFlow* previous_;
 };
 
-bool IsTheSameTarget(const platform::TSaveTarget& a, const platform::TSaveTarget& b)
-{
-    return a.path == b.path && a.throughLink == b.throughLink && a.linkError.empty() && b.linkError.empty() &&
-           a.exists == b.exists && a.regular == b.regular && a.readOnly == b.readOnly &&
-           (!a.exists || a.identity == b.identity) && a.folder == b.folder;
-}
-
 // The cause names the path as given, and where a link led elsewhere, that file too.
 std::string NamedInCause(const std::string& path, const platform::TSaveTarget& target)
 {
@@ -76,9 +69,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes, const T
     const TCheckedInFlow* const checked = tCheckedInFlow;
     platform::TSaveTarget target;
     if (checked != nullptr && checked->path == path && &checked->game == &game) {
-        target = platform::InspectSaveTarget(path);
-        if (!IsTheSameTarget(target, checked->target))
-            target = CheckSaveTarget(path, game);
+        target = platform::IsStillTheTarget(checked->target) ? checked->target : CheckSaveTarget(path, game);
     } else {
         target = CheckSaveTarget(path, game);
     }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gamefiles/paths.h"
-#include "run/report_run.h"
+#include "run/game_read.h"
 #include "testkit/game_writer.h"
 #include "testkit/memory_files.h"
 #include "testkit/test_files.h"

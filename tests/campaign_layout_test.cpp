@@ -96,13 +96,17 @@ TEST(CampaignLayout, PutsEachScenarioInTheFirstColumnAfterEveryScenarioThatLeads
          MapOf({Visited(0, 0, {1, 1, 3, L}), Visited(1, 1, {2, 2, 2, L}), Visited(3, 1, {4, 4, 4, L}),
                 Visited(2, 2, {5, 5, 5, L}), Visited(4, 2, {5, 5, 5, L}), Visited(5, 3, {W, W, W, L})}),
          {0, 1, 1, 2, 2, 3}},
+        {"a loss that falls back to a scenario met later leads back, not that scenario's three ways on",
+         MapOf({Visited(0, 0, {1, 2, 2, L}), Visited(1, 1, {3, 3, 3, L}), Visited(2, 1, {3, 3, 3, L}),
+                Visited(3, 2, {W, W, W, 2})}),
+         {0, 1, 1, 2}},
         {"a scenario that leads to itself", MapOf({Visited(0, 0, {0, 0, W, L})}), {0}},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(ScenarioColumns(c.map), c.columns) << c.what;
 }
 
-TEST(CampaignLayout, GivesEachOutcomeThatEndsTheCampaignAMarkInTheNextColumn)
+TEST(CampaignLayout, GivesEachOutcomeThatEndsTheCampaignAMarkBesideItsBoxOutOfTheColumnsOrder)
 {
     TCampaignMap map = MapOf({Visited(0, 0, {1, W, L, L}), Visited(1, 1, {W, W, L, 0})});
     map.scenarios[0].outcomes[3].flag = 7;  // both ways end in a loss: one mark
@@ -113,13 +117,36 @@ TEST(CampaignLayout, GivesEachOutcomeThatEndsTheCampaignAMarkInTheNextColumn)
         if (box.kind != TBoxKind::Scenario)
             marks.push_back(box.lines[0].text + " " + std::to_string(box.scenario) + " " + kOutcomeTags[box.outcome] +
                             " column " + std::to_string(box.column));
-    EXPECT_EQ(marks, (std::vector<std::string>{"Win 0 V column 1", "Win 1 BV column 2", "Win 1 V column 2",
-                                               "Loss 0 TV column 1", "Loss 0 Ls column 1", "Loss 1 TV column 2"}));
+    EXPECT_EQ(marks, (std::vector<std::string>{"Win 0 V column 0", "Win 1 BV column 1", "Win 1 V column 1",
+                                               "Loss 0 TV column 0", "Loss 0 Ls column 0", "Loss 1 TV column 1"}));
     for (const TLayoutArrow& arrow : phases.layout.arrows)
         if (phases.layout.boxes[arrow.to].kind != TBoxKind::Scenario) {
             EXPECT_EQ(phases.layout.boxes[arrow.to].scenario, map.scenarios[arrow.from].number);
             EXPECT_EQ(phases.layout.boxes[arrow.to].outcome, arrow.outcome);
         }
+    for (const std::vector<std::size_t>& column : phases.graph.columns)
+        for (const std::size_t n : column)
+            EXPECT_FALSE(phases.graph.nodes[n].mark) << "node " << n;
+    // Laid out, each mark stands past its box's labels, level with the arrows into it,
+    // within its box's height; the Loss of both of 0's Ls ways takes a line more.
+    const TMapLayout layout = LayOutCampaignMap(map, SevenPixels);
+    for (const TLayoutArrow& arrow : layout.arrows) {
+        const TLayoutBox& to = layout.boxes[arrow.to];
+        if (to.kind == TBoxKind::Scenario)
+            continue;
+        const TRect& from = layout.boxes[arrow.from].rect;
+        ASSERT_EQ(arrow.points.size(), 2u) << arrow.label.text;
+        EXPECT_EQ(arrow.points[0].y, arrow.points[1].y) << arrow.label.text;
+        EXPECT_EQ(arrow.points[0].x, from.Right()) << arrow.label.text;
+        EXPECT_EQ(arrow.points[1].x, to.rect.left) << arrow.label.text;
+        EXPECT_GE(to.rect.left, arrow.label.at.x + SevenPixels(arrow.label.text)) << arrow.label.text;
+        EXPECT_GE(to.rect.top, from.top) << arrow.label.text;
+        EXPECT_LE(to.rect.Bottom(), from.Bottom()) << arrow.label.text;
+        EXPECT_FALSE(arrow.back) << arrow.label.text;
+    }
+    const TLayoutMetrics metrics;
+    EXPECT_EQ(layout.boxes[layout.arrows[3].to].rect.height, 2 * metrics.lineHeight + 4);
+    EXPECT_EQ(layout.arrows[3].to, layout.arrows[4].to);
 }
 
 TEST(CampaignLayout, LeadsALongArrowThroughEveryColumnBetweenItsEnds)
@@ -136,6 +163,13 @@ TEST(CampaignLayout, LeadsALongArrowThroughEveryColumnBetweenItsEnds)
         EXPECT_EQ(phases.graph.nodes[chain.back()].box, arrow.to) << what;
         for (std::size_t i = 1; i + 1 < chain.size(); ++i)
             EXPECT_EQ(phases.graph.nodes[chain[i]].kind, TNodeKind::Pass) << what;
+        if (phases.layout.boxes[arrow.to].kind != TBoxKind::Scenario) {
+            // A mark beside its box.
+            EXPECT_EQ(chain.size(), 2u) << what;
+            EXPECT_EQ(phases.graph.nodes[chain[1]].column, phases.graph.nodes[chain[0]].column) << what;
+            EXPECT_FALSE(arrow.back) << what;
+            continue;
+        }
         for (std::size_t i = 1; i < chain.size(); ++i) {
             const std::size_t c0 = phases.graph.nodes[chain[i - 1]].column;
             const std::size_t c1 = phases.graph.nodes[chain[i]].column;
@@ -170,6 +204,12 @@ TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsCrossNoMoreThanTheGamesOrderFor
          MapOf({Visited(0, 0, {1, 2, 5, L}), Visited(1, 1, {3, 3, 3, L}), Visited(2, 1, {4, 4, 4, L}),
                 Visited(3, 2, {5, 5, 5, L}), Visited(4, 2, {5, 5, 5, L}), Visited(5, 3, {W, W, W, L})}),
          4},
+        {// 2's ways back to 1 leave it above the V and TV of 0 that come in, crossing
+         // only the Ls of 1 that comes in beside those.
+         "ways back from a box that others come into",
+         MapOf({Visited(0, 0, {1, 2, 2, L}), Visited(1, 1, {3, 3, 3, 2}), Visited(2, 2, {1, 1, 1, L}),
+                Visited(3, 2, {W, W, W, L})}),
+         3},
         {// The Loss mark of 0's Ls stands below 1, the Ls of 1 coming back into 0 below that.
          "losses that fall back",
          MapOf({Visited(0, 0, {1, 1, 1, L}), Visited(1, 1, {2, 2, 2, 0}), Visited(2, 2, {3, 3, 3, 1}),
@@ -193,7 +233,8 @@ TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsCrossNoMoreThanTheGamesOrderFor
 // one gap whose ends lie in opposite orders in both columns. An end's order is its
 // node's place, then its rank on the node's side: the arrows that leave a box on a side
 // in their order, those that come in all alike, after them on a right side and before
-// them on a left side (so pieces that meet a node at one rank never count).
+// them on a left side, or the other way where the graph says (so pieces that meet a
+// node at one rank never count). An arrow into a mark beside its box has no piece.
 std::size_t PairwiseCrossings(const TLayeredMap& graph)
 {
     std::vector<std::size_t> place(graph.nodes.size());
@@ -203,10 +244,12 @@ std::size_t PairwiseCrossings(const TLayeredMap& graph)
     // leaving[2n]: the arrows that leave node n on its left, leaving[2n + 1] on its right.
     std::vector<std::size_t> leaving(2 * graph.nodes.size(), 0);
     std::vector<std::size_t> rankLeaving(graph.chains.size());
+    const auto toMark = [&](const std::vector<std::size_t>& chain) { return graph.nodes[chain.back()].mark; };
     for (std::size_t a = 0; a < graph.chains.size(); ++a) {
         const std::vector<std::size_t>& chain = graph.chains[a];
         const bool right = graph.nodes[chain[0]].column < graph.nodes[chain[1]].column;
-        rankLeaving[a] = leaving[2 * chain[0] + (right ? 1 : 0)]++;
+        if (!toMark(chain))
+            rankLeaving[a] = leaving[2 * chain[0] + (right ? 1 : 0)]++;
     }
     struct TEnd {
         std::size_t place, rank;
@@ -219,16 +262,19 @@ std::size_t PairwiseCrossings(const TLayeredMap& graph)
     std::vector<TPiece> pieces;
     for (std::size_t a = 0; a < graph.chains.size(); ++a) {
         const std::vector<std::size_t>& chain = graph.chains[a];
+        if (toMark(chain))
+            continue;
         for (std::size_t i = 1; i < chain.size(); ++i) {
             const std::size_t p = chain[i - 1], q = chain[i];
             const bool rightwards = graph.nodes[p].column < graph.nodes[q].column;
             const std::size_t left = rightwards ? p : q, right = rightwards ? q : p;
             // On the left node the piece meets its right side, on the right node its left.
-            const auto rank = [&](std::size_t node, bool rightSide) {
-                const bool leaves = i == 1 && node == chain[0];
-                if (rightSide)
-                    return leaves ? rankLeaving[a] : leaving[2 * node + 1];
-                return leaves ? rankLeaving[a] + 1 : 0;
+            const auto rank = [&](std::size_t node, bool rightSide) -> std::size_t {
+                const std::size_t side = 2 * node + (rightSide ? 1 : 0);
+                const bool above = graph.comesInAbove[side];
+                if (i == 1 && node == chain[0])
+                    return rankLeaving[a] + (above ? 1 : 0);
+                return above ? 0 : leaving[side];
             };
             pieces.push_back(
                 {graph.nodes[left].column, {place[left], rank(left, true)}, {place[right], rank(right, false)}});
@@ -275,6 +321,11 @@ TEST(CampaignLayout, CountsTheOrdersCrossingsAsEveryPairOfPiecesCountedPlainly)
         {"as first met", [](TLayeredMap&) {}},
         {"upside down", upsideDown},
         {"first to end", firstToEnd},
+        {"with every side's arrows that come in turned to the other end",
+         [](TLayeredMap& graph) {
+             for (std::uint8_t& above : graph.comesInAbove)
+                 above ^= 1;
+         }},
         {"as ordered", [](TLayeredMap& graph) { OrderColumns(graph); }},
     };
     for (const TCase& c : cases)
@@ -312,7 +363,8 @@ TEST(CampaignLayout, PlacesNodesInTheirColumnsOrderWithoutOverlapsAndKeepsARoadL
     for (std::size_t c = 1; c < phases.graph.columns.size(); ++c)
         EXPECT_GT(phases.graph.enter[c], phases.graph.right[c - 1]);
     for (const TLayoutBox& box : phases.layout.boxes) {
-        EXPECT_EQ(box.rect.left, phases.graph.left[box.column]);
+        EXPECT_EQ(box.rect.left, box.kind == TBoxKind::Scenario ? phases.graph.left[box.column] : box.rect.left);
+        EXPECT_GE(box.rect.left, phases.graph.left[box.column]);
         EXPECT_LE(box.rect.Right(), phases.graph.right[box.column]);
         EXPECT_LE(box.rect.Right(), phases.layout.width);
         EXPECT_LE(box.rect.Bottom(), phases.layout.height);

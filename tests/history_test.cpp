@@ -11,8 +11,8 @@
 
 #include "gamefiles/paths.h"
 #include "run/display_text.h"
+#include "run/game_read.h"
 #include "run/history.h"
-#include "run/report_run.h"
 #include "testkit/campaign_saves.h"
 #include "testkit/child_process.h"
 #include "testkit/test_files.h"

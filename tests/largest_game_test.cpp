@@ -8,7 +8,7 @@
 
 #include "gamefiles/paths.h"
 #include "run/csv_export.h"
-#include "run/report_run.h"
+#include "run/game_read.h"
 #include "run/run_tables.h"
 #include "testkit/largest_game.h"
 #include "testkit/memory_files.h"

@@ -163,6 +163,29 @@ TEST(LineText, NamesHaveEachNulCrAndLfWrittenAsASpaceWhateverTheirLength)
     }
 }
 
+TEST(LineText, TheFastTestForLineBreakingBytesAnswersAsThePlainOne)
+{
+    // Lengths around the blocks of sixteen the fast test reads, with each of the three
+    // bytes and a byte next to them at each place, and a name cut from a longer text so
+    // that the bytes around it are not its own.
+    const std::string around(100, '\n');
+    for (std::size_t length = 0; length <= 50; ++length) {
+        const std::string plain(length, 'n');
+        for (std::size_t at = 0; at < length; ++at)
+            for (const char c : {'\0', '\r', '\n', '\x0B', '\x0C', '\x8D'}) {
+                std::string name = plain;
+                name[at] = c;
+                EXPECT_EQ(HoldsLineBreaking(name), HoldsLineBreakingPlain(name))
+                    << "length " << length << ", byte " << int{c} << " at " << at;
+            }
+        std::string framed = around;
+        framed.replace(10, length, plain);
+        const std::string_view inside = std::string_view(framed).substr(10, length);
+        EXPECT_FALSE(HoldsLineBreaking(inside)) << "length " << length;
+        EXPECT_FALSE(HoldsLineBreakingPlain(inside)) << "length " << length;
+    }
+}
+
 // The equipment of the worked examples: id 17 Lancer Mk2 (class 2, cost 20, nation 7),
 // id 40 Hauler 3t (cost 5).
 struct TRosterFixture {

@@ -4,6 +4,7 @@
 
 #include "run/csv_export.h"
 #include "run/messages.h"
+#include "run/report_run.h"
 #include "testkit/scripted_front_end.h"
 #include "testkit/test_support.h"
 

@@ -501,6 +501,58 @@ TEST(WindowSession, CampaignHistoryOffersTheChangesBetweenTheFirstCampaignsSaves
     EXPECT_EQ(s.window.history.changesText, "");
 }
 
+TEST(ChangesPaneState, ReadsEveryPairChosenAgainThePairOnShowTooAndTakesNoChoiceWithoutTwoSaves)
+{
+    constexpr std::ptrdiff_t kPick = -2;  // in `from`: a pick on the chart of save `to`
+    struct TCase {
+        const char* what;
+        std::size_t saves;
+        int chosenBefore;  // how often 0 and 2 were chosen in the lists before
+        std::ptrdiff_t from, to;
+        bool taken;
+        std::size_t choiceFrom, choiceTo;
+    };
+    const TCase cases[] = {
+        {"a new pair", 3, 0, 0, 2, true, 0, 2},
+        {"the pair on show again", 3, 1, 0, 2, true, 0, 2},
+        {"From after To", 3, 2, 2, 0, true, 2, 0},
+        {"From not chosen", 3, 0, -1, 1, false, 1, 2},
+        {"To past the saves", 3, 0, 0, 3, false, 1, 2},
+        {"a pick on the chart", 3, 0, kPick, 1, true, 0, 1},
+        {"a pick of the first save", 3, 0, kPick, 0, true, 0, 0},
+        {"one save only", 1, 0, 0, 0, false, 0, 0},
+        {"a pick with one save only", 1, 0, kPick, 0, false, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        int reads = 0;
+        const auto text = [&](std::size_t from, std::size_t to) {
+            return std::to_string(from) + ">" + std::to_string(to) + "#" + std::to_string(reads);
+        };
+        TChangesPaneState state([&](std::size_t from, std::size_t to) {
+            ++reads;
+            return text(from, to);
+        });
+        TChangesChoice choice;
+        for (std::size_t i = 0; i < c.saves; ++i)
+            choice.saves.push_back("S" + std::to_string(i));
+        choice.names = choice.saves;
+        choice.from = c.saves > 1 ? 1 : 0;
+        choice.to = c.saves > 1 ? 2 : 0;
+        state.Show(choice, "shown");
+        for (int i = 0; i < c.chosenBefore; ++i)
+            ASSERT_TRUE(state.ChooseSaves(0, 2)) << c.what;
+        const bool taken =
+            c.from == kPick ? state.PickSave(static_cast<std::size_t>(c.to)) : state.ChooseSaves(c.from, c.to);
+        EXPECT_EQ(taken, c.taken) << c.what;
+        EXPECT_EQ(state.Choice().from, c.choiceFrom) << c.what;
+        EXPECT_EQ(state.Choice().to, c.choiceTo) << c.what;
+        // Each choice taken made its text anew; one not taken left the text on show.
+        EXPECT_EQ(reads, c.chosenBefore + (c.taken ? 1 : 0)) << c.what;
+        EXPECT_EQ(state.Text(), c.taken ? text(c.choiceFrom, c.choiceTo) : (c.chosenBefore > 0 ? text(0, 2) : "shown"))
+            << c.what;
+    }
+}
+
 TEST(WindowSession, TheMapWindowsTitleNamesTheSave)
 {
     struct TCase {

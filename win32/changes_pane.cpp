@@ -13,18 +13,17 @@ namespace tarvik::win32 {
 void TChangesPane::Attach(HWND window, TTextFor textFor)
 {
     window_ = window;
-    textFor_ = std::move(textFor);
+    state_ = TChangesPaneState(std::move(textFor));
 }
 
 void TChangesPane::Show(const TChangesChoice& choice, const std::string& text)
 {
-    choice_ = choice;
-    text_ = text;
-    visible_ = choice_.Present();
+    state_.Show(choice, text);
+    visible_ = choice.Present();
     for (const TChangesControlId id : {kChangesFrom, kChangesTo}) {
         HWND list = Control(id);
         SendMessageW(list, CB_RESETCONTENT, 0, 0);
-        for (const std::string& save : choice_.saves)
+        for (const std::string& save : choice.saves)
             SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::Utf8ToWide(save).c_str()));
     }
     for (const TChildControl& control : kChangesControls)
@@ -32,26 +31,29 @@ void TChangesPane::Show(const TChangesChoice& choice, const std::string& text)
     ShowChoice();
 }
 
-void TChangesPane::Place(int x, int y, int width, int height, int row, int gap)
+void TChangesPane::Place(const TRect& area, int row, int gap)
 {
+    const int x = area.left;
+    const int y = area.top;
+    const int width = area.width;
     const int label = row * 2;
     const int list = std::max(0, width - label - gap);
     const int textTop = y + 2 * (row + gap);
-    const int copyTop = y + height - row;
+    const int copyTop = area.Bottom() - row;
     struct TPlace {
         TChangesControlId id;
-        int x, y, w, h;
+        TRect rect;
     };
     const TPlace places[] = {
-        {kChangesFromLabel, x, y, label, row},
-        {kChangesFrom, x + label + gap, y, list, row * 10},  // the drop-down's list below
-        {kChangesToLabel, x, y + row + gap, label, row},
-        {kChangesTo, x + label + gap, y + row + gap, list, row * 10},
-        {kChangesText, x, textTop, width, std::max(0, copyTop - gap - textTop)},
-        {kChangesCopy, x + std::max(0, width - row * 4), copyTop, std::min(width, row * 4), row},
+        {kChangesFromLabel, {x, y, label, row}},
+        {kChangesFrom, {x + label + gap, y, list, row * 10}},  // the drop-down's list below
+        {kChangesToLabel, {x, y + row + gap, label, row}},
+        {kChangesTo, {x + label + gap, y + row + gap, list, row * 10}},
+        {kChangesText, {x, textTop, width, std::max(0, copyTop - gap - textTop)}},
+        {kChangesCopy, {x + std::max(0, width - row * 4), copyTop, std::min(width, row * 4), row}},
     };
     for (const TPlace& place : places)
-        MoveWindow(Control(place.id), place.x, place.y, place.w, place.h, TRUE);
+        MoveWindow(Control(place.id), place.rect.left, place.rect.top, place.rect.width, place.rect.height, TRUE);
 }
 
 bool TChangesPane::Command(WPARAM wParam)
@@ -63,41 +65,34 @@ bool TChangesPane::Command(WPARAM wParam)
     }
     if ((id != kChangesFrom && id != kChangesTo) || HIWORD(wParam) != CBN_SELCHANGE)
         return id >= kChangesFromLabel && id <= kChangesCopy;
-    const LRESULT from = SendMessageW(Control(kChangesFrom), CB_GETCURSEL, 0, 0);
-    const LRESULT to = SendMessageW(Control(kChangesTo), CB_GETCURSEL, 0, 0);
-    if (from < 0 || to < 0 || !choice_.CanCompare())
-        return true;
-    choice_.from = static_cast<std::size_t>(from);
-    choice_.to = static_cast<std::size_t>(to);
-    text_ = textFor_(choice_.from, choice_.to);
-    ShowChoice();
+    if (state_.ChooseSaves(SendMessageW(Control(kChangesFrom), CB_GETCURSEL, 0, 0),
+                           SendMessageW(Control(kChangesTo), CB_GETCURSEL, 0, 0)))
+        ShowChoice();
     return true;
 }
 
 void TChangesPane::PickSave(std::size_t save)
 {
-    if (!choice_.CanCompare())
-        return;
-    tarvik::PickSave(choice_, save);
-    text_ = textFor_(choice_.from, choice_.to);
-    ShowChoice();
+    if (state_.PickSave(save))
+        ShowChoice();
 }
 
 void TChangesPane::Copy()
 {
-    if (choice_.CanCompare())
-        PutOnClipboard(window_, platform::Utf8ToWide(text_));
+    if (state_.Choice().CanCompare())
+        PutOnClipboard(window_, platform::Utf8ToWide(state_.Text()));
 }
 
 void TChangesPane::ShowChoice()
 {
-    const bool compare = choice_.CanCompare();
-    SendMessageW(Control(kChangesFrom), CB_SETCURSEL, compare || choice_.Present() ? choice_.from : -1, 0);
-    SendMessageW(Control(kChangesTo), CB_SETCURSEL, compare || choice_.Present() ? choice_.to : -1, 0);
+    const TChangesChoice& choice = state_.Choice();
+    const bool compare = choice.CanCompare();
+    SendMessageW(Control(kChangesFrom), CB_SETCURSEL, compare || choice.Present() ? choice.from : -1, 0);
+    SendMessageW(Control(kChangesTo), CB_SETCURSEL, compare || choice.Present() ? choice.to : -1, 0);
     EnableWindow(Control(kChangesFrom), compare);
     EnableWindow(Control(kChangesTo), compare);
     EnableWindow(Control(kChangesCopy), compare);
-    ShowFromTheStart(Control(kChangesText), platform::Utf8ToWide(text_));
+    ShowFromTheStart(Control(kChangesText), platform::Utf8ToWide(state_.Text()));
 }
 
 }  // namespace tarvik::win32

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include <windows.h>
@@ -38,7 +37,7 @@ inline constexpr TChildControl kChangesControls[] = {
 class TChangesPane {
 public:
     // The text for the saves `from` and `to` (TWindowSession::ChangesText).
-    using TTextFor = std::function<std::string(std::size_t from, std::size_t to)>;
+    using TTextFor = TChangesPaneState::TTextFor;
 
     // The pane in `window`, whose children its controls are.
     void Attach(HWND window, TTextFor textFor);
@@ -46,8 +45,8 @@ public:
     // no save was read.
     void Show(const TChangesChoice& choice, const std::string& text);
     bool Visible() const { return visible_; }
-    // Places the pane in the rectangle at `x`, `y`: the lists' rows `row` high, `gap` apart.
-    void Place(int x, int y, int width, int height, int row, int gap);
+    // Places the pane in `area`: the lists' rows `row` high, `gap` apart.
+    void Place(const TRect& area, int row, int gap);
     // WM_COMMAND of the window: true when it was one of the pane's.
     bool Command(WPARAM wParam);
     // The save `save` (its place among the saves), picked on the chart.
@@ -56,16 +55,14 @@ public:
     void Copy();
 
     // The text on show, UTF-8 as the core gave it.
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const { return state_.Text(); }
 
 private:
     HWND Control(TChangesControlId id) const { return GetDlgItem(window_, id); }
     void ShowChoice();
 
     HWND window_ = nullptr;
-    TTextFor textFor_;
-    TChangesChoice choice_;
-    std::string text_;
+    TChangesPaneState state_;
     bool visible_ = false;
 };
 

@@ -2,6 +2,7 @@
 // and in the tab order, the chooser of several saves, the one window it opens with the
 // chart and the history's text, the Changes pane beside it, Save Picture and Save Table
 // and their refusals.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -440,13 +441,22 @@ private Q_SLOTS:
         };
         QCOMPARE(pane->Text(), changes("R02.SAV", "R03.SAV"));
         QCOMPARE(text->toPlainText(), AsShown(changes("R02.SAV", "R03.SAV")));
-        // From may come after To.
-        to->setCurrentIndex(0);
+        // From may come after To: the player moves To to the first save.
+        QTest::keyClick(to, Qt::Key_Home);
+        QCOMPARE(to->currentIndex(), 0);
         QCOMPARE(pane->Text(), changes("R02.SAV", "R01.SAV"));
         QCOMPARE(text->toPlainText(), AsShown(pane->Text()));
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(copy, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text().toUtf8().toStdString(), changes("R02.SAV", "R01.SAV"));
+        // The same save chosen again reads the saves again, as they are on disk now.
+        const std::string before = pane->Text();
+        std::filesystem::copy_file(QFile::encodeName(saves.Save("R03.SAV")).toStdString(),
+                                   QFile::encodeName(saves.Save("R01.SAV")).toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        Q_EMIT to->activated(to->currentIndex());  // as the list does for the save on show chosen in its popup
+        QCOMPARE(pane->Text(), changes("R02.SAV", "R01.SAV"));
+        QVERIFY(pane->Text() != before);
 
         // A click on the chart sets To to the save nearest by x and From to the one
         // before; the first save sets both to it.

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRect>
 #include <QScreen>
 #include <QString>
@@ -57,7 +60,45 @@ inline QString Described(const QRect& rect)
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
-// A picture window opened from `main`, framed: wholly on the work area, never larger than
+// The screen's own pixels: the size of the offscreen screen that the test's platform reads
+// from its file (QT_QPA_PLATFORM=offscreen:configfile=FILE), else Qt's report of it in
+// device pixels.
+inline QSize ScreenPixels(const QScreen& screen)
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const QString key = QStringLiteral("configfile=");
+    const qsizetype at = platform.indexOf(key);
+    if (at >= 0) {
+        const QString file = platform.mid(at + key.size()).section(QLatin1Char(':'), 0, 0);
+        const QJsonObject first = QJsonDocument::fromJson(ReadAll(file))
+                                      .object()
+                                      .value(QStringLiteral("screens"))
+                                      .toArray()
+                                      .first()
+                                      .toObject();
+        return QSize(first.value(QStringLiteral("width")).toInt(), first.value(QStringLiteral("height")).toInt());
+    }
+    return screen.geometry().size() * screen.devicePixelRatio();
+}
+
+// `rect` of device-independent pixels in device pixels, its place and its size each
+// rounded to them as Qt rounds a window's.
+inline QRect OnDevicePixels(const QRect& rect, double ratio)
+{
+    return QRect(qRound(rect.x() * ratio), qRound(rect.y() * ratio), qRound(rect.width() * ratio),
+                 qRound(rect.height() * ratio));
+}
+
+// `window`, frame included, lies on the screen's own pixels, not a pixel past them.
+inline void CheckOnTheScreensPixels(const QWidget& window)
+{
+    const QRect screen(QPoint(0, 0), ScreenPixels(*window.screen()));
+    const QRect shown = OnDevicePixels(window.frameGeometry(), window.screen()->devicePixelRatio());
+    QVERIFY2(screen.contains(shown), qPrintable(Described(shown) + " on the screen's pixels " + Described(screen)));
+}
+
+// A picture window opened from `main`, framed: wholly on the work area and the screen's
+// pixels, never larger than
 // the work area less the band of the main window's row, never over that row, and beside
 // the main window where all of it fits on its right.
 inline void CheckOpenedBesideTheMainWindow(const QWidget& picture, const TfMain& main)
@@ -65,6 +106,7 @@ inline void CheckOpenedBesideTheMainWindow(const QWidget& picture, const TfMain&
     const QRect work = picture.screen()->availableGeometry();
     const QRect frame = picture.frameGeometry();
     QVERIFY2(work.contains(frame), qPrintable(Described(frame) + " on " + Described(work)));
+    CheckOnTheScreensPixels(picture);
     const tarvik::TRect band = main.RowBand();
     const QRect row = QRect(band.left, band.top, band.width, band.height).intersected(work);
     QVERIFY2(!row.isEmpty(), qPrintable(Described(row)));

@@ -38,11 +38,15 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "boxes.h"
 #include "gamefiles/save_rule.h"
 #include "main_window.h"
 #include "modal_user.h"
 #include "private_settings.h"
 #include "run/csv_export.h"
+#include "run/game_read.h"
+#include "run/window_place.h"
+#include "screen_pixels.h"
 #include "start_form.h"
 #include "tarvik_version.h"
 #include "testkit/game_writer.h"
@@ -222,9 +226,19 @@ private Q_SLOTS:
         QCOMPARE(w.window.windowTitle(), QStringLiteral("Tarvik v3.5"));
         QCOMPARE(w.window.windowIcon().availableSizes(),
                  (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
-        QCOMPARE(w.window.pos(), QPoint(148, 101));
-        // As designed, or as wide as the row where its captions need more room.
-        QCOMPARE(w.window.size(), QSize(std::max(484, w.Memo()->parentWidget()->minimumWidth()), 305));
+        // As designed, or as wide as the row where its captions need more room, at its
+        // designed place or moved just enough to lie wholly on the work area: where the
+        // fonts make the row wider than the screen leaves room for at 148,101, the
+        // placement's answer for the window's own size.
+        const QSize opening(std::max(484, w.Memo()->parentWidget()->minimumWidth()), 305);
+        const QRect work = WorkAreaOnPixels(*w.window.screen(), QMargins());
+        const tarvik::TRect placed =
+            tarvik::PlaceMainWindow({work.x(), work.y(), work.width(), work.height()},
+                                    w.window.screen()->logicalDotsPerInchY() / 96.0, opening.width(), opening.height());
+        QCOMPARE(w.window.size(), QSize(placed.width, placed.height));
+        QCOMPARE(w.window.pos(), QPoint(placed.left, placed.top));
+        if (opening.width() <= work.right() + 1 - 148)
+            QCOMPARE(w.window.pos(), QPoint(148, 101));
         QPlainTextEdit* memo = w.Memo();
         QVERIFY(memo->toPlainText().isEmpty());
         QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -309,24 +323,77 @@ private Q_SLOTS:
         const QRect work = w.window.screen()->availableGeometry();
         const QRect frame = w.window.frameGeometry();
         QVERIFY2(work.contains(frame), qPrintable(Described(frame) + " on " + Described(work)));
+        CheckOnTheScreensPixels(w.window);
         // The designed place is in device-independent pixels: where Qt does not scale,
         // the window's pixels are the screen's.
+        // The work area less what Qt's rounding to the screen's pixels could take.
+        const QRect onPixels = WorkAreaOnPixels(*w.window.screen(), FrameOf(w.window));
         const double scale = w.window.screen()->logicalDotsPerInchY() / 96.0;
         const int designedLeft = static_cast<int>(std::lround(148 * scale));
         const int designedTop = static_cast<int>(std::lround(101 * scale));
-        QCOMPARE(frame.x(), std::max(work.x(), std::min(designedLeft, work.x() + work.width() - frame.width())));
-        QCOMPARE(frame.y(), std::max(work.y(), std::min(designedTop, work.y() + work.height() - frame.height())));
+        QCOMPARE(frame.x(),
+                 std::max(onPixels.x(), std::min(designedLeft, onPixels.x() + onPixels.width() - frame.width())));
+        QCOMPARE(frame.y(),
+                 std::max(onPixels.y(), std::min(designedTop, onPixels.y() + onPixels.height() - frame.height())));
         const QWidget* client = w.Memo()->parentWidget();
         auto* area = w.window.findChild<QScrollArea*>();
         const bool narrower = area->viewport()->width() < client->minimumWidth();
         if (narrower)
-            QCOMPARE(frame.width(), work.width());
+            QCOMPARE(frame.width(), onPixels.width());
         QCOMPARE(area->horizontalScrollBar()->isVisible(), narrower);
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
         QCoreApplication::processEvents();
         auto* last = w.Get<QPushButton>("bHistory");
         const QRect shown(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
         QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(Described(shown)));
+    }
+
+    void aWindowAnywhereOnTheNarrowedWorkAreaLiesOnTheScreensPixels_data()
+    {
+        QTest::addColumn<QSize>("pixels");  // the screen's own
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QMargins>("frame");  // the window manager's, in the screen's pixels
+        const QMargins openbox(1, 26, 1, 5);
+        QTest::newRow("1024 x 768 at 1.5, no frame") << QSize(1024, 768) << 1.5 << QMargins();
+        QTest::newRow("1024 x 768 at 1.5, framed") << QSize(1024, 768) << 1.5 << openbox;
+        QTest::newRow("1023 x 767 at 1.5, framed") << QSize(1023, 767) << 1.5 << openbox;
+        QTest::newRow("1920 x 1080 at 1.25, framed") << QSize(1920, 1080) << 1.25 << QMargins(1, 20, 1, 5);
+        QTest::newRow("1366 x 768 at 1.75, framed") << QSize(1366, 768) << 1.75 << QMargins(2, 31, 2, 2);
+        QTest::newRow("1366 x 768 at 1.75, no frame") << QSize(1366, 768) << 1.75 << QMargins();
+        QTest::newRow("1024 x 768 at 1, framed") << QSize(1024, 768) << 1.0 << QMargins(1, 20, 1, 5);
+        QTest::newRow("2560 x 1440 at 2, no frame") << QSize(2560, 1440) << 2.0 << QMargins();
+    }
+
+    void aWindowAnywhereOnTheNarrowedWorkAreaLiesOnTheScreensPixels()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(double, ratio);
+        QFETCH(QMargins, frame);
+        // What Qt reports of them: each length and each side rounded on its own.
+        const auto reported = [ratio](int pixels) { return qRound(pixels / ratio); };
+        const QRect work(0, 0, reported(pixels.width()), reported(pixels.height()));
+        const QMargins sides(reported(frame.left()), reported(frame.top()), reported(frame.right()),
+                             reported(frame.bottom()));
+        const QRect area = WorkAreaOnPixels(work, ratio, sides);
+        QVERIFY2(work.contains(area), qPrintable(Described(area)));
+        // At most two pixels are given up on an edge.
+        QVERIFY2(area.right() >= work.right() - 2 && area.bottom() >= work.bottom() - 2, qPrintable(Described(area)));
+        if (ratio == std::floor(ratio))
+            QCOMPARE(area, work);
+        // Windows of any size from the whole area down, at each of its corners: the frame's
+        // place and the client's size rounded to pixels, the frame's sides as drawn.
+        for (int less = 0; less < 6; ++less) {
+            const QSize outer = area.size() - QSize(less, less);
+            const QSize client = outer.shrunkBy(sides);
+            for (const QPoint& at : {area.topLeft(), QPoint(area.left() + less, area.top() + less)}) {
+                const int left = qRound(at.x() * ratio);
+                const int top = qRound(at.y() * ratio);
+                const QRect shown(left, top, frame.left() + qRound(client.width() * ratio) + frame.right(),
+                                  frame.top() + qRound(client.height() * ratio) + frame.bottom());
+                QVERIFY2(QRect(QPoint(0, 0), pixels).contains(shown),
+                         qPrintable(Described(shown) + " for " + Described(QRect(at, outer))));
+            }
+        }
     }
 
     void eachSquareTogglesItsOwnOption()

@@ -1,5 +1,6 @@
 // The layout's third phase, the positions: where each arrow meets its boxes, the rows
-// of every column, the roads straightened, and the columns' places.
+// of every column, the roads straightened, the columns' places, and the marks beside
+// their boxes.
 #include <algorithm>
 #include <limits>
 
@@ -84,23 +85,39 @@ std::vector<bool> LeavesLeft(const TLayeredMap& graph)
     return leaves;
 }
 
-// Where each piece meets its boxes: on each side of a box the pieces by rank, one line
-// each, those of one rank in the order of their other ends, so that an arrow can come
-// into a box at the height it left the one before. Two arrows between the same boxes
-// keep their order on both sides.
-void SetPortOffsets(const TLayeredMap& graph, const TLayoutMetrics& metrics, const TMapLayout& layout,
-                    TPieceIndex& index)
+// Where each piece meets its boxes: on each side of a box the arrows that leave it in
+// the game's order (an arrow into a mark beside the box among them), one line each, and
+// below or above them (as comesInAbove says) those that come in, in the order of their
+// other ends, so that an arrow can come into a box at the height it left the one before.
+// Two arrows between the same boxes keep their order on both sides. `stubs` gets where
+// each arrow into a mark leaves its box; each box grows to the lines its arrows take.
+void SetPortOffsets(TLayeredMap& graph, const TLayoutMetrics& metrics, TPieceIndex& index, std::vector<int>& stubs,
+                    TMapLayout& layout)
 {
     const std::vector<std::size_t> position = PositionsOf(graph);
-    std::vector<TIndex> pieces;
+    // The arrows into marks, by the box they leave, in the game's order.
+    std::vector<std::vector<std::size_t>> toMarks(graph.nodes.size());
+    for (std::size_t a = 0; a < graph.chains.size(); ++a)
+        if (graph.nodes[graph.chains[a].back()].mark)
+            toMarks[graph.chains[a][0]].push_back(a);
+    stubs.assign(graph.chains.size(), 0);
+    std::vector<TIndex> leaving, comingIn;
     for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
-        if (graph.nodes[n].kind != TNodeKind::Box)
+        if (graph.nodes[n].kind != TNodeKind::Box || graph.nodes[n].mark)
             continue;
+        std::size_t lines = 0;
         for (const bool leftSide : {true, false}) {
-            const std::span<const TIndex> side = index.PiecesOn(n, leftSide);
-            pieces.assign(side.begin(), side.end());
-            // By rank: the arrows that leave in the game's order, then those that come
-            // in by the order of their other ends.
+            // An arrow's pieces stand in its order, its first where it leaves its box.
+            const auto leaves = [&](TIndex p) {
+                const std::size_t a = index.pieces[p].arrow;
+                return graph.chains[a][0] == n && (p == 0 || index.pieces[p - 1].arrow != a);
+            };
+            leaving.clear();
+            comingIn.clear();
+            for (const TIndex p : index.PiecesOn(n, leftSide))
+                (leaves(p) ? leaving : comingIn).push_back(p);
+            // Those that leave by rank, in the game's order; those that come in by the
+            // order of their other ends.
             const auto before = [&](TIndex a, TIndex b) {
                 const TPiece& pa = index.pieces[a];
                 const TPiece& pb = index.pieces[b];
@@ -112,26 +129,42 @@ void SetPortOffsets(const TLayeredMap& graph, const TLayoutMetrics& metrics, con
                 const std::size_t ob = position[leftSide ? pb.left : pb.right];
                 return oa != ob ? oa < ob : pa.arrow < pb.arrow;
             };
-            InsertionSort(std::span(pieces), before);
-            // A mark takes its arrows about its middle, their heads a thick head's
-            // height apart. On a left side where arrows both come in and leave, a line
-            // between them keeps the first leaving arrow's label off the last head.
-            const int height = graph.nodes[n].height;
-            const bool mark = layout.boxes[graph.nodes[n].box].kind != TBoxKind::Scenario;
-            const int apart = metrics.lineHeight * 4 / 5;
-            const auto ranked = [&](std::size_t k) {
-                const TPiece& piece = index.pieces[pieces[k]];
-                return leftSide ? piece.rightRank : piece.leftRank;
+            InsertionSort(std::span(leaving), before);
+            InsertionSort(std::span(comingIn), before);
+            const std::vector<std::size_t> noMarks;
+            const std::vector<std::size_t>& marks = leftSide ? noMarks : toMarks[n];
+            std::size_t line = 0;
+            const auto put = [&](TIndex p) {
+                TPiece& piece = index.pieces[p];
+                (leftSide ? piece.rightOffset : piece.leftOffset) = RightLine(metrics, line++);
             };
-            const bool between = leftSide && !pieces.empty() && ranked(0) == 0 && ranked(pieces.size() - 1) > 0;
-            for (std::size_t k = 0; k < pieces.size(); ++k) {
-                TPiece& piece = index.pieces[pieces[k]];
-                const int spread = static_cast<int>(2 * k) - static_cast<int>(pieces.size() - 1);
-                const std::size_t line = k + (between && ranked(k) > 0 ? 1 : 0);
-                const int at = mark ? height / 2 + spread * apart / 2 : RightLine(metrics, line);
-                (leftSide ? piece.rightOffset : piece.leftOffset) = at;
+            const auto putLeaving = [&] {
+                std::size_t stub = 0;
+                for (const TIndex p : leaving) {
+                    for (; stub < marks.size() && marks[stub] < index.pieces[p].arrow; ++stub)
+                        stubs[marks[stub]] = RightLine(metrics, line++);
+                    put(p);
+                }
+                for (; stub < marks.size(); ++stub)
+                    stubs[marks[stub]] = RightLine(metrics, line++);
+            };
+            if (graph.comesInAbove[2 * n + (leftSide ? 0 : 1)]) {
+                for (const TIndex p : comingIn)
+                    put(p);
+                // A line between keeps the first leaving arrow's label off the last head.
+                if (!comingIn.empty() && leaving.size() + marks.size() > 0)
+                    ++line;
+                putLeaving();
+            } else {
+                putLeaving();
+                for (const TIndex p : comingIn)
+                    put(p);
             }
+            lines = std::max(lines, line);
         }
+        TLayoutBox& box = layout.boxes[graph.nodes[n].box];
+        box.rect.height = std::max(box.rect.height, 2 * metrics.padding + metrics.lineHeight * static_cast<int>(lines));
+        graph.nodes[n].height = box.rect.height;
     }
 }
 
@@ -142,6 +175,17 @@ int GapAbove(const TLayeredMap& graph, const TLayoutMetrics& metrics, std::size_
     const auto scenario = [&](std::size_t n) { return graph.nodes[n].kind == TNodeKind::Box && !graph.nodes[n].mark; };
     const bool boxes = scenario(a) && scenario(b);
     return graph.nodes[a].height + (boxes ? metrics.rowGap : metrics.channelGap);
+}
+
+// Moves the rows so that the highest node's top lies at the margin (the marks follow their boxes later).
+void ToMargin(TLayeredMap& graph, const TLayoutMetrics& metrics)
+{
+    int highest = std::numeric_limits<int>::max();
+    for (const TLayerNode& node : graph.nodes)
+        if (!node.mark)
+            highest = std::min(highest, node.y);
+    for (TLayerNode& node : graph.nodes)
+        node.y += metrics.margin - highest;
 }
 
 // Rows: first stacked, then each column fitted to what it joins, sweeping both ways; a
@@ -156,16 +200,11 @@ void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics&
     // Each piece's weight, and below the top of each column's first node the least top
     // of each of its nodes, for every round.
     std::vector<double> pieceWeight(index.pieces.size());
-    // A mark follows its box and hardly moves it, so that roads of boxes stay level.
-    constexpr double kMarkWeight = 0.05;
     for (std::size_t p = 0; p < index.pieces.size(); ++p) {
         const TPiece& piece = index.pieces[p];
         const int passes = (graph.nodes[piece.left].kind == TNodeKind::Pass ? 1 : 0) +
                            (graph.nodes[piece.right].kind == TNodeKind::Pass ? 1 : 0);
-        pieceWeight[p] = graph.nodes[piece.left].mark || graph.nodes[piece.right].mark ? kMarkWeight
-                         : passes == 2                                                 ? 8.0
-                         : passes == 1                                                 ? 2.0
-                                                                                       : 1.0;
+        pieceWeight[p] = passes == 2 ? 8.0 : passes == 1 ? 2.0 : 1.0;
     }
     const TColumnOrder order = OrderOf(graph);
     std::vector<double> offsets(order.nodes.size(), 0);
@@ -240,11 +279,7 @@ void StraightenRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutM
                 y = std::max(y, graph.nodes[column[i - 1]].y + GapAbove(graph, metrics, column[i - 1], n));
             graph.nodes[n].y = y;
         }
-    int highest = std::numeric_limits<int>::max();
-    for (const TLayerNode& node : graph.nodes)
-        highest = std::min(highest, node.y);
-    for (TLayerNode& node : graph.nodes)
-        node.y += metrics.margin - highest;
+    ToMargin(graph, metrics);
 }
 
 // Then each road through passes runs level at the height it leaves its box, or just
@@ -286,31 +321,52 @@ void LevelRoads(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetri
             }
         }
     }
-    int highest = std::numeric_limits<int>::max();
-    for (const TLayerNode& node : graph.nodes)
-        highest = std::min(highest, node.y);
-    for (TLayerNode& node : graph.nodes)
-        node.y += metrics.margin - highest;
+    ToMargin(graph, metrics);
 }
 
 // Columns: each as wide as its widest box and the labels right of its boxes, with room
 // on its left for the labels of arrows that leave there; the boxes and their texts put
 // in place, and the picture's size.
-void PlaceColumns(TLayeredMap& graph, const std::vector<bool>& leavesLeft, const TLayoutMetrics& metrics,
-                  TMapLayout& layout)
+void PlaceColumns(TLayeredMap& graph, const std::vector<bool>& leavesLeft, const std::vector<int>& stubs,
+                  const TLayoutMetrics& metrics, TMapLayout& layout)
 {
     const std::size_t count = graph.columns.size();
     graph.enter.assign(count, 0);
     graph.left.assign(count, 0);
     graph.right.assign(count, 0);
     std::vector<int> reach(count, 0), leftRoom(count, 0);
+    // Each box's marks stand past the labels on its right side.
+    std::vector<int> markAt(layout.boxes.size(), 0);
     for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
-        const TLayoutBox& from = layout.boxes[layout.arrows[a].from];
+        const std::size_t b = layout.arrows[a].from;
+        const TLayoutBox& from = layout.boxes[b];
         const int room = metrics.labelGap + graph.labelWidths[a] + metrics.labelRoom;
         if (leavesLeft[graph.chains[a][0]] && graph.nodes[graph.chains[a][1]].column < from.column)
             leftRoom[from.column] = std::max(leftRoom[from.column], room);
         else
-            reach[from.column] = std::max(reach[from.column], from.rect.width + room);
+            markAt[b] = std::max(markAt[b], from.rect.width + room);
+    }
+    // A mark on the line below another stands past it, so that the two stay apart: the
+    // marks of a box's consecutive lines alternate between two places.
+    std::vector<int> markX(graph.nodes.size(), 0);
+    std::vector<std::size_t> lastMark(layout.boxes.size(), graph.nodes.size());
+    std::vector<int> lastStub(layout.boxes.size(), 0);
+    for (std::size_t a = 0; a < layout.arrows.size(); ++a) {
+        const std::size_t b = layout.arrows[a].from;
+        const std::size_t m = graph.chains[a].back();
+        if (!graph.nodes[m].mark)
+            continue;
+        const std::size_t before = lastMark[b];
+        if (before != m) {
+            const bool below = before < graph.nodes.size() && stubs[a] - lastStub[b] == metrics.lineHeight &&
+                               markX[before] == markAt[b];
+            markX[m] =
+                below ? markX[before] + layout.boxes[graph.nodes[before].box].rect.width + metrics.labelGap : markAt[b];
+            lastMark[b] = m;
+        }
+        lastStub[b] = stubs[a];
+        const int past = markX[m] + layout.boxes[graph.nodes[m].box].rect.width + metrics.labelRoom;
+        reach[layout.boxes[b].column] = std::max(reach[layout.boxes[b].column], past);
     }
     int x = metrics.margin;
     for (std::size_t c = 0; c < count; ++c) {
@@ -326,25 +382,46 @@ void PlaceColumns(TLayeredMap& graph, const std::vector<bool>& leavesLeft, const
     layout.width = graph.right[count - 1] + metrics.margin;
     layout.height = 0;
     for (const TLayerNode& node : graph.nodes) {
-        if (node.kind == TNodeKind::Box) {
+        if (node.kind == TNodeKind::Box && !node.mark) {
             TLayoutBox& box = layout.boxes[node.box];
             box.rect.left = graph.left[node.column];
             box.rect.top = node.y;
             for (std::size_t l = 0; l < box.lines.size(); ++l)
                 box.lines[l].at = {box.rect.left + metrics.padding,
-                                   box.rect.top + (box.kind == TBoxKind::Scenario ? metrics.padding : 2) +
-                                       static_cast<int>(l) * metrics.lineHeight};
+                                   box.rect.top + metrics.padding + static_cast<int>(l) * metrics.lineHeight};
         }
         layout.height = std::max(layout.height, node.y + node.height + metrics.margin);
+    }
+    // A mark level with the arrows into it: its first one a line and a half's room above the
+    // middle of a single line.
+    std::vector<std::uint8_t> placed(graph.nodes.size(), 0);
+    for (std::size_t a = 0; a < graph.chains.size(); ++a) {
+        const std::size_t m = graph.chains[a].back();
+        if (!graph.nodes[m].mark || placed[m])
+            continue;
+        placed[m] = 1;
+        const std::size_t b = layout.arrows[a].from;
+        TLayoutBox& mark = layout.boxes[graph.nodes[m].box];
+        mark.rect.left = layout.boxes[b].rect.left + markX[m];
+        mark.rect.top = graph.nodes[b].y + stubs[a] - (metrics.lineHeight + 4) / 2;
+        mark.row = layout.boxes[b].row;
+        graph.nodes[m].y = mark.rect.top;
+        mark.lines[0].at = {mark.rect.left + metrics.padding,
+                            mark.rect.top + (mark.rect.height - metrics.lineHeight) / 2};
+        layout.height = std::max(layout.height, mark.rect.Bottom() + metrics.margin);
     }
 }
 
 // Where each arrow meets each node of its chain, for the routes.
-void KeepOffsets(TLayeredMap& graph, const TPieceIndex& index)
+void KeepOffsets(TLayeredMap& graph, const TPieceIndex& index, const std::vector<int>& stubs)
 {
     graph.offsets.assign(graph.chains.size(), {});
-    for (std::size_t a = 0; a < graph.chains.size(); ++a)
-        graph.offsets[a].assign(graph.chains[a].size(), 0);
+    for (std::size_t a = 0; a < graph.chains.size(); ++a) {
+        const std::vector<std::size_t>& chain = graph.chains[a];
+        graph.offsets[a].assign(chain.size(), 0);
+        if (graph.nodes[chain.back()].mark)
+            graph.offsets[a] = {stubs[a], graph.nodes[chain[0]].y + stubs[a] - graph.nodes[chain.back()].y};
+    }
     std::vector<std::size_t> seen(graph.chains.size(), 0);
     for (const TPiece& piece : index.pieces) {
         const std::vector<std::size_t>& chain = graph.chains[piece.arrow];
@@ -365,12 +442,13 @@ void PlaceNodes(TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& l
             if (graph.nodes[column[i]].kind == TNodeKind::Box)
                 layout.boxes[graph.nodes[column[i]].box].row = i;
     const std::vector<bool> leavesLeft = LeavesLeft(graph);
-    SetPortOffsets(graph, metrics, layout, index);
+    std::vector<int> stubs;
+    SetPortOffsets(graph, metrics, index, stubs, layout);
     FitRows(graph, index, metrics);
     StraightenRows(graph, index, metrics);
     LevelRoads(graph, index, metrics);
-    PlaceColumns(graph, leavesLeft, metrics, layout);
-    KeepOffsets(graph, index);
+    PlaceColumns(graph, leavesLeft, stubs, metrics, layout);
+    KeepOffsets(graph, index, stubs);
 }
 
 }  // namespace tarvik

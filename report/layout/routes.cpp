@@ -15,6 +15,12 @@ void RouteArrows(const TLayeredMap& graph, TMapLayout& layout)
         const std::vector<std::size_t>& chain = graph.chains[a];
         const std::vector<int>& offsets = graph.offsets[a];
         points.clear();
+        if (graph.nodes[chain.back()].mark) {
+            // Level into the mark beside its box.
+            const int y = graph.nodes[chain[0]].y + offsets[0];
+            arrow.points = {{layout.boxes[arrow.from].rect.Right(), y}, {layout.boxes[arrow.to].rect.left, y}};
+            continue;
+        }
         // Through each node of its chain the arrow runs level, from the side it comes in
         // to the side it goes on; it slopes only between columns.
         for (std::size_t i = 0; i < chain.size(); ++i) {

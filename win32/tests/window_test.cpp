@@ -43,6 +43,7 @@
 #include "run/campaign_run.h"
 #include "run/changes.h"
 #include "run/csv_export.h"
+#include "run/game_read.h"
 #include "run/history.h"
 #include "run/window_place.h"
 #include "scrolling.h"
@@ -2362,6 +2363,12 @@ TEST_F(WindowTest, TheChangesPaneShowsThePairChosenAndCopyGivesItsText)
     EXPECT_EQ(TextOf(text), platform::Utf8ToWide(changes(1, 0)));
     SendMessageW(copy, BM_CLICK, 0, 0);
     EXPECT_EQ(Clipboard(), platform::Utf8ToWide(changes(1, 0)));
+    // The same save chosen again reads the saves again, as they are on disk now.
+    const std::string before = history.Changes().Text();
+    ASSERT_TRUE(CopyFileW(platform::Utf8ToWide(paths[2]).c_str(), platform::Utf8ToWide(paths[0]).c_str(), FALSE));
+    SendMessageW(history.Handle(), WM_COMMAND, MAKEWPARAM(kChangesTo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(to));
+    EXPECT_EQ(history.Changes().Text(), changes(1, 0));
+    EXPECT_NE(history.Changes().Text(), before);
 
     // A click on the chart sets To to the save nearest by x and From to the one before;
     // the first save sets both to it.
