@@ -47,7 +47,6 @@ std::unique_ptr<platform::TReadFile> TDiskFileSource::Open(const std::string& pa
 {
     if (checked_ && checkedPath_ == path)
         return std::move(checked_);
-    checked_.reset();
     return std::make_unique<platform::TReadFile>(path);
 }
 

@@ -155,6 +155,7 @@ TEST(DiskFileSource, ReadsTheFileCheckOpensKeptOnlyWhereItKeepsIt)
     const TScratchFolder scratch("disk");
     const fs::path checked = scratch.Path() / "checked.bin";
     const fs::path other = scratch.Path() / "other.bin";
+    const fs::path between = scratch.Path() / "between.bin";
     const auto write = [](const fs::path& path, const std::string& text) {
         std::FILE* const file = std::fopen(path.string().c_str(), "wb");
         ASSERT_NE(file, nullptr);
@@ -184,7 +185,11 @@ TEST(DiskFileSource, ReadsTheFileCheckOpensKeptOnlyWhereItKeepsIt)
 #endif
             fs::rename(other, checked);
         }
+        // Another file read in between (the equipment files, in a run) leaves it kept.
         std::vector<std::uint8_t> bytes;
+        write(between, "between");
+        files.ReadAll(between.string(), bytes, 100);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "between");
         files.ReadAll(path, bytes, 100);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.read) << c.renameOver;
         // Once read, the path is opened anew.
