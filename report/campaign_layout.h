@@ -101,6 +101,9 @@ struct TLayeredMap {
     // Each arrow's nodes from its start to its end; neighbours lie in neighbouring columns.
     std::vector<std::vector<std::size_t>> chains;
     std::vector<std::vector<std::size_t>> columns;  // node indices, each column from the top
+    // For each side of each node (node n's left side at 2n, its right at 2n + 1): whether
+    // the arrows that come in there stand above those that leave (else below them).
+    std::vector<std::uint8_t> comesInAbove;
     // From PlaceNodes: where each column starts (arrows come level from here, past the
     // labels of those that leave its boxes on the left), where its boxes start, and its
     // right edge (past its boxes and their labels).
@@ -131,7 +134,9 @@ std::size_t CountOrderCrossings(const TLayeredMap& graph);
 
 // Phase 2, the order: weighted median sweeps in both directions, each followed by the
 // transposition of neighbours, then sifting, keeping the order with the fewest
-// crossings. Only the order is used, so the same campaign always gets the same picture.
+// crossings, then for each box side where arrows both come in and leave, those that come
+// in above or below those that leave, whichever crosses fewer (comesInAbove). Only the
+// order is used, so the same campaign always gets the same picture.
 void OrderColumns(TLayeredMap& graph);
 
 // Phase 3, the positions: columns left to right, each as wide as its widest box and the

@@ -96,6 +96,10 @@ TEST(CampaignLayout, PutsEachScenarioInTheFirstColumnAfterEveryScenarioThatLeads
          MapOf({Visited(0, 0, {1, 1, 3, L}), Visited(1, 1, {2, 2, 2, L}), Visited(3, 1, {4, 4, 4, L}),
                 Visited(2, 2, {5, 5, 5, L}), Visited(4, 2, {5, 5, 5, L}), Visited(5, 3, {W, W, W, L})}),
          {0, 1, 1, 2, 2, 3}},
+        {"a loss that falls back to a scenario met later leads back, not that scenario's three ways on",
+         MapOf({Visited(0, 0, {1, 2, 2, L}), Visited(1, 1, {3, 3, 3, L}), Visited(2, 1, {3, 3, 3, L}),
+                Visited(3, 2, {W, W, W, 2})}),
+         {0, 1, 1, 2}},
         {"a scenario that leads to itself", MapOf({Visited(0, 0, {0, 0, W, L})}), {0}},
     };
     for (const TCase& c : cases)
@@ -200,6 +204,12 @@ TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsCrossNoMoreThanTheGamesOrderFor
          MapOf({Visited(0, 0, {1, 2, 5, L}), Visited(1, 1, {3, 3, 3, L}), Visited(2, 1, {4, 4, 4, L}),
                 Visited(3, 2, {5, 5, 5, L}), Visited(4, 2, {5, 5, 5, L}), Visited(5, 3, {W, W, W, L})}),
          4},
+        {// 2's ways back to 1 leave it above the V and TV of 0 that come in, crossing
+         // only the Ls of 1 that comes in beside those.
+         "ways back from a box that others come into",
+         MapOf({Visited(0, 0, {1, 2, 2, L}), Visited(1, 1, {3, 3, 3, 2}), Visited(2, 2, {1, 1, 1, L}),
+                Visited(3, 2, {W, W, W, L})}),
+         3},
         {// The Loss mark of 0's Ls stands below 1, the Ls of 1 coming back into 0 below that.
          "losses that fall back",
          MapOf({Visited(0, 0, {1, 1, 1, L}), Visited(1, 1, {2, 2, 2, 0}), Visited(2, 2, {3, 3, 3, 1}),
@@ -223,8 +233,8 @@ TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsCrossNoMoreThanTheGamesOrderFor
 // one gap whose ends lie in opposite orders in both columns. An end's order is its
 // node's place, then its rank on the node's side: the arrows that leave a box on a side
 // in their order, those that come in all alike, after them on a right side and before
-// them on a left side (so pieces that meet a node at one rank never count). An arrow
-// into a mark beside its box has no piece.
+// them on a left side, or the other way where the graph says (so pieces that meet a
+// node at one rank never count). An arrow into a mark beside its box has no piece.
 std::size_t PairwiseCrossings(const TLayeredMap& graph)
 {
     std::vector<std::size_t> place(graph.nodes.size());
@@ -259,11 +269,12 @@ std::size_t PairwiseCrossings(const TLayeredMap& graph)
             const bool rightwards = graph.nodes[p].column < graph.nodes[q].column;
             const std::size_t left = rightwards ? p : q, right = rightwards ? q : p;
             // On the left node the piece meets its right side, on the right node its left.
-            const auto rank = [&](std::size_t node, bool rightSide) {
-                const bool leaves = i == 1 && node == chain[0];
-                if (rightSide)
-                    return leaves ? rankLeaving[a] : leaving[2 * node + 1];
-                return leaves ? rankLeaving[a] + 1 : 0;
+            const auto rank = [&](std::size_t node, bool rightSide) -> std::size_t {
+                const std::size_t side = 2 * node + (rightSide ? 1 : 0);
+                const bool above = graph.comesInAbove[side];
+                if (i == 1 && node == chain[0])
+                    return rankLeaving[a] + (above ? 1 : 0);
+                return above ? 0 : leaving[side];
             };
             pieces.push_back(
                 {graph.nodes[left].column, {place[left], rank(left, true)}, {place[right], rank(right, false)}});
@@ -310,6 +321,11 @@ TEST(CampaignLayout, CountsTheOrdersCrossingsAsEveryPairOfPiecesCountedPlainly)
         {"as first met", [](TLayeredMap&) {}},
         {"upside down", upsideDown},
         {"first to end", firstToEnd},
+        {"with every side's arrows that come in turned to the other end",
+         [](TLayeredMap& graph) {
+             for (std::uint8_t& above : graph.comesInAbove)
+                 above ^= 1;
+         }},
         {"as ordered", [](TLayeredMap& graph) { OrderColumns(graph); }},
     };
     for (const TCase& c : cases)

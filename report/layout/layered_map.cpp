@@ -38,28 +38,34 @@ TPieceIndex::TPieceIndex(const TLayeredMap& graph) : pieces(PiecesOf(graph))
 {
     const std::size_t nodes = graph.nodes.size();
     // Ranks: the arrows that leave a box on a side in their order (an arrow's first piece
-    // is its first), then those that come in.
+    // is its first), and those that come in all at one rank, above or below them.
     std::vector<TIndex> leaving(2 * nodes, 0);
     std::vector<std::uint8_t> first(pieces.size(), 0);
     for (std::size_t p = 0; p < pieces.size(); ++p)
         first[p] = p == 0 || pieces[p - 1].arrow != pieces[p].arrow;
+    const auto leavesLeftNode = [&](std::size_t p) {
+        return first[p] && graph.chains[pieces[p].arrow][0] == pieces[p].left;
+    };
+    const auto leavesRightNode = [&](std::size_t p) {
+        return first[p] && graph.chains[pieces[p].arrow][0] == pieces[p].right;
+    };
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         TPiece& piece = pieces[p];
-        if (!first[p])
-            continue;
-        const bool rightwards = graph.chains[piece.arrow][0] == piece.left;
-        const std::size_t side = rightwards ? 2 * piece.left + 1 : 2 * piece.right;
-        // On a left side those that come in stand above, at rank 0.
-        (rightwards ? piece.leftRank : piece.rightRank) = leaving[side]++ + (rightwards ? 0 : 1);
+        if (leavesLeftNode(p)) {
+            const std::size_t side = 2 * piece.left + 1;
+            piece.leftRank = leaving[side]++ + graph.comesInAbove[side];
+        } else if (leavesRightNode(p)) {
+            const std::size_t side = 2 * piece.right;
+            piece.rightRank = leaving[side]++ + graph.comesInAbove[side];
+        }
     }
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         TPiece& piece = pieces[p];
-        const bool leavesLeftNode = first[p] && graph.chains[piece.arrow][0] == piece.left;
-        const bool leavesRightNode = first[p] && graph.chains[piece.arrow][0] == piece.right;
-        if (!leavesLeftNode)
-            piece.leftRank = leaving[2 * piece.left + 1];
-        if (!leavesRightNode)
-            piece.rightRank = 0;
+        const std::size_t leftSide = 2 * piece.left + 1, rightSide = 2 * piece.right;
+        if (!leavesLeftNode(p))
+            piece.leftRank = graph.comesInAbove[leftSide] ? 0 : leaving[leftSide];
+        if (!leavesRightNode(p))
+            piece.rightRank = graph.comesInAbove[rightSide] ? 0 : leaving[rightSide];
         ranks = std::max({ranks, piece.leftRank + 1, piece.rightRank + 1});
     }
     sideStart.assign(2 * nodes + 1, 0);

@@ -31,9 +31,10 @@ using TIndex = std::uint32_t;
 //
 // A rank fixes where a piece meets a box's side, as the game orders outcomes: the arrows
 // that leave the box on that side rank in the order BV, V, TV, Ls (a flag's way when
-// set before its way when clear), those that come in alike, after them on the right
-// side (0, 1, ..., then all of those that come in) and before them on the left (those
-// that come in at 0, then 1, 2, ...). Ends are compared by their keys: place in the column times `ranks`, plus rank.
+// set before its way when clear), those that come in alike, after them (0, 1, ..., then
+// all of those that come in) or, where the graph's comesInAbove says so, before them
+// (those that come in at 0, then 1, 2, ...). Ends are compared by their keys: place in
+// the column times `ranks`, plus rank.
 struct TPieceIndex {
     std::vector<TPiece> pieces;
     std::vector<TIndex> sideStart;

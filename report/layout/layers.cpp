@@ -82,17 +82,24 @@ std::vector<std::string> TitleLines(std::string head, std::string_view title, in
 
 }  // namespace
 
-// Layering by longest paths once a depth-first walk has set aside the arrows that close
-// a cycle.
-std::vector<std::size_t> ScenarioColumns(const TCampaignMap& map)
+namespace {
+
+// The scenarios each scenario's arrows lead to (not the ends), one entry an arrow.
+std::vector<std::vector<std::size_t>> NextScenarios(const TCampaignMap& map)
 {
-    const std::size_t count = map.scenarios.size();
-    std::vector<std::vector<std::size_t>> next(count);
+    std::vector<std::vector<std::size_t>> next(map.scenarios.size());
     for (const TWayOn& way : WaysOn(map))
         if (!IsEnd(way.destination))
             next[way.from].push_back(map.IndexOf(way.destination));
-    // A depth-first walk from the current scenario: an arrow to a scenario still on the
-    // walk's path leads back; the others, taken in the order the walk finishes, go on.
+    return next;
+}
+
+// The scenarios in an order that the arrows going on follow, by a depth-first walk from
+// the current scenario: an arrow to a scenario still on the walk's path leads back; the
+// others, taken in the order the walk finishes, go on.
+std::vector<std::size_t> WalkOrder(const std::vector<std::vector<std::size_t>>& next)
+{
+    const std::size_t count = next.size();
     enum class TState { Unseen, OnPath, Done };
     std::vector<TState> state(count, TState::Unseen);
     std::vector<std::size_t> finished;
@@ -107,17 +114,108 @@ std::vector<std::size_t> ScenarioColumns(const TCampaignMap& map)
     for (std::size_t s = 0; s < count; ++s)
         if (state[s] == TState::Unseen)
             walk(s);
-    std::vector<std::size_t> rank(count, 0);
-    for (std::size_t i = 0; i < finished.size(); ++i)
-        rank[finished[i]] = finished.size() - 1 - i;
-    std::vector<std::size_t> column(count, 0);
-    for (std::size_t i = finished.size(); i-- > 0;) {
-        const std::size_t s = finished[i];
+    std::reverse(finished.begin(), finished.end());
+    return finished;
+}
+
+// The same by the greedy cycle breaking of Eades, Lin and Smyth, arrows counted one by
+// one: the current scenario first; then, of those left, every one that no arrow leaves
+// goes to the end, every one that no arrow comes into to the front, and else the one
+// whose arrows leaving outnumber those coming in the most (the first met on a tie).
+std::vector<std::size_t> GreedyOrder(const std::vector<std::vector<std::size_t>>& next)
+{
+    const std::size_t count = next.size();
+    std::vector<std::vector<std::size_t>> from(count);
+    std::vector<long> out(count, 0), in(count, 0);
+    for (std::size_t s = 0; s < count; ++s)
+        for (const std::size_t t : next[s])
+            if (t != s) {
+                from[t].push_back(s);
+                ++out[s];
+                ++in[t];
+            }
+    std::vector<std::uint8_t> left(count, 1);
+    std::vector<std::size_t> front, back;
+    const auto take = [&](std::size_t v, std::vector<std::size_t>& to) {
+        left[v] = 0;
+        to.push_back(v);
+        for (const std::size_t t : next[v])
+            if (t != v)
+                --in[t];
+        for (const std::size_t s : from[v])
+            --out[s];
+    };
+    std::size_t remaining = count;
+    if (count > 0) {
+        take(0, front);
+        --remaining;
+    }
+    while (remaining > 0) {
+        for (bool taken = true; taken;) {
+            taken = false;
+            for (std::size_t v = 0; v < count; ++v)
+                if (left[v] && (out[v] == 0 || in[v] == 0)) {
+                    take(v, out[v] == 0 ? back : front);
+                    --remaining;
+                    taken = true;
+                }
+        }
+        std::size_t pick = count;
+        for (std::size_t v = 0; v < count; ++v)
+            if (left[v] && (pick == count || out[v] - in[v] > out[pick] - in[pick]))
+                pick = v;
+        if (pick < count) {
+            take(pick, front);
+            --remaining;
+        }
+    }
+    front.insert(front.end(), back.rbegin(), back.rend());
+    return front;
+}
+
+// Layering by longest paths along the arrows that go on in `order`.
+std::vector<std::size_t> LongestPaths(const std::vector<std::vector<std::size_t>>& next,
+                                      const std::vector<std::size_t>& order)
+{
+    std::vector<std::size_t> rank(next.size(), 0);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        rank[order[i]] = i;
+    std::vector<std::size_t> column(next.size(), 0);
+    for (const std::size_t s : order)
         for (const std::size_t t : next[s])
             if (rank[t] > rank[s])
                 column[t] = std::max(column[t], column[s] + 1);
-    }
     return column;
+}
+
+// How many arrows lead back to the same or an earlier column, and how many columns the
+// arrows pass through between their ends.
+std::pair<std::size_t, std::size_t> BackAndPassed(const std::vector<std::vector<std::size_t>>& next,
+                                                  const std::vector<std::size_t>& column)
+{
+    std::size_t back = 0, passed = 0;
+    for (std::size_t s = 0; s < next.size(); ++s)
+        for (const std::size_t t : next[s]) {
+            back += column[t] <= column[s] ? 1 : 0;
+            passed += column[t] > column[s]   ? column[t] - column[s] - 1
+                      : column[t] < column[s] ? column[s] - column[t] - 1
+                                              : 1;
+        }
+    return {back, passed};
+}
+
+}  // namespace
+
+// Layering by longest paths once the arrows that close a cycle are set aside, by a
+// depth-first walk or by the greedy cycle breaking, whichever leads fewer arrows back
+// (then passes fewer columns; the walk's on a tie): on campaigns shaped as published
+// ones each is the better on some, and the one chosen so crosses fewer.
+std::vector<std::size_t> ScenarioColumns(const TCampaignMap& map)
+{
+    const std::vector<std::vector<std::size_t>> next = NextScenarios(map);
+    std::vector<std::size_t> walked = LongestPaths(next, WalkOrder(next));
+    std::vector<std::size_t> greedy = LongestPaths(next, GreedyOrder(next));
+    return BackAndPassed(next, greedy) < BackAndPassed(next, walked) ? greedy : walked;
 }
 
 std::string FitText(std::string_view text, int width, const TMeasureText& measure)
@@ -196,8 +294,7 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         columns = std::max(columns, box.column + 1);
     for (std::size_t b = 0; b < layout.boxes.size(); ++b)
         graph.nodes.push_back({TNodeKind::Box, b, layout.boxes[b].column, 0, 0});
-    std::vector<std::size_t> rightPorts(layout.boxes.size(), 0), leftPorts(layout.boxes.size(), 0),
-        leftLines(layout.boxes.size(), 0), intoMark(layout.boxes.size(), 0);
+    std::vector<std::size_t> intoMark(layout.boxes.size(), 0);
     const auto pass = [&](std::size_t column) {
         graph.nodes.push_back({TNodeKind::Pass, 0, column, 0, 0});
         return graph.nodes.size() - 1;
@@ -220,25 +317,18 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         std::vector<std::size_t> chain = {arrow.from};
         if (toMark) {
             // Beside its box, level with where the arrow leaves it.
-            ++rightPorts[arrow.from];
             ++intoMark[arrow.to];
         } else if (!arrow.back) {
             for (std::size_t c = start + 1; c < end; ++c)
                 chain.push_back(pass(c));
-            ++leftPorts[arrow.to];
-            ++rightPorts[arrow.from];
         } else if (end < start) {
             // Back to an earlier column: out of the box's left side, into the other's right.
             for (std::size_t c = start - 1; c > end; --c)
                 chain.push_back(pass(c));
-            ++rightPorts[arrow.to];
-            ++leftLines[arrow.from];
         } else {
             // To the same column: round a turn in the next.
             columns = std::max(columns, start + 2);
             chain.push_back(pass(start + 1));
-            ++rightPorts[arrow.to];
-            ++rightPorts[arrow.from];
         }
         chain.push_back(arrow.to);
         graph.chains.push_back(std::move(chain));
@@ -252,11 +342,8 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
             widest = std::max(widest, measure(line.text));
         if (box.kind == TBoxKind::Scenario) {
             box.rect.width = std::clamp(widest + 2 * metrics.padding, metrics.minBoxWidth, metrics.maxBoxWidth);
-            // Arrows that leave on the left put their side's ends on lines too.
-            // A line between those that come in and those that leave on the left.
-            const std::size_t left = leftLines[b] + leftPorts[b] + (leftLines[b] > 0 && leftPorts[b] > 0 ? 1 : 0);
-            const std::size_t lines = std::max({box.lines.size(), rightPorts[b], left});
-            box.rect.height = 2 * metrics.padding + metrics.lineHeight * static_cast<int>(lines);
+            // The positions grow it to the lines its arrows take.
+            box.rect.height = 2 * metrics.padding + metrics.lineHeight * static_cast<int>(box.lines.size());
         } else {
             // A line more for each further arrow into it (a flag's two ways that end alike).
             box.rect.width = widest + 2 * metrics.padding;
@@ -265,6 +352,11 @@ TLayeredMap LayerCampaignMap(const TCampaignMap& map, const TMeasureText& measur
         graph.nodes[b].height = box.rect.height;
         graph.nodes[b].mark = box.kind != TBoxKind::Scenario;
     }
+    // On a left side the arrows that come in stand above those that leave, on a right
+    // side below them, until the order finds otherwise.
+    graph.comesInAbove.assign(2 * graph.nodes.size(), 0);
+    for (std::size_t n = 0; n < graph.nodes.size(); ++n)
+        graph.comesInAbove[2 * n] = 1;
     // A mark stands beside its box, out of the columns' order.
     graph.columns.assign(columns, {});
     for (std::size_t n = 0; n < graph.nodes.size(); ++n)

@@ -2,8 +2,10 @@
 // as layered drawings do it. Sweeps that sort each column by the weighted median of its
 // neighbours' places, each followed by the transposition of neighbours (Gansner,
 // Koutsofios, North and Vo), from two starting orders, then sifting (Matuszewski,
-// Schoenfeld and Molitor); crossings are counted by bilayer cross counting with an
-// accumulator tree (Barth, Juenger and Mutzel).
+// Schoenfeld and Molitor), then a greedy choice, side by side, of whether the arrows
+// that come into a box's side stand above or below those that leave it; crossings are
+// counted by bilayer cross counting with an accumulator tree (Barth, Juenger and
+// Mutzel).
 #include <algorithm>
 #include <utility>
 
@@ -390,6 +392,56 @@ TColumnOrder SearchOrder(const TLayeredMap& graph, const TPieceIndex& index)
     return order;
 }
 
+// The sides of boxes where arrows both come in and leave: those that come in may stand
+// above or below those that leave. Each such side is tried the other way, neighbours
+// exchanged again, and kept so where the order then crosses fewer (a greedy descent over
+// the sides' two ways). Sifting after each try as well found no fewer crossings on
+// campaigns shaped as published ones, for half as much time again.
+void TurnSides(TLayeredMap& graph, TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position,
+               std::size_t& fewest, TOrderRoom& room)
+{
+    std::vector<std::size_t> sides;
+    for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
+        if (graph.nodes[n].kind != TNodeKind::Box || graph.nodes[n].mark)
+            continue;
+        for (const bool leftSide : {true, false}) {
+            std::size_t leaving = 0, comingIn = 0;
+            for (const TIndex p : index.PiecesOn(n, leftSide)) {
+                const std::size_t a = index.pieces[p].arrow;
+                const bool leaves = graph.chains[a][0] == n && (p == 0 || index.pieces[p - 1].arrow != a);
+                ++(leaves ? leaving : comingIn);
+            }
+            if (leaving > 0 && comingIn > 0)
+                sides.push_back(2 * n + (leftSide ? 0 : 1));
+        }
+    }
+    TColumnOrder trial = order;
+    std::vector<TIndex> trialPosition = position;
+    bool turned = true;
+    for (int round = 0; turned && fewest > 0 && round < 2; ++round) {
+        turned = false;
+        for (const std::size_t side : sides) {
+            if (fewest == 0)
+                break;
+            graph.comesInAbove[side] ^= 1;
+            TPieceIndex turnedIndex(graph);
+            trial.nodes = order.nodes;
+            trialPosition = position;
+            Transpose(turnedIndex, trial, trialPosition, false, room);
+            const std::size_t now = Crossings(turnedIndex, trial, trialPosition, room.tree);
+            if (now < fewest) {
+                fewest = now;
+                index = std::move(turnedIndex);
+                order.nodes = trial.nodes;
+                position = trialPosition;
+                turned = true;
+            } else {
+                graph.comesInAbove[side] ^= 1;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::size_t CountOrderCrossings(const TLayeredMap& graph)
@@ -403,7 +455,7 @@ std::size_t CountOrderCrossings(const TLayeredMap& graph)
 
 void OrderColumns(TLayeredMap& graph)
 {
-    const TPieceIndex index(graph);
+    TPieceIndex index(graph);
     TOrderRoom room;
     TColumnOrder order = OrderOf(graph);
     std::vector<TIndex> position(graph.nodes.size(), 0);
@@ -443,6 +495,8 @@ void OrderColumns(TLayeredMap& graph)
         Sift(index, order, position, room);
         Transpose(index, order, position, false, room);
     }
+    fewest = Crossings(index, order, position, room.tree);
+    TurnSides(graph, index, order, position, fewest, room);
     PutOrder(order, graph);
 }
 

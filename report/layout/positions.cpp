@@ -86,13 +86,13 @@ std::vector<bool> LeavesLeft(const TLayeredMap& graph)
 }
 
 // Where each piece meets its boxes: on each side of a box the arrows that leave it in
-// the game's order (an arrow into a mark beside the box among them), one line each, then
-// on the right those that come in (before them on the left), in the order of their other
-// ends, so that an arrow can come into a box at the height it left the one before. Two
-// arrows between the same boxes keep their order on both sides. `stubs` gets where each
-// arrow into a mark leaves its box.
-void SetPortOffsets(const TLayeredMap& graph, const TLayoutMetrics& metrics, TPieceIndex& index,
-                    std::vector<int>& stubs)
+// the game's order (an arrow into a mark beside the box among them), one line each, and
+// below or above them (as comesInAbove says) those that come in, in the order of their
+// other ends, so that an arrow can come into a box at the height it left the one before.
+// Two arrows between the same boxes keep their order on both sides. `stubs` gets where
+// each arrow into a mark leaves its box; each box grows to the lines its arrows take.
+void SetPortOffsets(TLayeredMap& graph, const TLayoutMetrics& metrics, TPieceIndex& index, std::vector<int>& stubs,
+                    TMapLayout& layout)
 {
     const std::vector<std::size_t> position = PositionsOf(graph);
     // The arrows into marks, by the box they leave, in the game's order.
@@ -101,54 +101,70 @@ void SetPortOffsets(const TLayeredMap& graph, const TLayoutMetrics& metrics, TPi
         if (graph.nodes[graph.chains[a].back()].mark)
             toMarks[graph.chains[a][0]].push_back(a);
     stubs.assign(graph.chains.size(), 0);
-    std::vector<TIndex> pieces;
+    std::vector<TIndex> leaving, comingIn;
     for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
         if (graph.nodes[n].kind != TNodeKind::Box || graph.nodes[n].mark)
             continue;
+        std::size_t lines = 0;
         for (const bool leftSide : {true, false}) {
-            const std::span<const TIndex> side = index.PiecesOn(n, leftSide);
-            pieces.assign(side.begin(), side.end());
-            const auto ranked = [&](TIndex p) {
-                const TPiece& piece = index.pieces[p];
-                return leftSide ? piece.rightRank : piece.leftRank;
-            };
-            // By rank: the arrows that leave in the game's order, then those that come
-            // in by the order of their other ends.
-            const auto before = [&](TIndex a, TIndex b) {
-                const TPiece& pa = index.pieces[a];
-                const TPiece& pb = index.pieces[b];
-                if (ranked(a) != ranked(b))
-                    return ranked(a) < ranked(b);
-                const std::size_t oa = position[leftSide ? pa.left : pa.right];
-                const std::size_t ob = position[leftSide ? pb.left : pb.right];
-                return oa != ob ? oa < ob : pa.arrow < pb.arrow;
-            };
-            InsertionSort(std::span(pieces), before);
-            // On a left side where arrows both come in and leave, a line between them
-            // keeps the first leaving arrow's label off the last head.
-            const bool between =
-                leftSide && !pieces.empty() && ranked(pieces[0]) == 0 && ranked(pieces[pieces.size() - 1]) > 0;
             // An arrow's pieces stand in its order, its first where it leaves its box.
             const auto leaves = [&](TIndex p) {
                 const std::size_t a = index.pieces[p].arrow;
                 return graph.chains[a][0] == n && (p == 0 || index.pieces[p - 1].arrow != a);
             };
+            leaving.clear();
+            comingIn.clear();
+            for (const TIndex p : index.PiecesOn(n, leftSide))
+                (leaves(p) ? leaving : comingIn).push_back(p);
+            // Those that leave by rank, in the game's order; those that come in by the
+            // order of their other ends.
+            const auto before = [&](TIndex a, TIndex b) {
+                const TPiece& pa = index.pieces[a];
+                const TPiece& pb = index.pieces[b];
+                const std::uint32_t ra = leftSide ? pa.rightRank : pa.leftRank;
+                const std::uint32_t rb = leftSide ? pb.rightRank : pb.leftRank;
+                if (ra != rb)
+                    return ra < rb;
+                const std::size_t oa = position[leftSide ? pa.left : pa.right];
+                const std::size_t ob = position[leftSide ? pb.left : pb.right];
+                return oa != ob ? oa < ob : pa.arrow < pb.arrow;
+            };
+            InsertionSort(std::span(leaving), before);
+            InsertionSort(std::span(comingIn), before);
+            const std::vector<std::size_t> noMarks;
+            const std::vector<std::size_t>& marks = leftSide ? noMarks : toMarks[n];
             std::size_t line = 0;
-            std::size_t stub = 0;
-            const std::vector<std::size_t>& marks = toMarks[n];
-            const auto putStubsBefore = [&](std::size_t arrow) {
-                for (; !leftSide && stub < marks.size() && marks[stub] < arrow; ++stub)
+            const auto put = [&](TIndex p) {
+                TPiece& piece = index.pieces[p];
+                (leftSide ? piece.rightOffset : piece.leftOffset) = RightLine(metrics, line++);
+            };
+            const auto putLeaving = [&] {
+                std::size_t stub = 0;
+                for (const TIndex p : leaving) {
+                    for (; stub < marks.size() && marks[stub] < index.pieces[p].arrow; ++stub)
+                        stubs[marks[stub]] = RightLine(metrics, line++);
+                    put(p);
+                }
+                for (; stub < marks.size(); ++stub)
                     stubs[marks[stub]] = RightLine(metrics, line++);
             };
-            for (std::size_t k = 0; k < pieces.size(); ++k) {
-                TPiece& piece = index.pieces[pieces[k]];
-                putStubsBefore(leaves(pieces[k]) ? piece.arrow : graph.chains.size());
-                if (between && k > 0 && ranked(pieces[k]) > 0 && ranked(pieces[k - 1]) == 0)
+            if (graph.comesInAbove[2 * n + (leftSide ? 0 : 1)]) {
+                for (const TIndex p : comingIn)
+                    put(p);
+                // A line between keeps the first leaving arrow's label off the last head.
+                if (!comingIn.empty() && leaving.size() + marks.size() > 0)
                     ++line;
-                (leftSide ? piece.rightOffset : piece.leftOffset) = RightLine(metrics, line++);
+                putLeaving();
+            } else {
+                putLeaving();
+                for (const TIndex p : comingIn)
+                    put(p);
             }
-            putStubsBefore(graph.chains.size());
+            lines = std::max(lines, line);
         }
+        TLayoutBox& box = layout.boxes[graph.nodes[n].box];
+        box.rect.height = std::max(box.rect.height, 2 * metrics.padding + metrics.lineHeight * static_cast<int>(lines));
+        graph.nodes[n].height = box.rect.height;
     }
 }
 
@@ -427,7 +443,7 @@ void PlaceNodes(TLayeredMap& graph, const TLayoutMetrics& metrics, TMapLayout& l
                 layout.boxes[graph.nodes[column[i]].box].row = i;
     const std::vector<bool> leavesLeft = LeavesLeft(graph);
     std::vector<int> stubs;
-    SetPortOffsets(graph, metrics, index, stubs);
+    SetPortOffsets(graph, metrics, index, stubs, layout);
     FitRows(graph, index, metrics);
     StraightenRows(graph, index, metrics);
     LevelRoads(graph, index, metrics);
