@@ -35,6 +35,7 @@
 #include "map_window.h"
 #include "run/campaign_run.h"
 #include "run/display_text.h"
+#include "run/messages.h"
 #include "run/window_place.h"
 #include "run/window_row.h"
 #include "screen_pixels.h"
@@ -421,7 +422,7 @@ void TfMain::ShowReadingProgress(std::size_t read, std::size_t total)
     const int most = static_cast<int>(std::min<std::size_t>(total, INT_MAX));
     readingProgress_->setMaximum(most);
     readingProgress_->setValue(static_cast<int>(std::min<std::size_t>(read, static_cast<std::size_t>(most))));
-    readingProgress_->setLabelText(QStringLiteral("Reading the saves: %1 of %2").arg(read).arg(total));
+    readingProgress_->setLabelText(QString::fromStdString(tarvik::ReadingProgressText(read, total)));
     readingProgress_->show();
     // The bar is drawn while the reading goes on; the player's input waits until it is done.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

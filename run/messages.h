@@ -2,6 +2,7 @@
 // each spelled once, and the cause that a failed run shows below its first line.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <new>
 #include <string>
@@ -18,6 +19,13 @@ inline constexpr std::string_view kCsvNotSaved = "Could not save the CSV file.";
 inline constexpr std::string_view kPictureNotSaved = "Could not save the picture.";
 inline constexpr std::string_view kReportNotWritten = "Could not write the report.";
 inline constexpr std::string_view kSavesChooserNotOpened = "The chooser of saves could not open.";
+
+// What the windows show while they read the saves chosen for a history: "Reading the
+// saves: 2 of 4".
+inline std::string ReadingProgressText(std::size_t read, std::size_t total)
+{
+    return "Reading the saves: " + std::to_string(read) + " of " + std::to_string(total);
+}
 
 // The cause of a run that ran out of memory while it built `building`.
 inline std::string NotEnoughMemoryFor(std::string_view building)

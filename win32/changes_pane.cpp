@@ -31,26 +31,29 @@ void TChangesPane::Show(const TChangesChoice& choice, const std::string& text)
     ShowChoice();
 }
 
-void TChangesPane::Place(int x, int y, int width, int height, int row, int gap)
+void TChangesPane::Place(const TRect& area, int row, int gap)
 {
+    const int x = area.left;
+    const int y = area.top;
+    const int width = area.width;
     const int label = row * 2;
     const int list = std::max(0, width - label - gap);
     const int textTop = y + 2 * (row + gap);
-    const int copyTop = y + height - row;
+    const int copyTop = area.Bottom() - row;
     struct TPlace {
         TChangesControlId id;
-        int x, y, w, h;
+        TRect rect;
     };
     const TPlace places[] = {
-        {kChangesFromLabel, x, y, label, row},
-        {kChangesFrom, x + label + gap, y, list, row * 10},  // the drop-down's list below
-        {kChangesToLabel, x, y + row + gap, label, row},
-        {kChangesTo, x + label + gap, y + row + gap, list, row * 10},
-        {kChangesText, x, textTop, width, std::max(0, copyTop - gap - textTop)},
-        {kChangesCopy, x + std::max(0, width - row * 4), copyTop, std::min(width, row * 4), row},
+        {kChangesFromLabel, {x, y, label, row}},
+        {kChangesFrom, {x + label + gap, y, list, row * 10}},  // the drop-down's list below
+        {kChangesToLabel, {x, y + row + gap, label, row}},
+        {kChangesTo, {x + label + gap, y + row + gap, list, row * 10}},
+        {kChangesText, {x, textTop, width, std::max(0, copyTop - gap - textTop)}},
+        {kChangesCopy, {x + std::max(0, width - row * 4), copyTop, std::min(width, row * 4), row}},
     };
     for (const TPlace& place : places)
-        MoveWindow(Control(place.id), place.x, place.y, place.w, place.h, TRUE);
+        MoveWindow(Control(place.id), place.rect.left, place.rect.top, place.rect.width, place.rect.height, TRUE);
 }
 
 bool TChangesPane::Command(WPARAM wParam)

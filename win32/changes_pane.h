@@ -45,8 +45,8 @@ public:
     // no save was read.
     void Show(const TChangesChoice& choice, const std::string& text);
     bool Visible() const { return visible_; }
-    // Places the pane in the rectangle at `x`, `y`: the lists' rows `row` high, `gap` apart.
-    void Place(int x, int y, int width, int height, int row, int gap);
+    // Places the pane in `area`: the lists' rows `row` high, `gap` apart.
+    void Place(const TRect& area, int row, int gap);
     // WM_COMMAND of the window: true when it was one of the pane's.
     bool Command(WPARAM wParam);
     // The save `save` (its place among the saves), picked on the chart.

@@ -71,7 +71,7 @@ int THistoryWindow::BesideTextWidth(int width) const
 
 void THistoryWindow::PlaceBesideText(int x, int y, int width, int height, int row, int gap)
 {
-    changes_.Place(x, y, width, height, row, gap);
+    changes_.Place({x, y, width, height}, row, gap);
 }
 
 void THistoryWindow::PointAt(int x)

@@ -10,6 +10,8 @@
 
 #include "dpi.h"
 #include "fonts.h"
+#include "platform/files.h"
+#include "run/messages.h"
 
 namespace tarvik::win32 {
 
@@ -41,7 +43,7 @@ void DrawWaitingPaints()
 
 std::wstring ReadingProgressText(std::size_t read, std::size_t total)
 {
-    return L"Reading the saves: " + std::to_wstring(read) + L" of " + std::to_wstring(total);
+    return platform::Utf8ToWide(tarvik::ReadingProgressText(read, total));
 }
 
 TReadingProgress::~TReadingProgress()
