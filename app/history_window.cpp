@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolTip>
 
 #include "choosers.h"
@@ -22,7 +23,14 @@ THistoryWindow::THistoryWindow(TShowError showError, TChangesPane::TTextFor chan
     : TPictureWindow(std::move(showError), QStringLiteral("historyWindow"), QStringLiteral("historyText"), parent)
 {
     changes_ = new TChangesPane(std::move(changesText));
-    PutBesideText(changes_);
+    // The pane scrolls where the window is short, so that the chart keeps its share of
+    // the height instead of giving it up to the pane's lists and button.
+    changesArea_ = new QScrollArea;
+    changesArea_->setObjectName(QStringLiteral("changesArea"));
+    changesArea_->setFrameShape(QFrame::NoFrame);
+    changesArea_->setWidgetResizable(true);
+    changesArea_->setWidget(changes_);
+    PutBesideText(changesArea_);
     setWindowTitle(QStringLiteral("Campaign History"));
     Buttons().insertStretch(AfterZoom(), 1);
     saveTable_ = new QPushButton(QStringLiteral("Save Table"), this);
@@ -42,6 +50,7 @@ void THistoryWindow::ShowHistory(const tarvik::THistoryRun& run)
     history_ = run.history;
     const QString text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
     changes_->setVisible(run.changes.Present());
+    changesArea_->setVisible(run.changes.Present());
     changes_->Show(run.changes, run.changesText);
     chartData_ = tarvik::FirstBlockChart(history_);
     if (tarvik::CountsOf(history_).rows == 0) {

@@ -15,6 +15,7 @@
 
 class QFileDialog;
 class QPushButton;
+class QScrollArea;
 
 class THistoryWindow final : public TPictureWindow {
     Q_OBJECT
@@ -60,6 +61,7 @@ private:
     tarvik::THistoryChartData chartData_;
     tarvik::THistoryChart chart_;
     TChangesPane* changes_ = nullptr;
+    QScrollArea* changesArea_ = nullptr;  // holds the pane
     QPushButton* saveTable_ = nullptr;
     QFileDialog* tableChooser_ = nullptr;
     QString lastTable_;  // the table chooser's last chosen path while the program runs

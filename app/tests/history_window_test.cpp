@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -269,6 +270,32 @@ private Q_SLOTS:
             auto* button = history->findChild<QPushButton*>(QString::fromLatin1(name));
             QVERIFY2(history->rect().contains(QRect(button->mapTo(history, QPoint(0, 0)), button->size())), name);
         }
+    }
+
+    // In a short window (the room a 1024 x 768 screen at 144 dots per inch leaves below the
+    // main window's row) the chart keeps its share of the height, three quarters of the
+    // split or all it needs: the Changes pane beside the text scrolls instead.
+    void theChartKeepsItsShareOfTheHeightInAShortWindow()
+    {
+        TSaves saves;
+        TWindowUnderTest w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.ShowHistoryOf(saves, {"R01.SAV", "R02.SAV", "R03.SAV"});
+        THistoryWindow* history = w.TheHistoryWindow();
+        QVERIFY(history != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(history));
+        QVERIFY(history->findChild<TChangesPane*>(QStringLiteral("changesPane"))->isVisible());
+        history->resize(history->width(), 340);
+        QCoreApplication::processEvents();
+        auto* area = history->findChild<QScrollArea*>(QStringLiteral("pictureArea"));
+        const auto* splitter = qobject_cast<const QSplitter*>(area->parentWidget());
+        QVERIFY(splitter != nullptr);
+        const int split = splitter->height();
+        const int wanted =
+            area->widget()->height() + 2 * area->frameWidth() + area->horizontalScrollBar()->sizeHint().height();
+        QVERIFY2(area->height() >= std::min(wanted, split * 3 / 4) - splitter->handleWidth() - 1,
+                 qPrintable(QStringLiteral("%1 of %2").arg(area->height()).arg(split)));
     }
 
     // The chart follows the view's width, never wider than the most a chart may be, and

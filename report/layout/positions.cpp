@@ -171,13 +171,14 @@ void SetPortOffsets(TLayeredMap& graph, const TLayoutMetrics& metrics, TPieceInd
 // The least distance from the top of node a to the top of node b just below it.
 int GapAbove(const TLayeredMap& graph, const TLayoutMetrics& metrics, std::size_t a, std::size_t b)
 {
-    // Scenarios' boxes stand a row's gap apart; a mark or a pass needs only a channel's.
+    // Scenarios' boxes stand a row's gap apart; a pass needs only a channel's.
     const auto scenario = [&](std::size_t n) { return graph.nodes[n].kind == TNodeKind::Box && !graph.nodes[n].mark; };
     const bool boxes = scenario(a) && scenario(b);
     return graph.nodes[a].height + (boxes ? metrics.rowGap : metrics.channelGap);
 }
 
-// Moves the rows so that the highest node's top lies at the margin (the marks follow their boxes later).
+// Moves the rows so that the highest node's top lies at the margin (the marks follow
+// their boxes later).
 void ToMargin(TLayeredMap& graph, const TLayoutMetrics& metrics)
 {
     int highest = std::numeric_limits<int>::max();
@@ -189,8 +190,7 @@ void ToMargin(TLayeredMap& graph, const TLayoutMetrics& metrics)
 }
 
 // Rows: first stacked, then each column fitted to what it joins, sweeping both ways; a
-// piece between two passes weighs most, one to a mark least. The top row ends
-// at the margin.
+// piece between two passes weighs most. The top row ends at the margin.
 void FitRows(TLayeredMap& graph, const TPieceIndex& index, const TLayoutMetrics& metrics)
 {
     for (const std::vector<std::size_t>& column : graph.columns)
