@@ -3216,6 +3216,20 @@ TEST_F(WindowTest, TheHistorysChartIsDrawnForTheViewsWidthAtActualSizeWithBothSc
     const int narrow = inView("narrow");
     EXPECT_LT(narrow, opened);
     EXPECT_GT(wide, opened);
+
+    // Opened in a view less tall than the chart: the plot, both scales' span, in view.
+    SetWindowPos(history.Handle(), nullptr, 0, 0, 700, 540, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(w.window);
+    w.PressHistory(TCampaignOnDisk::Names(12));
+    RECT view{};
+    GetClientRect(history.View().Handle(), &view);
+    const TRect& plot = history.Chart().plot;
+    ASSERT_LT(view.bottom, history.Drawing().height);
+    ASSERT_LE(plot.height, view.bottom);
+    EXPECT_EQ(history.Zoom(), 1.0);
+    EXPECT_EQ(history.ScrollPosition().x, 0);
+    EXPECT_LE(history.ScrollPosition().y, plot.top);
+    EXPECT_GE(history.ScrollPosition().y + view.bottom, plot.Bottom());
 }
 
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
