@@ -332,9 +332,9 @@ QSize TPictureWindow::WantedSize(const QMargins& frame) const
         const QMargins margins = layout()->contentsMargins();
         const int areaFrame = 2 * scrollArea_->frameWidth();
         const int pictureRoom = drawing.height + areaFrame;
-        const int textRoom =
-            std::max(pictureRoom / 3, 8 * text_->fontMetrics().lineSpacing() + 2 * text_->frameWidth() +
-                                          text_->horizontalScrollBar()->sizeHint().height());
+        const int textRoom = std::max({pictureRoom / 3, BesideTextHeight(),
+                                       8 * text_->fontMetrics().lineSpacing() + 2 * text_->frameWidth() +
+                                           text_->horizontalScrollBar()->sizeHint().height()});
         const int width =
             std::max(drawing.width + areaFrame, layout()->minimumSize().width() - margins.left() - margins.right());
         const int height =
@@ -359,9 +359,18 @@ void TPictureWindow::Place()
     const QRect opener = main ? main->frameGeometry() : QRect(work.topLeft(), QSize());
     const auto* row = dynamic_cast<const TPictureOpener*>(main);
     const tarvik::TRect band = row ? row->RowBand() : tarvik::TRect{opener.x(), opener.y(), 0, 0};
-    const tarvik::TRect placed = tarvik::PlacePictureWindow({work.x(), work.y(), work.width(), work.height()},
-                                                            {opener.x(), opener.y(), opener.width(), opener.height()},
-                                                            band, wanted.width(), wanted.height());
+    tarvik::TRect placed = tarvik::PlacePictureWindow({work.x(), work.y(), work.width(), work.height()},
+                                                      {opener.x(), opener.y(), opener.width(), opener.height()}, band,
+                                                      wanted.width(), wanted.height());
+    // A side of the row narrower than the window can be made (its row of buttons) would
+    // leave the window past the work area: it stands below the row then, as wide as it
+    // asks, as tall as the room there.
+    const int least = minimumSizeHint().width() + frame.left() + frame.right();
+    if (placed.width < least) {
+        const int width = std::min(wanted.width(), work.width());
+        const int top = std::clamp(band.top + band.height, work.top(), work.bottom() + 1);
+        placed = {std::clamp(opener.x(), work.left(), work.right() + 1 - width), top, width, work.bottom() + 1 - top};
+    }
     resize(std::max(1, placed.width - frame.left() - frame.right()),
            std::max(1, placed.height - frame.top() - frame.bottom()));
     move(placed.left, placed.top);
@@ -393,6 +402,7 @@ void TPictureWindow::PutBesideText(QWidget* widget)
     splitter_->replaceWidget(1, row);
     row->addWidget(text_);
     row->addWidget(widget);
+    besideText_ = widget;
     row->setStretchFactor(0, 3);
     row->setStretchFactor(1, 2);
 }
@@ -466,13 +476,21 @@ void TPictureWindow::FitSplit()
 {
     if (scrollArea_->isHidden())
         return;
-    // The picture gets the room it needs, up to three quarters of the window; the text
-    // the rest.
+    // The picture gets the room it needs, up to three quarters of the window, or more
+    // where what stands beside the text still gets the height it asks for; the text the
+    // rest.
     const int room = std::max(100, splitter_->height());
     const int wanted =
         picture_->height() + 2 * scrollArea_->frameWidth() + scrollArea_->horizontalScrollBar()->sizeHint().height();
-    const int pictureHeight = std::min(wanted, room * 3 / 4);
+    const int beside = BesideTextHeight();
+    const int pictureHeight =
+        std::min(wanted, beside > 0 ? std::max(room * 3 / 4, room - splitter_->handleWidth() - beside) : room * 3 / 4);
     splitter_->setSizes({pictureHeight, room - pictureHeight});
+}
+
+int TPictureWindow::BesideTextHeight() const
+{
+    return besideText_ != nullptr && besideText_->isVisibleTo(this) ? besideText_->sizeHint().height() : 0;
 }
 
 void TPictureWindow::showEvent(QShowEvent* event)

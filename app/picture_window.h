@@ -98,6 +98,8 @@ protected:
     void ShowTextOnly(const QString& text);
     // Puts `widget` on the right of the text, in a split of its own; the window owns it.
     void PutBesideText(QWidget* widget);
+    // The height that what stands beside the text asks for; 0 where nothing is shown there.
+    int BesideTextHeight() const;
 
     void ShowError(std::string_view text, std::string_view cause) { showError_(this, text, cause); }
 
@@ -161,6 +163,7 @@ private:
     QScrollArea* scrollArea_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    QWidget* besideText_ = nullptr;  // what PutBesideText put there
     QHBoxLayout* buttons_ = nullptr;
     QPushButton* zoomOut_ = nullptr;
     QPushButton* zoomIn_ = nullptr;

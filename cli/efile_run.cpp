@@ -43,7 +43,7 @@ int RunOnEFile(const TCommandLine& line,
         line.csvFile ? std::optional<std::string>(platform::AbsolutePath(*line.csvFile)) : std::nullopt;
     TStdoutReport out(console::StdoutForm(line.utf8), console::StdoutIsWindowsConsole());
     TCommandFrontEnd frontEnd(efilePath, line.options, csvFile, out);
-    TDiskFileSource files;
+    TDiskFileSource files(TCheckedFile::KeptForItsRead);
     auto tables = std::make_unique<TRunTables>();
     // Every file the command saves is saved in here; stdout gets what the run handed out
     // only after, in Finish below.

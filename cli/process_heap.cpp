@@ -85,7 +85,14 @@ struct TArena {
     std::atomic_flag busy = ATOMIC_FLAG_INIT;
     char* next = nullptr;  // bump pointer
     char* end = nullptr;
+    std::size_t tableBlocks = 0;  // blocks of kTablesBlock or more taken from the room
 };
+
+// A block this large is a set of run tables (about 1 MB). A run has one, and fits in the
+// first huge page; a second is a reader of its own (the history's workers, a dozen or
+// more), whose tables faulted a 4 kB page at a time would cost thousands of faults: from
+// the second on, the room not yet handed out is advised as huge pages too.
+constexpr std::size_t kTablesBlock = std::size_t{1} << 20;
 
 TArena arena;
 
@@ -171,6 +178,16 @@ bool MapArena(std::size_t needed)
     return false;
 }
 
+// The room from the next 2 MB boundary on, which nothing has touched yet, advised as
+// huge pages (under the arena's lock).
+void AdviseHugePagesFromHere()
+{
+    char* const from = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(arena.next) + kHugePage - 1) &
+                                               ~std::uintptr_t{kHugePage - 1});
+    if (from < arena.end)
+        madvise(from, static_cast<std::size_t>(arena.end - from), MADV_HUGEPAGE);
+}
+
 // The first room: a process that cannot have even this much before main would start
 // without the room that the C++ runtime keeps for its exceptions, and could only end
 // by an abort, so it ends at once, as a run that runs out of memory does.
@@ -222,6 +239,8 @@ void* Allocate(std::size_t size, bool& reused)
         else if (static_cast<std::size_t>(arena.end - arena.next) < needed)
             MapArena(needed);  // the room is used up
         if (static_cast<std::size_t>(arena.end - arena.next) >= needed) {
+            if (capacity >= kTablesBlock && ++arena.tableBlocks == 2)
+                AdviseHugePagesFromHere();
             auto* const header = reinterpret_cast<THeader*>(arena.next);
             arena.next += sizeof(THeader) + capacity;
             *header = {capacity, kArena, static_cast<std::uint32_t>(c)};

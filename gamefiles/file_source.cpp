@@ -43,10 +43,18 @@ const TGameFilesRead& TFileSource::FilesRead() const
     return kNone;
 }
 
+std::unique_ptr<platform::TReadFile> TDiskFileSource::Open(const std::string& path)
+{
+    if (checked_ && checkedPath_ == path)
+        return std::move(checked_);
+    return std::make_unique<platform::TReadFile>(path);
+}
+
 std::size_t TDiskFileSource::Read(const std::string& path, std::span<std::uint8_t> out)
 {
     return AsRunError([&] {
-        platform::TReadFile file(path);
+        const std::unique_ptr<platform::TReadFile> opened = Open(path);
+        platform::TReadFile& file = *opened;
         filesRead_.AddFile(file.Identity());
         return file.ReadInto(out);
     });
@@ -55,7 +63,8 @@ std::size_t TDiskFileSource::Read(const std::string& path, std::span<std::uint8_
 void TDiskFileSource::ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes)
 {
     AsRunError([&] {
-        platform::TReadFile file(path);
+        const std::unique_ptr<platform::TReadFile> opened = Open(path);
+        platform::TReadFile& file = *opened;
         filesRead_.AddFile(file.Identity());
         const std::uint64_t hint = file.SizeHint();
         if (hint > maxBytes)
@@ -75,7 +84,11 @@ void TDiskFileSource::ReadAll(const std::string& path, std::vector<std::uint8_t>
 
 void TDiskFileSource::CheckOpens(const std::string& path)
 {
-    AsRunError([&] { platform::TReadFile file(path); });
+    checked_.reset();
+    AsRunError([&] { checked_ = std::make_unique<platform::TReadFile>(path); });
+    checkedPath_ = path;
+    if (!keepChecked_)
+        checked_.reset();
 }
 
 std::string TDiskFileSource::Locate(const std::string& folder, std::string_view name)

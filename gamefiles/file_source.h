@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,8 +56,19 @@ public:
 // first under its exact spelling, then as the one entry that matches it but for ASCII
 // case (the folder read an entry at a time); on Windows, the system finds every case
 // itself.
+// What CheckOpens does with the file it opened: closes it at once, or keeps it open for
+// the read of the same path that follows, which then takes it instead of opening the
+// file again (for a run that reads the file right after; a source that outlives its
+// runs keeps nothing open).
+enum class TCheckedFile { Closed, KeptForItsRead };
+
 class TDiskFileSource final : public TFileSource {
 public:
+    explicit TDiskFileSource(TCheckedFile checked = TCheckedFile::Closed)
+        : keepChecked_(checked == TCheckedFile::KeptForItsRead)
+    {
+    }
+
     std::size_t Read(const std::string& path, std::span<std::uint8_t> out) override;
     void ReadAll(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) override;
     void CheckOpens(const std::string& path) override;
@@ -66,6 +78,14 @@ public:
     void NoteGameFolder(const std::string& folder) override { filesRead_.AddGameFolder(folder); }
 
 private:
+    // The file CheckOpens opened last, when it keeps it.
+    bool keepChecked_ = false;
+    std::unique_ptr<platform::TReadFile> checked_;
+    std::string checkedPath_;
+
+    // The file at `path`: the one CheckOpens kept, or opened now.
+    std::unique_ptr<platform::TReadFile> Open(const std::string& path);
+
     TGameFilesRead filesRead_;
 };
 

@@ -78,8 +78,9 @@ bool WritesOverTheGame(const platform::TSaveTarget& target, const TGameFilesRead
     if (target.exists && game.files.count(target.identity) != 0)
         return true;
     // Each installation once, however many spellings lead to it; the table of mounts
-    // read once for all their listings.
-    const platform::TMountTable mounts = platform::TMountTable::Read();
+    // read once for all their listings, and only for a target that exists: only such a
+    // target is looked for among the folders' entries, whose examination it can spare.
+    const platform::TMountTable mounts = target.exists ? platform::TMountTable::Read() : platform::TMountTable{};
     platform::TFileIdentitySet installations;
     for (const std::string& gameFolder : game.gameFolders) {
         const std::optional<platform::TFileIdentity> folder = platform::IdentityOf(gameFolder);

@@ -241,23 +241,25 @@ bool Exists(const std::string& path)
 namespace {
 
 // A mount point as /proc/self/mountinfo spells it, its space, tab, newline and backslash
-// written as octal escapes.
-std::string UnescapedMountPoint(std::string_view field)
+// written as octal escapes: the field itself when it holds no backslash, otherwise
+// unescaped into `room`.
+std::string_view UnescapedMountPoint(std::string_view field, std::string& room)
 {
-    std::string out;
-    out.reserve(field.size());
+    if (field.find('\\') == std::string_view::npos)
+        return field;
+    room.clear();
     for (std::size_t k = 0; k < field.size(); ++k) {
         if (field[k] == '\\' && k + 3 < field.size()) {
             const auto digit = [&](std::size_t at) { return field[at] >= '0' && field[at] <= '7'; };
             if (digit(k + 1) && digit(k + 2) && digit(k + 3)) {
-                out += static_cast<char>((field[k + 1] - '0') * 64 + (field[k + 2] - '0') * 8 + (field[k + 3] - '0'));
+                room += static_cast<char>((field[k + 1] - '0') * 64 + (field[k + 2] - '0') * 8 + (field[k + 3] - '0'));
                 k += 3;
                 continue;
             }
         }
-        out += field[k];
+        room += field[k];
     }
-    return out;
+    return room;
 }
 
 // Whether `path` is `folder` or lies inside it (both absolute, without a trailing slash
@@ -284,26 +286,28 @@ bool ListedInodesAreSound(int fd, const TMountTable& mounts)
 {
     if (!mounts.read)
         return false;
-    std::string self = "/proc/self/fd/" + std::to_string(fd);
-    std::string folder(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(self.c_str(), folder.data(), folder.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= folder.size() || folder.front() != '/')
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink(self.c_str(), link, sizeof link);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof link || link[0] != '/')
         return false;
-    folder.resize(static_cast<std::size_t>(length));
+    const std::string_view folder(link, static_cast<std::size_t>(length));
     const std::string& table = mounts.text;
     // Each line: id, parent, device, root, mount point, options, optional fields, "-",
     // type, source, super options. The last mount at the longest point over the folder
     // is the one that holds it.
     std::size_t holderLength = 0;
-    std::string holderType;
+    std::string_view holderType;
     bool any = false;
+    std::vector<std::string_view> fields;
+    std::string room;
     for (std::size_t from = 0; from < table.size();) {
         std::size_t end = table.find('\n', from);
         if (end == std::string::npos)
             end = table.size();
         const std::string_view line(table.data() + from, end - from);
         from = end + 1;
-        std::vector<std::string_view> fields;
+        fields.clear();
         for (std::size_t at = 0; at < line.size();) {
             const std::size_t space = std::min(line.find(' ', at), line.size());
             fields.push_back(line.substr(at, space - at));
@@ -312,12 +316,12 @@ bool ListedInodesAreSound(int fd, const TMountTable& mounts)
         const auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
         if (fields.size() < 5 || dash == fields.end() || dash + 1 == fields.end())
             return false;
-        const std::string point = UnescapedMountPoint(fields[4]);
+        const std::string_view point = UnescapedMountPoint(fields[4], room);
         if (point != folder && IsAtOrInside(point, folder))
             return false;
         if (IsAtOrInside(folder, point) && point.size() >= holderLength) {
             holderLength = point.size();
-            holderType.assign(*(dash + 1));
+            holderType = *(dash + 1);
             any = true;
         }
     }

@@ -292,7 +292,7 @@ private:
     }
 
     TGameFileCache& cache_;
-    TDiskFileSource own_;
+    TDiskFileSource own_{TCheckedFile::KeptForItsRead};
     std::size_t group_ = SIZE_MAX;
     const std::string* efilePath_ = nullptr;
     std::string key_;

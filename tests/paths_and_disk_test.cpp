@@ -147,6 +147,60 @@ TEST(DiskFileSource, NamesAMissingSaveAsTheCauseBeforeAnyGameFileIsLookedUp)
     }
 }
 
+// A source that keeps the file CheckOpens opened reads that very file at the same path
+// (even when another has taken its name since), and only there; one that closes it reads
+// what the path names at the read.
+TEST(DiskFileSource, ReadsTheFileCheckOpensKeptOnlyWhereItKeepsIt)
+{
+    const TScratchFolder scratch("disk");
+    const fs::path checked = scratch.Path() / "checked.bin";
+    const fs::path other = scratch.Path() / "other.bin";
+    const fs::path between = scratch.Path() / "between.bin";
+    const auto write = [](const fs::path& path, const std::string& text) {
+        std::FILE* const file = std::fopen(path.string().c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    };
+    const struct {
+        TCheckedFile kept;
+        bool renameOver;  // another file takes the checked name between check and read
+        std::string read;
+    } cases[] = {
+        {TCheckedFile::KeptForItsRead, false, "first"},
+        {TCheckedFile::KeptForItsRead, true, "first"},
+        {TCheckedFile::Closed, false, "first"},
+        {TCheckedFile::Closed, true, "second"},
+    };
+    for (const auto& c : cases) {
+        write(checked, "first");
+        write(other, "second");
+        TDiskFileSource files(c.kept);
+        const std::string path = checked.string();
+        files.CheckOpens(path);
+        if (c.renameOver) {
+#ifdef _WIN32
+            if (c.kept == TCheckedFile::KeptForItsRead)
+                continue;  // Windows replaces no file that is open
+#endif
+            fs::rename(other, checked);
+        }
+        // Another file read in between (the equipment files, in a run) leaves it kept.
+        std::vector<std::uint8_t> bytes;
+        write(between, "between");
+        files.ReadAll(between.string(), bytes, 100);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "between");
+        files.ReadAll(path, bytes, 100);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.read) << c.renameOver;
+        // Once read, the path is opened anew.
+        write(checked, "third");
+        files.ReadAll(path, bytes, 100);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "third");
+        EXPECT_THROW(files.CheckOpens((scratch.Path() / "missing.bin").string()), TRunError);
+        fs::remove(other);
+    }
+}
+
 // A file created through the file layer itself, so that a UTF-8 name is the same name
 // on every system.
 void PutFile(const std::string& path, std::string_view bytes)

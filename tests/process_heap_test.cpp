@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -322,6 +324,47 @@ void ThreadsKeepTheirBlocksApartAndReuseWhatTheyFree()
     std::free(after);
 }
 
+// The flags of the mapping that holds `p`, as /proc/self/smaps gives them ("VmFlags:"),
+// or nothing when they cannot be read.
+std::string MappingFlagsAt(const void* p)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t from = 0;
+        std::uintptr_t to = 0;
+        char dash = 0;
+        std::istringstream fields(line);
+        if (fields >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = from <= at && at < to;
+            continue;
+        }
+        if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line;
+    }
+    return {};
+}
+
+void RoomAfterASecondSetOfTablesIsAdvisedAsHugePages()
+{
+    // Two blocks of a megabyte and more (two readers' tables), then a block that spans a
+    // 2 MB boundary: the room it lies in is advised as huge pages ("hg").
+    void* const first = std::malloc(std::size_t{3} << 19);
+    void* const second = std::malloc(std::size_t{3} << 19);
+    auto* const later = static_cast<char*>(std::malloc(std::size_t{3} << 20));
+    const auto boundary = (reinterpret_cast<std::uintptr_t>(later) + (std::size_t{2} << 20) - 1) &
+                          ~std::uintptr_t{(std::size_t{2} << 20) - 1};
+    const std::string flags = MappingFlagsAt(reinterpret_cast<void*>(boundary));
+    if (flags.empty())
+        std::printf("note: /proc/self/smaps cannot be read here; the huge page advice is not checked\n");
+    else
+        Check(flags.find(" hg") != std::string::npos, "the room after a second set of tables is advised as huge pages");
+    std::free(later);
+    std::free(second);
+    std::free(first);
+}
+
 }  // namespace
 
 int main()
@@ -335,6 +378,7 @@ int main()
     AlignedBlocksLieOnTheirAlignmentAndFreeAndReallocLikeOthers();
     EveryKindOfBlockIsFreedInAnyOrder();
     ThreadsKeepTheirBlocksApartAndReuseWhatTheyFree();
+    RoomAfterASecondSetOfTablesIsAdvisedAsHugePages();
     if (failures != 0) {
         std::fprintf(stderr, "%d checks failed\n", failures);
         return 1;
