@@ -459,10 +459,10 @@ namespace {
 
 // The restarts' budget: at most kMostRestarts, and kRestartPieces over the map's pieces,
 // so that a map of up to 50 pieces gets all of them and one of 800 or more none. A
-// restart costs some sifting rounds and a choice of sides, dearer the larger the map;
-// on the largest campaigns a restart from a random order crossed several times more than
-// the sweeps' order, and on maps of campaigns shaped as published ones of more than
-// about 50 pieces none found fewer crossings.
+// restart costs some sifting rounds and a choice of sides, dearer the larger the map,
+// and on the largest campaigns a restart from a random order crossed several times more
+// than the sweeps' order; a budget four or twenty times as large found no fewer
+// crossings on campaigns shaped as published ones.
 constexpr std::size_t kMostRestarts = 16;
 constexpr std::size_t kRestartPieces = 800;
 
@@ -533,23 +533,41 @@ void OrderColumns(TLayeredMap& graph)
     fewest = Crossings(index, order, position, room.tree);
     const std::vector<std::uint8_t> sidesBefore = graph.comesInAbove;
     TurnSides(graph, index, order, position, fewest, room);
-    // Restarts from random orders while crossings remain, as many as the budget allows:
-    // sweeps from a random order come back to the sweeps' order (the first column,
-    // mostly one box, leads), so each restart sifts from it instead.
+    // Restarts while crossings remain, as many as the budget allows, by turns from a
+    // random order and from the best order yet with a few neighbours exchanged in each
+    // column. Sweeps from a random order come back to the sweeps' order (the first column,
+    // mostly one box, leads), so a random restart only sifts; a nudged one sweeps first.
     const std::size_t restarts =
         std::min<std::size_t>(kMostRestarts, kRestartPieces / std::max<std::size_t>(1, index.pieces.size()));
-    TShuffler shuffler;
+    TShuffler shuffler, nudger;
+    const std::vector<TIndex> swept = order.nodes;
     std::vector<TIndex> kept = order.nodes;
     std::vector<std::uint8_t> keptSides = graph.comesInAbove;
     for (std::size_t r = 0; r < restarts && fewest > 0; ++r) {
+        const bool random = r % 2 == 0;
         graph.comesInAbove = sidesBefore;
         TPieceIndex trialIndex(graph);
+        order.nodes = random ? swept : kept;
         for (std::size_t c = 0; c < order.Count(); ++c) {
             const std::span<TIndex> column = order.Column(c);
-            for (std::size_t i = column.size(); i > 1; --i)
-                std::swap(column[i - 1], column[shuffler.Below(i)]);
+            if (random) {
+                for (std::size_t i = column.size(); i > 1; --i)
+                    std::swap(column[i - 1], column[shuffler.Below(i)]);
+            } else {
+                for (int k = 0; k < 2 && column.size() > 1; ++k) {
+                    const std::size_t i = nudger.Below(column.size() - 1);
+                    std::swap(column[i], column[i + 1]);
+                }
+            }
         }
         PositionsOf(order, position);
+        if (!random) {
+            std::size_t reached = Crossings(trialIndex, order, position, room.tree);
+            std::vector<TIndex> reachedOrder = order.nodes;
+            Sweep(trialIndex, order, position, TCentre::WeightedMedian, reached, reachedOrder, room);
+            order.nodes = reachedOrder;
+            PositionsOf(order, position);
+        }
         for (int round = 0; round < 3; ++round) {
             Sift(trialIndex, order, position, room);
             Transpose(trialIndex, order, position, false, room);
