@@ -133,6 +133,12 @@ void TDrawingView::Show(TDrawing drawing)
     UpdateBars();
 }
 
+void TDrawingView::Replace(TDrawing drawing)
+{
+    drawing_ = std::move(drawing);
+    UpdateBars();
+}
+
 void TDrawingView::SetZoom(double zoom)
 {
     const double next = std::clamp(zoom, kMapLeastZoom, kMapMostZoom);

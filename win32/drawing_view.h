@@ -49,6 +49,9 @@ public:
 
     // Shows `drawing` (none: an empty view), scrolled to its top left corner.
     void Show(TDrawing drawing);
+    // Shows `drawing` in place of the one on show, at the same zoom and scroll as far as
+    // it reaches.
+    void Replace(TDrawing drawing);
     const TDrawing& Drawing() const { return drawing_; }
 
     double Zoom() const { return zoom_; }

@@ -368,7 +368,7 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_SIZE:
         PlaceControls();
         if (showsPicture_ && LaysOutForTheView()) {
-            view_.Show(LayOut());
+            view_.Replace(LayOut());  // the part in view stays there as far as it can
             PlaceControls();
         }
         return 0;

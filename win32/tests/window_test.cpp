@@ -3188,7 +3188,15 @@ TEST_F(WindowTest, TheHistorysChartIsDrawnForTheViewsWidthAtActualSizeWithBothSc
         const TDrawing& drawing = history.Drawing();
         EXPECT_EQ(history.Zoom(), 1.0) << when;
         EXPECT_EQ(history.ScrollPosition().x, 0) << when;
-        EXPECT_EQ(history.ScrollPosition().y, 0) << when;
+        // From the top where all of it fits the view, else with the plot in view.
+        const TRect& plot = history.Chart().plot;
+        const LONG y = history.ScrollPosition().y;
+        if (drawing.height <= view.bottom) {
+            EXPECT_EQ(y, 0) << when;
+        } else {
+            EXPECT_LE(y, plot.top) << when;
+            EXPECT_GE(y + view.bottom, plot.Bottom()) << when;
+        }
         EXPECT_LE(drawing.width, view.right) << when;
         EXPECT_LE(drawing.width, kHistoryChartMostWidth) << when;
         EXPECT_EQ(history.Chart().drawing.width, drawing.width) << when;
@@ -3230,6 +3238,12 @@ TEST_F(WindowTest, TheHistorysChartIsDrawnForTheViewsWidthAtActualSizeWithBothSc
     EXPECT_EQ(history.ScrollPosition().x, 0);
     EXPECT_LE(history.ScrollPosition().y, plot.top);
     EXPECT_GE(history.ScrollPosition().y + view.bottom, plot.Bottom());
+    // Sized again, as a window manager may do as it shows the window: still in view.
+    const LONG scrolled = history.ScrollPosition().y;
+    EXPECT_GT(scrolled, 0);
+    SetWindowPos(history.Handle(), nullptr, 0, 0, 701, 540, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(w.window);
+    EXPECT_EQ(history.ScrollPosition().y, scrolled);
 }
 
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
