@@ -554,16 +554,18 @@ bool IsStillTheTarget(const TSaveTarget& checked)
 
 namespace {
 
-// Names the unnamed file `fd` as `name` in `folder`; errno when it cannot be.
+// Names the unnamed file `fd` as `name` in `folder`; errno when it cannot be. Straight
+// from the descriptor first (AT_EMPTY_PATH: the caller's own unnamed file on a recent
+// system, any file for a caller with the right to read any file), which spares the
+// lookup through /proc; where that is refused (ENOENT), through /proc/self/fd.
 bool NameUnnamed(int fd, int folder, const std::string& name)
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
         return true;
     if (errno != ENOENT)
         return false;
-    // No /proc: the direct way, which needs the right to read any file.
-    return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // The step that failed when no new file can be made in a folder.
