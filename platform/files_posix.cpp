@@ -279,19 +279,25 @@ bool ListsInodesAsTheyAre(std::string_view type)
     return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 
-// Whether the listed inodes of the folder open at `fd` are its entries' own: no mount
-// point lies inside it, and the file system that holds it lists inodes as they are.
+// Whether the listed inodes of the folder at `folder` (a full path as the system gives
+// it) are its entries' own: no mount point lies inside it, and the file system that holds it lists inodes as they are.
 // Anything that cannot be told for sure says no.
-bool ListedInodesAreSound(int fd, const TMountTable& mounts)
+// The full path of the folder open at `fd`, as the system gives it; empty when it
+// cannot be told.
+std::string PathOfFolder(int fd)
 {
-    if (!mounts.read)
-        return false;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     char link[PATH_MAX];
     const ssize_t length = ::readlink(self.c_str(), link, sizeof link);
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof link || link[0] != '/')
+        return {};
+    return std::string(link, static_cast<std::size_t>(length));
+}
+
+bool ListedInodesAreSound(std::string_view folder, const TMountTable& mounts)
+{
+    if (!mounts.read || folder.empty())
         return false;
-    const std::string_view folder(link, static_cast<std::size_t>(length));
     const std::string& table = mounts.text;
     // Each line: id, parent, device, root, mount point, options, optional fields, "-",
     // type, source, super options. The last mount at the longest point over the folder
@@ -387,7 +393,44 @@ void TFolderListing::Open(const std::string& folder, const TMountTable* mounts)
     }
     handle_ = fd + 1;
     entries_ = std::make_unique_for_overwrite<char[]>(kListingBatch);
-    inodesSound_ = mounts != nullptr && ListedInodesAreSound(fd, *mounts);
+    if (mounts != nullptr && mounts->read) {
+        realPath_ = PathOfFolder(fd);
+        inodesSound_ = ListedInodesAreSound(realPath_, *mounts);
+    }
+}
+
+TFolderListing::TFolderListing(const TFolderListing& parent, const TMountTable& mounts)
+{
+    if (parent.handle_ == 0 || parent.lastName_.empty()) {
+        missing_ = true;
+        failure_ = SystemReason(ENOENT);
+        return;
+    }
+    // The entry itself, not followed: a folder within the parent, whose full path is
+    // then the parent's and its name (a folder mounted there included). An entry that
+    // is a link is followed, and its path asked of the system.
+    const int parentFd = static_cast<int>(parent.handle_ - 1);
+    const char* const name = parent.lastName_.c_str();
+    bool followed = false;
+    int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+        followed = true;
+        fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        missing_ = errno == ENOENT || errno == ENOTDIR;
+        failure_ = SystemReason();
+        return;
+    }
+    handle_ = fd + 1;
+    entries_ = std::make_unique_for_overwrite<char[]>(kListingBatch);
+    if (mounts.read) {
+        if (!followed && !parent.realPath_.empty())
+            realPath_ = (parent.realPath_ == "/" ? "/" : parent.realPath_ + "/") + parent.lastName_;
+        else
+            realPath_ = PathOfFolder(fd);
+        inodesSound_ = ListedInodesAreSound(realPath_, mounts);
+    }
 }
 
 TFolderListing::~TFolderListing()
