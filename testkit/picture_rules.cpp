@@ -96,6 +96,19 @@ std::size_t CountCrossings(const TMapLayout& layout)
     return CountCrossings(PlaneArrows(layout), boxes);
 }
 
+std::vector<std::string> OverlappingBoxes(const std::vector<TPlaneRect>& boxes)
+{
+    std::vector<std::string> overlapping;
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+            const TPlaneRect& p = boxes[a];
+            const TPlaneRect& q = boxes[b];
+            if (p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height)
+                overlapping.push_back("box " + std::to_string(a) + " overlaps box " + std::to_string(b));
+        }
+    return overlapping;
+}
+
 std::vector<std::string> BrokenRules(const TMapLayout& layout, const TMeasureText& measure, int lineHeight)
 {
     std::vector<std::string> broken;
@@ -110,6 +123,12 @@ std::vector<std::string> BrokenRules(const TMapLayout& layout, const TMeasureTex
                     broken.push_back("arrow " + std::to_string(a) + " (" + layout.arrows[a].label.text +
                                      ") passes through box " + std::to_string(b));
         }
+
+    std::vector<TPlaneRect> boxes;
+    for (const TLayoutBox& box : layout.boxes)
+        boxes.push_back(Plane(box.rect));
+    for (std::string& overlap : OverlappingBoxes(boxes))
+        broken.push_back(std::move(overlap));
 
     struct TPlaced {
         TRect rect;

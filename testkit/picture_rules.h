@@ -1,7 +1,8 @@
 // The rules a laid-out picture keeps, measured on any drawing of boxes and polylines:
 // crossings are proper intersections of two segments of different arrows outside every
-// box; no arrow passes through a box that is neither its start nor its end; no text
-// overlaps another; no arrow's label overlaps a box. Any drawing's texts keep apart.
+// box; no arrow passes through a box that is neither its start nor its end; no box
+// (a Win or Loss mark too) overlaps another; no text overlaps another; no arrow's label
+// overlaps a box. Any drawing's texts keep apart.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +46,9 @@ double Room(const TMapLayout& layout);
 // Ls (a flag's way when set above its way when clear), and where another arrow leaving
 // that side stands between a flag's two ways, one line each.
 std::vector<std::string> OutOfOrder(const TMapLayout& layout);
+
+// The boxes that overlap another (sharing a border is no overlap), one line a pair.
+std::vector<std::string> OverlappingBoxes(const std::vector<TPlaneRect>& boxes);
 
 // What breaks the rules in `layout`, one line each; `measure` gives the texts' widths.
 std::vector<std::string> BrokenRules(const TMapLayout& layout, const TMeasureText& measure, int lineHeight);

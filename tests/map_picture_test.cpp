@@ -143,9 +143,14 @@ TEST(MapPicture, WritesEveryBoxArrowAndTextInTheFormACheckerReads)
                 ++heads;
         }
         std::size_t scenarioBoxes = 0;
-        for (const auto& [name, box] : boxes)
+        std::vector<testing::TPlaneRect> frames;
+        for (const auto& [name, box] : boxes) {
             scenarioBoxes += std::regex_match(name, std::regex("s[0-9]+")) ? 1 : 0;
+            frames.push_back({box.x, box.y, box.width, box.height});
+        }
         EXPECT_EQ(scenarioBoxes, map.scenarios.size());
+        // No box, a mark neither, stands over another.
+        EXPECT_EQ(testing::OverlappingBoxes(frames), std::vector<std::string>{}) << "seed " << seed;
         for (const TElement& e : elements) {
             if (e.name != "polyline" || e.attributes.count("id") == 0)
                 continue;
@@ -224,6 +229,27 @@ TEST(MapPicture, DrawsABandUnderTheBestWaysArrowsWhichAloneCarryDataBest)
     const std::string looping = CampaignMapSvg(writer::ShapedCampaignMap(3, 20));
     EXPECT_EQ(looping.find("data-best"), std::string::npos);
     EXPECT_EQ(looping.find(band), std::string::npos);
+}
+
+TEST(MapPicture, TellsBoxesThatOverlapFromBoxesThatTouchOrStandApart)
+{
+    struct TCase {
+        testing::TPlaneRect a, b;
+        bool overlap;
+    };
+    const std::vector<TCase> cases = {
+        {{0, 0, 10, 10}, {20, 0, 10, 10}, false},  // apart
+        {{0, 0, 10, 10}, {10, 0, 10, 10}, false},  // sharing a side
+        {{0, 0, 10, 10}, {0, 10, 10, 10}, false},  // one just below the other
+        {{0, 0, 10, 10}, {9, 9, 10, 10}, true},    // a corner over a corner
+        {{0, 0, 10, 10}, {0, 4, 10, 10}, true},    // a mark on the line below, not past it
+        {{0, 0, 30, 30}, {10, 10, 5, 5}, true},    // one inside the other
+        {{0, 0, 10, 10}, {0, 0, 10, 10}, true},    // one on the other
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(testing::OverlappingBoxes({c.a, c.b}).size(), c.overlap ? 1u : 0u) << c.b.x << "," << c.b.y;
+        EXPECT_EQ(testing::OverlappingBoxes({c.b, c.a}).size(), c.overlap ? 1u : 0u) << c.b.x << "," << c.b.y;
+    }
 }
 
 TEST(MapPicture, MeasuresColoursAsTheStandardsReckonThem)
