@@ -3,7 +3,9 @@
 // neighbours' places, each followed by the transposition of neighbours (Gansner,
 // Koutsofios, North and Vo), from two starting orders, then sifting (Matuszewski,
 // Schoenfeld and Molitor), then a greedy choice, side by side, of whether the arrows
-// that come into a box's side stand above or below those that leave it; crossings are
+// that come into a box's side stand above or below those that leave it, then, on small
+// maps where crossings remain, restarts of sifting and that choice from random orders
+// (as iterated local search does), keeping the best; crossings are
 // counted by bilayer cross counting with an accumulator tree (Barth, Juenger and
 // Mutzel).
 #include <algorithm>
@@ -453,6 +455,54 @@ std::size_t CountOrderCrossings(const TLayeredMap& graph)
     return Crossings(TPieceIndex(graph), order, position, tree);
 }
 
+namespace {
+
+// The restarts' budget: at most kMostRestarts, and kRestartPieces over the map's pieces,
+// so that a map of up to 50 pieces gets all of them and one of 800 or more none. A
+// restart costs some sifting rounds and a choice of sides, dearer the larger the map,
+// and on the largest campaigns a restart from a random order crossed several times more
+// than the sweeps' order; a budget four or twenty times as large found no fewer
+// crossings on campaigns shaped as published ones.
+constexpr std::size_t kMostRestarts = 16;
+constexpr std::size_t kRestartPieces = 800;
+
+// A small generator of the restarts' orders (a linear congruential generator, as Knuth's
+// MMIX uses), so that a campaign always gets the same picture on every system.
+struct TShuffler {
+    std::uint64_t state = 0x9e3779b97f4a7c15ull;
+    std::size_t Below(std::size_t n)
+    {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>((state >> 33) % n);
+    }
+};
+
+// The sweeps from one start: each sorts the columns by their neighbours' centres, one
+// way and then back, and exchanges neighbours; the order that crossed the fewest is kept
+// in `best` where it crosses fewer than `fewest`.
+void Sweep(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position, TCentre centre,
+           std::size_t& fewest, std::vector<TIndex>& best, TOrderRoom& room)
+{
+    constexpr int kMostSweeps = 24;
+    constexpr int kStaleSweeps = 4;
+    for (int sweep = 0, stale = 0; sweep < kMostSweeps && stale < kStaleSweeps && fewest > 0; ++sweep) {
+        const bool fromLeft = sweep % 2 == 0;
+        const std::size_t count = order.Count();
+        for (std::size_t i = 1; i < count; ++i)
+            SortByCentres(index, order.Column(fromLeft ? i : count - 1 - i), fromLeft, centre, position, room);
+        Transpose(index, order, position, sweep % 4 >= 2, room);
+        const std::size_t now = Crossings(index, order, position, room.tree);
+        ++stale;
+        if (now < fewest) {
+            fewest = now;
+            best = order.nodes;
+            stale = 0;
+        }
+    }
+}
+
+}  // namespace
+
 void OrderColumns(TLayeredMap& graph)
 {
     TPieceIndex index(graph);
@@ -470,22 +520,7 @@ void OrderColumns(TLayeredMap& graph)
         const TCentre centre = attempt == starts.size() ? TCentre::Mean : TCentre::WeightedMedian;
         order.nodes = starts[attempt % starts.size()].nodes;
         PositionsOf(order, position);
-        constexpr int kMostSweeps = 24;
-        constexpr int kStaleSweeps = 4;
-        for (int sweep = 0, stale = 0; sweep < kMostSweeps && stale < kStaleSweeps && fewest > 0; ++sweep) {
-            const bool fromLeft = sweep % 2 == 0;
-            const std::size_t count = order.Count();
-            for (std::size_t i = 1; i < count; ++i)
-                SortByCentres(index, order.Column(fromLeft ? i : count - 1 - i), fromLeft, centre, position, room);
-            Transpose(index, order, position, sweep % 4 >= 2, room);
-            const std::size_t now = Crossings(index, order, position, room.tree);
-            ++stale;
-            if (now < fewest) {
-                fewest = now;
-                best = order.nodes;
-                stale = 0;
-            }
-        }
+        Sweep(index, order, position, centre, fewest, best, room);
     }
     order.nodes = best;
     PositionsOf(order, position);
@@ -496,7 +531,57 @@ void OrderColumns(TLayeredMap& graph)
         Transpose(index, order, position, false, room);
     }
     fewest = Crossings(index, order, position, room.tree);
+    const std::vector<std::uint8_t> sidesBefore = graph.comesInAbove;
     TurnSides(graph, index, order, position, fewest, room);
+    // Restarts while crossings remain, as many as the budget allows, by turns from a
+    // random order and from the best order yet with a few neighbours exchanged in each
+    // column. Sweeps from a random order come back to the sweeps' order (the first column,
+    // mostly one box, leads), so a random restart only sifts; a nudged one sweeps first.
+    const std::size_t restarts =
+        std::min<std::size_t>(kMostRestarts, kRestartPieces / std::max<std::size_t>(1, index.pieces.size()));
+    TShuffler shuffler, nudger;
+    const std::vector<TIndex> swept = order.nodes;
+    std::vector<TIndex> kept = order.nodes;
+    std::vector<std::uint8_t> keptSides = graph.comesInAbove;
+    for (std::size_t r = 0; r < restarts && fewest > 0; ++r) {
+        const bool random = r % 2 == 0;
+        graph.comesInAbove = sidesBefore;
+        TPieceIndex trialIndex(graph);
+        order.nodes = random ? swept : kept;
+        for (std::size_t c = 0; c < order.Count(); ++c) {
+            const std::span<TIndex> column = order.Column(c);
+            if (random) {
+                for (std::size_t i = column.size(); i > 1; --i)
+                    std::swap(column[i - 1], column[shuffler.Below(i)]);
+            } else {
+                for (int k = 0; k < 2 && column.size() > 1; ++k) {
+                    const std::size_t i = nudger.Below(column.size() - 1);
+                    std::swap(column[i], column[i + 1]);
+                }
+            }
+        }
+        PositionsOf(order, position);
+        if (!random) {
+            std::size_t reached = Crossings(trialIndex, order, position, room.tree);
+            std::vector<TIndex> reachedOrder = order.nodes;
+            Sweep(trialIndex, order, position, TCentre::WeightedMedian, reached, reachedOrder, room);
+            order.nodes = reachedOrder;
+            PositionsOf(order, position);
+        }
+        for (int round = 0; round < 3; ++round) {
+            Sift(trialIndex, order, position, room);
+            Transpose(trialIndex, order, position, false, room);
+        }
+        std::size_t now = Crossings(trialIndex, order, position, room.tree);
+        TurnSides(graph, trialIndex, order, position, now, room);
+        if (now < fewest) {
+            fewest = now;
+            kept = order.nodes;
+            keptSides = graph.comesInAbove;
+        }
+    }
+    graph.comesInAbove = keptSides;
+    order.nodes = kept;
     PutOrder(order, graph);
 }
 
