@@ -199,8 +199,9 @@ void TDrawingView::ScrollBy(int bar, WPARAM request)
 HFONT TDrawingView::FontAt(int size, bool bold, double zoom) const
 {
     // Texts are drawn in a font of their zoomed size, not scaled with the picture: the
-    // font's own whole-pixel advances keep the gaps between letters even at any zoom.
-    const int height = std::max(1, static_cast<int>(std::lround(Scaled(size) * zoom)));
+    // font's own whole-pixel advances keep the gaps between letters even at any zoom. The
+    // size is the drawing's, laid out at the view's density already.
+    const int height = std::max(1, static_cast<int>(std::lround(size * zoom)));
     HFONT& font = zoomedFonts_[{height, bold}];
     if (font == nullptr)
         font = MakeFont(L"Microsoft Sans Serif", -height, bold);

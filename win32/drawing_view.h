@@ -88,7 +88,7 @@ private:
     int Scaled(int designed) const;
     // `drawing` at `zoom`, scrolled by `scrollX`, `scrollY` zoomed pixels.
     void Draw(HDC dc, const TDrawing& drawing, double zoom, int scrollX, int scrollY) const;
-    // The texts' font of `size` pixels at 96 dots per inch, at the density and `zoom`.
+    // The texts' font of `size` pixels of the drawing (laid out for the density) at `zoom`.
     HFONT FontAt(int size, bool bold, double zoom) const;
     void FreeZoomedFonts() const;
     void Paint();

@@ -10,6 +10,7 @@
 #include "report/history_chart.h"
 #include "report/map_look.h"
 #include "run/save_file.h"
+#include "run/window_place.h"
 #include "saving.h"
 
 namespace tarvik::win32 {
@@ -115,10 +116,15 @@ TDrawing THistoryWindow::LayOut()
     });
 }
 
-TPictureView THistoryWindow::OpeningView(int, int) const
+TPictureView THistoryWindow::OpeningView(int viewWidth, int viewHeight) const
 {
-    // At actual size: the chart is laid out for the view.
-    return {};
+    // At actual size: the chart is laid out for the view. Where it is taller than the
+    // view, the plot with a line above and below it, both scales' span, in the middle.
+    const TRect& plot = chart_.plot;
+    const int line = View().LineHeight();
+    const TScroll scroll = ScrollToShow({0, plot.top - line, 1, plot.height + 2 * line}, Drawing().width,
+                                        Drawing().height, viewWidth, viewHeight, 0);
+    return {1.0, 0, scroll.y};
 }
 
 TDrawing THistoryWindow::SavedDrawing() const

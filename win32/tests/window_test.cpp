@@ -2981,6 +2981,43 @@ TEST_F(WindowTest, DigitsStandEvenlyInADrawnNumberAtEveryZoom)
     }
 }
 
+// A text drawn as wide as the layout measured it, at 96 and at 144 dots per inch: the
+// drawing's sizes are the density's already.
+TEST_F(WindowTest, TextIsDrawnAsWideAsTheLayoutMeasuredItAtEachDensity)
+{
+    TOpenedPicture w({"MapWithItsPicture", false, true});
+    TDrawingView& view = w.Map().View();
+    for (const UINT dpi : {96u, 144u}) {
+        view.ApplyDpi(dpi);
+        const TDrawing drawing = view.LayOut([](const TMeasureText& measure, const TTextLine& line) {
+            TDrawing made;
+            made.width = 800;
+            made.height = 3 * line.pixels;
+            TDrawnText text;
+            text.x = 10;
+            text.baseline = 2 * line.pixels;
+            text.size = line.pixels;
+            text.text = "2: Harvest Storm, cap 1500";
+            text.width = measure(text.text);
+            made.items.push_back(text);
+            return made;
+        });
+        const auto& text = std::get<TDrawnText>(drawing.items.front());
+        const TPixels picture = view.PictureOf(drawing);
+        int first = picture.width;
+        int last = -1;
+        for (int x = 0; x < picture.width; ++x)
+            for (int y = 0; y < picture.height; ++y)
+                if (Lightness(picture.At(x, y)) < 192) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        EXPECT_GE(first, text.x) << dpi;
+        EXPECT_LT(last, text.x + text.width) << dpi;
+        EXPECT_GT(last - first, text.width * 4 / 5) << dpi;
+    }
+}
+
 // The chooser of saves hands back any number of them: more names typed at once than a
 // fixed room of 1000 held come back whole, in their order, each in the folder the
 // chooser starts in (5,000 do as well, in about a minute and a half under Wine).
@@ -3179,6 +3216,20 @@ TEST_F(WindowTest, TheHistorysChartIsDrawnForTheViewsWidthAtActualSizeWithBothSc
     const int narrow = inView("narrow");
     EXPECT_LT(narrow, opened);
     EXPECT_GT(wide, opened);
+
+    // Opened in a view less tall than the chart: the plot, both scales' span, in view.
+    SetWindowPos(history.Handle(), nullptr, 0, 0, 700, 540, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(w.window);
+    w.PressHistory(TCampaignOnDisk::Names(12));
+    RECT view{};
+    GetClientRect(history.View().Handle(), &view);
+    const TRect& plot = history.Chart().plot;
+    ASSERT_LT(view.bottom, history.Drawing().height);
+    ASSERT_LE(plot.height, view.bottom);
+    EXPECT_EQ(history.Zoom(), 1.0);
+    EXPECT_EQ(history.ScrollPosition().x, 0);
+    EXPECT_LE(history.ScrollPosition().y, plot.top);
+    EXPECT_GE(history.ScrollPosition().y + view.bottom, plot.Bottom());
 }
 
 TEST(ScrollingTest, ARequestMovesByALineOrAPageOrToTheThumbOrAnEndAndAnEndOfScrollingNowhere)
