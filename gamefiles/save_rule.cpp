@@ -15,18 +15,12 @@ bool IsGameFolderFileName(std::string_view name)
                        [name](std::string_view file) { return platform::EqualIgnoringAsciiCase(name, file); });
 }
 
-std::string Joined(const std::string& folder, const std::string& name)
+// Whether `identity` is that of a file in the folder that `parent`'s last entry is,
+// links followed (read an entry at a time).
+bool AnyEntryIs(const platform::TFolderListing& parent, const platform::TFileIdentity& identity,
+                const platform::TMountTable& mounts)
 {
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
-        return folder + name;
-    return folder + FolderSeparator() + name;
-}
-
-// Whether `identity` is that of a file in `folder`, links followed (read an entry at a
-// time).
-bool AnyEntryIs(const std::string& folder, const platform::TFileIdentity& identity, const platform::TMountTable& mounts)
-{
-    platform::TFolderListing listing(folder, mounts);
+    platform::TFolderListing listing(parent, mounts);
     for (std::string name; listing.Next(name);)
         if (listing.LastIs(identity))
             return true;
@@ -51,7 +45,7 @@ bool WritesOverGameFolder(const platform::TSaveTarget& target, const std::string
                 continue;
             if (target.folder == scenarios.identity)
                 return true;
-            if (target.exists && AnyEntryIs(Joined(gameFolder, name), target.identity, mounts))
+            if (target.exists && AnyEntryIs(listing, target.identity, mounts))
                 return true;
         }
     }

@@ -126,6 +126,9 @@ public:
     // link's own) and on a file system whose listed inodes are its files' own. On
     // Windows, whose listing tells no file index, every entry is examined.
     TFolderListing(const std::string& folder, const TMountTable& mounts);
+    // The folder that `parent`'s last entry (the one Next gave last) is, opened from the
+    // parent's own folder (never a path built again), with the table of mounts as above.
+    TFolderListing(const TFolderListing& parent, const TMountTable& mounts);
     ~TFolderListing();
     TFolderListing(const TFolderListing&) = delete;
     TFolderListing& operator=(const TFolderListing&) = delete;
@@ -158,6 +161,7 @@ private:
     bool first_ = true;  // the first entry is already read, into pending_
     std::wstring pending_;
 #else
+    std::string realPath_;  // the folder's full path as the system gives it, when the table of mounts is read
     std::unique_ptr<char[]> entries_;  // as the system lists them, a batch at a time
     std::size_t entriesAt_ = 0;
     std::size_t entriesEnd_ = 0;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -279,19 +280,25 @@ bool ListsInodesAsTheyAre(std::string_view type)
     return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 
-// Whether the listed inodes of the folder open at `fd` are its entries' own: no mount
-// point lies inside it, and the file system that holds it lists inodes as they are.
+// Whether the listed inodes of the folder at `folder` (a full path as the system gives
+// it) are its entries' own: no mount point lies inside it, and the file system that holds it lists inodes as they are.
 // Anything that cannot be told for sure says no.
-bool ListedInodesAreSound(int fd, const TMountTable& mounts)
+// The full path of the folder open at `fd`, as the system gives it; empty when it
+// cannot be told.
+std::string PathOfFolder(int fd)
 {
-    if (!mounts.read)
-        return false;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     char link[PATH_MAX];
     const ssize_t length = ::readlink(self.c_str(), link, sizeof link);
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof link || link[0] != '/')
+        return {};
+    return std::string(link, static_cast<std::size_t>(length));
+}
+
+bool ListedInodesAreSound(std::string_view folder, const TMountTable& mounts)
+{
+    if (!mounts.read || folder.empty())
         return false;
-    const std::string_view folder(link, static_cast<std::size_t>(length));
     const std::string& table = mounts.text;
     // Each line: id, parent, device, root, mount point, options, optional fields, "-",
     // type, source, super options. The last mount at the longest point over the folder
@@ -387,7 +394,44 @@ void TFolderListing::Open(const std::string& folder, const TMountTable* mounts)
     }
     handle_ = fd + 1;
     entries_ = std::make_unique_for_overwrite<char[]>(kListingBatch);
-    inodesSound_ = mounts != nullptr && ListedInodesAreSound(fd, *mounts);
+    if (mounts != nullptr && mounts->read) {
+        realPath_ = PathOfFolder(fd);
+        inodesSound_ = ListedInodesAreSound(realPath_, *mounts);
+    }
+}
+
+TFolderListing::TFolderListing(const TFolderListing& parent, const TMountTable& mounts)
+{
+    if (parent.handle_ == 0 || parent.lastName_.empty()) {
+        missing_ = true;
+        failure_ = SystemReason(ENOENT);
+        return;
+    }
+    // The entry itself, not followed: a folder within the parent, whose full path is
+    // then the parent's and its name (a folder mounted there included). An entry that
+    // is a link is followed, and its path asked of the system.
+    const int parentFd = static_cast<int>(parent.handle_ - 1);
+    const char* const name = parent.lastName_.c_str();
+    bool followed = false;
+    int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+        followed = true;
+        fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        missing_ = errno == ENOENT || errno == ENOTDIR;
+        failure_ = SystemReason();
+        return;
+    }
+    handle_ = fd + 1;
+    entries_ = std::make_unique_for_overwrite<char[]>(kListingBatch);
+    if (mounts.read) {
+        if (!followed && !parent.realPath_.empty())
+            realPath_ = (parent.realPath_ == "/" ? "/" : parent.realPath_ + "/") + parent.lastName_;
+        else
+            realPath_ = PathOfFolder(fd);
+        inodesSound_ = ListedInodesAreSound(realPath_, mounts);
+    }
 }
 
 TFolderListing::~TFolderListing()
@@ -491,12 +535,21 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     TSaveTarget target;
     target.path = path;
     constexpr int kMaxLinks = 40;
+    // What the last look found when it was no link: the file itself, which needs no
+    // second look with links followed.
+    struct stat found {};
+    bool foundNoLink = false;
     for (int followed = 0;; ++followed) {
         TPlace place;
         struct stat info {};
         if (!Reach(target.path, place) ||
-            ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode))
+            ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             break;
+        if (!S_ISLNK(info.st_mode)) {
+            found = info;
+            foundNoLink = true;
+            break;
+        }
         if (followed == kMaxLinks) {
             target.linkError = SystemReason(ELOOP);
             return target;
@@ -522,8 +575,8 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     const std::string folder = FolderOf(target.path, TPathStyle::Posix);
     target.folder = IdentityOf(folder.empty() ? std::string(".") : folder);
     TPlace place;
-    struct stat info {};
-    if (Reach(target.path, place) && ::fstatat(place.folder.Fd(), place.name.c_str(), &info, 0) == 0) {
+    struct stat info = found;
+    if (Reach(target.path, place) && (foundNoLink || ::fstatat(place.folder.Fd(), place.name.c_str(), &info, 0) == 0)) {
         target.exists = true;
         target.regular = S_ISREG(info.st_mode);
         // Marked so, or so for the caller's own rights, whatever the folder allows (a
@@ -554,16 +607,18 @@ bool IsStillTheTarget(const TSaveTarget& checked)
 
 namespace {
 
-// Names the unnamed file `fd` as `name` in `folder`; errno when it cannot be.
+// Names the unnamed file `fd` as `name` in `folder`; errno when it cannot be. Straight
+// from the descriptor first (AT_EMPTY_PATH: the caller's own unnamed file on a recent
+// system, any file for a caller with the right to read any file), which spares the
+// lookup through /proc; where that is refused (ENOENT), through /proc/self/fd.
 bool NameUnnamed(int fd, int folder, const std::string& name)
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
         return true;
     if (errno != ENOENT)
         return false;
-    // No /proc: the direct way, which needs the right to read any file.
-    return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // The step that failed when no new file can be made in a folder.
@@ -658,10 +713,13 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
     // No flush to the disk before the rename: the rename alone makes the new file
     // replace the old one whole, and waiting for the disk (many milliseconds on an old
     // laptop's drive) would cost more than reading every game file.
+    // The cleanup signals stay blocked from the naming of an unnamed file to the rename,
+    // the close between them included: one block for both steps.
+    std::optional<TCleanupSignalsBlocked> blocked;
     if (unnamed) {
         // A new file takes its name at once; one that replaces another is named beside it
         // first, for the rename, which alone replaces whole.
-        const TCleanupSignalsBlocked blocked;
+        blocked.emplace();
         if (!replacing && NameUnnamed(fd, at, name)) {
             ::close(fd);
             return std::nullopt;
@@ -689,7 +747,8 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
         removeTemporary();
         return failure(TSaveStep::Write, code);
     }
-    const TCleanupSignalsBlocked blocked;
+    if (!blocked)
+        blocked.emplace();
     if (::renameat(at, temporary.c_str(), at, name.c_str()) != 0) {
         const int code = errno;
         ::unlinkat(at, temporary.c_str(), 0);

@@ -247,6 +247,13 @@ TFolderListing::TFolderListing(const std::string& folder, const TMountTable& mou
     Open(folder, &mounts);
 }
 
+TFolderListing::TFolderListing(const TFolderListing& parent, const TMountTable& mounts)
+{
+    const bool separated =
+        !parent.folder_.empty() && (IsSeparator(parent.folder_.back()) || parent.folder_.back() == ':');
+    Open(parent.folder_ + (separated ? "" : "\\") + parent.lastName_, &mounts);
+}
+
 void TFolderListing::Open(const std::string& folder, const TMountTable*)
 {
     folder_ = folder.empty() ? std::string(".") : folder;

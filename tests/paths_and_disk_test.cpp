@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <new>
+#include <set>
 #include <thread>
 
 #ifndef _WIN32
@@ -481,6 +482,47 @@ TEST(SaveFileAtomically, SavesIntoAFolderWhoseNameHoldsLettersOutsideAscii)
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "c\r\n");
     EXPECT_EQ(platform::ListFolder(folder),
               std::vector<std::string>{"J\xC3\xBCrgen \xC5\x81ukasz d\xC3\xA6l\xC3\xB8g.csv"});
+}
+
+// A folder listed from its parent's listing (the entry the parent gave last) holds what
+// the folder listed by its path holds: a folder, a link to one, and what is no folder.
+TEST(FolderListing, ListsTheFolderItsParentsLastEntryIs)
+{
+    const TScratchFolder scratch("disk");
+    fs::create_directories(scratch.Path() / "top" / "inner");
+    std::ofstream(scratch.Path() / "top" / "inner" / "one.txt") << "1";
+    std::ofstream(scratch.Path() / "top" / "inner" / "two.txt") << "2";
+    std::ofstream(scratch.Path() / "top" / "plain.txt") << "3";
+    bool linked = true;
+    try {
+        fs::create_directory_symlink("inner", scratch.Path() / "top" / "link");
+    } catch (const fs::filesystem_error&) {
+        linked = false;  // a system that makes no links for this user
+    }
+    const std::vector<std::string> inner = platform::ListFolder((scratch.Path() / "top" / "inner").string());
+    const std::multiset<std::string> expected(inner.begin(), inner.end());
+    ASSERT_EQ(expected.size(), 2u);
+    for (const bool withMounts : {false, true}) {
+        const platform::TMountTable mounts = withMounts ? platform::TMountTable::Read() : platform::TMountTable{};
+        platform::TFolderListing top((scratch.Path() / "top").string(), mounts);
+        std::size_t seen = 0;
+        for (std::string name; top.Next(name);) {
+            if (name == "link" && !linked)
+                continue;
+            platform::TFolderListing child(top, mounts);
+            std::multiset<std::string> names;
+            for (std::string entry; child.Next(entry);)
+                names.insert(entry);
+            if (name == "plain.txt") {
+                EXPECT_TRUE(child.Missing()) << name;
+                EXPECT_TRUE(names.empty()) << name;
+            } else {
+                EXPECT_EQ(names, expected) << name << (withMounts ? " with the table of mounts" : "");
+            }
+            ++seen;
+        }
+        EXPECT_EQ(seen, linked ? 3u : 2u);
+    }
 }
 
 TEST(WritesOverTheGame, KeepsEverySaveOffEachInstallationOfARunThatReadSeveral)
