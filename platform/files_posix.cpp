@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -534,12 +535,21 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     TSaveTarget target;
     target.path = path;
     constexpr int kMaxLinks = 40;
+    // What the last look found when it was no link: the file itself, which needs no
+    // second look with links followed.
+    struct stat found {};
+    bool foundNoLink = false;
     for (int followed = 0;; ++followed) {
         TPlace place;
         struct stat info {};
         if (!Reach(target.path, place) ||
-            ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode))
+            ::fstatat(place.folder.Fd(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             break;
+        if (!S_ISLNK(info.st_mode)) {
+            found = info;
+            foundNoLink = true;
+            break;
+        }
         if (followed == kMaxLinks) {
             target.linkError = SystemReason(ELOOP);
             return target;
@@ -565,8 +575,8 @@ TSaveTarget InspectSaveTarget(const std::string& path)
     const std::string folder = FolderOf(target.path, TPathStyle::Posix);
     target.folder = IdentityOf(folder.empty() ? std::string(".") : folder);
     TPlace place;
-    struct stat info {};
-    if (Reach(target.path, place) && ::fstatat(place.folder.Fd(), place.name.c_str(), &info, 0) == 0) {
+    struct stat info = found;
+    if (Reach(target.path, place) && (foundNoLink || ::fstatat(place.folder.Fd(), place.name.c_str(), &info, 0) == 0)) {
         target.exists = true;
         target.regular = S_ISREG(info.st_mode);
         // Marked so, or so for the caller's own rights, whatever the folder allows (a
@@ -703,10 +713,13 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
     // No flush to the disk before the rename: the rename alone makes the new file
     // replace the old one whole, and waiting for the disk (many milliseconds on an old
     // laptop's drive) would cost more than reading every game file.
+    // The cleanup signals stay blocked from the naming of an unnamed file to the rename,
+    // the close between them included: one block for both steps.
+    std::optional<TCleanupSignalsBlocked> blocked;
     if (unnamed) {
         // A new file takes its name at once; one that replaces another is named beside it
         // first, for the rename, which alone replaces whole.
-        const TCleanupSignalsBlocked blocked;
+        blocked.emplace();
         if (!replacing && NameUnnamed(fd, at, name)) {
             ::close(fd);
             return std::nullopt;
@@ -734,7 +747,8 @@ std::optional<TSaveFailure> ReplaceFileWhole(const TSaveTarget& target, std::str
         removeTemporary();
         return failure(TSaveStep::Write, code);
     }
-    const TCleanupSignalsBlocked blocked;
+    if (!blocked)
+        blocked.emplace();
     if (::renameat(at, temporary.c_str(), at, name.c_str()) != 0) {
         const int code = errno;
         ::unlinkat(at, temporary.c_str(), 0);
