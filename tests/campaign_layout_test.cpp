@@ -190,8 +190,9 @@ TEST(CampaignLayout, LeadsALongArrowThroughEveryColumnBetweenItsEnds)
 // Two boxes whose flags' set ways lead to boxes standing in the other order than the
 // ways that leave beside them, as on published campaigns: 0's TV when set to 2, its BV,
 // V and TV when clear to 1; 1's BV when set to 3, its BV when clear, V and TV when clear
-// to 5 two columns on, its TV when set to 4. Whichever of 1 and 2 stands above, 0's ways cross
-// once or twice, and 1's once or more; sweeps and sifting from one start stop at 5.
+// to 5 two columns on, its TV when set to 4. Whichever of 1 and 2 stands above, 0's
+// ways cross once or twice, and 1's once or more; sweeps and sifting from one start
+// stop at 5.
 TCampaignMap FlagsSetBelowClear()
 {
     TCampaignMap map = MapOf({Visited(0, 0, {1, 1, 2, L}), Visited(1, 1, {3, 5, 4, L}), Visited(2, 1, {5, 5, 5, L}),
