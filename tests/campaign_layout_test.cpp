@@ -187,6 +187,28 @@ TEST(CampaignLayout, LeadsALongArrowThroughEveryColumnBetweenItsEnds)
             EXPECT_EQ(phases.graph.nodes[n].column, c);
 }
 
+// Two boxes whose flags' set ways lead to boxes standing in the other order than the
+// ways that leave beside them, as on published campaigns: 0's TV when set to 2, its BV,
+// V and TV when clear to 1; 1's BV when set to 3, its BV when clear, V and TV when clear
+// to 5 two columns on, its TV when set to 4. Whichever of 1 and 2 stands above, 0's
+// ways cross once or twice, and 1's once or more; sweeps and sifting from one start
+// stop at 5.
+TCampaignMap FlagsSetBelowClear()
+{
+    TCampaignMap map = MapOf({Visited(0, 0, {1, 1, 2, L}), Visited(1, 1, {3, 5, 4, L}), Visited(2, 1, {5, 5, 5, L}),
+                              Visited(3, 2, {5, 5, 5, L}), Visited(4, 2, {6, 6, 6, L}), Visited(5, 3, {7, 7, 7, L}),
+                              Visited(6, 3, {7, 7, 7, L}), Visited(7, 4, {W, W, W, L})});
+    const auto branch = [&](std::size_t scenario, std::size_t outcome, std::uint16_t clear) {
+        TMapOutcome& way = map.scenarios[scenario].outcomes[outcome];
+        way.flag = static_cast<std::uint16_t>(20 + scenario);
+        way.alternative = clear;
+    };
+    branch(0, 2, 1);
+    branch(1, 0, 5);
+    branch(1, 2, 5);
+    return map;
+}
+
 TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsCrossNoMoreThanTheGamesOrderForces)
 {
     struct TCase {
@@ -215,6 +237,7 @@ TEST(CampaignLayout, OrdersTheColumnsSoThatArrowsCrossNoMoreThanTheGamesOrderFor
          MapOf({Visited(0, 0, {1, 1, 1, L}), Visited(1, 1, {2, 2, 2, 0}), Visited(2, 2, {3, 3, 3, 1}),
                 Visited(3, 3, {W, W, W, 2})}),
          1},
+        {"flags whose set ways lead below their clear ways", FlagsSetBelowClear(), 3},
     };
     for (const TCase& c : cases) {
         TPhases phases = Layered(c.map);
