@@ -1982,6 +1982,74 @@ TEST_F(WindowTest, TheMapWindowFollowsANewDensity)
     EXPECT_EQ(w.Map().Picture().width, w.Map().Layout().width);
 }
 
+// The best way's band is as wide as the texts are tall at each density, the frames
+// beside it scaled for the density once.
+TEST_F(WindowTest, TheBestWaysBandIsAsWideAsTheTextsAreTallAtEachDensity)
+{
+    TGameOnDisk game([](TSmallGame& g) {
+        g.scenarios[1].branches = {TBranch{2, 0, 255}, TBranch{254, 0, 255}, TBranch{255, 0, 255},
+                                   TBranch{255, 0, 255}};
+        g.scenarios[2].branches = {TBranch{254, 0, 255}, TBranch{254, 0, 255}, TBranch{255, 0, 255},
+                                   TBranch{255, 0, 255}};
+    });
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    HWND map = w.Map().Handle();
+    const auto pixelOf = [](TColour colour) {
+        return static_cast<std::uint32_t>(colour.red << 16 | colour.green << 8 | colour.blue);
+    };
+    const std::uint32_t band = pixelOf(BestWayStyle({}).stroke);
+    TLayoutArrow always;
+    always.way = TArrowWay::Always;
+    const std::uint32_t sample = pixelOf(ArrowStyle(always).stroke);  // the arrow the legend draws on it
+    struct TCase {
+        UINT dpi;
+        int band;   // rows across the band, the arrow on it included
+        int frame;  // rows of a scenario's frame
+    };
+    for (const TCase& c : {TCase{96, 12, 1}, TCase{144, 18, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dots per inch");
+        RECT suggested{10, 10, 10 + 1000, 10 + 700};
+        SendMessageW(map, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested));
+        Pump(w.window);
+        const TMapLayout& layout = w.Map().Layout();
+        ASSERT_TRUE(std::any_of(layout.arrows.begin(), layout.arrows.end(),
+                                [](const TLayoutArrow& arrow) { return arrow.best; }));
+        const TPixels picture = w.Map().Picture();
+        int measured = 0;
+        for (const TLegendEntry& entry : layout.legend) {
+            if (entry.sample != TLegendSample::Best)
+                continue;
+            const int x = entry.room.left + entry.room.width / 2;
+            const int middle = entry.room.top + entry.room.height / 2;
+            const auto on = [&](int y) {
+                return y >= 0 && y < picture.height && (picture.At(x, y) == band || picture.At(x, y) == sample);
+            };
+            int top = middle;
+            while (on(top - 1))
+                --top;
+            int bottom = middle;
+            while (on(bottom + 1))
+                ++bottom;
+            EXPECT_EQ(bottom - top + 1, c.band);
+            ++measured;
+        }
+        EXPECT_GT(measured, 0);
+        // A scenario's frame, not the current one's, across the middle of its top edge.
+        for (const TLayoutBox& box : layout.boxes) {
+            if (box.kind != TBoxKind::Scenario || box.current)
+                continue;
+            const int x = box.rect.left + box.rect.width / 2;
+            int dark = 0;
+            for (int y = box.rect.top - 3; y < box.rect.top + 4; ++y)
+                dark += picture.At(x, y) == 0 ? 1 : 0;
+            EXPECT_EQ(dark, c.frame) << box.scenario;
+        }
+    }
+}
+
 TEST_F(WindowTest, TheMapWindowZoomsWithItsButtonsAndWithCtrlAndTheWheelAndScrolls)
 {
     TGameOnDisk game(LeadOn);
