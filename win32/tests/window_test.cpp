@@ -2694,6 +2694,47 @@ RECT PlaceIn(HWND window, HWND control)
     return rect;
 }
 
+// At either density and at any height of the window, from the screen's to far less than
+// its controls need, no two of its controls overlap and each lies in its client area.
+TEST_F(WindowTest, TheHistoryWindowsControlsNeverOverlapAtAnyDensityAndHeight)
+{
+    TCampaignOnDisk campaign(3);
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(3));
+    HWND history = w.History().Handle();
+    ASSERT_TRUE(IsWindowVisible(GetDlgItem(history, kChangesCopy)));
+    for (const UINT dpi : {96u, 144u}) {
+        RECT suggested{0, 0, 1024, 768};
+        SendMessageW(history, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        Pump(w.window);
+        for (const int height : {768, 600, 480, 360, 240, 120}) {
+            SCOPED_TRACE(testing::Message() << dpi << " dots per inch, " << height << " pixels high");
+            SetWindowPos(history, nullptr, 0, 0, 1024, height, SWP_NOZORDER | SWP_NOACTIVATE);
+            Pump(w.window);
+            RECT client{};
+            GetClientRect(history, &client);
+            std::vector<std::pair<int, RECT>> shown;
+            for (HWND child = GetWindow(history, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+                if (IsWindowVisible(child))
+                    shown.emplace_back(GetDlgCtrlID(child), PlaceIn(history, child));
+            ASSERT_GT(shown.size(), 6u);
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const RECT& r = shown[i].second;
+                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+                    << shown[i].first << " at " << r.left << ", " << r.top << " to " << r.right << ", " << r.bottom
+                    << " in " << client.right << " x " << client.bottom;
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    RECT both{};
+                    EXPECT_FALSE(IntersectRect(&both, &r, &shown[j].second))
+                        << shown[i].first << " and " << shown[j].first << " at " << both.left << ", " << both.top
+                        << " to " << both.right << ", " << both.bottom;
+                }
+            }
+        }
+    }
+}
+
 // A picture window of either kind, opened from the main window with a picture or with
 // its text alone (a map that cannot be made, a history of no save read).
 struct TPictureCase {
