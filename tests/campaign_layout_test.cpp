@@ -8,6 +8,7 @@
 #include <map>
 
 #include "report/campaign_layout.h"
+#include "report/layout/layered_map.h"
 #include "report/map_look.h"
 #include "testkit/campaign_shapes.h"
 #include "testkit/picture_rules.h"
@@ -360,6 +361,27 @@ TEST(CampaignLayout, CountsTheOrdersCrossingsAsEveryPairOfPiecesCountedPlainly)
     // The plain count sees crossings where there are some.
     TPhases crossed = Layered(cases[1].map);
     EXPECT_GT(PairwiseCrossings(crossed.graph), 0u);
+}
+
+TEST(CampaignLayout, SetsAPieceIndexAfterASideIsTurnedAsBuildingItAnewWould)
+{
+    const std::vector<std::pair<const char*, TCampaignMap>> cases = {
+        {"every kind of arrow", EveryKindOfArrow()},
+        {"a shaped campaign of 12 scenarios", writer::ShapedCampaignMap(11)},
+        {"a shaped campaign of 50 scenarios", writer::ShapedCampaignMap(17, 50)},
+    };
+    for (const auto& [what, map] : cases) {
+        TPhases phases = Layered(map);
+        TLayeredMap& graph = phases.graph;
+        layout::TPieceIndex index(graph);
+        // Each side turned, checked, and left so, then every side turned back.
+        for (const bool back : {false, true})
+            for (std::size_t side = 0; side < graph.comesInAbove.size(); ++side) {
+                graph.comesInAbove[side] ^= 1;
+                layout::TurnSide(index, graph, side);
+                EXPECT_TRUE(index == layout::TPieceIndex(graph)) << what << ", side " << side << (back ? ", back" : "");
+            }
+    }
 }
 
 TEST(CampaignLayout, PlacesNodesInTheirColumnsOrderWithoutOverlapsAndKeepsARoadLevel)

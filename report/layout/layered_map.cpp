@@ -113,6 +113,51 @@ TPieceIndex::TPieceIndex(const TLayeredMap& graph) : pieces(PiecesOf(graph))
     }
 }
 
+void TurnSide(TPieceIndex& index, const TLayeredMap& graph, std::size_t side)
+{
+    const std::size_t node = side / 2;
+    const bool leftSide = side % 2 == 0;
+    const std::size_t begin = index.sideStart[side], end = index.sideStart[side + 1];
+    // The side's pieces as the index's constructor meets them, by number.
+    const std::span<TIndex> onSide(index.sidePieces.data() + begin, end - begin);
+    std::sort(onSide.begin(), onSide.end());
+    const auto leaves = [&](TIndex p) {
+        const bool first = p == 0 || index.pieces[p - 1].arrow != index.pieces[p].arrow;
+        return first && graph.chains[index.pieces[p].arrow][0] == node;
+    };
+    const TIndex leaving = static_cast<TIndex>(std::count_if(onSide.begin(), onSide.end(), leaves));
+    if (leaving == 0 || leaving == onSide.size()) {
+        // Turned, such a side may change the largest rank: every key changes with it.
+        index = TPieceIndex(graph);
+        return;
+    }
+    const bool comesInAbove = graph.comesInAbove[side];
+    TIndex next = comesInAbove;
+    for (const TIndex p : onSide) {
+        TPiece& piece = index.pieces[p];
+        const TIndex rank = leaves(p) ? next++ : comesInAbove ? 0 : leaving;
+        (leftSide ? piece.rightRank : piece.leftRank) = rank;
+    }
+    const auto rankOf = [&](TIndex p) { return leftSide ? index.pieces[p].rightRank : index.pieces[p].leftRank; };
+    InsertionSort(onSide, [&](TIndex a, TIndex b) { return rankOf(a) < rankOf(b); });
+    for (std::size_t i = begin; i < end; ++i) {
+        const TIndex p = index.sidePieces[i];
+        const TPiece& piece = index.pieces[p];
+        const TIndex rank = rankOf(p);
+        index.neighbours[i] = static_cast<TIndex>(leftSide ? piece.left : piece.right);
+        index.ownRank[i] = rank;
+        index.otherRank[i] = leftSide ? piece.leftRank : piece.rightRank;
+        // The same piece seen from its other end, whose order there stays.
+        const std::size_t other = leftSide ? 2 * piece.left + 1 : 2 * piece.right;
+        for (std::size_t j = index.sideStart[other]; j < index.sideStart[other + 1]; ++j)
+            if (index.sidePieces[j] == p)
+                index.otherRank[j] = rank;
+        const std::size_t otherNode = other / 2;
+        if (index.single[otherNode])
+            index.onlyRank[other] = index.otherRank[index.sideStart[other]];
+    }
+}
+
 TColumnOrder OrderOf(const TLayeredMap& graph)
 {
     TColumnOrder order;

@@ -20,6 +20,8 @@ struct TPiece {
     std::size_t left, right, arrow;
     int leftOffset = 0, rightOffset = 0;
     std::uint32_t leftRank = 0, rightRank = 0;
+
+    bool operator==(const TPiece&) const = default;
 };
 
 // Node and piece numbers in the ordering's arrays: a map holds a few thousand at most.
@@ -51,6 +53,8 @@ struct TPieceIndex {
 
     explicit TPieceIndex(const TLayeredMap& graph);
 
+    bool operator==(const TPieceIndex&) const = default;
+
     // The other ends of a node's pieces on one side.
     std::span<const TIndex> Side(std::size_t node, bool leftSide) const
     {
@@ -65,6 +69,12 @@ struct TPieceIndex {
         return {sidePieces.data() + sideStart[k], sideStart[k + 1] - sideStart[k]};
     }
 };
+
+// After graph.comesInAbove[side] has changed (side 2n is node n's left side, 2n + 1 its
+// right one): the ranks of the pieces on that side and at their other ends set again,
+// as TPieceIndex(graph) sets them, without building the index anew where arrows both
+// come in and leave there (elsewhere it is built anew).
+void TurnSide(TPieceIndex& index, const TLayeredMap& graph, std::size_t side);
 
 // The columns' order while it is sought: every column from the top, one after another
 // (column c from start[c] to start[c + 1]), so that an order is copied as one array.

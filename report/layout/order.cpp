@@ -426,19 +426,19 @@ void TurnSides(TLayeredMap& graph, TPieceIndex& index, TColumnOrder& order, std:
             if (fewest == 0)
                 break;
             graph.comesInAbove[side] ^= 1;
-            TPieceIndex turnedIndex(graph);
+            TurnSide(index, graph, side);
             trial.nodes = order.nodes;
             trialPosition = position;
-            Transpose(turnedIndex, trial, trialPosition, false, room);
-            const std::size_t now = Crossings(turnedIndex, trial, trialPosition, room.tree);
+            Transpose(index, trial, trialPosition, false, room);
+            const std::size_t now = Crossings(index, trial, trialPosition, room.tree);
             if (now < fewest) {
                 fewest = now;
-                index = std::move(turnedIndex);
                 order.nodes = trial.nodes;
                 position = trialPosition;
                 turned = true;
             } else {
                 graph.comesInAbove[side] ^= 1;
+                TurnSide(index, graph, side);
             }
         }
     }
