@@ -222,9 +222,10 @@ void SortByCentres(const TPieceIndex& index, std::span<TIndex> column, bool from
 // where it leaves as many, once a sweep, to move out of a standstill. A pair of
 // neighbours weighed and left stands settled until one of them changes or two nodes they
 // join change places: weighed again it would be left again, so it is passed over, and so
-// is a column with every pair settled.
+// is a column with every pair settled. Each column where nodes changed places is marked
+// in `moved` where one is given.
 void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position, bool evenToo,
-               TOrderRoom& room)
+               TOrderRoom& room, std::vector<std::uint8_t>* moved = nullptr)
 {
     const std::size_t count = order.Count();
     // settled[k]: the pair ending at order.nodes[k] (one past the end for a column's last).
@@ -278,6 +279,8 @@ void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex
                     column[i] = u;
                     place[u] = static_cast<TIndex>(i);
                     place[w] = static_cast<TIndex>(i - 1);
+                    if (moved)
+                        (*moved)[c] = 1;
                     if (i > 1) {
                         settled[first + i - 1] = 0;
                         unsettled[c] = 1;
@@ -419,6 +422,13 @@ void TurnSides(TLayeredMap& graph, TPieceIndex& index, TColumnOrder& order, std:
     }
     TColumnOrder trial = order;
     std::vector<TIndex> trialPosition = position;
+    // Each gap's crossings in the order kept: a try recounts only the gaps beside the
+    // columns it changed and the turned side's gap, the others crossing as before.
+    const std::size_t gaps = order.Count() > 0 ? order.Count() - 1 : 0;
+    std::vector<std::size_t> gapCrossings(gaps), trialGapCrossings(gaps);
+    for (std::size_t g = 0; g < gaps; ++g)
+        gapCrossings[g] = GapCrossings(index, order, g, position.data(), room.tree);
+    std::vector<std::uint8_t> moved(order.Count());
     bool turned = true;
     for (int round = 0; turned && fewest > 0 && round < 2; ++round) {
         turned = false;
@@ -429,10 +439,21 @@ void TurnSides(TLayeredMap& graph, TPieceIndex& index, TColumnOrder& order, std:
             TurnSide(index, graph, side);
             trial.nodes = order.nodes;
             trialPosition = position;
-            Transpose(index, trial, trialPosition, false, room);
-            const std::size_t now = Crossings(index, trial, trialPosition, room.tree);
+            moved.assign(order.Count(), 0);
+            Transpose(index, trial, trialPosition, false, room, &moved);
+            const std::size_t node = side / 2;
+            const std::size_t turnedColumn = index.column[node];
+            std::size_t now = 0;
+            for (std::size_t g = 0; g < gaps; ++g) {
+                const bool turnedGap = side % 2 == 0 ? g + 1 == turnedColumn : g == turnedColumn;
+                trialGapCrossings[g] = turnedGap || moved[g] || moved[g + 1]
+                                           ? GapCrossings(index, trial, g, trialPosition.data(), room.tree)
+                                           : gapCrossings[g];
+                now += trialGapCrossings[g];
+            }
             if (now < fewest) {
                 fewest = now;
+                gapCrossings.swap(trialGapCrossings);
                 order.nodes = trial.nodes;
                 position = trialPosition;
                 turned = true;
