@@ -87,22 +87,28 @@ void MeasureWaysToWin(TCampaignMap& map)
     if (!map.fewestToWin)
         return;
 
-    // reaches[i][j]: a way of one or more outcomes leads from scenario i to scenario j.
-    std::vector<std::vector<bool>> reaches = leadsTo;
+    // reaches(i, j): a way of one or more outcomes leads from scenario i to scenario j
+    // (Warshall's closure, each scenario's row of bits 64 at a time).
+    const std::size_t words = (count + 63) / 64;
+    std::vector<std::uint64_t> rows(count * words, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = 0; j < count; ++j)
+            if (leadsTo[i][j])
+                rows[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
+    const auto reaches = [&](std::size_t i, std::size_t j) { return (rows[i * words + j / 64] >> (j % 64)) & 1; };
     for (std::size_t via = 0; via < count; ++via)
         for (std::size_t i = 0; i < count; ++i)
-            if (reaches[i][via])
-                for (std::size_t j = 0; j < count; ++j)
-                    if (reaches[via][j])
-                        reaches[i][j] = true;
+            if (reaches(i, via))
+                for (std::size_t w = 0; w < words; ++w)
+                    rows[i * words + w] |= rows[via * words + w];
     // Every visited scenario is reached from the current one; those that reach a win lie
     // on a way to one, and so does every scenario of a loop through one of them.
     std::vector<bool> onAWay(count, false);
     for (std::size_t i = 0; i < count; ++i) {
         onAWay[i] = winsAtOnce[i];
         for (std::size_t j = 0; j < count && !onAWay[i]; ++j)
-            onAWay[i] = reaches[i][j] && winsAtOnce[j];
-        if (onAWay[i] && reaches[i][i])
+            onAWay[i] = reaches(i, j) && winsAtOnce[j];
+        if (onAWay[i] && reaches(i, i))
             map.canLoop = true;
     }
     if (map.canLoop)
