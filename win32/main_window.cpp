@@ -426,9 +426,10 @@ void TMainWindow::ShowHistory(std::string_view title, const THistoryRun& history
 {
     if (!history_->Open(window_, RowBand()))
         return;
-    history_->ShowHistory(DecodeMessage(title), history.history, history.text);
+    // The Changes pane first: the window, placed as it first shows, asks room for it.
     history_->ShowChanges(history.changes, history.changesText,
                           [this](std::size_t from, std::size_t to) { return session_.ChangesText(from, to); });
+    history_->ShowHistory(DecodeMessage(title), history.history, history.text);
     history_->ToFront();
 }
 
