@@ -31,6 +31,19 @@ void TChangesPane::Show(const TChangesChoice& choice, const std::string& text)
     ShowChoice();
 }
 
+int TChangesPane::ListRow(int row) const
+{
+    RECT field{};
+    if (window_ == nullptr || !GetWindowRect(Control(kChangesFrom), &field))
+        return row;
+    return std::max(row, static_cast<int>(field.bottom - field.top));
+}
+
+int TChangesPane::Height(int row, int gap, bool least) const
+{
+    return 2 * (ListRow(row) + gap) + (least ? 1 : 8) * row + gap + row;
+}
+
 void TChangesPane::Place(const TRect& area, int row, int gap)
 {
     const int x = area.left;
@@ -38,8 +51,9 @@ void TChangesPane::Place(const TRect& area, int row, int gap)
     const int width = area.width;
     const int label = row * 2;
     const int list = std::max(0, width - label - gap);
-    const int textTop = y + 2 * (row + gap);
-    const int copyTop = area.Bottom() - row;
+    const int listRow = ListRow(row);
+    const int textTop = y + 2 * (listRow + gap);
+    const int copyTop = std::max(area.Bottom(), y + Height(row, gap, true)) - row;
     struct TPlace {
         TChangesControlId id;
         TRect rect;
@@ -47,8 +61,8 @@ void TChangesPane::Place(const TRect& area, int row, int gap)
     const TPlace places[] = {
         {kChangesFromLabel, {x, y, label, row}},
         {kChangesFrom, {x + label + gap, y, list, row * 10}},  // the drop-down's list below
-        {kChangesToLabel, {x, y + row + gap, label, row}},
-        {kChangesTo, {x + label + gap, y + row + gap, list, row * 10}},
+        {kChangesToLabel, {x, y + listRow + gap, label, row}},
+        {kChangesTo, {x + label + gap, y + listRow + gap, list, row * 10}},
         {kChangesText, {x, textTop, width, std::max(0, copyTop - gap - textTop)}},
         {kChangesCopy, {x + std::max(0, width - row * 4), copyTop, std::min(width, row * 4), row}},
     };

@@ -45,8 +45,13 @@ public:
     // no save was read.
     void Show(const TChangesChoice& choice, const std::string& text);
     bool Visible() const { return visible_; }
-    // Places the pane in `area`: the lists' rows `row` high, `gap` apart.
+    // Places the pane in `area`: the lists' rows `row` high (or as tall as a list is),
+    // `gap` apart, Copy at the bottom, the text between them; stacked at Height(`least`)
+    // where the area is shorter.
     void Place(const TRect& area, int row, int gap);
+    // The height the pane needs at least: the lists, a line of text and Copy; or the
+    // height that shows its text at ease.
+    int Height(int row, int gap, bool least) const;
     // WM_COMMAND of the window: true when it was one of the pane's.
     bool Command(WPARAM wParam);
     // The save `save` (its place among the saves), picked on the chart.
@@ -59,6 +64,8 @@ public:
 
 private:
     HWND Control(TChangesControlId id) const { return GetDlgItem(window_, id); }
+    // A list's row: `row`, or the height of a list's field where its font is taller.
+    int ListRow(int row) const;
     void ShowChoice();
 
     HWND window_ = nullptr;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -106,7 +107,8 @@ int TDrawingView::Scaled(int designed) const
     return static_cast<int>(std::lround(designed * scale_));
 }
 
-TDrawing TDrawingView::LayOut(const std::function<TDrawing(const TMeasureText&, const TTextLine&)>& make) const
+TDrawing TDrawingView::LayOut(const std::function<TDrawing(const TMeasureText&, const TTextLine&)>& make,
+                              const std::function<bool(const TStyle&, const TTextLine&)>& sized) const
 {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font_);
@@ -119,9 +121,22 @@ TDrawing TDrawingView::LayOut(const std::function<TDrawing(const TMeasureText&, 
     TEXTMETRICW font{};
     GetTextMetricsW(dc, &font);
     const int inLine = (LineHeight() - font.tmAscent - font.tmDescent) / 2 + font.tmAscent;
-    TDrawing drawing = make(measure, {Scaled(kPictureTextPixels), inLine});
+    const TTextLine line{Scaled(kPictureTextPixels), inLine};
+    TDrawing drawing = make(measure, line);
     SelectObject(dc, old);
     DeleteDC(dc);
+    const auto scale = [&](TStyle& style) {
+        if (style.width > 0 && !(sized && sized(style, line)))
+            style.width = std::max(1, Scaled(style.width));
+    };
+    for (TDrawnItem& item : drawing.items)
+        std::visit(
+            [&](auto& drawn) {
+                scale(drawn.style);
+                if constexpr (std::is_same_v<std::decay_t<decltype(drawn)>, TDrawnRect>)
+                    drawn.corner = Scaled(drawn.corner);
+            },
+            item);
     return drawing;
 }
 
@@ -243,7 +258,7 @@ void TDrawingView::Draw(HDC dc, const TDrawing& drawing, double zoom, int scroll
         if (style.width > 0) {
             const LOGBRUSH line{BS_SOLID, ColourOf(style.stroke), 0};
             const DWORD kind = PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | (style.dashed ? PS_DASH : PS_SOLID);
-            pen = ExtCreatePen(kind, std::max(1, Scaled(style.width)), &line, 0, nullptr);
+            pen = ExtCreatePen(kind, style.width, &line, 0, nullptr);
         }
         HBRUSH fill = style.fill ? CreateSolidBrush(ColourOf(*style.fill)) : nullptr;
         SelectObject(dc, pen != nullptr ? static_cast<HGDIOBJ>(pen) : GetStockObject(NULL_PEN));
@@ -260,7 +275,7 @@ void TDrawingView::Draw(HDC dc, const TDrawing& drawing, double zoom, int scroll
         if (const auto* rect = std::get_if<TDrawnRect>(&item)) {
             withStyle(rect->style, [&] {
                 RoundRect(dc, rect->rect.left, rect->rect.top, rect->rect.Right(), rect->rect.Bottom(),
-                          Scaled(2 * rect->corner), Scaled(2 * rect->corner));
+                          2 * rect->corner, 2 * rect->corner);
             });
         } else if (const auto* line = std::get_if<TDrawnLine>(&item)) {
             const std::vector<POINT> points = PointsOf(line->points);

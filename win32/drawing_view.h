@@ -44,8 +44,12 @@ public:
     // A line of the drawing's texts: the font's height and a pixel above and below.
     int LineHeight() const { return textHeight_ + Scaled(2); }
     // `make` given the width of a text in the view's font and how its texts sit in a
-    // line of LineHeight(): the drawing laid out for this view.
-    TDrawing LayOut(const std::function<TDrawing(const TMeasureText&, const TTextLine&)>& make) const;
+    // line of LineHeight(): the drawing laid out for this view. Its strokes' widths and
+    // corners are designed at 96 dots per inch and scaled here for the density, once;
+    // those of a style that `sized` tells are sized from the text line already stay.
+    // The view paints every length of a drawing as it stands.
+    TDrawing LayOut(const std::function<TDrawing(const TMeasureText&, const TTextLine&)>& make,
+                    const std::function<bool(const TStyle&, const TTextLine&)>& sized = {}) const;
 
     // Shows `drawing` (none: an empty view), scrolled to its top left corner.
     void Show(TDrawing drawing);

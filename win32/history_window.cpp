@@ -75,6 +75,11 @@ void THistoryWindow::PlaceBesideText(int x, int y, int width, int height, int ro
     changes_.Place({x, y, width, height}, row, gap);
 }
 
+int THistoryWindow::BesideTextHeight(int row, int gap, bool least) const
+{
+    return changes_.Visible() ? changes_.Height(row, gap, least) : 0;
+}
+
 void THistoryWindow::PointAt(int x)
 {
     const std::optional<std::size_t> save = HistorySaveAt(chart_, x);

@@ -43,6 +43,7 @@ private:
     bool OwnNotification(WPARAM wParam) override;
     int BesideTextWidth(int width) const override;
     void PlaceBesideText(int x, int y, int width, int height, int row, int gap) override;
+    int BesideTextHeight(int row, int gap, bool least) const override;
     bool LaysOutForTheView() const override { return true; }
     TDrawing LayOut() override;
     TPictureView OpeningView(int viewWidth, int viewHeight) const override;

@@ -48,18 +48,25 @@ void TMapWindow::ShowFailure(const std::wstring& title, const std::wstring& text
 
 TDrawing TMapWindow::LayOut()
 {
-    return View().LayOut([this](const TMeasureText& measure, const TTextLine& line) {
-        const TLayoutMetrics designed;
-        TLayoutMetrics metrics = designed;
-        metrics.lineHeight = View().LineHeight();
-        for (int TLayoutMetrics::*length :
-             {&TLayoutMetrics::padding, &TLayoutMetrics::maxBoxWidth, &TLayoutMetrics::minBoxWidth,
-              &TLayoutMetrics::rowGap, &TLayoutMetrics::channelGap, &TLayoutMetrics::slopeRoom, &TLayoutMetrics::entry,
-              &TLayoutMetrics::margin, &TLayoutMetrics::labelGap, &TLayoutMetrics::labelRoom})
-            metrics.*length = Scaled(designed.*length);
-        layout_ = LayOutCampaignMap(map_, measure, metrics);
-        return DrawCampaignMap(layout_, measure, line, Scaled(8));
-    });
+    return View().LayOut(
+        [this](const TMeasureText& measure, const TTextLine& line) {
+            const TLayoutMetrics designed;
+            TLayoutMetrics metrics = designed;
+            metrics.lineHeight = View().LineHeight();
+            for (int TLayoutMetrics::*length :
+                 {&TLayoutMetrics::padding, &TLayoutMetrics::maxBoxWidth, &TLayoutMetrics::minBoxWidth,
+                  &TLayoutMetrics::rowGap, &TLayoutMetrics::channelGap, &TLayoutMetrics::slopeRoom,
+                  &TLayoutMetrics::entry, &TLayoutMetrics::margin, &TLayoutMetrics::labelGap,
+                  &TLayoutMetrics::labelRoom})
+                metrics.*length = Scaled(designed.*length);
+            layout_ = LayOutCampaignMap(map_, measure, metrics);
+            return DrawCampaignMap(layout_, measure, line, Scaled(8));
+        },
+        [](const TStyle& style, const TTextLine& line) {
+            // The best way's band is as wide as the texts are tall.
+            const TStyle band = BestWayStyle(line);
+            return !style.fill && style.stroke == band.stroke && style.width == band.width;
+        });
 }
 
 TPictureView TMapWindow::OpeningView(int viewWidth, int viewHeight) const

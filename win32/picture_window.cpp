@@ -125,7 +125,9 @@ SIZE TPictureWindow::WantedSize()
     const int gap = Scaled(kGap);
     int width = std::max(drawing.width + edgeX, PlaceRow(0) - gap + Scaled(kLeastTextWidth));
     const int pictureRoom = drawing.height + edgeY;
-    const int textRoom = std::max(pictureRoom / 3 + gap, 8 * TextHeight(fonts_.TextFont()) + edgeY);
+    const int besideRoom = BesideTextHeight(Scaled(kButtonHeight), gap / 2, false);
+    const int textRoom = std::max(
+        {pictureRoom / 3 + gap, 8 * TextHeight(fonts_.TextFont()) + edgeY, besideRoom > 0 ? besideRoom + gap : 0});
     const int height = PlaceRow(width) + gap + pictureRoom + gap / 2 + textRoom;
     return FramedSize(window_, width, height);
 }
@@ -261,14 +263,24 @@ void TPictureWindow::ApplyDpi(UINT dpi)
     view_.ApplyDpi(dpi);
 }
 
+int TPictureWindow::MostPictureHeight(const RECT& client) const
+{
+    // Up to three quarters of the room below the row; the controls beside the text keep
+    // the room they need at least.
+    const int gap = Scaled(kGap);
+    const int room = std::max(0, static_cast<int>(client.bottom) - pictureTop_ - gap);
+    const int besideLeast =
+        BesideTextWidth(client.right) > 0 ? BesideTextHeight(Scaled(kButtonHeight), gap / 2, true) : 0;
+    return std::clamp(room - gap / 2 - besideLeast, 0, room * 3 / 4);
+}
+
 SIZE TPictureWindow::PictureRoom() const
 {
     RECT client{};
     GetClientRect(window_, &client);
-    const int room = std::max(0, static_cast<int>(client.bottom) - pictureTop_ - Scaled(kGap));
     const int edgeX = 2 * GetSystemMetrics(SM_CXEDGE) + MetricForDpi(SM_CXVSCROLL, dpi_);
     const int edgeY = 2 * GetSystemMetrics(SM_CYEDGE) + MetricForDpi(SM_CYHSCROLL, dpi_);
-    return {std::max(1, static_cast<int>(client.right) - edgeX), std::max(1, room * 3 / 4 - edgeY)};
+    return {std::max(1, static_cast<int>(client.right) - edgeX), std::max(1, MostPictureHeight(client) - edgeY)};
 }
 
 int TPictureWindow::PlaceRow(int clientWidth)
@@ -313,9 +325,8 @@ void TPictureWindow::PlaceControls()
     const int gap = Scaled(kGap);
     pictureTop_ = PlaceRow(client.right) + gap;
 
-    // The picture gets the room it needs, up to three quarters; the text the rest.
-    const int room = std::max(0, static_cast<int>(client.bottom) - pictureTop_ - gap);
-    const int pictureHeight = showsPicture_ ? std::min(view_.WantedHeight(dpi_), room * 3 / 4) : 0;
+    // The picture gets the room it needs, up to its most; the text the rest.
+    const int pictureHeight = showsPicture_ ? std::min(view_.WantedHeight(dpi_), MostPictureHeight(client)) : 0;
     const int textTop = showsPicture_ ? pictureTop_ + pictureHeight + gap / 2 : pictureTop_;
     MoveWindow(view_.Handle(), 0, pictureTop_, client.right, pictureHeight, TRUE);
     const int beside = BesideTextWidth(client.right);
@@ -390,6 +401,21 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         // The focus comes back to the control that had it.
         KeepFocusOnActivate(window_, wParam, focus_, showsPicture_ ? view_.Handle() : Control(kPictureText));
         return 0;
+    case WM_GETMINMAXINFO: {
+        // No shorter than the row, the picture's least and the controls beside the text
+        // need: they never overlap.
+        RECT client{};
+        GetClientRect(window_, &client);
+        const int least =
+            BesideTextWidth(client.right) > 0 ? BesideTextHeight(Scaled(kButtonHeight), Scaled(kGap) / 2, true) : 0;
+        if (least > 0 && placed_) {
+            const SIZE framed =
+                FramedSize(window_, client.right, pictureTop_ + Scaled(kGap) / 2 + least + Scaled(kGap));
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize.y = std::max(limits->ptMinTrackSize.y, framed.cy);
+        }
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
     case WM_DPICHANGED:
         ApplyDpi(HIWORD(wParam));
         view_.Show(showsPicture_ ? LayOut() : TDrawing{});

@@ -112,6 +112,10 @@ protected:
     // height and gap.
     virtual int BesideTextWidth(int) const { return 0; }
     virtual void PlaceBesideText(int, int, int, int, int, int) {}
+    // The height those controls need at least (`least`), or to show at ease, with the
+    // row's button height and gap: the text keeps room for the least, which bounds the
+    // window's height, and the window asks room for the other.
+    virtual int BesideTextHeight(int, int, bool) const { return 0; }
     // True for a window whose drawing is laid out for the view's width: LayOut() is called
     // again once the window is placed and whenever it is sized.
     virtual bool LaysOutForTheView() const { return false; }
@@ -145,6 +149,8 @@ private:
     int PlaceRow(int width);
     // The room of the picture at most: the client area's width and three quarters of the
     // height below the row, less the view's edges and scroll bars.
+    // The most height the picture's view may take of the client area `client`.
+    int MostPictureHeight(const RECT& client) const;
     SIZE PictureRoom() const;
     // The buttons that act on the picture, enabled or not; the focus leaves a disabled one.
     void EnablePictureButtons(bool enabled);

@@ -1982,6 +1982,74 @@ TEST_F(WindowTest, TheMapWindowFollowsANewDensity)
     EXPECT_EQ(w.Map().Picture().width, w.Map().Layout().width);
 }
 
+// The best way's band is as wide as the texts are tall at each density, the frames
+// beside it scaled for the density once.
+TEST_F(WindowTest, TheBestWaysBandIsAsWideAsTheTextsAreTallAtEachDensity)
+{
+    TGameOnDisk game([](TSmallGame& g) {
+        g.scenarios[1].branches = {TBranch{2, 0, 255}, TBranch{254, 0, 255}, TBranch{255, 0, 255},
+                                   TBranch{255, 0, 255}};
+        g.scenarios[2].branches = {TBranch{254, 0, 255}, TBranch{254, 0, 255}, TBranch{255, 0, 255},
+                                   TBranch{255, 0, 255}};
+    });
+    game.Write();
+    TMapUnderTest w;
+    ASSERT_EQ(w.RunOn(game.EFile()), TRunEnd::Reported);
+    w.PressMap();
+    HWND map = w.Map().Handle();
+    const auto pixelOf = [](TColour colour) {
+        return static_cast<std::uint32_t>(colour.red << 16 | colour.green << 8 | colour.blue);
+    };
+    const std::uint32_t band = pixelOf(BestWayStyle({}).stroke);
+    TLayoutArrow always;
+    always.way = TArrowWay::Always;
+    const std::uint32_t sample = pixelOf(ArrowStyle(always).stroke);  // the arrow the legend draws on it
+    struct TCase {
+        UINT dpi;
+        int band;   // rows across the band, the arrow on it included
+        int frame;  // rows of a scenario's frame
+    };
+    for (const TCase& c : {TCase{96, 12, 1}, TCase{144, 18, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dots per inch");
+        RECT suggested{10, 10, 10 + 1000, 10 + 700};
+        SendMessageW(map, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested));
+        Pump(w.window);
+        const TMapLayout& layout = w.Map().Layout();
+        ASSERT_TRUE(std::any_of(layout.arrows.begin(), layout.arrows.end(),
+                                [](const TLayoutArrow& arrow) { return arrow.best; }));
+        const TPixels picture = w.Map().Picture();
+        int measured = 0;
+        for (const TLegendEntry& entry : layout.legend) {
+            if (entry.sample != TLegendSample::Best)
+                continue;
+            const int x = entry.room.left + entry.room.width / 2;
+            const int middle = entry.room.top + entry.room.height / 2;
+            const auto on = [&](int y) {
+                return y >= 0 && y < picture.height && (picture.At(x, y) == band || picture.At(x, y) == sample);
+            };
+            int top = middle;
+            while (on(top - 1))
+                --top;
+            int bottom = middle;
+            while (on(bottom + 1))
+                ++bottom;
+            EXPECT_EQ(bottom - top + 1, c.band);
+            ++measured;
+        }
+        EXPECT_GT(measured, 0);
+        // A scenario's frame, not the current one's, across the middle of its top edge.
+        for (const TLayoutBox& box : layout.boxes) {
+            if (box.kind != TBoxKind::Scenario || box.current)
+                continue;
+            const int x = box.rect.left + box.rect.width / 2;
+            int dark = 0;
+            for (int y = box.rect.top - 3; y < box.rect.top + 4; ++y)
+                dark += picture.At(x, y) == 0 ? 1 : 0;
+            EXPECT_EQ(dark, c.frame) << box.scenario;
+        }
+    }
+}
+
 TEST_F(WindowTest, TheMapWindowZoomsWithItsButtonsAndWithCtrlAndTheWheelAndScrolls)
 {
     TGameOnDisk game(LeadOn);
@@ -2624,6 +2692,47 @@ RECT PlaceIn(HWND window, HWND control)
     GetWindowRect(control, &rect);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+// At either density and at any height of the window, from the screen's to far less than
+// its controls need, no two of its controls overlap and each lies in its client area.
+TEST_F(WindowTest, TheHistoryWindowsControlsNeverOverlapAtAnyDensityAndHeight)
+{
+    TCampaignOnDisk campaign(3);
+    THistoryUnderTest w;
+    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+    w.PressHistory(TCampaignOnDisk::Names(3));
+    HWND history = w.History().Handle();
+    ASSERT_TRUE(IsWindowVisible(GetDlgItem(history, kChangesCopy)));
+    for (const UINT dpi : {96u, 144u}) {
+        RECT suggested{0, 0, 1024, 768};
+        SendMessageW(history, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        Pump(w.window);
+        for (const int height : {768, 600, 480, 360, 240, 120}) {
+            SCOPED_TRACE(testing::Message() << dpi << " dots per inch, " << height << " pixels high");
+            SetWindowPos(history, nullptr, 0, 0, 1024, height, SWP_NOZORDER | SWP_NOACTIVATE);
+            Pump(w.window);
+            RECT client{};
+            GetClientRect(history, &client);
+            std::vector<std::pair<int, RECT>> shown;
+            for (HWND child = GetWindow(history, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+                if (IsWindowVisible(child))
+                    shown.emplace_back(GetDlgCtrlID(child), PlaceIn(history, child));
+            ASSERT_GT(shown.size(), 6u);
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const RECT& r = shown[i].second;
+                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+                    << shown[i].first << " at " << r.left << ", " << r.top << " to " << r.right << ", " << r.bottom
+                    << " in " << client.right << " x " << client.bottom;
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    RECT both{};
+                    EXPECT_FALSE(IntersectRect(&both, &r, &shown[j].second))
+                        << shown[i].first << " and " << shown[j].first << " at " << both.left << ", " << both.top
+                        << " to " << both.right << ", " << both.bottom;
+                }
+            }
+        }
+    }
 }
 
 // A picture window of either kind, opened from the main window with a picture or with
