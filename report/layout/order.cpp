@@ -306,7 +306,8 @@ void Sift(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& po
         const std::size_t n = column.size();
         // By the nodes' places before sifting: node column[i] is the i-th.
         nodes.assign(column.begin(), column.end());
-        room.above.assign(n * n, 0);
+        // Every entry but the diagonal, never read, is set below.
+        room.above.resize(n * n);
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = i + 1; j < n; ++j) {
                 const auto [ij, ji] = PairCrossings(index, nodes[i], nodes[j], position.data());
