@@ -223,16 +223,28 @@ void SortByCentres(const TPieceIndex& index, std::span<TIndex> column, bool from
 // neighbours weighed and left stands settled until one of them changes or two nodes they
 // join change places: weighed again it would be left again, so it is passed over, and so
 // is a column with every pair settled. Each column where nodes changed places is marked
-// in `moved` where one is given.
-void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position, bool evenToo,
-               TOrderRoom& room, std::vector<std::uint8_t>* moved = nullptr)
+// in `moved` where one is given. Where `only` is given, every pair outside the columns it
+// marks is known to be left when weighed, and only those columns' pairs are weighed at
+// first: the exchanges come out as where every pair is weighed. True where the
+// exchanges ended with every pair left (not at the rounds' limit).
+bool Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex>& position, bool evenToo,
+               TOrderRoom& room, std::vector<std::uint8_t>* moved = nullptr,
+               const std::vector<std::uint8_t>* only = nullptr)
 {
     const std::size_t count = order.Count();
     // settled[k]: the pair ending at order.nodes[k] (one past the end for a column's last).
     std::vector<std::uint8_t>& settled = room.settled;
     std::vector<std::uint8_t>& unsettled = room.unsettled;  // columns with a pair not settled
-    settled.assign(order.nodes.size() + 1, 0);
-    unsettled.assign(count, 1);
+    if (only) {
+        settled.assign(order.nodes.size() + 1, 1);
+        unsettled = *only;
+        for (std::size_t c = 0; c < count; ++c)
+            if (unsettled[c])
+                std::fill(settled.begin() + order.start[c], settled.begin() + order.start[c + 1], 0);
+    } else {
+        settled.assign(order.nodes.size() + 1, 0);
+        unsettled.assign(count, 1);
+    }
     TIndex* const place = position.data();
     // After u and w change places, a pair in a neighbouring column weighs otherwise only
     // where one of the two joins u and the other w.
@@ -293,6 +305,22 @@ void Transpose(const TPieceIndex& index, TColumnOrder& order, std::vector<TIndex
             }
         }
     }
+    return !improved;
+}
+
+// Whether every pair of neighbours in a column is left when weighed as the exchanges
+// weigh them.
+bool EveryPairStands(const TPieceIndex& index, const TColumnOrder& order, const std::vector<TIndex>& position)
+{
+    for (std::size_t c = 0; c < order.Count(); ++c) {
+        const std::span<const TIndex> column = order.Column(c);
+        for (std::size_t i = 1; i < column.size(); ++i) {
+            const auto [crossed, swapped] = PairCrossings(index, column[i - 1], column[i], position.data());
+            if (swapped < crossed)
+                return false;
+        }
+    }
+    return true;
 }
 
 // Sifting: moves each node of each column to the place in it where its arrows cross the fewest
@@ -429,7 +457,10 @@ void TurnSides(TLayeredMap& graph, TPieceIndex& index, TColumnOrder& order, std:
     std::vector<std::size_t> gapCrossings(gaps), trialGapCrossings(gaps);
     for (std::size_t g = 0; g < gaps; ++g)
         gapCrossings[g] = GapCrossings(index, order, g, position.data(), room.tree);
-    std::vector<std::uint8_t> moved(order.Count());
+    std::vector<std::uint8_t> moved(order.Count()), only(order.Count());
+    // Where every pair stands, a turned side changes the weighing only of the pairs in
+    // the columns beside its gap.
+    bool stands = EveryPairStands(index, order, position);
     bool turned = true;
     for (int round = 0; turned && fewest > 0 && round < 2; ++round) {
         turned = false;
@@ -441,9 +472,15 @@ void TurnSides(TLayeredMap& graph, TPieceIndex& index, TColumnOrder& order, std:
             trial.nodes = order.nodes;
             trialPosition = position;
             moved.assign(order.Count(), 0);
-            Transpose(index, trial, trialPosition, false, room, &moved);
             const std::size_t node = side / 2;
             const std::size_t turnedColumn = index.column[node];
+            only.assign(order.Count(), 0);
+            only[turnedColumn] = 1;
+            if (side % 2 == 0 && turnedColumn > 0)
+                only[turnedColumn - 1] = 1;
+            if (side % 2 == 1 && turnedColumn + 1 < order.Count())
+                only[turnedColumn + 1] = 1;
+            const bool settles = Transpose(index, trial, trialPosition, false, room, &moved, stands ? &only : nullptr);
             std::size_t now = 0;
             for (std::size_t g = 0; g < gaps; ++g) {
                 const bool turnedGap = side % 2 == 0 ? g + 1 == turnedColumn : g == turnedColumn;
@@ -455,6 +492,7 @@ void TurnSides(TLayeredMap& graph, TPieceIndex& index, TColumnOrder& order, std:
             if (now < fewest) {
                 fewest = now;
                 gapCrossings.swap(trialGapCrossings);
+                stands = settles;
                 order.nodes = trial.nodes;
                 position = trialPosition;
                 turned = true;
