@@ -64,17 +64,10 @@ QPen PenOf(const tarvik::TStyle& style)
     pen.setWidth(style.width);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setCapStyle(Qt::FlatCap);
-    if (style.dashed) {  // as the saved picture has it: its own pattern, or 6 on, 4 off
+    if (style.dashed) {  // as the saved picture has it, in the pen's widths
         QList<qreal> pattern;
-        for (const std::uint8_t length : style.dashes) {
-            if (length == 0)
-                break;
+        for (const int length : DashLengths(style))
             pattern << static_cast<qreal>(length) / style.width;
-        }
-        if (pattern.size() % 2 != 0)
-            pattern << pattern.back();
-        if (pattern.isEmpty())
-            pattern = {6.0 / style.width, 4.0 / style.width};
         pen.setDashPattern(pattern);
     }
     return pen;

@@ -30,6 +30,29 @@ struct TStyle {
     bool bold = false;  // a text's weight
 };
 
+// The lengths a dashed stroke draws, dash and gap in turn, as the saved picture's
+// stroke-dasharray reads them: its own pattern, twice over when it has an odd number of
+// lengths, or 6 on, 4 off; none for a solid stroke.
+inline std::vector<int> DashLengths(const TStyle& style)
+{
+    std::vector<int> lengths;
+    if (!style.dashed)
+        return lengths;
+    for (const std::uint8_t length : style.dashes) {
+        if (length == 0)
+            break;
+        lengths.push_back(length);
+    }
+    if (lengths.empty())
+        return {6, 4};
+    if (lengths.size() % 2 != 0) {
+        const std::size_t count = lengths.size();
+        for (std::size_t i = 0; i < count; ++i)
+            lengths.push_back(lengths[i]);
+    }
+    return lengths;
+}
+
 // What a reader of the file finds a part by beside its name: written as
 // data-NAME="VALUE".
 struct TDataAttribute {

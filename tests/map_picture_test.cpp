@@ -231,6 +231,37 @@ TEST(MapPicture, DrawsABandUnderTheBestWaysArrowsWhichAloneCarryDataBest)
     EXPECT_EQ(looping.find(band), std::string::npos);
 }
 
+// The windows draw a dashed stroke in the lengths the saved picture's stroke-dasharray
+// draws: its own pattern, an odd one twice over, or 6 on, 4 off.
+TEST(MapPicture, GivesTheWindowsTheDashesTheSavedPictureDraws)
+{
+    struct TCase {
+        std::array<std::uint8_t, 4> dashes;
+        std::string dasharray;
+        std::vector<int> drawn;
+    };
+    for (const TCase& c : {TCase{{8, 4, 0, 0}, "8 4", {8, 4}}, TCase{{8, 3, 2, 3}, "8 3 2 3", {8, 3, 2, 3}},
+                           TCase{{5, 0, 0, 0}, "5", {5, 5}}, TCase{{4, 2, 1, 0}, "4 2 1", {4, 2, 1, 4, 2, 1}},
+                           TCase{{}, "6 4", {6, 4}}}) {
+        SCOPED_TRACE(c.dasharray);
+        TDrawing drawing;
+        drawing.width = 40;
+        drawing.height = 10;
+        TDrawnLine line;
+        line.points = {{0, 5}, {40, 5}};
+        line.style.dashed = true;
+        line.style.dashes = c.dashes;
+        drawing.items.push_back(line);
+        const std::vector<TElement> elements = ElementsOf(DrawingAsSvg(drawing));
+        const auto polyline =
+            std::find_if(elements.begin(), elements.end(), [](const TElement& e) { return e.name == "polyline"; });
+        ASSERT_NE(polyline, elements.end());
+        EXPECT_EQ(polyline->attributes.at("stroke-dasharray"), c.dasharray);
+        EXPECT_EQ(DashLengths(line.style), c.drawn);
+    }
+    EXPECT_TRUE(DashLengths(TStyle{}).empty());
+}
+
 TEST(MapPicture, TellsBoxesThatOverlapFromBoxesThatTouchOrStandApart)
 {
     struct TCase {

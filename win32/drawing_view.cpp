@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <objbase.h>
 
@@ -257,8 +258,15 @@ void TDrawingView::Draw(HDC dc, const TDrawing& drawing, double zoom, int scroll
         HPEN pen = nullptr;
         if (style.width > 0) {
             const LOGBRUSH line{BS_SOLID, ColourOf(style.stroke), 0};
-            const DWORD kind = PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | (style.dashed ? PS_DASH : PS_SOLID);
-            pen = ExtCreatePen(kind, style.width, &line, 0, nullptr);
+            // A dashed stroke in its own lengths, scaled for the density as its width was
+            // (the pattern itself stays as the drawing gives it).
+            std::vector<DWORD> dashes;
+            for (const int length : DashLengths(style))
+                dashes.push_back(static_cast<DWORD>(std::max(1, Scaled(length))));
+            const DWORD kind =
+                PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | (dashes.empty() ? PS_SOLID : PS_USERSTYLE);
+            pen = ExtCreatePen(kind, style.width, &line, static_cast<DWORD>(dashes.size()),
+                               dashes.empty() ? nullptr : dashes.data());
         }
         HBRUSH fill = style.fill ? CreateSolidBrush(ColourOf(*style.fill)) : nullptr;
         SelectObject(dc, pen != nullptr ? static_cast<HGDIOBJ>(pen) : GetStockObject(NULL_PEN));

@@ -3127,6 +3127,55 @@ TEST_F(WindowTest, TextIsDrawnAsWideAsTheLayoutMeasuredItAtEachDensity)
     }
 }
 
+// A dashed line in the lengths its style gives, as the saved picture draws them, scaled
+// for the density as its width is: the chart's lines tell themselves apart by them.
+TEST_F(WindowTest, ADashedLineIsDrawnInItsOwnLengthsAtEachDensity)
+{
+    TOpenedPicture w({"MapWithItsPicture", false, true});
+    TDrawingView& view = w.Map().View();
+    struct TCase {
+        UINT dpi;
+        std::array<std::uint8_t, 4> dashes;
+        int on, off;  // device pixels of the first whole dash and the gap after it
+    };
+    for (const TCase& c : {TCase{96, {8, 4, 0, 0}, 8, 4}, TCase{144, {8, 4, 0, 0}, 12, 6},
+                           TCase{96, {3, 3, 0, 0}, 3, 3}, TCase{96, {}, 6, 4}, TCase{144, {}, 9, 6}}) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dots per inch, dash " << int{c.dashes[0]});
+        view.ApplyDpi(c.dpi);
+        const TDrawing drawing = view.LayOut([&](const TMeasureText&, const TTextLine&) {
+            TDrawing made;
+            made.width = 200;
+            made.height = 20;
+            TDrawnLine line;
+            line.points = {{10, 10}, {190, 10}};
+            line.style.width = 2;
+            line.style.dashed = true;
+            line.style.dashes = c.dashes;
+            made.items.push_back(line);
+            return made;
+        });
+        const TPixels picture = view.PictureOf(drawing);
+        const auto dark = [&](int x) { return Lightness(picture.At(x, 10)) < 128; };
+        std::vector<int> runs;  // lengths of dark and light runs in turn, from the first dark
+        int x = 0;
+        while (x < picture.width && !dark(x))
+            ++x;
+        while (x < picture.width && runs.size() < 4) {
+            const bool on = dark(x);
+            int length = 0;
+            while (x < picture.width && dark(x) == on) {
+                ++length;
+                ++x;
+            }
+            runs.push_back(length);
+        }
+        ASSERT_GE(runs.size(), 4u);
+        // The first dash starts at the line's start; the second pair is whole.
+        EXPECT_NEAR(runs[2], c.on, 1);
+        EXPECT_NEAR(runs[3], c.off, 1);
+    }
+}
+
 // The chooser of saves hands back any number of them: more names typed at once than a
 // fixed room of 1000 held come back whole, in their order, each in the folder the
 // chooser starts in (5,000 do as well, in about a minute and a half under Wine).
