@@ -161,6 +161,10 @@ private:
     bool first_ = true;  // the first entry is already read, into pending_
     std::wstring pending_;
 #else
+    // Takes the opened folder's descriptor, or the reason it could not be opened (fd < 0,
+    // errno set): false then.
+    bool Adopt(int fd);
+
     std::string realPath_;  // the folder's full path as the system gives it, when the table of mounts is read
     std::unique_ptr<char[]> entries_;  // as the system lists them, a batch at a time
     std::size_t entriesAt_ = 0;

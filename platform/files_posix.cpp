@@ -387,17 +387,24 @@ void TFolderListing::Open(const std::string& folder, const TMountTable* mounts)
         if (OpenFolder(folder, place))
             fd = ::openat(place.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
-    if (fd < 0) {
-        missing_ = errno == ENOENT || errno == ENOTDIR;
-        failure_ = SystemReason();
+    if (!Adopt(fd))
         return;
-    }
-    handle_ = fd + 1;
-    entries_ = std::make_unique_for_overwrite<char[]>(kListingBatch);
     if (mounts != nullptr && mounts->read) {
         realPath_ = PathOfFolder(fd);
         inodesSound_ = ListedInodesAreSound(realPath_, *mounts);
     }
+}
+
+bool TFolderListing::Adopt(int fd)
+{
+    if (fd < 0) {
+        missing_ = errno == ENOENT || errno == ENOTDIR;
+        failure_ = SystemReason();
+        return false;
+    }
+    handle_ = fd + 1;
+    entries_ = std::make_unique_for_overwrite<char[]>(kListingBatch);
+    return true;
 }
 
 TFolderListing::TFolderListing(const TFolderListing& parent, const TMountTable& mounts)
@@ -418,13 +425,8 @@ TFolderListing::TFolderListing(const TFolderListing& parent, const TMountTable& 
         followed = true;
         fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
-    if (fd < 0) {
-        missing_ = errno == ENOENT || errno == ENOTDIR;
-        failure_ = SystemReason();
+    if (!Adopt(fd))
         return;
-    }
-    handle_ = fd + 1;
-    entries_ = std::make_unique_for_overwrite<char[]>(kListingBatch);
     if (mounts.read) {
         if (!followed && !parent.realPath_.empty())
             realPath_ = (parent.realPath_ == "/" ? "/" : parent.realPath_ + "/") + parent.lastName_;
