@@ -173,9 +173,8 @@ void TfMain::PlaceOnWorkArea()
     const int frameWidth = frame.left() + frame.right();
     const int frameHeight = frame.top() + frame.bottom();
     const QRect work = WorkAreaOnPixels(*screen, frame);
-    const tarvik::TRect placed =
-        tarvik::PlaceMainWindow({work.x(), work.y(), work.width(), work.height()}, placeScale_,
-                                openingClient_.width() + frameWidth, openingClient_.height() + frameHeight);
+    const tarvik::TRect placed = tarvik::PlaceMainWindow(RectOf(work), placeScale_, openingClient_.width() + frameWidth,
+                                                         openingClient_.height() + frameHeight);
     resize(std::max(1, placed.width - frameWidth), std::max(1, placed.height - frameHeight));
     move(placed.left, placed.top);
 }
@@ -184,7 +183,7 @@ tarvik::TRect TfMain::RowBand() const
 {
     const QRect outer = frameGeometry();
     const int rowBottom = client_->mapToGlobal(QPoint(0, rowBottom_)).y();
-    return tarvik::RowBandOf({outer.x(), outer.y(), outer.width(), outer.height()}, rowBottom);
+    return tarvik::RowBandOf(RectOf(outer), rowBottom);
 }
 
 int TfMain::Scaled(int designed) const

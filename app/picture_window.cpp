@@ -352,9 +352,8 @@ void TPictureWindow::Place()
     const QRect opener = main ? main->frameGeometry() : QRect(work.topLeft(), QSize());
     const auto* row = dynamic_cast<const TPictureOpener*>(main);
     const tarvik::TRect band = row ? row->RowBand() : tarvik::TRect{opener.x(), opener.y(), 0, 0};
-    tarvik::TRect placed = tarvik::PlacePictureWindow({work.x(), work.y(), work.width(), work.height()},
-                                                      {opener.x(), opener.y(), opener.width(), opener.height()}, band,
-                                                      wanted.width(), wanted.height());
+    tarvik::TRect placed =
+        tarvik::PlacePictureWindow(RectOf(work), RectOf(opener), band, wanted.width(), wanted.height());
     // A side of the row narrower than the window can be made (its row of buttons) would
     // leave the window past the work area: it stands below the row then, as wide as it
     // asks, as tall as the room there.

@@ -8,6 +8,8 @@
 #include <QMargins>
 #include <QRect>
 
+#include "report/geometry.h"
+
 class QScreen;
 
 // The largest part of `work` (as Qt reports it at `ratio` device pixels a pixel) in
@@ -17,3 +19,9 @@ QRect WorkAreaOnPixels(const QRect& work, double ratio, const QMargins& frame);
 
 // The same for the work area of `screen`.
 QRect WorkAreaOnPixels(const QScreen& screen, const QMargins& frame);
+
+// Qt's rectangle as the placement rules take it: left, top, width and height.
+inline tarvik::TRect RectOf(const QRect& rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
