@@ -2322,6 +2322,13 @@ struct THistoryUnderTest : TMapUnderTest {
         EXPECT_TRUE(user.Done());
         EXPECT_EQ(user.unexpected, std::vector<std::wstring>());
     }
+    // The first save of `campaign` loaded last, Campaign History pressed and its first
+    // `saves` saves chosen.
+    void PressHistoryOf(const TCampaignOnDisk& campaign, int saves)
+    {
+        window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
+        PressHistory(TCampaignOnDisk::Names(saves));
+    }
     void PressHistory(TUser& user)
     {
         user.Play([this] {
@@ -2401,8 +2408,7 @@ TEST_F(WindowTest, TheChangesPaneShowsThePairChosenAndCopyGivesItsText)
     TCampaignOnDisk campaign(3);
     THistoryUnderTest w;
     SetCursorPos(0, 0);  // the mouse away from the chart, which follows it
-    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
-    w.PressHistory(TCampaignOnDisk::Names(3));
+    w.PressHistoryOf(campaign, 3);
     EXPECT_EQ(TextOf(w.History().Control(kPointedSave)), kNoSavePointed);
     THistoryWindow& history = w.History();
     HWND from = GetDlgItem(history.Handle(), kChangesFrom);
@@ -2513,8 +2519,7 @@ TEST_F(WindowTest, TheHistoryWindowMovesItsFocusWithTabAndPressesItsButtonsWithE
 {
     TCampaignOnDisk campaign(2);
     THistoryUnderTest w;
-    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
-    w.PressHistory(TCampaignOnDisk::Names(2));
+    w.PressHistoryOf(campaign, 2);
     THistoryWindow& history = w.History();
     SetFocus(history.Control(kSavePicture));
     Pump(w.window);
@@ -2544,8 +2549,7 @@ TEST_F(WindowTest, SavePictureAndSaveTableWriteTheCoresSvgAPngOfTheChartAndTheHi
 {
     TCampaignOnDisk campaign(4);
     THistoryUnderTest w;
-    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
-    w.PressHistory(TCampaignOnDisk::Names(4));
+    w.PressHistoryOf(campaign, 4);
     const THistory expected = HistoryOf(campaign.Paths(4));
     HWND text = w.History().Control(kPictureText);
     EXPECT_EQ(TextOf(w.History().Control(kSavePicture)), L"Save Picture");
@@ -2639,8 +2643,7 @@ TEST_P(HistorySaveRefusalTest, KeepsTheFileAndNamesTheCause)
         target = link;
     }
     THistoryUnderTest w;
-    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
-    w.PressHistory(TCampaignOnDisk::Names(2));
+    w.PressHistoryOf(campaign, 2);
     TUser user;
     TSeenBox seen;
     user.Then(Choose(w.History().Control(kPictureText), target));  // refused before anything is asked
@@ -2669,8 +2672,7 @@ TEST_F(WindowTest, TheHistoryWindowFollowsANewDensity)
 {
     TCampaignOnDisk campaign(2);
     THistoryUnderTest w;
-    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
-    w.PressHistory(TCampaignOnDisk::Names(2));
+    w.PressHistoryOf(campaign, 2);
     HWND history = w.History().Handle();
     const int line = w.History().View().LineHeight();
     RECT suggested{10, 10, 10 + 1000, 10 + 740};
@@ -2700,8 +2702,7 @@ TEST_F(WindowTest, TheHistoryWindowsControlsNeverOverlapAtAnyDensityAndHeight)
 {
     TCampaignOnDisk campaign(3);
     THistoryUnderTest w;
-    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
-    w.PressHistory(TCampaignOnDisk::Names(3));
+    w.PressHistoryOf(campaign, 3);
     HWND history = w.History().Handle();
     ASSERT_TRUE(IsWindowVisible(GetDlgItem(history, kChangesCopy)));
     for (const UINT dpi : {96u, 144u}) {
@@ -3216,8 +3217,7 @@ TEST_F(WindowTest, PointingAtASaveInTheChartShowsItsFigures)
     TCampaignOnDisk campaign(3);
     THistoryUnderTest w;
     SetCursorPos(0, 0);  // the mouse away from the chart, which follows it
-    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
-    w.PressHistory(TCampaignOnDisk::Names(3));
+    w.PressHistoryOf(campaign, 3);
     EXPECT_EQ(TextOf(w.History().Control(kPointedSave)), kNoSavePointed);
     THistoryWindow& history = w.History();
     const THistoryChart& chart = history.Chart();
@@ -3306,8 +3306,7 @@ TEST_P(CsvNamedAsASaveTest, IsRefusedAndNothingIsWritten)
     TUser user;
     TSeenBox seen;
     if (history) {
-        w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
-        w.PressHistory(TCampaignOnDisk::Names(2));
+        w.PressHistoryOf(campaign, 2);
         user.Then(Choose(w.History().Control(kPictureText), target));
         user.Then(Press(IDOK, &seen));
         w.PressInHistory(kSaveTable, user);
@@ -3337,8 +3336,7 @@ TEST_F(WindowTest, TheHistorysChartIsDrawnForTheViewsWidthAtActualSizeWithBothSc
     TCampaignOnDisk campaign(12);
     THistoryUnderTest w;
     SetCursorPos(0, 0);
-    w.window.RememberEFile(platform::WideToUtf8(campaign.Save(1)));
-    w.PressHistory(TCampaignOnDisk::Names(12));
+    w.PressHistoryOf(campaign, 12);
     THistoryWindow& history = w.History();
     const auto inView = [&](const char* when) {
         RECT view{};
